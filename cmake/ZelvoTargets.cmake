@@ -1,0 +1,31 @@
+# Helpers shared by every folder's CMakeLists.
+
+# The project's own code: warnings on, and any warning fails the build.
+function(zelvo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# A static library named after its folder; includes name folders from the repository root.
+function(zelvo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  zelvo_warnings(${name})
+endfunction()
+
+# A GoogleTest program run by CTest under Wine (through the emulator wrapper).
+function(zelvo_test name)
+  if(NOT ZELVO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
+  zelvo_warnings(${name})
+  # Runs only for the architecture this machine can execute.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
+  endif()
+endfunction()

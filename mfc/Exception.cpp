@@ -1,0 +1,61 @@
+#include "mfc/Exception.h"
+
+#include "mfc/String.h"
+
+#include <atomic>
+#include <string.h>
+
+IMPLEMENT_DYNAMIC(CException, CObject)
+
+namespace {
+
+int SystemMessageBox(LPCSTR lpszText, UINT nType, UINT)
+{
+    return ::MessageBoxA(nullptr, lpszText, "", nType);
+}
+
+std::atomic<AFX_MESSAGEBOX_HANDLER> g_messageBox{SystemMessageBox};
+
+}  // namespace
+
+void CException::Delete()
+{
+    if (m_bAutoDelete)
+        delete this;
+}
+
+BOOL CException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
+{
+    if (pnHelpContext != nullptr)
+        *pnHelpContext = 0;
+    if (lpszError != nullptr && nMaxError > 0)
+        *lpszError = '\0';
+    return FALSE;
+}
+
+int CException::ReportError(UINT nType, UINT nMessageID)
+{
+    char text[512];
+    if (GetErrorMessage(text, sizeof(text)))
+        return AfxMessageBox(text, nType);
+    if (nMessageID == 0)
+        return AfxMessageBox("An unknown error has occurred.", nType);
+    return AfxMessageBox(nMessageID, nType);
+}
+
+AFX_MESSAGEBOX_HANDLER AfxSetMessageBoxHandler(AFX_MESSAGEBOX_HANDLER pfn)
+{
+    return g_messageBox.exchange(pfn != nullptr ? pfn : SystemMessageBox);
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
+{
+    return g_messageBox.load()(lpszText != nullptr ? lpszText : "", nType, nIDHelp);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    CString text;
+    text.LoadString(nIDPrompt);
+    return AfxMessageBox(text, nType, nIDHelp == (UINT)-1 ? nIDPrompt : nIDHelp);
+}

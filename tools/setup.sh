@@ -1,0 +1,20 @@
+#!/bin/bash
+# Installs, on Debian 12 as root, every package the build and the tests need.
+# Does nothing for packages already present, so repeated runs are cheap.
+set -eu
+PKGS="cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+ wine wine64 xvfb googletest zip unzip 7zip fonts-wine fonts-liberation x11-apps
+ imagemagick xdotool python3 python3-pyftpdlib python3-aiosmtpd"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "setup: missing packages:$missing (run as root to install them)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends $missing
+fi
