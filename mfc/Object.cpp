@@ -71,8 +71,10 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
     WORD nLen = 0;
     ar >> wSchema >> nLen;
     char name[kMaxClassName + 1];
-    if (nLen >= kMaxClassName || ar.Read(name, nLen) != nLen)
+    if (nLen >= kMaxClassName)
         return nullptr;
+    if (ar.Read(name, nLen) != nLen)
+        AfxThrowArchiveExceptionEof(ar);
     name[nLen] = '\0';
     *pwSchemaNum = wSchema;
     return FromName(name);

@@ -29,7 +29,7 @@ struct CRuntimeClass
 
     // The class information of the archive stream: WORD schema, WORD name length, the name.
     void Store(CArchive& ar) const;
-    // NULL when the name is too long, cannot be read or names no registered class.
+    // NULL when the name is too long or names no registered class.
     static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
 };
 

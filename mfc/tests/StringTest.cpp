@@ -2,9 +2,192 @@
 
 #include <gtest/gtest.h>
 
-TEST(CString, Basics)
+namespace {
+
+TEST(CString, ConstructionAndConcatenation)
 {
-    CString s("Hello");
-    EXPECT_EQ(5, s.GetLength());
-    EXPECT_STREQ("ell", s.Mid(1, 3));
+    EXPECT_STREQ("", CString());
+    EXPECT_STREQ("", CString((LPCSTR) nullptr));
+    EXPECT_STREQ("abc", CString("abcdef", 3));
+    EXPECT_STREQ("xxx", CString('x', 3));
+    EXPECT_STREQ("caf\xE9", CString(L"caf\u00E9"));  // through code page 1252
+    CString s = CString("a") + "b" + 'c';
+    s += CString("d");
+    s += 'e';
+    EXPECT_STREQ("zabcde", 'z' + s);
+    EXPECT_EQ(6, ('z' + s).GetLength());
 }
+
+TEST(CString, MidLeftRightClampTheirArguments)
+{
+    const CString s("abcdef");
+    struct Case { CString got; const char* want; };
+    const Case cases[] = {
+        {s.Mid(2), "cdef"},     {s.Mid(2, 2), "cd"},  {s.Mid(-1, 2), "ab"}, {s.Mid(4, 10), "ef"},
+        {s.Mid(6), ""},         {s.Mid(9), ""},       {s.Mid(1, -3), ""},   {s.Left(0), ""},
+        {s.Left(3), "abc"},     {s.Left(99), "abcdef"}, {s.Left(-1), ""},   {s.Right(2), "ef"},
+        {s.Right(99), "abcdef"}, {s.Right(-2), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.want, c.got);
+}
+
+TEST(CString, Find)
+{
+    const CString s("a\\b\\c.txt");
+    EXPECT_EQ(1, s.Find('\\'));
+    EXPECT_EQ(3, s.Find('\\', 2));
+    EXPECT_EQ(-1, s.Find('\\', 9));
+    EXPECT_EQ(-1, s.Find('q'));
+    EXPECT_EQ(3, s.ReverseFind('\\'));
+    EXPECT_EQ(-1, s.ReverseFind('q'));
+    EXPECT_EQ(5, s.Find(".txt"));
+    EXPECT_EQ(-1, s.Find(".txt", 6));
+    EXPECT_EQ(0, s.Find(""));
+    EXPECT_EQ(1, s.FindOneOf("\\."));
+    EXPECT_EQ(-1, CString().Find('a'));
+}
+
+TEST(CString, TrimWithAndWithoutCharacterSets)
+{
+    CString s(" \t x y \r\n");
+    s.TrimLeft();
+    EXPECT_STREQ("x y \r\n", s);
+    s.TrimRight();
+    EXPECT_STREQ("x y", s);
+
+    CString path("\\\\dir\\\\");
+    path.TrimRight('\\');
+    EXPECT_STREQ("\\\\dir", path);
+    path.TrimLeft('\\');
+    EXPECT_STREQ("dir", path);
+
+    CString set("--==a=b==--");
+    set.Trim("-=");
+    EXPECT_STREQ("a=b", set);
+
+    CString all("    ");
+    all.Trim();
+    EXPECT_TRUE(all.IsEmpty());
+}
+
+TEST(CString, ReplaceRemoveInsertDelete)
+{
+    CString s("a.b.c");
+    EXPECT_EQ(2, s.Replace('.', '\\'));
+    EXPECT_STREQ("a\\b\\c", s);
+    EXPECT_EQ(2, s.Replace("\\", "\\\\"));  // the replacement contains the pattern
+    EXPECT_STREQ("a\\\\b\\\\c", s);
+    EXPECT_EQ(2, s.Replace("\\\\", ""));
+    EXPECT_STREQ("abc", s);
+    EXPECT_EQ(0, s.Replace("", "x"));
+    EXPECT_EQ(1, s.Remove('b'));
+    EXPECT_STREQ("ac", s);
+    EXPECT_EQ(3, s.Insert(1, 'b'));
+    EXPECT_EQ(5, s.Insert(99, "de"));
+    EXPECT_STREQ("abcde", s);
+    EXPECT_EQ(3, s.Delete(1, 2));
+    EXPECT_STREQ("ade", s);
+    EXPECT_EQ(3, s.Delete(5));
+}
+
+TEST(CString, CaseAndComparison)
+{
+    CString s("MiXeD");
+    s.MakeUpper();
+    EXPECT_STREQ("MIXED", s);
+    s.MakeLower();
+    EXPECT_STREQ("mixed", s);
+    s.MakeReverse();
+    EXPECT_STREQ("dexim", s);
+
+    EXPECT_EQ(0, CString("Abc").CompareNoCase("aBC"));
+    EXPECT_LT(CString("abc").Compare("abd"), 0);
+    EXPECT_GT(CString("b").Compare("abc"), 0);
+    EXPECT_NE(0, CString("Abc").Compare("abc"));
+    EXPECT_EQ(0, CString("Abc").CollateNoCase("ABC"));
+    EXPECT_TRUE(CString("x") == "x");
+    EXPECT_TRUE("x" != CString("y"));
+    EXPECT_TRUE(CString("a") < CString("b"));
+}
+
+TEST(CString, FormatUsesTheMicrosoftConversions)
+{
+    CString s;
+    s.Format("%s=%d %I64d %.2f %.3d %04x", "n", -5, (long long)5000000000LL, 1.005 + 0.0001, 7, 255);
+    EXPECT_STREQ("n=-5 5000000000 1.01 007 00ff", s);
+    s.Format("%S", L"wide");
+    EXPECT_STREQ("wide", s);
+    std::string longText(5000, 'q');
+    s.Format("<%s>", longText.c_str());
+    EXPECT_EQ(5002, s.GetLength());
+    s.Format("%s", "");
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(CString, FormatMessageAndFormatStrings)
+{
+    CString s;
+    s.FormatMessage("%2 before %1", "one", "two");
+    EXPECT_STREQ("two before one", s);
+    s.FormatMessage("%1!d! files", 12);
+    EXPECT_STREQ("12 files", s);
+
+    LPCSTR texts[] = {"A", "B"};
+    AfxFormatStrings(s, "%1-%2-%3-%1%%", texts, 2);
+    EXPECT_STREQ("A-B-%3-A%%", s);
+}
+
+TEST(CString, ExtractSubString)
+{
+    CString s;
+    EXPECT_TRUE(AfxExtractSubString(s, "a|bc||d", 1, '|'));
+    EXPECT_STREQ("bc", s);
+    EXPECT_TRUE(AfxExtractSubString(s, "a|bc||d", 2, '|'));
+    EXPECT_STREQ("", s);
+    EXPECT_TRUE(AfxExtractSubString(s, "a|bc||d", 3, '|'));
+    EXPECT_STREQ("d", s);
+    EXPECT_FALSE(AfxExtractSubString(s, "a|bc||d", 4, '|'));
+}
+
+TEST(CString, BufferAccess)
+{
+    CString s("abc");
+    LPSTR p = s.GetBuffer(10);
+    lstrcpyA(p, "hello");
+    s.ReleaseBuffer();
+    EXPECT_STREQ("hello", s);
+    EXPECT_EQ(5, s.GetLength());
+
+    p = s.GetBuffer(0);
+    p[1] = 'E';
+    s.ReleaseBuffer(3);
+    EXPECT_STREQ("hEl", s);
+
+    p = s.GetBufferSetLength(2);
+    EXPECT_EQ(2, s.GetLength());
+    EXPECT_EQ('h', p[0]);
+}
+
+TEST(CString, SpansAndOemConversion)
+{
+    CString s("123abc456");
+    EXPECT_STREQ("123", s.SpanIncluding("0123456789"));
+    EXPECT_STREQ("123", s.SpanExcluding("abc"));
+    EXPECT_STREQ("", s.SpanIncluding("x"));
+
+    CString e("\xE9");  // e acute in code page 1252
+    e.AnsiToOem();
+    EXPECT_STREQ("\x82", e);  // and in code page 437
+    e.OemToAnsi();
+    EXPECT_STREQ("\xE9", e);
+}
+
+TEST(CString, LoadStringOfAMissingIdIsEmpty)
+{
+    CString s("keep?");
+    EXPECT_FALSE(s.LoadString(54321));
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+}  // namespace
