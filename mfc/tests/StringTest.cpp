@@ -183,11 +183,28 @@ TEST(CString, SpansAndOemConversion)
     EXPECT_STREQ("\xE9", e);
 }
 
-TEST(CString, LoadStringOfAMissingIdIsEmpty)
+TEST(CString, StringResourcesOfTheResourceModule)
 {
     CString s("keep?");
     EXPECT_FALSE(s.LoadString(54321));
     EXPECT_TRUE(s.IsEmpty());
+
+    EXPECT_TRUE(s.LoadString(101));
+    EXPECT_EQ(CString('L', 300), s);
+
+    AfxFormatString2(s, 100, "a.txt", "D:\\");
+    EXPECT_STREQ("Copy a.txt to D:\\?", s);
+    AfxFormatString1(s, 100, "a.txt");
+    EXPECT_STREQ("Copy a.txt to %2?", s);
+    s.Format(102, 3, "five");
+    EXPECT_STREQ("3 of five", s);
+
+    // Strings come from the module that is set as the resource module.
+    HINSTANCE kernel = ::GetModuleHandleA("kernel32.dll");
+    AfxSetResourceHandle(kernel);
+    EXPECT_FALSE(s.LoadString(100));
+    AfxSetResourceHandle(nullptr);
+    EXPECT_TRUE(s.LoadString(100));
 }
 
 }  // namespace
