@@ -89,7 +89,7 @@ int CTime::GetMinute() const { return LocalField(&tm::tm_min); }
 int CTime::GetSecond() const { return LocalField(&tm::tm_sec); }
 int CTime::GetDayOfWeek() const { return LocalField(&tm::tm_wday) + 1; }
 
-static CString FormatTm(const struct tm& t, LPCSTR pszFormat)
+CString AfxFormatTm(const struct tm& t, LPCSTR pszFormat)
 {
     if (pszFormat == nullptr || *pszFormat == '\0')
         return CString();
@@ -105,11 +105,11 @@ static CString FormatTm(const struct tm& t, LPCSTR pszFormat)
 CString CTime::Format(LPCSTR pszFormat) const
 {
     struct tm t;
-    return GetLocalTm(&t) ? FormatTm(t, pszFormat) : CString();
+    return GetLocalTm(&t) ? AfxFormatTm(t, pszFormat) : CString();
 }
 
 CString CTime::FormatGmt(LPCSTR pszFormat) const
 {
     struct tm t;
-    return GetGmtTm(&t) ? FormatTm(t, pszFormat) : CString();
+    return GetGmtTm(&t) ? AfxFormatTm(t, pszFormat) : CString();
 }

@@ -6,6 +6,9 @@
 #include "mfc/String.h"
 #include "mfc/TimeSpan.h"
 
+// strftime over broken-down time, for texts of any length; empty when there is nothing to show.
+CString AfxFormatTm(const struct tm& t, LPCSTR pszFormat);
+
 class CTime
 {
 public:

@@ -1,0 +1,3 @@
+#include "mfc/ByteArray.h"
+
+IMPLEMENT_SERIAL(CByteArray, CObject, 0)

@@ -1,0 +1,3 @@
+#include "mfc/DWordArray.h"
+
+IMPLEMENT_SERIAL(CDWordArray, CObject, 0)

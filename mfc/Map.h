@@ -1,0 +1,250 @@
+// CMap: a hash table from keys to values, with the hashing and the walk order the stored map
+// files depend on. Each bucket holds a chain with the newest key at its head; a walk
+// (GetStartPosition/GetNextAssoc) runs the buckets in order, each chain from head to tail.
+// Serialised as the count and then each pair in walk order, key first; loading sets each pair
+// into the map. The maps of the class library derive from it; none owns its values.
+#pragma once
+
+#include "mfc/Afx.h"
+#include "mfc/Archive.h"
+#include "mfc/MemoryException.h"
+#include "mfc/Object.h"
+#include "mfc/Plex.h"
+#include "mfc/String.h"
+
+#include <new>
+#include <string.h>
+#include <type_traits>
+
+// Hash values of keys. Strings: h = h * 33 + c over the bytes, each byte sign-extended as the
+// original compiler's signed char did. Integers and pointers: the value shifted right by 4,
+// integers taken as 32 bits so that both targets hash alike.
+inline UINT HashKey(const char* key, size_t nLength)
+{
+    UINT nHash = 0;
+    for (size_t i = 0; i < nLength; ++i)
+        nHash = nHash * 33 + (UINT)(int)(signed char)key[i];
+    return nHash;
+}
+
+inline UINT HashKey(const CString& key)
+{
+    return HashKey((LPCSTR)key, (size_t)key.GetLength());
+}
+
+template <class ARG_KEY>
+UINT HashKey(ARG_KEY key)
+{
+    if constexpr (std::is_convertible<ARG_KEY, LPCSTR>::value) {
+        LPCSTR psz = key;
+        return HashKey(psz, strlen(psz));
+    } else if constexpr (std::is_integral<ARG_KEY>::value || std::is_enum<ARG_KEY>::value) {
+        return (UINT)((DWORD)key >> 4);
+    } else {
+        static_assert(std::is_pointer<ARG_KEY>::value, "no HashKey for this key type");
+        return (UINT)((DWORD_PTR)key >> 4);
+    }
+}
+
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
+class CMap : public CObject
+{
+    struct CAssoc
+    {
+        CAssoc* pNext;
+        UINT nHashValue;  // before the modulo, so that a rehash needs no new hashing
+        KEY key;
+        VALUE value;
+    };
+
+public:
+    // nBlockSize: how many pairs are allocated at a time.
+    explicit CMap(INT_PTR nBlockSize = 10) : m_plex(nBlockSize) {}
+    ~CMap() override { RemoveAll(); }
+
+    CMap(const CMap&) = delete;
+    CMap& operator=(const CMap&) = delete;
+
+    INT_PTR GetCount() const { return m_nCount; }
+    INT_PTR GetSize() const { return m_nCount; }
+    BOOL IsEmpty() const { return m_nCount == 0; }
+    UINT GetHashTableSize() const { return m_nHashTableSize; }
+
+    // Sets the number of buckets (17 by default); best chosen a prime a little above the
+    // expected count. Pairs already present move to their new buckets in walk order.
+    void InitHashTable(UINT nHashSize, BOOL bAllocNow = TRUE)
+    {
+        ASSERT(nHashSize > 0);
+        if (nHashSize == 0)
+            return;
+        CAssoc** pOldTable = m_pHashTable;
+        UINT nOldSize = m_nHashTableSize;
+        m_pHashTable = nullptr;
+        m_nHashTableSize = nHashSize;
+        if (bAllocNow || m_nCount > 0) {
+            try {
+                AllocTable();
+            } catch (...) {
+                m_pHashTable = pOldTable;
+                m_nHashTableSize = nOldSize;
+                throw;
+            }
+        }
+        if (pOldTable == nullptr)
+            return;
+        for (UINT nBucket = 0; nBucket < nOldSize; ++nBucket) {
+            for (CAssoc* pAssoc = pOldTable[nBucket]; pAssoc != nullptr;) {
+                CAssoc* pNext = pAssoc->pNext;
+                CAssoc*& rHead = m_pHashTable[pAssoc->nHashValue % m_nHashTableSize];
+                pAssoc->pNext = rHead;
+                rHead = pAssoc;
+                pAssoc = pNext;
+            }
+        }
+        delete[] pOldTable;
+    }
+
+    BOOL Lookup(ARG_KEY key, VALUE& rValue) const
+    {
+        UINT nBucket, nHash;
+        CAssoc* pAssoc = GetAssocAt(key, nBucket, nHash);
+        if (pAssoc == nullptr)
+            return FALSE;
+        rValue = pAssoc->value;
+        return TRUE;
+    }
+
+    // The value of key, added (value-initialised) when the key is new.
+    VALUE& operator[](ARG_KEY key)
+    {
+        UINT nBucket, nHash;
+        CAssoc* pAssoc = GetAssocAt(key, nBucket, nHash);
+        if (pAssoc != nullptr)
+            return pAssoc->value;
+        if (m_pHashTable == nullptr)
+            AllocTable();
+        void* p = m_plex.Allocate();
+        try {
+            pAssoc = new (p) CAssoc{m_pHashTable[nBucket], nHash, KEY(key), VALUE()};
+        } catch (...) {
+            m_plex.Free(p);
+            throw;
+        }
+        m_pHashTable[nBucket] = pAssoc;
+        ++m_nCount;
+        return pAssoc->value;
+    }
+    void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
+
+    BOOL RemoveKey(ARG_KEY key)
+    {
+        if (m_pHashTable == nullptr)
+            return FALSE;
+        UINT nHash = HashKey(key);
+        for (CAssoc** ppAssoc = &m_pHashTable[nHash % m_nHashTableSize]; *ppAssoc != nullptr;
+             ppAssoc = &(*ppAssoc)->pNext) {
+            CAssoc* pAssoc = *ppAssoc;
+            if (pAssoc->nHashValue == nHash && pAssoc->key == key) {
+                *ppAssoc = pAssoc->pNext;
+                pAssoc->~CAssoc();
+                m_plex.Free(pAssoc);
+                if (--m_nCount == 0)
+                    RemoveAll();
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+
+    // Keeps the table size set by InitHashTable.
+    void RemoveAll()
+    {
+        if (m_pHashTable != nullptr) {
+            for (UINT nBucket = 0; nBucket < m_nHashTableSize; ++nBucket)
+                for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr;) {
+                    CAssoc* pNext = pAssoc->pNext;
+                    pAssoc->~CAssoc();
+                    pAssoc = pNext;
+                }
+            delete[] m_pHashTable;
+            m_pHashTable = nullptr;
+        }
+        m_nCount = 0;
+        m_plex.FreeAll();
+    }
+
+    // NULL for an empty map; otherwise a start for GetNextAssoc.
+    POSITION GetStartPosition() const { return m_nCount == 0 ? nullptr : BEFORE_START_POSITION; }
+    // Gives the pair at rNextPosition and moves it on; NULL after the last pair.
+    void GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const
+    {
+        ASSERT(rNextPosition != nullptr && m_pHashTable != nullptr);
+        CAssoc* pAssoc = reinterpret_cast<CAssoc*>(rNextPosition);
+        if (rNextPosition == BEFORE_START_POSITION)
+            pAssoc = FirstInBucket(0);
+        CAssoc* pNext = pAssoc->pNext;
+        if (pNext == nullptr)
+            pNext = FirstInBucket(pAssoc->nHashValue % m_nHashTableSize + 1);
+        rNextPosition = reinterpret_cast<POSITION>(pNext);
+        rKey = pAssoc->key;
+        rValue = pAssoc->value;
+    }
+
+    void Serialize(CArchive& ar) override
+    {
+        CObject::Serialize(ar);
+        if (ar.IsStoring()) {
+            ar.WriteCount((DWORD)m_nCount);
+            if (m_pHashTable == nullptr)
+                return;
+            for (UINT nBucket = 0; nBucket < m_nHashTableSize; ++nBucket)
+                for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext) {
+                    SerializeElements<KEY>(ar, &pAssoc->key, 1);
+                    SerializeElements<VALUE>(ar, &pAssoc->value, 1);
+                }
+            return;
+        }
+        DWORD nCount = ar.ReadCount();
+        for (DWORD i = 0; i < nCount; ++i) {
+            KEY newKey = KEY();
+            VALUE newValue = VALUE();
+            SerializeElements<KEY>(ar, &newKey, 1);
+            SerializeElements<VALUE>(ar, &newValue, 1);
+            SetAt(newKey, newValue);
+        }
+    }
+
+private:
+    void AllocTable()
+    {
+        m_pHashTable = new (std::nothrow) CAssoc*[m_nHashTableSize]();
+        if (m_pHashTable == nullptr)
+            AfxThrowMemoryException();
+    }
+
+    CAssoc* GetAssocAt(ARG_KEY key, UINT& nBucket, UINT& nHash) const
+    {
+        nHash = HashKey(key);
+        nBucket = nHash % m_nHashTableSize;
+        if (m_pHashTable == nullptr)
+            return nullptr;
+        for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
+            if (pAssoc->nHashValue == nHash && pAssoc->key == key)
+                return pAssoc;
+        return nullptr;
+    }
+
+    // The first pair in buckets nBucket onwards, or NULL.
+    CAssoc* FirstInBucket(UINT nBucket) const
+    {
+        for (; nBucket < m_nHashTableSize; ++nBucket)
+            if (m_pHashTable[nBucket] != nullptr)
+                return m_pHashTable[nBucket];
+        return nullptr;
+    }
+
+    CAssoc** m_pHashTable = nullptr;
+    UINT m_nHashTableSize = 17;
+    INT_PTR m_nCount = 0;
+    CPlex<CAssoc> m_plex;
+};

@@ -1,0 +1,3 @@
+#include "mfc/MapPtrToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)

@@ -1,0 +1,3 @@
+#include "mfc/MapStringToOb.h"
+
+IMPLEMENT_SERIAL(CMapStringToOb, CObject, 0)

@@ -1,0 +1,3 @@
+#include "mfc/MapStringToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)

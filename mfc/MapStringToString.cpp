@@ -1,0 +1,3 @@
+#include "mfc/MapStringToString.h"
+
+IMPLEMENT_SERIAL(CMapStringToString, CObject, 0)

@@ -1,0 +1,3 @@
+#include "mfc/ObArray.h"
+
+IMPLEMENT_SERIAL(CObArray, CObject, 0)

@@ -1,0 +1,13 @@
+// CObArray: an array of object pointers, serialised as the count and then each object with
+// WriteObject. The objects are not owned: removing elements or destroying the array leaves them
+// alone, and the caller deletes them.
+#pragma once
+
+#include "mfc/Array.h"
+
+class CObArray : public CArray<CObject*, CObject*>
+{
+    DECLARE_SERIAL(CObArray)
+public:
+    CObArray() = default;
+};

@@ -1,0 +1,3 @@
+#include "mfc/ObList.h"
+
+IMPLEMENT_SERIAL(CObList, CObject, 0)

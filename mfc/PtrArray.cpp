@@ -1,0 +1,3 @@
+#include "mfc/PtrArray.h"
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)

@@ -1,0 +1,3 @@
+#include "mfc/PtrList.h"
+
+IMPLEMENT_DYNAMIC(CPtrList, CObject)

@@ -1,0 +1,3 @@
+#include "mfc/StringArray.h"
+
+IMPLEMENT_SERIAL(CStringArray, CObject, 0)

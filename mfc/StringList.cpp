@@ -1,0 +1,3 @@
+#include "mfc/StringList.h"
+
+IMPLEMENT_SERIAL(CStringList, CObject, 0)

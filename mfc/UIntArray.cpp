@@ -1,0 +1,3 @@
+#include "mfc/UIntArray.h"
+
+IMPLEMENT_DYNAMIC(CUIntArray, CObject)

@@ -1,0 +1,3 @@
+#include "mfc/WordArray.h"
+
+IMPLEMENT_SERIAL(CWordArray, CObject, 0)
