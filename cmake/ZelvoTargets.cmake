@@ -1,8 +1,9 @@
 # Helpers shared by every folder's CMakeLists.
 
-# The project's own code: warnings on, and any warning fails the build.
+# The project's own code: warnings on, and any warning fails the build. A CString passed through
+# "..." (to a printf-style function) would arrive as garbage: -Wconditionally-supported refuses it.
 function(zelvo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wconditionally-supported -Werror)
 endfunction()
 
 # A static library named after its folder; includes name folders from the repository root.

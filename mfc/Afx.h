@@ -45,3 +45,10 @@ HINSTANCE AfxGetInstanceHandle();
 void AfxSetInstanceHandle(HINSTANCE hInstance);
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hResource);
+// The module a resource is looked up in: the resource module when it holds the resource, else the
+// program itself (which may not hold it either).
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
+
+// Whether lpsz points to nLength readable characters (-1: readable up to its terminating zero).
+// For pointers that arrive in message parameters from other threads.
+BOOL AfxIsValidString(LPCSTR lpsz, int nLength = -1);

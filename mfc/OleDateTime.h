@@ -8,6 +8,8 @@
 #include "mfc/OleDateTimeSpan.h"
 #include "mfc/String.h"
 
+#include <type_traits>
+
 // What the field accessors return for a value that is not valid.
 #define AFX_OLE_DATETIME_ERROR (-1)
 
@@ -22,12 +24,18 @@ public:
     COleDateTime() : m_dt(0.0), m_status(valid) {}
     COleDateTime(DATE dtSrc);
     COleDateTime(__time64_t timeSrc);                // seconds since 1970 (UTC), as local time
+    // Stored times are 32-bit fields: any integer is taken as seconds since 1970, as above. The
+    // caller decides the sign: a LONG -1 (before 1970) is not valid, a DWORD 0xFFFFFFFF is in 2106.
+    template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+    COleDateTime(T timeSrc) : COleDateTime((__time64_t)timeSrc) {}
     COleDateTime(const SYSTEMTIME& systimeSrc);      // taken as it is; milliseconds are dropped
     COleDateTime(const FILETIME& filetimeSrc);       // UTC file time, as local time
     COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec);
 
     COleDateTime& operator=(DATE dtSrc);
     COleDateTime& operator=(__time64_t timeSrc);
+    template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+    COleDateTime& operator=(T timeSrc) { return *this = (__time64_t)timeSrc; }
     COleDateTime& operator=(const SYSTEMTIME& systimeSrc);
     COleDateTime& operator=(const FILETIME& filetimeSrc);
 

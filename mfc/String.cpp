@@ -426,7 +426,10 @@ void CString::FormatMessage(UINT nFormatID, ...)
 
 BOOL CString::LoadString(UINT nID)
 {
-    return LoadString(AfxGetResourceHandle(), nID);
+    // The resource module first, then the program's own strings.
+    if (LoadString(AfxGetResourceHandle(), nID))
+        return TRUE;
+    return AfxGetResourceHandle() != AfxGetInstanceHandle() && LoadString(AfxGetInstanceHandle(), nID);
 }
 
 BOOL CString::LoadString(HINSTANCE hInstance, UINT nID)

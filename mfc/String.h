@@ -91,7 +91,8 @@ public:
     void FormatMessage(LPCSTR pszFormat, ...);
     void FormatMessage(UINT nFormatID, ...);
 
-    // Loads a string resource from the current resource module; FALSE leaves the string empty.
+    // Loads a string resource from the current resource module, or else from the program itself;
+    // FALSE leaves the string empty.
     BOOL LoadString(UINT nID);
     BOOL LoadString(HINSTANCE hInstance, UINT nID);
 

@@ -2,6 +2,7 @@
 #include "mfc/FileException.h"
 #include "mfc/MemoryException.h"
 #include "mfc/Object.h"
+#include "mfc/UserException.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,18 @@ TEST(CException, ThrownAsPointersAndCaughtAsTheBase)
         char text[200];
         EXPECT_TRUE(e->GetErrorMessage(text, sizeof(text)));
         EXPECT_STREQ("Disk full while accessing C:\\x.zbm.", text);
+        e->Delete();
+    }
+}
+
+TEST(CException, UserExceptionCarriesNoMessage)
+{
+    try {
+        AfxThrowUserException();
+    } catch (CException* e) {
+        EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CUserException)));
+        char text[20] = "unchanged";
+        EXPECT_FALSE(e->GetErrorMessage(text, sizeof(text)));
         e->Delete();
     }
 }

@@ -276,6 +276,23 @@ TEST(COleDateTime, ConvertsFromSystemTypes)
     EXPECT_EQ(COleDateTime::invalid, COleDateTime(bad).GetStatus());
 }
 
+TEST(COleDateTime, StoredThirtyTwoBitTimesAreSecondsSince1970)
+{
+    // Time fields read from files are 32-bit. Read signed, the "no time" value -1 lies before 1970 and
+    // is not a valid date; read unsigned, it would be a date in 2106.
+    const LONG stored = 946728000;
+    EXPECT_DOUBLE_EQ(36526.5, COleDateTime(stored).m_dt);
+    EXPECT_DOUBLE_EQ(36526.5, COleDateTime((DWORD)stored).m_dt);
+    EXPECT_DOUBLE_EQ(36526.5, COleDateTime((int)stored).m_dt);
+    EXPECT_EQ(COleDateTime::invalid, COleDateTime((LONG)-1).GetStatus());
+    EXPECT_EQ(2106, COleDateTime((DWORD)0xFFFFFFFF).GetYear());
+
+    COleDateTime assigned;
+    assigned = (DWORD)0;
+    EXPECT_DOUBLE_EQ(25569.0, assigned.m_dt);
+    EXPECT_EQ(COleDateTime::valid, assigned.GetStatus());
+}
+
 TEST(COleDateTime, CurrentTimeIsTheLocalTimeNow)
 {
     SYSTEMTIME before, after;

@@ -199,12 +199,14 @@ TEST(CString, StringResourcesOfTheResourceModule)
     s.Format(102, 3, "five");
     EXPECT_STREQ("3 of five", s);
 
-    // Strings come from the module that is set as the resource module.
+    // Strings come from the module set as the resource module, then from the program itself.
     HINSTANCE kernel = ::GetModuleHandleA("kernel32.dll");
     AfxSetResourceHandle(kernel);
-    EXPECT_FALSE(s.LoadString(100));
-    AfxSetResourceHandle(nullptr);
+    EXPECT_FALSE(s.LoadString(kernel, 100));
     EXPECT_TRUE(s.LoadString(100));
+    EXPECT_STREQ("Copy %1 to %2?", s);
+    EXPECT_FALSE(s.LoadString(54321));
+    AfxSetResourceHandle(nullptr);
 }
 
 }  // namespace
