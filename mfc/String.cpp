@@ -343,9 +343,15 @@ int CString::Find(LPCSTR pszSub, int nStart) const
         nStart = 0;
     if (pszSub == nullptr || nStart > GetLength())
         return -1;
-    const unsigned char* base = U(m_str.c_str());
-    const unsigned char* hit = _mbsstr(base + nStart, U(pszSub));
-    return hit ? (int)(hit - base) : -1;
+    // Tried at each character start only (some runtimes' _mbsstr match inside a double-byte character).
+    const size_t subLen = strlen(pszSub);
+    const char* base = m_str.c_str();
+    for (const char* p = base + nStart;; p += CharBytes(p)) {
+        if (strncmp(p, pszSub, subLen) == 0)
+            return (int)(p - base);
+        if (*p == '\0')
+            return -1;
+    }
 }
 
 int CString::ReverseFind(char ch) const
@@ -518,12 +524,12 @@ BOOL AfxExtractSubString(CString& rString, LPCSTR pszFullString, int nSubString,
     if (pszFullString == nullptr)
         return FALSE;
     while (nSubString-- > 0) {
-        pszFullString = strchr(pszFullString, chSep);
+        pszFullString = reinterpret_cast<const char*>(_mbschr(U(pszFullString), (unsigned char)chSep));
         if (pszFullString == nullptr)
             return FALSE;
         ++pszFullString;
     }
-    const char* end = strchr(pszFullString, chSep);
+    const char* end = reinterpret_cast<const char*>(_mbschr(U(pszFullString), (unsigned char)chSep));
     rString = end ? CString(pszFullString, (int)(end - pszFullString)) : CString(pszFullString);
     return TRUE;
 }

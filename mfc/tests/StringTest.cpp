@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mbctype.h>
+
 namespace {
 
 TEST(CString, ConstructionAndConcatenation)
@@ -207,6 +209,82 @@ TEST(CString, StringResourcesOfTheResourceModule)
     EXPECT_STREQ("Copy %1 to %2?", s);
     EXPECT_FALSE(s.LoadString(54321));
     AfxSetResourceHandle(nullptr);
+}
+
+
+// Runs a test with the C runtime's multibyte code page set to Shift-JIS, whose trail bytes include
+// '\\', '|', '@' and the letters, and puts the previous code page back afterwards.
+class CStringDbcs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = _getmbcp();
+        ASSERT_EQ(0, _setmbcp(932));
+        ASSERT_TRUE(_ismbblead(0x83));
+    }
+    void TearDown() override { _setmbcp(m_previous); }
+    int m_previous = 0;
+};
+
+// "\x83\x5C" and "\x83\x61" are single katakana whose second byte is '\\' or 'a'.
+TEST_F(CStringDbcs, SearchesSkipTrailBytes)
+{
+    const CString s("\x83\x5C\\\x83\x61" "a\x83\x5C");
+    struct Case { const char* what; int got; int want; };
+    const Case cases[] = {
+        {"Find char", s.Find('\\'), 2},
+        {"Find char from a start", s.Find('a', 3), 5},
+        {"ReverseFind", s.ReverseFind('\\'), 2},
+        {"ReverseFind letter", s.ReverseFind('a'), 5},
+        {"Find text", s.Find("\\"), 2},
+        {"Find text of two", s.Find("\x61\x61"), -1},
+        {"Find text across characters", s.Find("\x5C\\"), -1},
+        {"Find text across characters from a start", s.Find("\x61" "a", 1), -1},
+        {"Find double-byte text", s.Find("\x83\x61"), 3},
+        {"FindOneOf", s.FindOneOf("a\\"), 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.want, c.got) << c.what;
+}
+
+TEST_F(CStringDbcs, EditsKeepDoubleByteCharactersWhole)
+{
+    struct Case { const char* what; CString got; const char* want; };
+    auto edit = [](const char* text, void (*f)(CString&)) {
+        CString s(text);
+        f(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"MakeUpper", edit("a\x83\x61", [](CString& s) { s.MakeUpper(); }), "A\x83\x61"},
+        {"MakeLower", edit("A\x83\x41", [](CString& s) { s.MakeLower(); }), "a\x83\x41"},
+        {"MakeReverse", edit("ab\x83\x5C", [](CString& s) { s.MakeReverse(); }), "\x83\x5C" "ba"},
+        {"TrimRight char", edit("\x83\x5C", [](CString& s) { s.TrimRight('\\'); }), "\x83\x5C"},
+        {"TrimRight set", edit("x\x83\x40", [](CString& s) { s.TrimRight("@"); }), "x\x83\x40"},
+        {"TrimRight ends at a double-byte character", edit("\x83\x5C\\\\", [](CString& s) { s.TrimRight('\\'); }), "\x83\x5C"},
+        {"Trim", edit(" \x83\x61 ", [](CString& s) { s.Trim(); }), "\x83\x61"},
+        {"Replace char", edit("\x83\x5C\\", [](CString& s) { s.Replace('\\', '/'); }), "\x83\x5C/"},
+        {"Replace text", edit("\x83\x61" "a", [](CString& s) { s.Replace("a", "b"); }), "\x83\x61" "b"},
+        {"Remove", edit("\x83\x5C\\", [](CString& s) { s.Remove('\\'); }), "\x83\x5C"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.want, c.got) << c.what;
+}
+
+TEST_F(CStringDbcs, ComparisonsTakeDoubleByteCharactersWhole)
+{
+    EXPECT_NE(0, CString("\x83\x61").CompareNoCase("\x83\x41"));
+    EXPECT_EQ(0, CString("\x83\x61" "a").CompareNoCase("\x83\x61" "A"));
+}
+
+TEST_F(CStringDbcs, ExtractSubStringSkipsTrailBytes)
+{
+    CString s;
+    EXPECT_TRUE(AfxExtractSubString(s, "\x83\x5C\\b", 1, '\\'));
+    EXPECT_STREQ("b", s);
+    EXPECT_TRUE(AfxExtractSubString(s, "\x83\x5C\\b", 0, '\\'));
+    EXPECT_STREQ("\x83\x5C", s);
 }
 
 }  // namespace
