@@ -4,6 +4,7 @@
 #include "mfc/File.h"
 #include "mfc/MemoryException.h"
 
+#include <limits.h>
 #include <string.h>
 
 // Tags before an object in the stream (all WORDs unless noted):
@@ -48,6 +49,8 @@ CArchive::~CArchive()
             Close();
         } catch (CException* e) {
             e->Delete();
+        } catch (...) {
+            // A destructor must not throw; Close() is where failures are reported.
         }
     }
     Abort();
@@ -188,6 +191,8 @@ CArchive& operator>>(CArchive& ar, CString& str)
         if (w == 0xFFFF)
             ar >> len;
     }
+    if (len > (DWORD)INT_MAX)  // longer than a CString can be
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
     CString text;
     for (DWORD done = 0; done < len;) {
         UINT n = (len - done) < kStringChunk ? (UINT)(len - done) : kStringChunk;
@@ -311,7 +316,8 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
     UINT nSchema;
     if (wTag == kNewClassTag) {
         pClassRef = CRuntimeClass::Load(*this, &nSchema);
-        if (pClassRef == nullptr)
+        // Only serialisable classes, as on storing: a stream must not create any other class.
+        if (pClassRef == nullptr || pClassRef->m_wSchema == 0xFFFF)
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
         if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
             AfxThrowArchiveException(CArchiveException::badSchema, m_strFileName);

@@ -96,6 +96,29 @@ public:
 };
 IMPLEMENT_SERIAL(CTestNode, CObject, 0)
 
+// Creatable by name but not serialisable: a stream must not be able to make one.
+class CTestCreatable : public CObject
+{
+    DECLARE_DYNCREATE(CTestCreatable)
+};
+IMPLEMENT_DYNCREATE(CTestCreatable, CObject)
+
+// A file whose writes fail, with a CFileException or with something else.
+class CFailingFile : public CFile
+{
+public:
+    explicit CFailingFile(bool bOutOfMemory) : m_bOutOfMemory(bOutOfMemory) {}
+    void Write(const void*, UINT) override
+    {
+        ++m_nWrites;
+        if (m_bOutOfMemory)
+            throw std::bad_alloc();
+        AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL, "full.dat");
+    }
+    bool m_bOutOfMemory;
+    int m_nWrites = 0;
+};
+
 // Builds expected streams byte by byte.
 class Bytes
 {
@@ -472,7 +495,7 @@ TEST_F(ArchiveTest, EveryTruncationOfAStreamThrowsEndOfFile)
 
 TEST_F(ArchiveTest, HugeStringLengthInAShortFileFailsWithoutAllocatingIt)
 {
-    EXPECT_EQ(CArchiveException::endOfFile, LoadFailure(Bytes().b(0xFF).w(0xFFFF).dw(0xFFFFFFF0).raw("abc"),
+    EXPECT_EQ(CArchiveException::endOfFile, LoadFailure(Bytes().b(0xFF).w(0xFFFF).dw(0x7FFFFFF0).raw("abc"),
                                                          [](CArchive& ar) {
                                                              CString s;
                                                              ar >> s;
@@ -556,6 +579,83 @@ TEST_F(ArchiveTest, TextLines)
         EXPECT_STREQ("three", line);
         EXPECT_FALSE(ar.ReadString(line));
     });
+}
+
+// A CString holds at most INT_MAX characters; a longer stored length is a bad value, refused before
+// anything is read (it used to wrap into a negative buffer length once that much data had come).
+TEST_F(ArchiveTest, StringLengthBeyondWhatAStringHoldsIsRefused)
+{
+    for (DWORD len : {0x80000000u, 0xFFFFFFF0u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(len);
+        EXPECT_EQ(CArchiveException::genericException, LoadFailure(Bytes().b(0xFF).w(0xFFFF).dw(len).raw("abc"),
+                                                                    [](CArchive& ar) {
+                                                                        CString s;
+                                                                        ar >> s;
+                                                                    }));
+    }
+}
+
+TEST_F(ArchiveTest, ClassThatIsNotSerialisableIsRefused)
+{
+    for (const CRuntimeClass* requested : {(const CRuntimeClass*)nullptr, (const CRuntimeClass*)RUNTIME_CLASS(CTestCreatable)}) {
+        EXPECT_EQ(CArchiveException::badClass, LoadFailure(Bytes().cls(0xFFFF, "CTestCreatable"), [&](CArchive& ar) {
+                      std::unique_ptr<CObject> ob(ar.ReadObject(requested));
+                  }));
+    }
+}
+
+TEST_F(ArchiveTest, CloseReportsAFailedWriteAndTheDestructorSwallowsIt)
+{
+    for (bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst);
+        CFailingFile file(false);
+        int cause = -1;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar << (DWORD)1;
+            if (closeFirst) {
+                try {
+                    ar.Close();
+                } catch (CFileException* e) {
+                    cause = e->m_cause;
+                    e->Delete();
+                }
+            }
+        }
+        EXPECT_EQ(closeFirst ? CFileException::diskFull : -1, cause);
+        EXPECT_EQ(1, file.m_nWrites);  // the destructor does not write the lost buffer again
+    }
+}
+
+TEST_F(ArchiveTest, DestructorSwallowsAnyFailureOfTheLastWrite)
+{
+    CFailingFile file(true);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << (DWORD)1;
+    }
+    EXPECT_EQ(1, file.m_nWrites);
+}
+
+TEST_F(ArchiveTest, LinesLongerThanTheBuffer)
+{
+    const std::string longLine = Text(10000);
+    std::vector<BYTE> got = Store([&](CArchive& ar) {
+        ar.WriteString(longLine.c_str());
+        ar.WriteString("\r\nshort\r\n");
+        ar.WriteString(longLine.c_str());
+    });
+    m_file.WriteAll(got);
+    CFile file(m_file.Path(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load, 128);
+    CString line;
+    EXPECT_TRUE(ar.ReadString(line));
+    EXPECT_EQ(longLine, std::string(line));
+    EXPECT_TRUE(ar.ReadString(line));
+    EXPECT_STREQ("short", line);
+    EXPECT_TRUE(ar.ReadString(line));
+    EXPECT_EQ(longLine, std::string(line));
+    EXPECT_FALSE(ar.ReadString(line));
 }
 
 }  // namespace archive_test
