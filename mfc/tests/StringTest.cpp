@@ -287,4 +287,20 @@ TEST_F(CStringDbcs, ExtractSubStringSkipsTrailBytes)
     EXPECT_STREQ("\x83\x5C", s);
 }
 
+TEST(CString, LongFormatMessageOutputs)
+{
+    const std::string longText(5000, 'q');
+    CString plain, spec, wide, twice, mixed;
+    plain.FormatMessage("<%1>", longText.c_str());
+    spec.FormatMessage("<%1!s!>", longText.c_str());
+    wide.FormatMessage("%1!5000d!", 7);
+    twice.FormatMessage("%1!s!%2!s!", longText.c_str(), longText.c_str());
+    mixed.FormatMessage("%1!I64d! and %2!d!", (LONGLONG)5000000000LL, -3);
+    EXPECT_EQ("<" + longText + ">", std::string(plain));
+    EXPECT_EQ("<" + longText + ">", std::string(spec));
+    EXPECT_EQ(std::string(4999, ' ') + "7", std::string(wide));
+    EXPECT_EQ(longText + longText, std::string(twice));
+    EXPECT_STREQ("5000000000 and -3", mixed);
+}
+
 }  // namespace
