@@ -60,7 +60,11 @@ CObject* CRuntimeClass::CreateObject(LPCSTR lpszClassName)
 
 void CRuntimeClass::Store(CArchive& ar) const
 {
-    WORD nLen = (WORD)strlen(m_lpszClassName);
+    // A name that Load refuses would make the stream unreadable.
+    size_t nNameLen = strlen(m_lpszClassName);
+    if (nNameLen >= kMaxClassName)
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    WORD nLen = (WORD)nNameLen;
     ar << (WORD)(m_wSchema & ~VERSIONABLE_SCHEMA) << nLen;
     ar.Write(m_lpszClassName, nLen);
 }

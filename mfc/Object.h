@@ -28,6 +28,7 @@ struct CRuntimeClass
     static CObject* CreateObject(LPCSTR lpszClassName);
 
     // The class information of the archive stream: WORD schema, WORD name length, the name.
+    // Names of 64 characters and more are refused (CArchiveException::badClass) both ways.
     void Store(CArchive& ar) const;
     // NULL when the name is too long or names no registered class.
     static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);

@@ -103,6 +103,13 @@ class CTestCreatable : public CObject
 };
 IMPLEMENT_DYNCREATE(CTestCreatable, CObject)
 
+// A name of 64 characters, one more than loading accepts.
+class CTestClassWithANameOfSixtyFourCharactersWhichLoadingCannotReadXY : public CObject
+{
+    DECLARE_SERIAL(CTestClassWithANameOfSixtyFourCharactersWhichLoadingCannotReadXY)
+};
+IMPLEMENT_SERIAL(CTestClassWithANameOfSixtyFourCharactersWhichLoadingCannotReadXY, CObject, 1)
+
 // A file whose writes fail, with a CFileException or with something else.
 class CFailingFile : public CFile
 {
@@ -656,6 +663,21 @@ TEST_F(ArchiveTest, LinesLongerThanTheBuffer)
     EXPECT_TRUE(ar.ReadString(line));
     EXPECT_EQ(longLine, std::string(line));
     EXPECT_FALSE(ar.ReadString(line));
+}
+
+// What could never be loaded again is refused when it is stored.
+TEST_F(ArchiveTest, ClassNameTooLongToLoadIsRefusedOnStoring)
+{
+    CTestClassWithANameOfSixtyFourCharactersWhichLoadingCannotReadXY ob;
+    ASSERT_EQ(64u, strlen(ob.GetRuntimeClass()->m_lpszClassName));
+    int cause = -1;
+    try {
+        Store([&](CArchive& ar) { ar << &ob; });
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(CArchiveException::badClass, cause);
 }
 
 }  // namespace archive_test
