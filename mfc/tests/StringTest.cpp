@@ -223,7 +223,7 @@ protected:
         ASSERT_EQ(0, _setmbcp(932));
         ASSERT_TRUE(_ismbblead(0x83));
     }
-    void TearDown() override { _setmbcp(m_previous); }
+    void TearDown() override { EXPECT_EQ(0, _setmbcp(m_previous)); }
     int m_previous = 0;
 };
 
