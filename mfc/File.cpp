@@ -243,15 +243,14 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
 
 void CFile::SetStatus(LPCSTR lpszFileName, const CFileStatus& status)
 {
-    DWORD attributes = ::GetFileAttributesA(lpszFileName);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesA(lpszFileName) == INVALID_FILE_ATTRIBUTES)
         CFileException::ThrowOsError((LONG)::GetLastError(), lpszFileName);
-    // Times can only be written while the file is not read-only.
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        ::SetFileAttributesA(lpszFileName, attributes & ~FILE_ATTRIBUTE_READONLY);
     if (status.m_mtime.GetTime() != 0 || status.m_ctime.GetTime() != 0 || status.m_atime.GetTime() != 0) {
-        HANDLE h = ::CreateFileA(lpszFileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        // Opened for its attributes only: that is allowed on read-only files and on files others
+        // hold open without sharing writes, and leaves the file as it was when it fails.
+        HANDLE h = ::CreateFileA(lpszFileName, FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             CFileException::ThrowOsError((LONG)::GetLastError(), lpszFileName);
         FILETIME c = ToFileTime(status.m_ctime), a = ToFileTime(status.m_atime), m = ToFileTime(status.m_mtime);

@@ -55,6 +55,16 @@ BOOL CFileFind::FindFile(LPCSTR pstrName, DWORD)
 
     CString pattern(pstrName);
     int cut = std::max(pattern.ReverseFind('\\'), pattern.ReverseFind('/'));
+    CString last = pattern.Mid(cut >= 0 ? cut + 1 : (pattern.GetLength() >= 2 && pattern[1] == ':') ? 2 : 0);
+    if (last == "." || last == "..") {
+        // The system finds the folder itself (or its parent), an entry of the folder above it.
+        char full[MAX_PATH];
+        DWORD n = ::GetFullPathNameA(pstrName, MAX_PATH, full, nullptr);
+        if (n > 0 && n < MAX_PATH) {
+            pattern = full;
+            cut = std::max(pattern.ReverseFind('\\'), pattern.ReverseFind('/'));
+        }
+    }
     if (cut >= 0)
         m_strRoot = pattern.Left(cut + 1);
     else if (pattern.GetLength() >= 2 && pattern[1] == ':')

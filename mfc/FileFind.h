@@ -37,7 +37,8 @@ public:
     // The name without its extension.
     CString GetFileTitle() const;
     // The pattern's folder part with its trailing separator ("C:\a\" for "C:\a\*.txt", "C:" for
-    // "C:*.txt"), empty for a pattern without one.
+    // "C:*.txt"), empty for a pattern without one. A pattern ending in "." or ".." finds a folder
+    // itself: its root is the folder above, from the full path ("C:\" for "C:\a\.").
     CString GetRoot() const;
     ULONGLONG GetLength() const;
 

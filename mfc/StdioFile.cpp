@@ -9,6 +9,8 @@ IMPLEMENT_DYNAMIC(CStdioFile, CFile)
 namespace {
 
 const size_t kBufferSize = 8192;
+// Ends a text in text mode, as the C runtime reads it.
+const char kCtrlZ = '\x1A';
 
 }  // namespace
 
@@ -78,17 +80,23 @@ void CStdioFile::BeginRead()
     m_mode = bufferRead;
 }
 
+void CStdioFile::SettleBuffer()
+{
+    if (m_mode == bufferRead && m_nBufPos < m_nBufLen) {
+        // The system's position is past what was read ahead: move it back.
+        CFile::Seek(-(LONGLONG)(m_nBufLen - m_nBufPos), current);
+    }
+    FlushWriteBuffer();
+    ResetBuffer();
+}
+
 void CStdioFile::BeginWrite()
 {
     if (m_mode == bufferWrite)
         return;
-    if (m_mode == bufferRead && m_nBufPos < m_nBufLen) {
-        // The system's position is past what was read ahead: move it back to where writing goes.
-        CFile::Seek(-(LONGLONG)(m_nBufLen - m_nBufPos), current);
-    }
+    SettleBuffer();
     if (m_buffer.empty())
         m_buffer.resize(kBufferSize);
-    m_nBufPos = m_nBufLen = 0;
     m_mode = bufferWrite;
 }
 
@@ -103,6 +111,9 @@ bool CStdioFile::FillBuffer()
 int CStdioFile::GetChar()
 {
     if (m_nBufPos == m_nBufLen && !FillBuffer())
+        return -1;
+    // Left unread, so that every later read ends there too.
+    if (m_bTextMode && m_buffer[m_nBufPos] == kCtrlZ)
         return -1;
     int c = (unsigned char)m_buffer[m_nBufPos++];
     if (c == '\r' && m_bTextMode) {
@@ -199,12 +210,8 @@ void CStdioFile::Write(const void* lpBuf, UINT nCount)
 
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    if (nFrom == current) {
-        lOff += (LONGLONG)GetPosition();
-        nFrom = begin;
-    }
-    FlushWriteBuffer();
-    ResetBuffer();
+    // Settled first: a seek the system refuses then leaves the position where it was.
+    SettleBuffer();
     return CFile::Seek(lOff, nFrom);
 }
 
@@ -228,8 +235,7 @@ ULONGLONG CStdioFile::GetLength() const
 
 void CStdioFile::SetLength(ULONGLONG dwNewLen)
 {
-    FlushWriteBuffer();
-    ResetBuffer();
+    SettleBuffer();
     CFile::SetLength(dwNewLen);
 }
 
@@ -247,11 +253,19 @@ BOOL CStdioFile::ReadString(CString& rString)
     for (;;) {
         if (m_nBufPos == m_nBufLen && !FillBuffer())
             break;
-        gotAny = true;
         const char* start = m_buffer.data() + m_nBufPos;
         size_t avail = m_nBufLen - m_nBufPos;
         const char* nl = static_cast<const char*>(memchr(start, '\n', avail));
         size_t take = nl != nullptr ? (size_t)(nl - start) : avail;
+        const char* ctrlZ = m_bTextMode ? static_cast<const char*>(memchr(start, kCtrlZ, take)) : nullptr;
+        if (ctrlZ != nullptr) {
+            // The text ends here; the Ctrl-Z stays unread.
+            line.append(start, ctrlZ - start);
+            m_nBufPos += ctrlZ - start;
+            gotAny = gotAny || ctrlZ > start;
+            break;
+        }
+        gotAny = true;
         line.append(start, take);
         m_nBufPos += take;
         if (nl != nullptr) {

@@ -1,5 +1,6 @@
 // CStdioFile: a buffered CFile for text. In text mode (typeText, also the default) "\r\n" reads as
-// "\n" and "\n" is written as "\r\n"; typeBinary passes bytes through unchanged. Positions are
+// "\n", "\n" is written as "\r\n" and a Ctrl-Z (0x1A) ends the text when reading, as in the C
+// runtime's text mode; typeBinary passes bytes through unchanged. Positions are
 // byte offsets in the file, as CFile counts them, whatever the buffer holds.
 //
 // The file is opened by CFile, so its share modes apply. Written text stays in the buffer until it
@@ -46,6 +47,9 @@ private:
     enum BufferMode { bufferIdle, bufferRead, bufferWrite };
 
     void ResetBuffer();
+    // Writes what is buffered and gives back what was read ahead, so that the system's position
+    // is the position of the text; the buffer is then idle.
+    void SettleBuffer();
     void BeginRead();
     void BeginWrite();
     // Reading: refills the consumed buffer; false at the end of the file.

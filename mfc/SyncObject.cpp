@@ -20,5 +20,5 @@ BOOL CSyncObject::Lock(DWORD dwTimeout)
 
 BOOL CSyncObject::Unlock(LONG, LPLONG)
 {
-    return TRUE;
+    return Unlock();
 }

@@ -20,6 +20,7 @@ public:
     // counts as acquired: the caller owns it and must unlock it.
     virtual BOOL Lock(DWORD dwTimeout = INFINITE);
     virtual BOOL Unlock() = 0;
+    // For counted objects; the others give back their one acquisition, as Unlock() does.
     virtual BOOL Unlock(LONG lCount, LPLONG lpPrevCount = nullptr);
 
     // NULL when the object could not be created; Lock then fails.

@@ -75,19 +75,20 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const
     return TRUE;
 }
 
-int CTime::LocalField(int tm::*field) const
+int CTime::LocalField(int tm::*field, int nBase) const
 {
+    // The base is only added to a real field: no made-up date such as 0 January 1900.
     struct tm t;
-    return GetLocalTm(&t) ? t.*field : 0;
+    return GetLocalTm(&t) ? t.*field + nBase : 0;
 }
 
-int CTime::GetYear() const { return LocalField(&tm::tm_year) + 1900; }
-int CTime::GetMonth() const { return LocalField(&tm::tm_mon) + 1; }
-int CTime::GetDay() const { return LocalField(&tm::tm_mday); }
-int CTime::GetHour() const { return LocalField(&tm::tm_hour); }
-int CTime::GetMinute() const { return LocalField(&tm::tm_min); }
-int CTime::GetSecond() const { return LocalField(&tm::tm_sec); }
-int CTime::GetDayOfWeek() const { return LocalField(&tm::tm_wday) + 1; }
+int CTime::GetYear() const { return LocalField(&tm::tm_year, 1900); }
+int CTime::GetMonth() const { return LocalField(&tm::tm_mon, 1); }
+int CTime::GetDay() const { return LocalField(&tm::tm_mday, 0); }
+int CTime::GetHour() const { return LocalField(&tm::tm_hour, 0); }
+int CTime::GetMinute() const { return LocalField(&tm::tm_min, 0); }
+int CTime::GetSecond() const { return LocalField(&tm::tm_sec, 0); }
+int CTime::GetDayOfWeek() const { return LocalField(&tm::tm_wday, 1); }
 
 CString AfxFormatTm(const struct tm& t, LPCSTR pszFormat)
 {

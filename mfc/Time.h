@@ -28,6 +28,7 @@ public:
     bool GetGmtTm(struct tm* ptm) const;
     BOOL GetAsSystemTime(SYSTEMTIME& st) const;
 
+    // Local fields; all 0 when the time cannot be represented.
     int GetYear() const;
     int GetMonth() const;      // 1..12
     int GetDay() const;
@@ -53,7 +54,7 @@ public:
     bool operator>=(CTime other) const { return m_time >= other.m_time; }
 
 private:
-    int LocalField(int tm::*field) const;
+    int LocalField(int tm::*field, int nBase) const;
 
     __time64_t m_time = 0;
 };

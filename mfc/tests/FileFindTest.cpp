@@ -225,6 +225,7 @@ TEST_F(FileFindTest, TheRootIsThePatternsFolderPart)
     CurrentFolder current(folder.Path());
     ASSERT_TRUE(current.IsSet());
     std::string drive = folder.Path().substr(0, 2);
+    std::string parent = folder.Path().substr(0, folder.Path().rfind('\\') + 1);
     std::string forward = folder.Path();
     for (char& ch : forward)
         if (ch == '\\')
@@ -242,6 +243,11 @@ TEST_F(FileFindTest, TheRootIsThePatternsFolderPart)
         {"sub/*.txt", "sub/"},
         {"*.txt", ""},
         {drive + "*.txt", drive},
+        // A last "." or ".." finds a folder itself, an entry of the folder above it.
+        {root + "sub\\.", root},
+        {"sub\\.", root},
+        {"sub/..", parent},
+        {".", parent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

@@ -130,6 +130,45 @@ TEST(CFile, NamesStatusRenameRemove)
     EXPECT_FALSE(CFile::GetStatus(moved, st));
 }
 
+TEST(CFile, SetStatusWritesTimesOfReadOnlyFilesAndOfFilesOpenElsewhere)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD attributes;
+        bool openElsewhere;   // by a reader that does not share writing
+    };
+    const Case cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY, false},
+        {"open elsewhere", FILE_ATTRIBUTE_ARCHIVE, true},
+        {"read-only and open elsewhere", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile tmp;
+        CFile other;
+        if (c.openElsewhere) {
+            ASSERT_TRUE(other.Open(tmp.Path(), CFile::modeRead | CFile::shareDenyWrite));
+        }
+        ASSERT_TRUE(::SetFileAttributesA(tmp.Path(), c.attributes));
+        CFileStatus st;
+        ASSERT_TRUE(CFile::GetStatus(tmp.Path(), st));
+        st.m_mtime = CTime(2001, 2, 3, 4, 5, 6);
+        st.m_atime = CTime(2002, 3, 4, 5, 6, 7);
+        EXPECT_EQ(-1, FileFailure([&] { CFile::SetStatus(tmp.Path(), st); }));
+        CFileStatus back;
+        ASSERT_TRUE(CFile::GetStatus(tmp.Path(), back));
+        EXPECT_EQ(st.m_mtime.GetTime(), back.m_mtime.GetTime());
+        EXPECT_EQ(st.m_atime.GetTime(), back.m_atime.GetTime());
+        // Read-only as it was before and as the status asks.
+        EXPECT_EQ(c.attributes & FILE_ATTRIBUTE_READONLY, ::GetFileAttributesA(tmp.Path()) & FILE_ATTRIBUTE_READONLY);
+        other.Close();
+        ::SetFileAttributesA(tmp.Path(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EXPECT_EQ(CFileException::fileNotFound,
+              FileFailure([] { CFile::SetStatus("C:\\no such file.txt", CFileStatus()); }));
+}
+
 TEST(CFile, TitleAndNameOfPaths)
 {
     CFile f;

@@ -76,6 +76,19 @@ TEST(CSingleLock, ReleasesOnlyWhatItAcquired)
     }
 }
 
+TEST(CSingleLock, UnlockWithACountGivesTheObjectBack)
+{
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<CSyncObject> object = kind.make();
+        CSingleLock lock(object.get(), TRUE);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_TRUE(lock.Unlock(1));
+        EXPECT_FALSE(lock.IsLocked());
+        EXPECT_TRUE(OtherThreadCanLock(*object));
+    }
+}
+
 TEST(CSingleLock, TimedOutLockHoldsNothing)
 {
     CMutex mutex(TRUE);

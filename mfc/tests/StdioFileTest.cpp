@@ -61,6 +61,19 @@ std::string Repeat(const std::string& s, int n)
 
 const std::string kLongLine(10000, 'L');
 
+// The cause of the file exception the seek throws; -1 when it throws none.
+int SeekFailure(CFile& file, LONGLONG lOff, UINT nFrom)
+{
+    try {
+        file.Seek(lOff, nFrom);
+    } catch (CFileException* e) {
+        int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return -1;
+}
+
 }  // namespace
 
 TEST(CStdioFile, WritesAndReadsTextInBothModes)
@@ -126,6 +139,10 @@ TEST(CStdioFile, ReadsLinesOfFilesWrittenElsewhere)
         {"CR at the end", "a\r", "a\r", {"a\r"}, {"a\r"}},
         {"CR LF split between reads", "x" + Repeat("ab\r\n", kSplitLines), "x" + Repeat("ab\n", kSplitLines),
          splitText, splitBinary},
+        // Ctrl-Z ends a text, as the C runtime's text mode reads it; binary mode passes it through.
+        {"Ctrl-Z in a line", "a\r\nb\x1A" "c\r\nd", "a\nb", {"a", "b"}, {"a\r", "b\x1A" "c\r", "d"}},
+        {"Ctrl-Z after the last newline", "a\r\n\x1A", "a\n", {"a"}, {"a\r", "\x1A"}},
+        {"Ctrl-Z after a long line", kLongLine + "\x1A\r\n", kLongLine, {kLongLine}, {kLongLine + "\x1A\r"}},
     };
     TempFolder folder;
     std::string path = folder.PathOf("raw.txt");
@@ -209,6 +226,47 @@ TEST(CStdioFile, WritingAfterReadingGoesWhereReadingStopped)
         file.Close();
     }
     EXPECT_EQ("one\r\nTWO\r\nthree\r\nfour", folder.ReadBytes("f.txt"));
+}
+
+TEST(CStdioFile, AFailedSeekLeavesThePositionAlone)
+{
+    struct Case
+    {
+        const char* name;
+        LONGLONG offset;
+        UINT from;
+    };
+    const Case cases[] = {
+        {"before the start", -1, CFile::begin},
+        {"back past the start", -6, CFile::current},
+        {"back from the end past the start", -16, CFile::end},
+    };
+    TempFolder folder;
+    std::string path = folder.PathOf("f.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.WriteBytes("f.txt", "one\r\ntwo\r\nthree"));
+        {
+            // Reading: the rest of the file is read ahead into the buffer.
+            CStdioFile file(path.c_str(), CFile::modeReadWrite);
+            CString line;
+            ASSERT_TRUE(file.ReadString(line));
+            EXPECT_EQ(CFileException::badSeek, SeekFailure(file, c.offset, c.from));
+            EXPECT_EQ(5u, file.GetPosition());
+            ASSERT_TRUE(file.ReadString(line));
+            EXPECT_STREQ("two", line);
+        }
+        {
+            // Writing: the text waits in the buffer.
+            CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
+            file.WriteString("abc\n");
+            EXPECT_EQ(CFileException::badSeek, SeekFailure(file, c.offset, c.from));
+            EXPECT_EQ(5u, file.GetPosition());
+            file.WriteString("d");
+            file.Close();
+            EXPECT_EQ("abc\r\nd", folder.ReadBytes("f.txt"));
+        }
+    }
 }
 
 TEST(CStdioFile, FlushHandsBufferedTextToOtherReaders)
