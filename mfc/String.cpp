@@ -1,5 +1,6 @@
 #include "mfc/String.h"
 
+#include <ctype.h>
 #include <mbstring.h>
 #include <stdio.h>
 #include <string.h>
@@ -114,7 +115,27 @@ CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
 CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
 
 int CString::Compare(LPCSTR psz) const { return _mbscmp(U(*this), U(psz ? psz : "")); }
-int CString::CompareNoCase(LPCSTR psz) const { return _mbsicmp(U(*this), U(psz ? psz : "")); }
+// Letters of the ASCII range fold, everything else compares as unsigned bytes and double-byte
+// characters compare whole, so that the order agrees with Compare for names above 127.
+int CString::CompareNoCase(LPCSTR psz) const
+{
+    const char* a = *this;
+    const char* b = psz != nullptr ? psz : "";
+    for (;;) {
+        int na = CharBytes(a), nb = CharBytes(b);
+        unsigned int ca = CharAt(a), cb = CharAt(b);
+        if (na == 1 && ca < 0x80)
+            ca = (unsigned int)tolower((int)ca);
+        if (nb == 1 && cb < 0x80)
+            cb = (unsigned int)tolower((int)cb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+        a += na;
+        b += nb;
+    }
+}
 int CString::Collate(LPCSTR psz) const { return _mbscoll(U(*this), U(psz ? psz : "")); }
 int CString::CollateNoCase(LPCSTR psz) const { return _mbsicoll(U(*this), U(psz ? psz : "")); }
 

@@ -108,6 +108,14 @@ TEST(CString, CaseAndComparison)
     EXPECT_GT(CString("b").Compare("abc"), 0);
     EXPECT_NE(0, CString("Abc").Compare("abc"));
     EXPECT_EQ(0, CString("Abc").CollateNoCase("ABC"));
+    // Bytes above 127 sort after the letters, with or without case, and only ASCII letters fold.
+    EXPECT_GT(CString("\xE9").CompareNoCase("z"), 0);
+    EXPECT_GT(CString("\xE9").Compare("z"), 0);
+    EXPECT_NE(0, CString("\xE9t\xE9").CompareNoCase("\xC9T\xC9"));
+    EXPECT_LT(CString("ab").CompareNoCase("ABC"), 0);
+    EXPECT_GT(CString("B").CompareNoCase("a"), 0);
+    EXPECT_EQ(0, CString("").CompareNoCase(nullptr));
+    EXPECT_LT(CString("").CompareNoCase("a"), 0);
     EXPECT_TRUE(CString("x") == "x");
     EXPECT_TRUE("x" != CString("y"));
     EXPECT_TRUE(CString("a") < CString("b"));
@@ -275,6 +283,8 @@ TEST_F(CStringDbcs, EditsKeepDoubleByteCharactersWhole)
 TEST_F(CStringDbcs, ComparisonsTakeDoubleByteCharactersWhole)
 {
     EXPECT_NE(0, CString("\x83\x61").CompareNoCase("\x83\x41"));
+    EXPECT_GT(CString("\x83\x61").CompareNoCase("\x83\x41"), 0);
+    EXPECT_GT(CString("\x83\x40").CompareNoCase("z"), 0);
     EXPECT_EQ(0, CString("\x83\x61" "a").CompareNoCase("\x83\x61" "A"));
 }
 
