@@ -32,12 +32,15 @@ public:
 
     // New elements are value-initialised (zero for plain types); dropped ones are destroyed.
     // nGrowBy >= 1 fixes the growth step, 0 returns to the automatic step and -1 keeps it.
+    // Like every edit below, a negative size or index leaves the array as it is.
     void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1)
     {
         ASSERT(nNewSize >= 0);
+        if (nNewSize < 0)
+            return;
         if (nGrowBy >= 0)
             m_nGrowBy = nGrowBy;
-        if (nNewSize <= 0) {
+        if (nNewSize == 0) {
             Destroy(0, m_nSize);
             ::operator delete(m_pData);
             m_pData = nullptr;
@@ -96,9 +99,11 @@ public:
     void SetAtGrow(INT_PTR nIndex, ARG_TYPE newElement)
     {
         ASSERT(nIndex >= 0);
+        if (nIndex < 0)
+            return;
         TYPE value(newElement);
         if (nIndex >= m_nSize)
-            SetSize(nIndex + 1);
+            SetSize(SizeFor(nIndex, 1));
         m_pData[nIndex] = std::move(value);
     }
     INT_PTR Add(ARG_TYPE newElement)
@@ -130,14 +135,14 @@ public:
     void InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_PTR nCount = 1)
     {
         ASSERT(nIndex >= 0 && nCount >= 0);
-        if (nCount <= 0)
+        if (nIndex < 0 || nCount <= 0)
             return;
         TYPE value(newElement);
         INT_PTR nOldSize = m_nSize;
         if (nIndex >= nOldSize) {
-            SetSize(nIndex + nCount);
+            SetSize(SizeFor(nIndex, nCount));
         } else {
-            SetSize(nOldSize + nCount);
+            SetSize(SizeFor(nOldSize, nCount));
             std::move_backward(m_pData + nIndex, m_pData + nOldSize, m_pData + nOldSize + nCount);
         }
         std::fill(m_pData + nIndex, m_pData + nIndex + nCount, value);
@@ -145,7 +150,7 @@ public:
     void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray)
     {
         ASSERT(pNewArray != nullptr && nStartIndex >= 0);
-        if (pNewArray == nullptr || pNewArray->m_nSize == 0)
+        if (pNewArray == nullptr || nStartIndex < 0 || pNewArray->m_nSize == 0)
             return;
         if (pNewArray == this) {
             CArray copy;
@@ -160,8 +165,9 @@ public:
 
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1)
     {
-        ASSERT(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= m_nSize);
-        if (nCount <= 0 || nIndex < 0 || nIndex + nCount > m_nSize)
+        // Compared without adding, so that a huge count cannot wrap round.
+        ASSERT(nIndex >= 0 && nCount >= 0 && nCount <= m_nSize - nIndex);
+        if (nCount <= 0 || nIndex < 0 || nCount > m_nSize - nIndex)
             return;
         std::move(m_pData + nIndex + nCount, m_pData + m_nSize, m_pData + nIndex);
         Destroy(m_nSize - nCount, m_nSize);
@@ -204,6 +210,15 @@ private:
         std::is_trivially_copyable<TYPE>::value && !std::is_same<TYPE, CObject*>::value;
     static constexpr INT_PTR kMaxIndex = (INT_PTR)(((size_t)-1) >> 1);
     static_assert(alignof(TYPE) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "elements need no extended alignment");
+
+    // The size that holds nCount elements from nStart on; a size past the largest index (which
+    // would wrap round to a negative one) is refused like any other impossible allocation.
+    static INT_PTR SizeFor(INT_PTR nStart, INT_PTR nCount)
+    {
+        if (nCount > kMaxIndex - nStart)
+            AfxThrowMemoryException();
+        return nStart + nCount;
+    }
 
     // Doubles the buffer while loading, from about 64 KB up, never past the stored count.
     void ReserveForLoad(INT_PTR nNeeded, DWORD nTotal)

@@ -2,7 +2,9 @@
 // files depend on. Each bucket holds a chain with the newest key at its head; a walk
 // (GetStartPosition/GetNextAssoc) runs the buckets in order, each chain from head to tail.
 // Serialised as the count and then each pair in walk order, key first; loading sets each pair
-// into the map. The maps of the class library derive from it; none owns its values.
+// into the map, so pairs already there stay and a key read again takes the loaded value. Each
+// pair read goes to the head of its chain, so a loaded map walks its chains in the reverse of the
+// stored order. The maps of the class library derive from it; none owns its values.
 #pragma once
 
 #include "mfc/Afx.h"

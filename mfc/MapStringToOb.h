@@ -1,6 +1,6 @@
 // CMapStringToOb: a map from strings to object pointers, serialised as the count and then each
 // pair in walk order: the key string, then the object with WriteObject. The objects are not
-// owned: the caller deletes them.
+// owned: the caller deletes them, also the old object of a key that loading gives a new one.
 #pragma once
 
 #include "mfc/Map.h"

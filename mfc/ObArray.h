@@ -1,6 +1,6 @@
 // CObArray: an array of object pointers, serialised as the count and then each object with
-// WriteObject. The objects are not owned: removing elements or destroying the array leaves them
-// alone, and the caller deletes them.
+// WriteObject. The objects are not owned: removing elements, destroying the array or loading
+// into it (which replaces the pointers held) leaves them alone, and the caller deletes them.
 #pragma once
 
 #include "mfc/Array.h"

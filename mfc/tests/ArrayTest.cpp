@@ -1,6 +1,7 @@
 #include "mfc/Array.h"
 #include "mfc/ByteArray.h"
 #include "mfc/DWordArray.h"
+#include "mfc/MemoryException.h"
 #include "mfc/ObArray.h"
 #include "mfc/PtrArray.h"
 #include "mfc/StringArray.h"
@@ -11,6 +12,7 @@
 #include "CollectionTestSupport.h"
 
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string.h>
 
@@ -258,6 +260,57 @@ TEST(CArray, EditsMoveElementsIntoPlace)
         c.edit(a);
         EXPECT_EQ(c.expected, Join(a));
         EXPECT_EQ(a.GetSize() - 1, a.GetUpperBound());
+    }
+}
+
+// A bad index or count must neither touch memory outside the buffer nor lose what the array
+// holds; a size no array could reach is refused as out of memory.
+TEST(CArray, BadIndexesAndImpossibleSizesLeaveTheArrayAsItWas)
+{
+    static const INT_PTR kLargest = std::numeric_limits<INT_PTR>::max();
+    const struct {
+        const char* name;
+        std::function<void(CStringArray&)> edit;
+        bool bOutOfMemory;
+    } kCases[] = {
+        {"SetAtGrow at the largest index", [](CStringArray& a) { a.SetAtGrow(kLargest, "x"); }, true},
+        {"InsertAt so many that the size overflows", [](CStringArray& a) { a.InsertAt(2, "x", kLargest); }, true},
+        {"InsertAt at the largest index", [](CStringArray& a) { a.InsertAt(kLargest, "x"); }, true},
+        {"InsertAt an array at the largest index",
+         [](CStringArray& a) {
+             CStringArray other;
+             Fill(other, {"p", "q"});
+             a.InsertAt(kLargest, &other);
+         },
+         true},
+        {"SetAtGrow before the start", [](CStringArray& a) { a.SetAtGrow(-1, "x"); }, false},
+        {"InsertAt before the start", [](CStringArray& a) { a.InsertAt(-1, "x"); }, false},
+        {"InsertAt an array before the start",
+         [](CStringArray& a) {
+             CStringArray other;
+             Fill(other, {"p"});
+             a.InsertAt(-1, &other);
+         },
+         false},
+        {"InsertAt a negative count", [](CStringArray& a) { a.InsertAt(1, "x", -1); }, false},
+        {"RemoveAt so many that the end overflows", [](CStringArray& a) { a.RemoveAt(1, kLargest); }, false},
+        {"RemoveAt before the start", [](CStringArray& a) { a.RemoveAt(-1, 2); }, false},
+        {"RemoveAt past the end", [](CStringArray& a) { a.RemoveAt(3, 2); }, false},
+        {"SetSize below zero", [](CStringArray& a) { a.SetSize(-1); }, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CStringArray a;
+        Fill(a, {"a", "b", "c", "d"});
+        bool bOutOfMemory = false;
+        try {
+            c.edit(a);
+        } catch (CMemoryException* e) {
+            e->Delete();
+            bOutOfMemory = true;
+        }
+        EXPECT_EQ(c.bOutOfMemory, bOutOfMemory);
+        EXPECT_EQ("a,b,c,d", Join(a));
     }
 }
 

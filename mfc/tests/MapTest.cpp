@@ -130,12 +130,13 @@ TEST(CMapOrder, ReplacingKeepsThePlaceAndRemovingKeepsTheRest)
     map["alpha"] = "third";
     EXPECT_TRUE(map.RemoveKey("gamma"));   // middle of the chain of "beta"
     EXPECT_TRUE(map.RemoveKey("caf\xe9"));  // head of its chain
+    EXPECT_TRUE(map.RemoveKey("beta"));    // tail of its chain
     EXPECT_FALSE(map.RemoveKey("caf\xe9"));
     EXPECT_FALSE(map.RemoveKey("absent"));
 
     std::vector<std::string> remaining;
     for (const std::string& key : kKeys)
-        if (key != "gamma" && key != "caf\xe9")
+        if (key != "gamma" && key != "caf\xe9" && key != "beta")
             remaining.push_back(key);
     EXPECT_EQ(ExpectedWalk<std::string>(remaining, 17, [](const std::string& k) { return ReferenceHash(k); }),
               WalkKeys(map));
