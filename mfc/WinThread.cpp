@@ -1,5 +1,7 @@
 #include "mfc/WinThread.h"
 
+#include "mfc/HandleMap.h"
+
 #include "mfc/Exception.h"
 
 #include <exception>
@@ -91,6 +93,8 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam)
         bDelete = t_state.bEndDelete;
     }
     t_state = ThreadState();
+    // Wrappers FromHandle made for this thread go now, while everything they may touch still exists.
+    AfxDeleteTempMaps();
     if (bDelete)
         pThread->Delete();
     return nExitCode;
