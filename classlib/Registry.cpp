@@ -72,30 +72,27 @@ BOOL CRegistry::VerifyValue(LPCSTR lpszName)
     return Result(::RegQueryValueExA(m_hKey, lpszName, nullptr, nullptr, nullptr, nullptr), 0, 0);
 }
 
-LONG CRegistry::QueryAll(LPCSTR lpszName, DWORD& dwType, std::vector<BYTE>& data)
+BOOL CRegistry::ReadAll(LPCSTR lpszName, std::vector<BYTE>& data)
 {
+    DWORD dwType = 0;
     for (;;) {
         DWORD dwSize = 0;
         LONG lError = ::RegQueryValueExA(m_hKey, lpszName, nullptr, &dwType, nullptr, &dwSize);
-        if (lError != ERROR_SUCCESS) {
-            data.clear();
-            return lError;
-        }
+        if (lError != ERROR_SUCCESS)
+            return Result(lError, dwType, dwSize);
         data.assign(dwSize, 0);
         lError = ::RegQueryValueExA(m_hKey, lpszName, nullptr, &dwType, data.data(), &dwSize);
         if (lError != ERROR_MORE_DATA) {
-            data.resize(lError == ERROR_SUCCESS ? dwSize : 0);
-            return lError;
+            data.resize(dwSize);
+            return Result(lError, dwType, dwSize);
         }
     }
 }
 
 BOOL CRegistry::Read(LPCSTR lpszName, CString& strOut)
 {
-    DWORD dwType = 0;
     std::vector<BYTE> data;
-    LONG lError = QueryAll(lpszName, dwType, data);
-    if (!Result(lError, dwType, (DWORD)data.size()))
+    if (!ReadAll(lpszName, data))
         return FALSE;
     const char* text = data.empty() ? "" : reinterpret_cast<const char*>(data.data());
     strOut = CString(text, (int)strnlen(text, data.size()));
@@ -104,10 +101,8 @@ BOOL CRegistry::Read(LPCSTR lpszName, CString& strOut)
 
 BOOL CRegistry::Read(LPCSTR lpszName, CByteArray& arrOut)
 {
-    DWORD dwType = 0;
     std::vector<BYTE> data;
-    LONG lError = QueryAll(lpszName, dwType, data);
-    if (!Result(lError, dwType, (DWORD)data.size()))
+    if (!ReadAll(lpszName, data))
         return FALSE;
     arrOut.SetSize((INT_PTR)data.size());
     if (!data.empty())

@@ -62,7 +62,7 @@ private:
     BOOL SetValue(LPCSTR lpszName, DWORD dwType, const void* pData, DWORD dwLength);
     BOOL ReadNumber(LPCSTR lpszName, DWORD& dwOut);
     // The whole value; the size is asked first, and asked again should it grow meanwhile.
-    LONG QueryAll(LPCSTR lpszName, DWORD& dwType, std::vector<BYTE>& data);
+    BOOL ReadAll(LPCSTR lpszName, std::vector<BYTE>& data);
 
     LONG m_lLastError;
     DWORD m_dwLastType;

@@ -29,14 +29,15 @@ protected:
     // Working folder, icon, description, the arguments when asked, hot key and show command,
     // through the link interface.
     BOOL ApplyLinkSettings(BOOL bArguments);
-    BOOL EnsureObjects();
 
     CShellLinkInfo m_info;
     IShellLinkA* m_pShellLink;
     IPersistFile* m_pPersistFile;
-    BOOL m_bCreateTried;
 
 private:
+    BOOL EnsureObjects();
+
+    BOOL m_bCreateTried;
     BOOL m_bCreated;
     BOOL m_bComInitialised;
 };

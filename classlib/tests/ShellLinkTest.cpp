@@ -1,5 +1,6 @@
 #include "classlib/ShellLink.h"
 
+#include "classlib/tests/ShellTestSupport.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
@@ -20,31 +21,22 @@ struct LinkContents
 LinkContents ReadLink(const std::string& file)
 {
     LinkContents contents;
-    IShellLinkA* pLink = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                  reinterpret_cast<void**>(&pLink))))
+    IShellLinkA* pLink = LoadShellObject<IShellLinkA>(CLSID_ShellLink, IID_IShellLinkA, file);
+    if (pLink == nullptr)
         return contents;
-    IPersistFile* pFile = nullptr;
-    WCHAR wszFile[MAX_PATH];
-    ::MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wszFile, MAX_PATH);
-    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))) &&
-        SUCCEEDED(pFile->Load(wszFile, STGM_READ))) {
-        char text[1024];
-        contents.loaded = true;
-        if (SUCCEEDED(pLink->GetPath(text, sizeof(text), nullptr, SLGP_RAWPATH)))
-            contents.path = text;
-        if (SUCCEEDED(pLink->GetArguments(text, sizeof(text))))
-            contents.arguments = text;
-        if (SUCCEEDED(pLink->GetWorkingDirectory(text, sizeof(text))))
-            contents.workingDir = text;
-        if (SUCCEEDED(pLink->GetDescription(text, sizeof(text))))
-            contents.description = text;
-        if (SUCCEEDED(pLink->GetIconLocation(text, sizeof(text), &contents.iconIndex)))
-            contents.iconPath = text;
-        pLink->GetHotkey(&contents.hotKey);
-    }
-    if (pFile != nullptr)
-        pFile->Release();
+    char text[1024];
+    contents.loaded = true;
+    if (SUCCEEDED(pLink->GetPath(text, sizeof(text), nullptr, SLGP_RAWPATH)))
+        contents.path = text;
+    if (SUCCEEDED(pLink->GetArguments(text, sizeof(text))))
+        contents.arguments = text;
+    if (SUCCEEDED(pLink->GetWorkingDirectory(text, sizeof(text))))
+        contents.workingDir = text;
+    if (SUCCEEDED(pLink->GetDescription(text, sizeof(text))))
+        contents.description = text;
+    if (SUCCEEDED(pLink->GetIconLocation(text, sizeof(text), &contents.iconIndex)))
+        contents.iconPath = text;
+    pLink->GetHotkey(&contents.hotKey);
     pLink->Release();
     return contents;
 }
@@ -52,19 +44,14 @@ LinkContents ReadLink(const std::string& file)
 class ShellLinkTest : public ::testing::Test
 {
 protected:
-    ShellLinkTest() : m_bCom(SUCCEEDED(::CoInitialize(nullptr)))
+    ShellLinkTest()
     {
         m_folder.MakeFolder("Zelvo");
         m_folder.WriteBytes("Zelvo\\Vaultra.exe", "MZ");
         m_folder.WriteBytes("Zelvo\\Other.exe", "MZ");
     }
-    ~ShellLinkTest() override
-    {
-        if (m_bCom)
-            ::CoUninitialize();
-    }
 
-    bool m_bCom;
+    ComScope m_com;
     TempFolder m_folder;
 };
 

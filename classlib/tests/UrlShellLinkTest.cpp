@@ -1,5 +1,6 @@
 #include "classlib/UrlShellLink.h"
 
+#include "classlib/tests/ShellTestSupport.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
@@ -12,21 +13,15 @@ namespace {
 std::string ReadUrl(const std::string& file)
 {
     std::string url = "<not loaded>";
-    IUniformResourceLocatorA* pUrl = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER, IID_IUniformResourceLocatorA,
-                                  reinterpret_cast<void**>(&pUrl))))
+    IUniformResourceLocatorA* pUrl =
+        LoadShellObject<IUniformResourceLocatorA>(CLSID_InternetShortcut, IID_IUniformResourceLocatorA, file);
+    if (pUrl == nullptr)
         return url;
-    IPersistFile* pFile = nullptr;
-    WCHAR wszFile[MAX_PATH];
-    ::MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wszFile, MAX_PATH);
     LPSTR pszUrl = nullptr;
-    if (SUCCEEDED(pUrl->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile))) &&
-        SUCCEEDED(pFile->Load(wszFile, STGM_READ)) && SUCCEEDED(pUrl->GetURL(&pszUrl)) && pszUrl != nullptr) {
+    if (SUCCEEDED(pUrl->GetURL(&pszUrl)) && pszUrl != nullptr) {
         url = pszUrl;
         ::CoTaskMemFree(pszUrl);
     }
-    if (pFile != nullptr)
-        pFile->Release();
     pUrl->Release();
     return url;
 }
@@ -41,12 +36,7 @@ std::string Line(const std::string& file, const char* name)
 class UrlShellLinkTest : public ::testing::Test
 {
 protected:
-    UrlShellLinkTest() : m_bCom(SUCCEEDED(::CoInitialize(nullptr))), m_file(m_folder.PathOf("Zelvo Update.url")) {}
-    ~UrlShellLinkTest() override
-    {
-        if (m_bCom)
-            ::CoUninitialize();
-    }
+    UrlShellLinkTest() : m_file(m_folder.PathOf("Zelvo Update.url")) {}
 
     bool Save(const CShellLinkInfo& info)
     {
@@ -54,7 +44,7 @@ protected:
         return link.Create(info) && link.Save(m_file.c_str());
     }
 
-    bool m_bCom;
+    ComScope m_com;
     TempFolder m_folder;
     std::string m_file;
 };
