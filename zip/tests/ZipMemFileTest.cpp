@@ -1,23 +1,12 @@
 #include "zip/ZipException.h"
 #include "zip/ZipMemFile.h"
+#include "zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-int CauseOf(void (*action)(CZipMemFile&), CZipMemFile& file)
-{
-    try {
-        action(file);
-    } catch (CZipException* e) {
-        int iCause = e->m_iCause;
-        e->Delete();
-        return iCause;
-    }
-    return 0;
-}
 
 TEST(ZipMemFileTest, GrowsInWholeSteps)
 {
@@ -66,13 +55,13 @@ TEST(ZipMemFileTest, CannotGrowWithoutAStep)
     BYTE bytes[4] = {1, 2, 3, 4};
     CZipMemFile file(bytes, sizeof(bytes));
     EXPECT_EQ(4u, file.GetLength());
-    EXPECT_EQ(CZipException::memError, CauseOf([](CZipMemFile& f) { f.Write("abcdefgh", 8); }, file));
+    EXPECT_EQ(CZipException::memError, ZipTest::CauseOf([&] { file.Write("abcdefgh", 8); }));
     // The caller's bytes are not freed at close.
     file.Close();
     EXPECT_TRUE(file.IsClosed());
     EXPECT_EQ(1, bytes[0]);
     CZipMemFile noStep(0);
-    EXPECT_EQ(CZipException::memError, CauseOf([](CZipMemFile& f) { f.Write("a", 1); }, noStep));
+    EXPECT_EQ(CZipException::memError, ZipTest::CauseOf([&] { noStep.Write("a", 1); }));
 }
 
 }  // namespace

@@ -1,24 +1,13 @@
 #include "mfc/tests/TempFolder.h"
 #include "zip/ZipException.h"
 #include "zip/ZipPlatform.h"
+#include "zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-int CauseOf(bool (*action)(const std::string&), const std::string& path)
-{
-    try {
-        action(path);
-    } catch (CZipException* e) {
-        int iCause = e->m_iCause;
-        e->Delete();
-        return iCause;
-    }
-    return 0;
-}
 
 std::string CurrentDirectory()
 {
@@ -113,9 +102,9 @@ TEST(ZipPlatformTest, RemoveAndRenameRaiseWhenAsked)
     std::string missing = folder.PathOf("missing");
     EXPECT_FALSE(ZipPlatform::RemoveFile(missing.c_str(), false));
     EXPECT_EQ(CZipException::notRemoved,
-              CauseOf([](const std::string& p) { return ZipPlatform::RemoveFile(p.c_str()); }, missing));
+              ZipTest::CauseOf([&] { ZipPlatform::RemoveFile(missing.c_str()); }));
     EXPECT_EQ(CZipException::notRenamed,
-              CauseOf([](const std::string& p) { return ZipPlatform::RenameFile(p.c_str(), "x"); }, missing));
+              ZipTest::CauseOf([&] { ZipPlatform::RenameFile(missing.c_str(), "x"); }));
     ASSERT_TRUE(folder.WriteBytes("a", "1"));
     EXPECT_TRUE(ZipPlatform::RenameFile(folder.PathOf("a").c_str(), folder.PathOf("b").c_str()));
     EXPECT_TRUE(ZipPlatform::RemoveFile(folder.PathOf("b").c_str()));

@@ -1,0 +1,88 @@
+#include "zip/tests/ZipTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace ZipTest
+{
+
+namespace {
+
+std::string ProgramFolder()
+{
+    char sz[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    std::string path(sz, n);
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string FromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
+    return bytes;
+}
+
+}  // namespace
+
+std::string FixturePath(const std::string& name)
+{
+    return ProgramFolder() + "\\fixtures\\" + name;
+}
+
+std::string ContentPath(const std::string& relative)
+{
+    return FixturePath("content\\" + relative);
+}
+
+std::vector<ExpectedEntry> ReadTable(const std::string& archive)
+{
+    std::vector<ExpectedEntry> table;
+    std::istringstream lines(ReadBytes(FixturePath(archive + ".tsv")));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, crc, date, time, attributes, source;
+        ExpectedEntry e;
+        fields >> name >> e.system >> e.method >> e.flags >> crc >> e.compressedSize >> e.size >> date >> time >>
+            attributes >> source;
+        e.name = FromHex(name);
+        e.crc = (DWORD)std::stoul(crc, nullptr, 16);
+        sscanf(date.c_str(), "%d-%d-%d", &e.year, &e.month, &e.day);
+        sscanf(time.c_str(), "%d:%d:%d", &e.hour, &e.minute, &e.second);
+        e.attributes = (DWORD)std::stoul(attributes, nullptr, 16);
+        e.source = source == "-" ? std::string() : source;
+        table.push_back(e);
+    }
+    return table;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    return bytes.str();
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), (std::streamsize)bytes.size());
+    return (bool)f;
+}
+
+DWORD ReadDword(const std::string& bytes, size_t offset)
+{
+    const BYTE* b = reinterpret_cast<const BYTE*>(bytes.data() + offset);
+    return (DWORD)b[0] | ((DWORD)b[1] << 8) | ((DWORD)b[2] << 16) | ((DWORD)b[3] << 24);
+}
+
+WORD ReadWord(const std::string& bytes, size_t offset)
+{
+    const BYTE* b = reinterpret_cast<const BYTE*>(bytes.data() + offset);
+    return (WORD)(b[0] | (b[1] << 8));
+}
+
+}  // namespace ZipTest
