@@ -85,4 +85,30 @@ WORD ReadWord(const std::string& bytes, size_t offset)
     return (WORD)(b[0] | (b[1] << 8));
 }
 
+void PutDword(std::string& bytes, size_t offset, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + (size_t)i] = (char)(value >> (8 * i));
+}
+
+size_t DataOffset(const std::string& bytes, size_t uOffset)
+{
+    return uOffset + 30 + ReadWord(bytes, uOffset + 26) + ReadWord(bytes, uOffset + 28);
+}
+
+std::vector<size_t> CentralRecords(const std::string& bytes)
+{
+    std::vector<size_t> records;
+    for (size_t at = bytes.find("PK\1\2"); at != std::string::npos; at = bytes.find("PK\1\2", at + 1))
+        records.push_back(at);
+    return records;
+}
+
+void Load(CZipMemFile& file, const std::string& bytes)
+{
+    file.SetLength(0);
+    file.Write(bytes.data(), (UINT)bytes.size());
+    file.SeekToBegin();
+}
+
 }  // namespace ZipTest

@@ -4,6 +4,7 @@
 
 #include "mfc/Exception.h"
 #include "zip/ZipException.h"
+#include "zip/ZipMemFile.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ std::string ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::string& bytes);
 DWORD ReadDword(const std::string& bytes, size_t offset);
 WORD ReadWord(const std::string& bytes, size_t offset);
+void PutDword(std::string& bytes, size_t offset, DWORD value);
+// Where the data of the entry whose local header starts at uOffset begins.
+size_t DataOffset(const std::string& bytes, size_t uOffset);
+// Offsets of every central record in an archive's bytes.
+std::vector<size_t> CentralRecords(const std::string& bytes);
+// Replaces the memory file's contents by the bytes and rewinds it.
+void Load(CZipMemFile& file, const std::string& bytes);
 
 // The cause of the CZipException an action throws; 0 when it throws none, -1 for another exception.
 template <class Action>
