@@ -1,25 +1,14 @@
 #include "zip/Blowfish.h"
 
 #include "zip/BlowfishTables.h"
+#include "zip/ZipBytes.h"
 
 #include <string.h>
+#include <utility>
 
 namespace {
 
 const int s_rounds = 16;
-
-DWORD ReadLittleEndian(const BYTE* p)
-{
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
-
-void WriteLittleEndian(BYTE* p, DWORD v)
-{
-    p[0] = (BYTE)v;
-    p[1] = (BYTE)(v >> 8);
-    p[2] = (BYTE)(v >> 16);
-    p[3] = (BYTE)(v >> 24);
-}
 
 }  // namespace
 
@@ -57,12 +46,12 @@ void CBlowfish::Schedule()
 
     DWORD xl = 0, xr = 0;
     for (int i = 0; i < s_rounds + 2; i += 2) {
-        EncipherWords(xl, xr);
+        Rounds(xl, xr, false);
         m_pP[i] = xl;
         m_pP[i + 1] = xr;
     }
     for (int i = 0; i < 4 * 256; i += 2) {
-        EncipherWords(xl, xr);
+        Rounds(xl, xr, false);
         m_pS[i] = xl;
         m_pS[i + 1] = xr;
     }
@@ -75,58 +64,27 @@ DWORD CBlowfish::F(DWORD x) const
     return ((s[a] + s[256 + b]) ^ s[512 + c]) + s[768 + d];
 }
 
-void CBlowfish::EncipherWords(DWORD& xl, DWORD& xr) const
+void CBlowfish::Rounds(DWORD& xl, DWORD& xr, bool bDecipher) const
 {
+    // Deciphering runs the P-array backwards.
+    auto p = [this, bDecipher](int i) { return m_pP[bDecipher ? s_rounds + 1 - i : i]; };
     DWORD l = xl, r = xr;
     for (int i = 0; i < s_rounds; ++i) {
-        l ^= m_pP[i];
+        l ^= p(i);
         r ^= F(l);
-        DWORD t = l;
-        l = r;
-        r = t;
+        std::swap(l, r);
     }
-    DWORD t = l;
-    l = r;
-    r = t;
-    r ^= m_pP[s_rounds];
-    l ^= m_pP[s_rounds + 1];
-    xl = l;
-    xr = r;
+    std::swap(l, r);
+    xr = r ^ p(s_rounds);
+    xl = l ^ p(s_rounds + 1);
 }
 
-void CBlowfish::DecipherWords(DWORD& xl, DWORD& xr) const
+void CBlowfish::Block(BYTE* pBlock, bool bDecipher) const
 {
-    DWORD l = xl, r = xr;
-    for (int i = s_rounds + 1; i > 1; --i) {
-        l ^= m_pP[i];
-        r ^= F(l);
-        DWORD t = l;
-        l = r;
-        r = t;
-    }
-    DWORD t = l;
-    l = r;
-    r = t;
-    r ^= m_pP[1];
-    l ^= m_pP[0];
-    xl = l;
-    xr = r;
-}
-
-void CBlowfish::EncipherBlock(BYTE* pBlock) const
-{
-    DWORD l = ReadLittleEndian(pBlock), r = ReadLittleEndian(pBlock + 4);
-    EncipherWords(l, r);
-    WriteLittleEndian(pBlock, l);
-    WriteLittleEndian(pBlock + 4, r);
-}
-
-void CBlowfish::DecipherBlock(BYTE* pBlock) const
-{
-    DWORD l = ReadLittleEndian(pBlock), r = ReadLittleEndian(pBlock + 4);
-    DecipherWords(l, r);
-    WriteLittleEndian(pBlock, l);
-    WriteLittleEndian(pBlock + 4, r);
+    DWORD l = ZipBytes::ReadDword(pBlock), r = ZipBytes::ReadDword(pBlock + 4);
+    Rounds(l, r, bDecipher);
+    ZipBytes::WriteDword(pBlock, l);
+    ZipBytes::WriteDword(pBlock + 4, r);
 }
 
 UINT CBlowfish::Encrypt(const BYTE* pIn, UINT uLength, BYTE* pOut)
@@ -138,7 +96,7 @@ UINT CBlowfish::Encrypt(const BYTE* pIn, UINT uLength, BYTE* pOut)
         memmove(pOut, pIn, uLength);
     memset(pOut + uLength, 0, uPadded - uLength);
     for (UINT i = 0; i < uPadded; i += 8)
-        EncipherBlock(pOut + i);
+        Block(pOut + i, false);
     return uPadded;
 }
 
@@ -150,6 +108,6 @@ UINT CBlowfish::Decrypt(const BYTE* pIn, UINT uLength, BYTE* pOut)
     if (pIn != pOut)
         memmove(pOut, pIn, uPadded);
     for (UINT i = 0; i < uPadded; i += 8)
-        DecipherBlock(pOut + i);
+        Block(pOut + i, true);
     return uLength;
 }

@@ -26,10 +26,9 @@ public:
 
 private:
     DWORD F(DWORD x) const;
-    void EncipherWords(DWORD& xl, DWORD& xr) const;
-    void DecipherWords(DWORD& xl, DWORD& xr) const;
-    void EncipherBlock(BYTE* pBlock) const;
-    void DecipherBlock(BYTE* pBlock) const;
+    void Rounds(DWORD& xl, DWORD& xr, bool bDecipher) const;
+    // An 8-byte block as two little-endian words, enciphered or deciphered in place.
+    void Block(BYTE* pBlock, bool bDecipher) const;
     void Schedule();
 
     std::unique_ptr<DWORD[]> m_pP;   // 18 words

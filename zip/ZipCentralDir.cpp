@@ -1,5 +1,6 @@
 #include "zip/ZipCentralDir.h"
 
+#include "zip/ZipBytes.h"
 #include "zip/ZipException.h"
 #include "zip/ZipPathComponent.h"
 #include "zip/ZipStorage.h"
@@ -9,15 +10,8 @@
 
 namespace {
 
-WORD ReadWord(const BYTE* b)
-{
-    return (WORD)(b[0] | (b[1] << 8));
-}
-
-DWORD ReadDword(const BYTE* b)
-{
-    return (DWORD)b[0] | ((DWORD)b[1] << 8) | ((DWORD)b[2] << 16) | ((DWORD)b[3] << 24);
-}
+using ZipBytes::ReadDword;
+using ZipBytes::ReadWord;
 
 int Collate(LPCSTR a, LPCSTR b)
 {

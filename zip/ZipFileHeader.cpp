@@ -1,5 +1,6 @@
 #include "zip/ZipFileHeader.h"
 
+#include "zip/ZipBytes.h"
 #include "zip/ZipCompatibility.h"
 #include "zip/ZipPlatform.h"
 #include "zip/ZipStorage.h"
@@ -8,17 +9,8 @@
 
 namespace {
 
-WORD ReadWord(const char* p)
-{
-    const BYTE* b = reinterpret_cast<const BYTE*>(p);
-    return (WORD)(b[0] | (b[1] << 8));
-}
-
-DWORD ReadDword(const char* p)
-{
-    const BYTE* b = reinterpret_cast<const BYTE*>(p);
-    return (DWORD)b[0] | ((DWORD)b[1] << 8) | ((DWORD)b[2] << 16) | ((DWORD)b[3] << 24);
-}
+using ZipBytes::ReadDword;
+using ZipBytes::ReadWord;
 
 void ReadInto(CZipStorage& storage, CZipAutoBuffer& buffer, WORD uSize)
 {

@@ -1,4 +1,5 @@
 // Damaged archives, wrong passwords and files that are no archives give their causes; none crashes.
+#include "mfc/tests/TempFolder.h"
 #include "zip/ZipArchive.h"
 #include "zip/tests/ZipTestSupport.h"
 
@@ -50,6 +51,9 @@ TEST(ZipArchiveDamageTest, FlippedByteInDataGivesACrcOrZlibCause)
         }
         // The damaged entry is given up: the others still read.
         EXPECT_TRUE(zip.TestFile((WORD)zip.FindFile("docs\\readme.txt")));
+        TempFolder folder;
+        EXPECT_EQ(iCause, CauseOf([&] { zip.ExtractFile(i, folder.Path().c_str()); }));
+        EXPECT_TRUE(zip.ExtractFile((WORD)zip.FindFile("docs\\readme.txt"), folder.Path().c_str()));
         zip.Close();
     }
 }

@@ -1,5 +1,7 @@
 #include "zip/tests/ZipTestSupport.h"
 
+#include "zip/ZipBytes.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -75,20 +77,17 @@ bool WriteBytes(const std::string& path, const std::string& bytes)
 
 DWORD ReadDword(const std::string& bytes, size_t offset)
 {
-    const BYTE* b = reinterpret_cast<const BYTE*>(bytes.data() + offset);
-    return (DWORD)b[0] | ((DWORD)b[1] << 8) | ((DWORD)b[2] << 16) | ((DWORD)b[3] << 24);
+    return ZipBytes::ReadDword(bytes.data() + offset);
 }
 
 WORD ReadWord(const std::string& bytes, size_t offset)
 {
-    const BYTE* b = reinterpret_cast<const BYTE*>(bytes.data() + offset);
-    return (WORD)(b[0] | (b[1] << 8));
+    return ZipBytes::ReadWord(bytes.data() + offset);
 }
 
 void PutDword(std::string& bytes, size_t offset, DWORD value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + (size_t)i] = (char)(value >> (8 * i));
+    ZipBytes::WriteDword(&bytes[offset], value);
 }
 
 size_t DataOffset(const std::string& bytes, size_t uOffset)
