@@ -1,5 +1,5 @@
 // CZipActionCallback: the progress functor of one kind of archive action. The engine calls Init,
-// SetTotal once, RequestCallback after every piece (false asks it to stop) and End once.
+// SetTotal once, RequestCallback after every chunk (false asks it to stop) and End once.
 #pragma once
 
 #include "mfc/String.h"

@@ -106,6 +106,11 @@ protected:
     // The name with the root path cut off, or its file name when it lies outside the root.
     CString TrimRootPath(const CString& szPath) const;
     bool RemovePathBeginning(LPCSTR lpszBeginning, CString& szPath) const;
+    // Opens the extraction target: created, or with appending on an existing one opened at its end.
+    bool OpenTarget(CZipFile& target, const CString& szFile) const;
+    // Copies the open entry into the target (deciphering a .bf0 entry, writing at most uToWrite
+    // bytes); the cause of a cancel, or 0.
+    int CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite, CZipActionCallback* pCallback);
     [[noreturn]] void ThrowError(int iCause) const;
 
     CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;

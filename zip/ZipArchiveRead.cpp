@@ -7,6 +7,7 @@
 #include "zip/ZipPathComponent.h"
 #include "zip/ZipPlatform.h"
 
+#include <memory>
 #include <string.h>
 
 namespace {
@@ -28,7 +29,7 @@ private:
     CZipActionCallback* m_pCallback;
 };
 
-// The cause of a cancel: 105 when data was left, 106 when the cancel came after the last piece.
+// The cause of a cancel: 105 when data was left, 106 when the cancel came after the last chunk.
 int CancelCause(bool bMoreLeft)
 {
     return bMoreLeft ? CZipException::abortedAction : CZipException::abortedSafely;
@@ -203,57 +204,13 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
 
     CZipFile target;
     try {
-        CString szFolder = CZipPathComponent(szFile).GetFilePath();
-        if (!szFolder.IsEmpty())
-            ZipPlatform::ForceDirectory(szFolder);
-        bool bOpened = false;
-        if (m_bAppendOnExtract && ZipPlatform::FileExists(szFile) == 1) {
-            bOpened = target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false);
-            if (bOpened)
-                target.SeekToEnd();
-        } else {
-            bOpened = target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false);
-        }
-        if (!bOpened) {
+        if (!OpenTarget(target, szFile)) {
             CloseFile(nullptr, true);
             return false;
         }
-
-        // Enciphered data is deciphered in whole blocks: the pieces must be multiples of 8.
-        if (bBlowfish)
-            nBufSize = nBufSize < 8 ? 8 : nBufSize & ~7u;
-        CZipAutoBuffer buffer(nBufSize);
-        CZipAutoBuffer output;
-        std::unique_ptr<CBlowfish> pCipher;
-        if (bBlowfish) {
-            output.Allocate(m_iBufferSize > nBufSize ? m_iBufferSize : nBufSize);
-            pCipher.reset(new CBlowfish(m_szBlowfishKey));
-        }
         // The zero fill of an enciphered file goes when its own size is known.
         DWORD uToWrite = bBlowfish && uOwnSize > 0 && uOwnSize < header.m_uUncomprSize ? uOwnSize : header.m_uUncomprSize;
-        int iCause = 0;
-        DWORD uRead;
-        do {
-            uRead = ReadFile(buffer, nBufSize);
-            if (uRead == 0)
-                break;
-            const char* pData = buffer;
-            if (pCipher) {
-                pCipher->Decrypt(reinterpret_cast<const BYTE*>(pData), uRead, reinterpret_cast<BYTE*>(output.GetBuffer()));
-                pData = output;
-            }
-            DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
-            target.Write(pData, uWrite);
-            uToWrite -= uWrite;
-            if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
-                iCause = CancelCause(uRead == nBufSize && m_uUncomprLeft > 0);
-                break;
-            }
-        } while (uRead == nBufSize);
-        memset(buffer, 0, buffer.GetSize());
-        if (output.IsAllocated())
-            memset(output, 0, output.GetSize());
-
+        int iCause = CopyEntry(target, nBufSize, bBlowfish, uToWrite, pCallback);
         bool bSuccess = CloseFile(target) == closeOk;
         if (!bSuccess && iCause == CZipException::abortedSafely)
             iCause = CZipException::abortedAction;
@@ -265,6 +222,58 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
         CloseFile(nullptr, true);
         throw;
     }
+}
+
+bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile) const
+{
+    CString szFolder = CZipPathComponent(szFile).GetFilePath();
+    if (!szFolder.IsEmpty())
+        ZipPlatform::ForceDirectory(szFolder);
+    if (!m_bAppendOnExtract || ZipPlatform::FileExists(szFile) != 1)
+        return target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false);
+    if (!target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false))
+        return false;
+    target.SeekToEnd();
+    return true;
+}
+
+int CZipArchive::CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite,
+                           CZipActionCallback* pCallback)
+{
+    // Enciphered data is deciphered in whole blocks: the chunks must be multiples of 8.
+    if (bBlowfish)
+        nBufSize = nBufSize < 8 ? 8 : nBufSize & ~7u;
+    CZipAutoBuffer buffer(nBufSize);
+    CZipAutoBuffer output;
+    std::unique_ptr<CBlowfish> pCipher;
+    if (bBlowfish) {
+        output.Allocate(m_iBufferSize > nBufSize ? m_iBufferSize : nBufSize);
+        pCipher.reset(new CBlowfish(m_szBlowfishKey));
+    }
+    int iCause = 0;
+    DWORD uRead;
+    do {
+        uRead = ReadFile(buffer, nBufSize);
+        if (uRead == 0)
+            break;
+        const char* pData = buffer;
+        if (pCipher) {
+            pCipher->Decrypt(reinterpret_cast<const BYTE*>(pData), uRead, reinterpret_cast<BYTE*>(output.GetBuffer()));
+            pData = output;
+        }
+        DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
+        target.Write(pData, uWrite);
+        uToWrite -= uWrite;
+        if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
+            iCause = CancelCause(uRead == nBufSize && m_uUncomprLeft > 0);
+            break;
+        }
+    } while (uRead == nBufSize);
+    // No plain data of the entry stays behind in freed memory.
+    memset(buffer, 0, buffer.GetSize());
+    if (output.IsAllocated())
+        memset(output, 0, output.GetSize());
+    return iCause;
 }
 
 bool CZipArchive::TestFile(WORD uIndex, DWORD uBufSize)

@@ -1,5 +1,5 @@
 // CZipRangeFile: a byte range of a disk file, read as a file of its own. The backup engine stores
-// the pieces of a file too large for one volume through it; with a compressed-size limit set,
+// the chunks of a file too large for one volume through it; with a compressed-size limit set,
 // reading ends early once the entry being written has produced that many compressed bytes.
 #pragma once
 

@@ -2,7 +2,6 @@
 // a stream given up after an exception can still be freed when the entry closes.
 #pragma once
 
-#include <stddef.h>
 #include <unordered_set>
 
 class CZipZlibMemory
@@ -18,7 +17,6 @@ public:
     static void Free(void* opaque, void* address);
 
     void FreeAll();
-    size_t GetCount() const { return m_blocks.size(); }
 
 private:
     std::unordered_set<void*> m_blocks;

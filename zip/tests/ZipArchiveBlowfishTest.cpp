@@ -45,7 +45,7 @@ TEST_F(ZipArchiveBlowfishTest, FoundAndExtractedUnderThePlainName)
     EXPECT_EQ(notes + std::string(3, '\0'), Extracted("notes.txt", 40));
 }
 
-TEST_F(ZipArchiveBlowfishTest, ManyPiecesAndAnEntryOfWholeBuffers)
+TEST_F(ZipArchiveBlowfishTest, ManyChunksAndAnEntryOfWholeBuffers)
 {
     EXPECT_EQ(ReadBytes(ContentPath("blowfish\\big.bin")), Extracted("big.bin", 70003));
     // A buffer that is no multiple of 8 still deciphers whole blocks.
@@ -77,7 +77,7 @@ TEST_F(ZipArchiveBlowfishTest, WithoutTheKeyTheEntryStaysEnciphered)
     EXPECT_NE(ReadBytes(ContentPath("blowfish\\notes.txt")), enciphered.substr(0, 37));
 }
 
-TEST(ZipArchiveAppendTest, PiecesJoinOntoAnExistingTarget)
+TEST(ZipArchiveAppendTest, ChunksJoinOntoAnExistingTarget)
 {
     TempFolder folder;
     CZipArchive zip;

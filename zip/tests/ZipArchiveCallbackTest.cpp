@@ -58,7 +58,7 @@ protected:
     WORD m_text = 0;
 };
 
-TEST_F(ZipArchiveCallbackTest, ExtractionReportsEveryPiece)
+TEST_F(ZipArchiveCallbackTest, ExtractionReportsEveryChunk)
 {
     ASSERT_TRUE(m_zip.ExtractFile(m_text, m_folder.Path().c_str()));
     const std::vector<std::string> events = {"Init 8 text.txt | " + Target("text.txt"), "Total 286890", "End 286890"};
@@ -95,7 +95,7 @@ TEST_F(ZipArchiveCallbackTest, CancellingInTheMiddleLeavesAnIncompleteResult)
     EXPECT_TRUE(m_zip.TestFile(m_text));
 }
 
-TEST_F(ZipArchiveCallbackTest, CancellingAfterTheLastPieceIsSafe)
+TEST_F(ZipArchiveCallbackTest, CancellingAfterTheLastChunkIsSafe)
 {
     m_callback.m_iRefuseAt = 5;
     EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.ExtractFile(m_text, m_folder.Path().c_str()); }));

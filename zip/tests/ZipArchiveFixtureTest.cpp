@@ -78,7 +78,7 @@ TEST_P(ZipArchiveFixtureTest, ExtractsByteExactWithTimesAndAttributes)
     for (const ExpectedEntry& e : m_table) {
         SCOPED_TRACE(e.name);
         WORD i = IndexOf(e);
-        // A small buffer makes every file pass through many pieces.
+        // A small buffer makes every file pass through many chunks.
         ASSERT_TRUE(m_zip.ExtractFile(i, folder.Path().c_str(), true, nullptr, 4096));
         CString szTarget = m_zip.PredictExtractedFileName(e.name.c_str(), folder.Path().c_str(), true);
         CZipFileHeader h;

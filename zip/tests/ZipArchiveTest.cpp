@@ -155,6 +155,24 @@ TEST(ZipArchiveTest, PlainEntriesReadPlainWhileAPasswordIsSet)
     zip.Close();
 }
 
+TEST(ZipArchiveTest, AFolderEntryWithDataFailsItsTest)
+{
+    std::string bytes = ReadBytes(FixturePath("tiny.zip"));
+    size_t at = 0;
+    for (size_t record : CentralRecords(bytes))
+        if (bytes.compare(record + 46, 2, "d/") == 0)
+            at = record;
+    ASSERT_NE(0u, at);
+    PutDword(bytes, at + 24, 5);
+    CZipMemFile file;
+    Load(file, bytes);
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(file, CZipArchive::zipOpenReadOnly));
+    EXPECT_EQ(CZipException::dirWithSize, CauseOf([&] { zip.TestFile((WORD)zip.FindFile("d\\")); }));
+    EXPECT_TRUE(zip.TestFile((WORD)zip.FindFile("xx\\")));
+    zip.Close();
+}
+
 TEST(ZipArchiveTest, ReadingHalfwayGivesNotAllRead)
 {
     CZipArchive zip;
