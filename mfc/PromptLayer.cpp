@@ -1,6 +1,5 @@
 #include "mfc/PromptLayer.h"
 
-#include "mfc/Exception.h"
 #include "mfc/OpenFileName.h"
 
 #include <mutex>
