@@ -1,6 +1,7 @@
 // A key exported by the system's registry editor, renamed in the exported file and imported again.
 #include "foundation/TextFileBuffer.h"
 
+#include "mfc/tests/RegeditSupport.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -85,26 +86,6 @@ public:
 private:
     std::string m_path;
 };
-
-// Runs the Windows folder's regedit.exe with the arguments and waits for it; its exit code says
-// nothing, so the callers check what it did.
-bool RunRegedit(const std::string& arguments)
-{
-    char windows[MAX_PATH];
-    ::GetWindowsDirectoryA(windows, MAX_PATH);
-    std::string command = "\"" + std::string(windows) + "\\regedit.exe\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    bool bEnded = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-    if (!bEnded)
-        ::TerminateProcess(process.hProcess, 1);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return bEnded;
-}
 
 void FillSource(Key& key)
 {

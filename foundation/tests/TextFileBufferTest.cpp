@@ -28,6 +28,13 @@ std::string Bytes(const BYTE* p, size_t n)
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
+// Writes the bytes as the folder's file t.reg and loads it.
+void LoadBytes(const TempFolder& folder, const std::string& bytes, CTextFileBuffer& buffer)
+{
+    ASSERT_TRUE(folder.WriteBytes("t.reg", bytes));
+    ASSERT_TRUE(buffer.Load(folder.PathOf("t.reg").c_str()));
+}
+
 }  // namespace
 
 TEST(CTextFileBuffer, LoadTellsTheEncodingByTheMark)
@@ -51,9 +58,8 @@ TEST(CTextFileBuffer, LoadTellsTheEncodingByTheMark)
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        ASSERT_TRUE(folder.WriteBytes("t.txt", c.bytes));
         CTextFileBuffer buffer;
-        ASSERT_TRUE(buffer.Load(folder.PathOf("t.txt").c_str()));
+        ASSERT_NO_FATAL_FAILURE(LoadBytes(folder, c.bytes, buffer));
         EXPECT_EQ(c.encoding, buffer.GetEncoding());
         EXPECT_EQ(c.encoding == CTextFileBuffer::encodingUnicode, !!buffer.IsUnicode());
         EXPECT_EQ(c.nTextLength, buffer.GetTextLength());
@@ -129,9 +135,8 @@ TEST(CTextFileBuffer, ReplaceAndSaveKeepsTheWholeText)
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.find);
-        ASSERT_TRUE(folder.WriteBytes("t.reg", c.before));
         CTextFileBuffer buffer;
-        ASSERT_TRUE(buffer.Load(folder.PathOf("t.reg").c_str()));
+        ASSERT_NO_FATAL_FAILURE(LoadBytes(folder, c.before, buffer));
         ASSERT_TRUE(buffer.ReplaceAndSave(c.find, c.replacement));
         EXPECT_EQ(kLittleMark + Utf16(c.after), folder.ReadBytes("t.reg"));
         EXPECT_EQ(c.after.size() * 2, buffer.GetTextLength());   // the buffer holds what was written
@@ -156,9 +161,8 @@ TEST(CTextFileBuffer, ReplaceAndSaveLeavesTheFileAloneWhenNothingIsReplaced)
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        ASSERT_TRUE(folder.WriteBytes("t.reg", c.bytes));
         CTextFileBuffer buffer;
-        ASSERT_TRUE(buffer.Load(folder.PathOf("t.reg").c_str()));
+        ASSERT_NO_FATAL_FAILURE(LoadBytes(folder, c.bytes, buffer));
         EXPECT_EQ(c.bResult, buffer.ReplaceAndSave(c.find, "x"));
         EXPECT_EQ(c.bytes, folder.ReadBytes("t.reg"));
     }
@@ -167,9 +171,8 @@ TEST(CTextFileBuffer, ReplaceAndSaveLeavesTheFileAloneWhenNothingIsReplaced)
 TEST(CTextFileBuffer, ReplaceAndSaveKeepsADanglingOddByte)
 {
     TempFolder folder;
-    ASSERT_TRUE(folder.WriteBytes("t.reg", kLittleMark + Utf16(L"Old") + "A"));
     CTextFileBuffer buffer;
-    ASSERT_TRUE(buffer.Load(folder.PathOf("t.reg").c_str()));
+    ASSERT_NO_FATAL_FAILURE(LoadBytes(folder, kLittleMark + Utf16(L"Old") + "A", buffer));
     ASSERT_TRUE(buffer.ReplaceAndSave("Old", "Newer"));
     EXPECT_EQ(kLittleMark + Utf16(L"Newer") + "A", folder.ReadBytes("t.reg"));
 }
