@@ -14,7 +14,7 @@ class CXmlDoc
 public:
     // Deeper nesting is refused: update descriptions arrive over plain HTTP, and each level costs
     // a stack frame of the parser.
-    static const int kMaxDepth = 256;
+    static constexpr int kMaxDepth = 256;
 
     CXmlDoc();
     virtual ~CXmlDoc() = default;
