@@ -18,7 +18,7 @@ void AllocateZeroed(std::vector<WCHAR>& buffer, DWORD nBytes)
     buffer.assign(((size_t)nBytes + 1) / 2 + 1, 0);
 }
 
-// Creates or replaces the file with the two pieces.
+// Creates or replaces the file with the head followed by the data.
 BOOL WriteWholeFile(LPCSTR pszPath, const void* pHead, UINT nHead, const void* pData, DWORD nData)
 {
     try {

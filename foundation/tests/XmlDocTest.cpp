@@ -209,16 +209,16 @@ TEST(CXmlDoc, NestingDepthIsLimited)
 
 TEST(CXmlDoc, RandomAndTruncatedInputsNeverCrash)
 {
-    const std::string pieces[] = {"<", ">", "/", "?", "!", "=", "\"", "'", " ", "\r\n", "a", "b", "&amp;",
+    const std::string fragments[] = {"<", ">", "/", "?", "!", "=", "\"", "'", " ", "\r\n", "a", "b", "&amp;",
                                   "&", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>", "<a>", "</a>", "<b/>",
                                   "x=\"1\"", "\\", std::string(1, '\0'), "\xE9", "\x81"};
     std::mt19937 random(20240607);
     int nParsed = 0;
     for (int n = 0; n < 3000; ++n) {
         std::string text;
-        int nPieces = (int)(random() % 40);
-        for (int i = 0; i < nPieces; ++i)
-            text += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+        int nFragments = (int)(random() % 40);
+        for (int i = 0; i < nFragments; ++i)
+            text += fragments[random() % (sizeof(fragments) / sizeof(fragments[0]))];
         CXmlDoc doc;
         if (doc.SetText(CString(text.data(), (int)text.size()))) {
             ++nParsed;
