@@ -1,5 +1,6 @@
 #include "classlib/Registry.h"
 
+#include "mfc/tests/RegeditSupport.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
@@ -7,24 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const DWORD kProcessWaitMs = 60000;
-
-// Runs Wine's registry editor with the given arguments and waits for it. Its exit code is always 0,
-// so callers check what it did.
-bool RunRegedit(const std::string& arguments)
-{
-    std::string commandLine = "regedit.exe " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    bool ended = ::WaitForSingleObject(process.hProcess, kProcessWaitMs) == WAIT_OBJECT_0;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return ended;
-}
 
 // An exported file (UTF-16 with a byte-order mark) as 8-bit text; every character is ASCII here.
 std::string ExportedText(const std::string& bytes)
