@@ -1,5 +1,6 @@
 #include "mfc/Dialog.h"
 
+#include "mfc/CommonControls.h"
 #include "mfc/Exception.h"
 #include "mfc/WinApp.h"
 
@@ -49,6 +50,7 @@ HWND CDialog::CreateFromTemplate(HWND hWndParent)
     HGLOBAL hTemplate = hResource != nullptr ? ::LoadResource(hInst, hResource) : nullptr;
     if (hTemplate == nullptr)
         return nullptr;
+    AfxInitCommonControls();
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, static_cast<LPCDLGTEMPLATEA>(::LockResource(hTemplate)),
                                              hWndParent, AfxDlgProc, 0);
@@ -74,6 +76,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
 {
     m_pParentWnd = pParentWnd != nullptr ? pParentWnd : AfxGetMainWnd();
+    AfxInitCommonControls();
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst != nullptr ? hInst : AfxGetResourceHandle(), lpDialogTemplate,
                                              m_pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
