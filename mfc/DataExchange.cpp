@@ -13,19 +13,10 @@ namespace {
 const char kParseInt[] = "Please enter an integer.";
 const char kParseUInt[] = "Please enter a positive integer.";
 
-CString ControlText(HWND hWnd)
-{
-    CString text;
-    int nLength = ::GetWindowTextLengthA(hWnd);
-    ::GetWindowTextA(hWnd, text.GetBuffer(nLength), nLength + 1);
-    text.ReleaseBuffer();
-    return text;
-}
-
 // Sets the text only when it differs, so that the control neither flickers nor notifies in vain.
 void SetControlText(HWND hWnd, LPCSTR lpszText)
 {
-    if (ControlText(hWnd) != lpszText)
+    if (AfxGetWindowText(hWnd) != lpszText)
         ::SetWindowTextA(hWnd, lpszText);
 }
 
@@ -63,7 +54,7 @@ void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, bool bSigned, long l
     HWND hWnd = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         long long parsed = 0;
-        if (!ParseNumber(ControlText(hWnd), bSigned, parsed) || parsed < minVal || parsed > maxVal)
+        if (!ParseNumber(AfxGetWindowText(hWnd), bSigned, parsed) || parsed < minVal || parsed > maxVal)
             FailParse(pDX, bSigned ? kParseInt : kParseUInt);
         value = (T)parsed;
     } else {
@@ -113,7 +104,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
     HWND hWnd = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
-        value = ControlText(hWnd);
+        value = AfxGetWindowText(hWnd);
     else
         SetControlText(hWnd, value);
 }
@@ -178,7 +169,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     if (pDX->m_bSaveAndValidate) {
         int nSel = (int)::SendMessageA(hWnd, CB_GETCURSEL, 0, 0);
         if (bHasEdit || nSel == CB_ERR) {
-            value = ControlText(hWnd);
+            value = AfxGetWindowText(hWnd);
             return;
         }
         int nLength = (int)::SendMessageA(hWnd, CB_GETLBTEXTLEN, (WPARAM)nSel, 0);

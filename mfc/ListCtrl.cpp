@@ -1,5 +1,7 @@
 #include "mfc/ListCtrl.h"
 
+#include "mfc/OwnerDraw.h"
+
 #include "mfc/CommonControls.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -129,9 +131,6 @@ void CListCtrl::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    *pResult = TRUE;
-    return TRUE;
+    return AfxDrawItemChildNotify(this, message, lParam, pResult) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -283,6 +283,9 @@ private:
 #define MLF_NOIDLEMSG 0x0001
 #define MLF_SHOWONIDLE 0x0004
 
+// The text of any window (also of another thread's).
+CString AfxGetWindowText(HWND hWnd);
+
 // The window procedure of every window an object owns.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,22 +1,24 @@
 // CWnd: texts, dialog items, styles and placement.
 #include "mfc/Wnd.h"
 
-#include <vector>
+CString AfxGetWindowText(HWND hWnd)
+{
+    CString text;
+    int nLength = ::GetWindowTextLengthA(hWnd);
+    ::GetWindowTextA(hWnd, text.GetBuffer(nLength), nLength + 1);
+    text.ReleaseBuffer();
+    return text;
+}
 
 void CWnd::GetWindowText(CString& rString) const
 {
-    int nLength = ::GetWindowTextLengthA(m_hWnd);
-    std::vector<char> buffer((size_t)nLength + 1);
-    ::GetWindowTextA(m_hWnd, buffer.data(), nLength + 1);
-    rString = buffer.data();
+    rString = AfxGetWindowText(m_hWnd);
 }
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const
 {
-    rString.Empty();
     HWND hWndItem = ::GetDlgItem(m_hWnd, nID);
-    if (hWndItem != nullptr)
-        FromHandle(hWndItem)->GetWindowText(rString);
+    rString = hWndItem != nullptr ? AfxGetWindowText(hWndItem) : CString();
     return rString.GetLength();
 }
 

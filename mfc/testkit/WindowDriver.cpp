@@ -1,5 +1,6 @@
 #include "mfc/testkit/WindowDriver.h"
 
+#include "mfc/Wnd.h"
 #include "mfc/testkit/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,7 @@ void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText)
 
 CString GetControlText(HWND hWndParent, int nID)
 {
-    HWND hWnd = TestControl(hWndParent, nID);
-    CString text;
-    int nLength = ::GetWindowTextLengthA(hWnd);
-    ::GetWindowTextA(hWnd, text.GetBuffer(nLength), nLength + 1);
-    text.ReleaseBuffer();
-    return text;
+    return AfxGetWindowText(TestControl(hWndParent, nID));
 }
 
 void PressKey(HWND hWnd, UINT nVirtKey)
