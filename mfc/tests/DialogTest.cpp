@@ -25,6 +25,46 @@ namespace {
 const UINT WM_TEST_WORKER_DONE = WM_APP + 5;
 const UINT WM_TEST_GET_FOCUS = WM_APP + 6;
 const COLORREF kDrawnColour = RGB(0, 128, 0);
+const COLORREF kLabelColour = RGB(255, 255, 0);
+
+// Stands for the device-context wrapper a colour handler takes: the message map makes the
+// handler's own argument type from the message's HDC.
+struct CTestDC
+{
+    HDC m_hDC = nullptr;
+    static CTestDC* FromHandle(HDC hDC)
+    {
+        static thread_local CTestDC dc;
+        dc.m_hDC = hDC;
+        return &dc;
+    }
+};
+
+// A label that chooses its own colours (reflected WM_CTLCOLOR) instead of its parent.
+class CColouredLabel : public CWnd
+{
+public:
+    CColouredLabel() : m_hBrush(::CreateSolidBrush(kLabelColour)) {}
+    ~CColouredLabel() override { ::DeleteObject(m_hBrush); }
+    int m_nAsked = 0;
+
+protected:
+    afx_msg HBRUSH CtlColor(CTestDC* pDC, UINT nCtlColor)
+    {
+        EXPECT_EQ(nCtlColor, (UINT)CTLCOLOR_STATIC);
+        ++m_nAsked;
+        ::SetBkColor(pDC->m_hDC, kLabelColour);
+        return m_hBrush;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HBRUSH m_hBrush;
+};
+
+BEGIN_MESSAGE_MAP(CColouredLabel, CWnd)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
 
 // The message boxes the dialogs asked for, answered with OK.
 class CMessageBoxRecorder
@@ -95,11 +135,13 @@ public:
     int m_nNameChanges = 0;
     std::vector<std::string> m_log;
     CDrawnButton m_drawn;
+    CColouredLabel m_label;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Control(pDX, IDC_WNDTEST_DRAWN, m_drawn);
+        DDX_Control(pDX, IDC_WNDTEST_LABEL, m_label);
         DDX_Text(pDX, IDC_WNDTEST_NAME, m_name);
         DDX_Text(pDX, IDC_WNDTEST_COUNT, m_count);
         DDV_MinMaxInt(pDX, m_count, -10, 100);
@@ -298,5 +340,37 @@ TEST_F(DialogTest, ScreenshotShowsTheDialogWithItsControls)
     EXPECT_EQ(ScreenshotPixel(dlg.m_hWnd, (rcButton.left + rcButton.right) / 2 - rcDialog.left,
                               (rcButton.top + rcButton.bottom) / 2 - rcDialog.top),
               kDrawnColour);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, LabelChoosesItsOwnColoursThroughReflectedCtlColor)
+{
+    CTestDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_WNDTEST));
+    dlg.ShowWindow(SW_SHOW);
+    // What the label paints with: the brush it returned, not the dialog's.
+    HDC hDC = ::GetDC(dlg.m_label.m_hWnd);
+    LRESULT hBrush = dlg.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hDC, (LPARAM)dlg.m_label.m_hWnd);
+    EXPECT_EQ(::GetBkColor(hDC), kLabelColour);
+    ::ReleaseDC(dlg.m_label.m_hWnd, hDC);
+    LOGBRUSH lb = {};
+    ASSERT_EQ(::GetObjectA((HBRUSH)hBrush, sizeof(lb), &lb), (int)sizeof(lb));
+    EXPECT_EQ(lb.lbColor, kLabelColour);
+
+    // The real painting asks too, and the label's corner shows its colour.
+    int nAsked = dlg.m_label.m_nAsked;
+    RECT rcDialog;
+    RECT rcLabel;
+    dlg.GetWindowRect(&rcDialog);
+    dlg.m_label.GetWindowRect(&rcLabel);
+    EXPECT_EQ(ScreenshotPixel(dlg.m_hWnd, rcLabel.right - 2 - rcDialog.left, rcLabel.bottom - 2 - rcDialog.top),
+              kLabelColour);
+    EXPECT_GT(dlg.m_label.m_nAsked, nAsked);
+
+    // Another static of the dialog keeps the dialog's colours.
+    HWND hOther = ::GetWindow(::GetDlgItem(dlg.m_hWnd, IDC_WNDTEST_NAME), GW_HWNDPREV);
+    HDC hOtherDC = ::GetDC(hOther);
+    EXPECT_NE(dlg.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hOtherDC, (LPARAM)hOther), hBrush);
+    ::ReleaseDC(hOther, hOtherDC);
     dlg.DestroyWindow();
 }
