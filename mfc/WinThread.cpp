@@ -8,7 +8,7 @@
 #include <process.h>
 #include <stdio.h>
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 
@@ -16,6 +16,7 @@ namespace {
 struct ThreadState
 {
     CWinThread* pThread = nullptr;
+    bool bStarted = false;  // started by CreateThread, so AfxEndThread can unwind to ThreadEntry
     bool bEndRequested = false;
     UINT nEndCode = 0;
     BOOL bEndDelete = TRUE;
@@ -85,6 +86,7 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam)
     CWinThread* pThread = static_cast<CWinThread*>(pParam);
     t_state = ThreadState();
     t_state.pThread = pThread;
+    t_state.bStarted = true;
     UINT nExitCode = RunGuarded(pThread);
     // A request swallowed by a catch (...) in the thread still decides how it ends.
     BOOL bDelete = TRUE;
@@ -178,12 +180,17 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPri
 
 void AfxEndThread(UINT nExitCode, BOOL bDelete)
 {
-    if (t_state.pThread == nullptr)
+    if (!t_state.bStarted)
         ::ExitThread(nExitCode);
     t_state.bEndRequested = true;
     t_state.nEndCode = nExitCode;
     t_state.bEndDelete = bDelete;
     throw ThreadEndUnwind();
+}
+
+void CWinThread::SetCallingThreadObject(CWinThread* pThread)
+{
+    t_state.pThread = pThread;
 }
 
 CWinThread* AfxGetThread()

@@ -7,11 +7,11 @@
 // m_bAutoDelete off, call ResumeThread, wait on m_hThread and delete the object afterwards.
 #pragma once
 
-#include "mfc/Object.h"
+#include "mfc/CmdTarget.h"
 
 typedef UINT (*AFX_THREADPROC)(LPVOID);
 
-class CWinThread : public CObject
+class CWinThread : public CCmdTarget
 {
     DECLARE_DYNAMIC(CWinThread)
 public:
@@ -51,6 +51,11 @@ public:
 
     AFX_THREADPROC m_pfnThreadProc;
     LPVOID m_pThreadParams;
+
+protected:
+    // Makes this object the one AfxGetThread gives on the calling thread, for a thread not started
+    // through CreateThread (the program's main thread); NULL ends that.
+    static void SetCallingThreadObject(CWinThread* pThread);
 
 private:
     static unsigned __stdcall ThreadEntry(void* pParam);

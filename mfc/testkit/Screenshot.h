@@ -1,0 +1,16 @@
+// Screenshots of windows under test, kept as PNG files in the build tree's screenshots folder
+// for anyone to look at.
+#pragma once
+
+#include "mfc/String.h"
+
+// The folder screenshots go to: "screenshots" in the build tree that holds this test program
+// (the first folder above it with a CMakeCache.txt), created when missing.
+CString ScreenshotFolder();
+
+// Brings the window to the top, lets it paint, and saves its pixels (frame and child controls
+// included) as <folder>\<lpszName>.png. The path written, or an empty text on failure.
+CString SaveScreenshot(HWND hWnd, LPCSTR lpszName);
+
+// The pixel at (x, y) of the window as SaveScreenshot sees it, relative to its top-left corner.
+COLORREF ScreenshotPixel(HWND hWnd, int x, int y);

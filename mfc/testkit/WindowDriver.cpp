@@ -1,0 +1,57 @@
+#include "mfc/testkit/WindowDriver.h"
+
+#include "mfc/Wnd.h"
+#include "mfc/testkit/TestWait.h"
+
+#include <gtest/gtest.h>
+
+HWND TestControl(HWND hWndParent, int nID)
+{
+    HWND hWnd = ::GetDlgItem(hWndParent, nID);
+    EXPECT_NE(hWnd, nullptr) << "no control " << nID;
+    return hWnd;
+}
+
+void ClickButton(HWND hWndParent, int nID)
+{
+    ::SendMessageA(TestControl(hWndParent, nID), BM_CLICK, 0, 0);
+}
+
+void SendCommand(HWND hWndParent, int nID, UINT nCode)
+{
+    ::SendMessageA(hWndParent, WM_COMMAND, MAKEWPARAM(nID, nCode), (LPARAM)::GetDlgItem(hWndParent, nID));
+}
+
+LRESULT SendNotify(HWND hWndParent, int nID, UINT nCode)
+{
+    NMHDR hdr = {};
+    hdr.hwndFrom = ::GetDlgItem(hWndParent, nID);
+    hdr.idFrom = (UINT_PTR)nID;
+    hdr.code = nCode;
+    return ::SendMessageA(hWndParent, WM_NOTIFY, (WPARAM)nID, (LPARAM)&hdr);
+}
+
+void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText)
+{
+    ::SetWindowTextA(TestControl(hWndParent, nID), lpszText);
+}
+
+CString GetControlText(HWND hWndParent, int nID)
+{
+    return AfxGetWindowText(TestControl(hWndParent, nID));
+}
+
+void PressKey(HWND hWnd, UINT nVirtKey)
+{
+    UINT nScan = ::MapVirtualKeyA(nVirtKey, 0);
+    ::PostMessageA(hWnd, WM_KEYDOWN, nVirtKey, 1 | (nScan << 16));
+    ::PostMessageA(hWnd, WM_KEYUP, nVirtKey, 1 | (nScan << 16) | (3u << 30));
+    // Posted messages are all in the queue now: handling what waits handles them (and the
+    // characters TranslateMessage adds).
+    PumpPending();
+}
+
+BOOL IsChecked(HWND hWndParent, int nID)
+{
+    return ::SendMessageA(TestControl(hWndParent, nID), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}

@@ -1,0 +1,21 @@
+// Driving real windows from tests the way a user's actions do: clicks, typed text, keys and
+// notifications, sent as the messages the system would send, and reading their state back.
+#pragma once
+
+#include "mfc/String.h"
+
+// Child control nID of hWndParent; fails the test when there is none.
+HWND TestControl(HWND hWndParent, int nID);
+
+// A click on a button (BM_CLICK: the button notifies its parent as for a real click).
+void ClickButton(HWND hWndParent, int nID);
+// The command a control sends its parent (WM_COMMAND with the control's id and notification code).
+void SendCommand(HWND hWndParent, int nID, UINT nCode = BN_CLICKED);
+// A WM_NOTIFY from control nID with the given code; returns the parent's answer.
+LRESULT SendNotify(HWND hWndParent, int nID, UINT nCode);
+void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText);
+CString GetControlText(HWND hWndParent, int nID);
+// Posts a key press (down and up) to hWnd and handles it as the program's loop would.
+void PressKey(HWND hWnd, UINT nVirtKey);
+// Whether a check box or radio button is checked (BST_CHECKED).
+BOOL IsChecked(HWND hWndParent, int nID);
