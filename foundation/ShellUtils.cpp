@@ -1,0 +1,87 @@
+#include "foundation/ShellUtils.h"
+
+#include "mfc/WinThread.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const int kOtherMode = -2;
+const int kNoIcon = -1;
+
+// A library loaded for reading its resources only, freed on every path.
+class ResourceLibrary
+{
+public:
+    explicit ResourceLibrary(LPCSTR pszPath) : m_h(::LoadLibraryExA(pszPath, nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~ResourceLibrary()
+    {
+        if (m_h != nullptr)
+            ::FreeLibrary(m_h);
+    }
+    ResourceLibrary(const ResourceLibrary&) = delete;
+    ResourceLibrary& operator=(const ResourceLibrary&) = delete;
+
+    HMODULE Get() const { return m_h; }
+
+private:
+    HMODULE m_h;
+};
+
+void SetAllMenuItems(HMENU hMenu, UINT nFlags)
+{
+    int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; i++)
+        ::EnableMenuItem(hMenu, (UINT)i, MF_BYPOSITION | nFlags);
+}
+
+}
+
+CString LoadHtmlResource(LPCSTR pszLibraryPath, LPCSTR pszResourceName, LPCSTR pszType)
+{
+    ResourceLibrary library(pszLibraryPath);
+    if (library.Get() == nullptr)
+        return CString();
+    LPCSTR pszResourceType = lstrcmpiA(pszType, "RT_HTML") == 0 ? MAKEINTRESOURCEA(23) : pszType;
+    HRSRC hResource = ::FindResourceA(library.Get(), pszResourceName, pszResourceType);
+    HGLOBAL hData = hResource == nullptr ? nullptr : ::LoadResource(library.Get(), hResource);
+    const char* pData = hData == nullptr ? nullptr : static_cast<const char*>(::LockResource(hData));
+    if (pData == nullptr)
+        return CString();
+    DWORD nSize = ::SizeofResource(library.Get(), hResource);
+    DWORD nLength = 0;
+    while (nLength < nSize && pData[nLength] != '\0')
+        nLength++;
+    return CString(pData, (int)nLength);
+}
+
+int GetSystemIconIndex(int nMode, LPCSTR pszPath)
+{
+    if (nMode != 0 && nMode != 1)
+        return kOtherMode;
+    SHFILEINFOA info = {};
+    if (::SHGetFileInfoA(nMode == 0 ? "C:\\" : pszPath, 0, &info, sizeof(info), SHGFI_SYSICONINDEX) == 0)
+        return kNoIcon;
+    return info.iIcon;
+}
+
+void EnableAllMenuItems(HMENU hMenu)
+{
+    SetAllMenuItems(hMenu, MF_ENABLED);
+}
+
+void DisableAllMenuItems(HMENU hMenu)
+{
+    SetAllMenuItems(hMenu, MF_DISABLED | MF_GRAYED);
+}
+
+BOOL IsThreadAlive(const CWinThread* pThread)
+{
+    return pThread != nullptr && IsThreadAlive(pThread->m_hThread);
+}
+
+BOOL IsThreadAlive(HANDLE hThread)
+{
+    DWORD dwExitCode = 0;
+    return hThread != nullptr && ::GetExitCodeThread(hThread, &dwExitCode) && dwExitCode == STILL_ACTIVE;
+}
