@@ -1,5 +1,9 @@
 #include "foundation/Globals.h"
 
+const char g_szFontTahoma[] = "Tahoma";
+const char g_szFontMsSansSerif[] = "MS Sans Serif";
+const char g_szFontArial[] = "Arial";
+
 namespace {
 
 // Pattern screens (8 bits per pixel or fewer) cannot show the mixed colour: they get a checkerboard.

@@ -50,3 +50,8 @@ private:
 
 // The one instance of the process, built on first use.
 CGlobals& GetGlobals();
+
+// Face names of the fonts the windows ask for.
+extern const char g_szFontTahoma[];
+extern const char g_szFontMsSansSerif[];
+extern const char g_szFontArial[];
