@@ -1,7 +1,7 @@
 #include "foundation/Settings.h"
 
 #include "classlib/Registry.h"
-#include "foundation/tests/RegistryTestSupport.h"
+#include "classlib/tests/RegistryTestSupport.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
