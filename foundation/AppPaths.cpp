@@ -167,6 +167,8 @@ int CreateFolderPath(LPCSTR pszPath)
 CString CreateUniqueTempFolder(LPCSTR pszBaseFolder)
 {
     CString strBase = pszBaseFolder != nullptr && *pszBaseFolder != '\0' ? CString(pszBaseFolder) : TempFolder();
+    if (strBase.IsEmpty())
+        return CString();
     if (strBase[strBase.GetLength() - 1] != '\\')
         strBase += '\\';
     char szFile[MAX_PATH + 1];
