@@ -1,5 +1,6 @@
 #include "mfc/Exception.h"
 
+#include "mfc/PromptLayer.h"
 #include "mfc/String.h"
 
 #include <atomic>
@@ -9,12 +10,7 @@ IMPLEMENT_DYNAMIC(CException, CObject)
 
 namespace {
 
-int SystemMessageBox(LPCSTR lpszText, UINT nType, UINT)
-{
-    return ::MessageBoxA(nullptr, lpszText, "", nType);
-}
-
-std::atomic<AFX_MESSAGEBOX_HANDLER> g_messageBox{SystemMessageBox};
+std::atomic<AFX_MESSAGEBOX_HANDLER> g_messageBox{CPromptLayer::AfxMessageBoxHandler};
 
 }  // namespace
 
@@ -45,7 +41,7 @@ int CException::ReportError(UINT nType, UINT nMessageID)
 
 AFX_MESSAGEBOX_HANDLER AfxSetMessageBoxHandler(AFX_MESSAGEBOX_HANDLER pfn)
 {
-    return g_messageBox.exchange(pfn != nullptr ? pfn : SystemMessageBox);
+    return g_messageBox.exchange(pfn != nullptr ? pfn : CPromptLayer::AfxMessageBoxHandler);
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)

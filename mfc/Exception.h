@@ -20,8 +20,8 @@ public:
     BOOL m_bAutoDelete;
 };
 
-// The program's message box. The window layer installs the prompt layer here, so that tests and
-// unattended runs answer without a window; until then a plain system message box is shown.
+// The program's message box. It goes through the prompt layer (CPromptLayer), so that tests and
+// unattended runs answer without a window; a NULL handler puts the prompt layer back.
 typedef int (*AFX_MESSAGEBOX_HANDLER)(LPCSTR lpszText, UINT nType, UINT nIDHelp);
 AFX_MESSAGEBOX_HANDLER AfxSetMessageBoxHandler(AFX_MESSAGEBOX_HANDLER pfn);
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

@@ -1,0 +1,138 @@
+// CZipArchive: the one object through which a backup archive is opened, searched, read, tested
+// and extracted. One entry at a time is open; progress goes to the registered functors, disk
+// changes to the storage's disk-change functor. Failures during work throw CZipException;
+// operations that cannot start answer false (or -1) and change nothing.
+#pragma once
+
+#include "mfc/Map.h"
+#include "mfc/String.h"
+#include "zip/ZipActionCallback.h"
+#include "zip/ZipAutoBuffer.h"
+#include "zip/ZipCentralDir.h"
+#include "zip/ZipCryptograph.h"
+#include "zip/ZipFileHeader.h"
+#include "zip/ZipStorage.h"
+#include "zip/ZipZlibMemory.h"
+
+#include <zlib.h>
+
+class CZipFile;
+
+class CZipArchive
+{
+public:
+    enum OpenMode { zipOpen = 0, zipOpenReadOnly = 1, zipCreate = 2, zipCreateSpan = 3 };
+    enum CloseMode { afNoException = 0, afAfterException = 1, afWriteDir = 2 };
+    enum FindFileCase { ffDefault = 0, ffCaseSens = 1, ffNoCaseSens = 2 };
+    enum Predict { prFile, prDir, prAuto };
+    // Results of CloseFile.
+    enum { closeNotOpen = 0, closeOk = 1, closeNotAllRead = -1, closeAttributesNotSet = -2 };
+
+    CZipArchive();
+    virtual ~CZipArchive();
+    CZipArchive(const CZipArchive&) = delete;
+    CZipArchive& operator=(const CZipArchive&) = delete;
+
+    // Opens an existing archive (zipOpen, zipOpenReadOnly); false when one is open already or the
+    // mode creates. Throws CFileException for a file that cannot be opened and CZipException
+    // (101, 116) for one that is no archive; the object is then closed again.
+    bool Open(LPCSTR lpszPathName, int iMode = zipOpen, int iVolumeSize = 0);
+    bool Open(CZipAbstractFile& af, int iMode = zipOpen);
+    // As Open, remembering the path as the destination path.
+    bool OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize);
+    // bArchive: whether the archive is closed; otherwise whether its file is.
+    bool IsClosed(bool bArchive = true) const;
+    void Close(int iAfterException = afNoException, bool bUpdateTimeStamp = false);
+
+    // Only while closed; values below 1024 become 1024.
+    void SetAdvanced(int iWriteBuffer = 65536, int iGeneralBuffer = 65536, int iSearchBuffer = 32768);
+    void GetAdvanced(int* piWriteBuffer, int* piGeneralBuffer, int* piSearchBuffer) const;
+    void SetTempPath(LPCSTR lpszPath, bool bForce = true);
+    CString GetTempPath() const { return m_szTempPath; }
+    // Only while open and with no entry open; NULL empties it.
+    void SetRootPath(LPCSTR lpszPath = nullptr);
+    CString GetRootPath() const { return m_szRootPath; }
+    bool SetSystemCompatibility(int iSystemComp);
+    int GetSystemCompatibility() const { return m_iArchiveSystCompatib; }
+    void SetCaseSensitivity(bool bCaseSensitive) { m_bCaseSensitive = bCaseSensitive; }
+    bool GetCaseSensitivity() const { return m_bCaseSensitive; }
+
+    // For each kind bit in iWhich: registers pCallback, or with NULL removes the registration.
+    void SetCallback(CZipActionCallback* pCallback = nullptr, int iWhich = CZipActionCallback::cbAll);
+    bool GetCallback(int iWhich, CZipActionCallback*& pCallback) const;
+    void SetSpanCallback(CZipSpanCallback* pCallback) { m_storage.SetSpanCallback(pCallback); }
+
+    // 7-bit text only: a byte above 127 empties the password and answers false.
+    bool SetPassword(LPCSTR lpszPassword = nullptr);
+    CString GetPassword() const;
+
+    WORD GetCount() const;
+    bool GetFileInfo(CZipFileHeader& fhInfo, WORD uIndex) const;
+    int FindFile(LPCSTR lpszFileName, int iCaseSensitive = ffDefault, bool bFileNameOnly = false);
+    CString PredictFileNameInZip(LPCSTR lpszFilePath, bool bFullPath, int iWhat = prAuto) const;
+    // The disk path an extraction would write. The stored name cannot leave the target folder:
+    // ".", ".." and empty components and leading separators are dropped, and a name holding ":"
+    // gives the empty string.
+    CString PredictExtractedFileName(LPCSTR lpszFileNameInZip, LPCSTR lpszPath, bool bFullPath,
+                                     LPCSTR lpszNewName = nullptr) const;
+    int WillBeDuplicated(LPCSTR lpszFilePath, bool bFullPath, bool bFileNameOnly = false, int iWhat = prAuto);
+
+    // Reading one entry: open, read until 0, close.
+    bool OpenFile(WORD uIndex);
+    DWORD ReadFile(void* pBuf, DWORD iSize);
+    // With a path, the extracted file gets the entry's time and attributes. Gives closeOk,
+    // closeNotAllRead, closeAttributesNotSet or closeNotOpen; cause 102 for a wrong CRC.
+    int CloseFile(LPCSTR lpszFilePath = nullptr, bool bAfterException = false);
+    int CloseFile(CZipFile& file);
+    // uOwnSize: the true size of an enciphered .bf0 file (0 = unknown: the zero fill stays).
+    bool ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true, LPCSTR lpszNewName = nullptr,
+                     DWORD nBufSize = 65536, DWORD uOwnSize = 0);
+    bool TestFile(WORD uIndex, DWORD uBufSize = 65536);
+
+    // Program additions: .bf0 entries enciphered with Blowfish, appending on extraction.
+    void SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder);
+    void SetBlowfishKey(LPCSTR lpszKey) { m_szBlowfishKey = lpszKey; }
+    void SetAppendOnExtract(int iAppend) { m_bAppendOnExtract = iAppend != 0; }
+    CString GetDestinationPath() const { return m_szDestinationPath; }
+
+protected:
+    enum { fileNothing = 0, fileCompress = 1, fileExtract = 0xFF };
+
+    void OpenInternal(int iMode);
+    CZipFileHeader* CurrentFile() const { return m_centralDir.m_pOpenedFile; }
+    // The functor of a kind, with its kind set and Init called; NULL when none is registered.
+    CZipActionCallback* StartCallback(int iWhich, LPCSTR lpszFileInZip, LPCSTR lpszExternalFile) const;
+    bool IsBlowfishOn() const { return m_bBlowfish && !m_szBlowfishKey.IsEmpty(); }
+    // The name with the root path cut off, or its file name when it lies outside the root.
+    CString TrimRootPath(const CString& szPath) const;
+    bool RemovePathBeginning(LPCSTR lpszBeginning, CString& szPath) const;
+    // Opens the extraction target: created, or with appending on an existing one opened at its end.
+    bool OpenTarget(CZipFile& target, const CString& szFile) const;
+    // Copies the open entry into the target (deciphering a .bf0 entry, writing at most uToWrite
+    // bytes); the cause of a cancel, or 0.
+    int CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite, CZipActionCallback* pCallback);
+    [[noreturn]] void ThrowError(int iCause) const;
+
+    CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;
+    z_stream m_stream;
+    CZipAutoBuffer m_pBuffer;
+    DWORD m_iBufferSize = 65536;
+    DWORD m_uComprLeft = 0;
+    DWORD m_uUncomprLeft = 0;
+    DWORD m_uCrc32 = 0;
+    CZipStorage m_storage;
+    CZipCentralDir m_centralDir;
+    BYTE m_iFileOpened = fileNothing;
+    CString m_szRootPath;
+    CString m_szTempPath;
+    int m_iArchiveSystCompatib;
+    CZipZlibMemory m_zlibMemory;
+    CZipAutoBuffer m_pszPassword;
+    CZipCryptograph m_cryptograph;
+    bool m_bCaseSensitive;
+    bool m_bAppendOnExtract = false;
+    CString m_szDestinationPath;
+    bool m_bBlowfish = false;
+    CString m_szBlowfishFolder;
+    CString m_szBlowfishKey;
+};

@@ -1,0 +1,167 @@
+#include "zip/ZipFileHeader.h"
+
+#include "zip/ZipBytes.h"
+#include "zip/ZipCompatibility.h"
+#include "zip/ZipPlatform.h"
+#include "zip/ZipStorage.h"
+
+#include <string.h>
+
+namespace {
+
+using ZipBytes::ReadDword;
+using ZipBytes::ReadWord;
+
+void ReadInto(CZipStorage& storage, CZipAutoBuffer& buffer, WORD uSize)
+{
+    buffer.Allocate(uSize);
+    if (uSize > 0)
+        storage.Read(buffer, uSize, true);
+}
+
+}  // namespace
+
+bool CZipFileHeader::ReadCentralHeader(CZipStorage& storage)
+{
+    char buf[centralSize];
+    storage.Read(buf, centralSize, true);
+    m_uSignature = ReadDword(buf);
+    if (m_uSignature != centralSignature)
+        return false;
+    int iVolume = storage.GetCurrentVolume();
+    m_uVersionMadeBy = ReadWord(buf + 4);
+    m_uVersionNeeded = ReadWord(buf + 6);
+    m_uFlag = ReadWord(buf + 8);
+    m_uMethod = ReadWord(buf + 10);
+    m_uModTime = ReadWord(buf + 12);
+    m_uModDate = ReadWord(buf + 14);
+    m_uCrc32 = ReadDword(buf + 16);
+    m_uComprSize = ReadDword(buf + 20);
+    m_uUncomprSize = ReadDword(buf + 24);
+    WORD uFileNameSize = ReadWord(buf + 28);
+    WORD uExtraFieldSize = ReadWord(buf + 30);
+    WORD uCommentSize = ReadWord(buf + 32);
+    m_uDiskStart = ReadWord(buf + 34);
+    m_uInternalAttr = ReadWord(buf + 36);
+    m_uExternalAttr = ReadDword(buf + 38);
+    m_uOffset = ReadDword(buf + 42);
+    ReadInto(storage, m_pszFileName, uFileNameSize);
+    ReadInto(storage, m_pExtraField, uExtraFieldSize);
+    ReadInto(storage, m_pszComment, uCommentSize);
+    return iVolume == storage.GetCurrentVolume();
+}
+
+bool CZipFileHeader::VerifyLocalHeader(CZipStorage& storage, WORD& uExtraFieldSize) const
+{
+    char buf[localSize];
+    storage.Read(buf, localSize, true);
+    WORD uFlag = ReadWord(buf + 6);
+    WORD uMethod = ReadWord(buf + 8);
+    WORD uFileNameSize = ReadWord(buf + 26);
+    if (ReadDword(buf) != localSignature || ((uFlag ^ m_uFlag) & 0x0F) != 0 || uMethod != m_uMethod ||
+        (uMethod != 0 && uMethod != 8) || uFileNameSize != m_pszFileName.GetSize())
+        return false;
+    // With a data descriptor the local values may be zeros; the descriptor is checked after the data.
+    if (!IsDataDescriptor() && !CompareDescriptor(ReadDword(buf + 14), ReadDword(buf + 18), ReadDword(buf + 22)))
+        return false;
+    uExtraFieldSize = ReadWord(buf + 28);
+    storage.m_pFile->Seek(uFileNameSize, CZipAbstractFile::current);
+    return true;
+}
+
+bool CZipFileHeader::CompareDescriptor(DWORD uCrc32, DWORD uComprSize, DWORD uUncomprSize) const
+{
+    return uCrc32 == m_uCrc32 && uComprSize == m_uComprSize && uUncomprSize == m_uUncomprSize;
+}
+
+DWORD CZipFileHeader::HeaderSize(bool bLocal) const
+{
+    DWORD uSize = m_pszFileName.GetSize() + m_pExtraField.GetSize();
+    return bLocal ? localSize + uSize : centralSize + uSize + m_pszComment.GetSize();
+}
+
+DWORD CZipFileHeader::GetDataSize() const
+{
+    if (!IsEncrypted())
+        return m_uComprSize;
+    return m_uComprSize >= encryptionHeaderSize ? m_uComprSize - encryptionHeaderSize : 0;
+}
+
+time_t CZipFileHeader::GetTime() const
+{
+    struct tm t = {};
+    t.tm_sec = (m_uModTime & 0x1F) * 2;
+    t.tm_min = (m_uModTime >> 5) & 0x3F;
+    t.tm_hour = m_uModTime >> 11;
+    t.tm_mday = m_uModDate & 0x1F;
+    t.tm_mon = ((m_uModDate >> 5) & 0x0F) - 1;
+    t.tm_year = (m_uModDate >> 9) + 80;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+void CZipFileHeader::SetTime(time_t ttime)
+{
+    struct tm* t = localtime(&ttime);
+    if (t == nullptr) {
+        // A time the runtime cannot show: the earliest the format holds (1980-01-01 00:00).
+        m_uModDate = (1 << 5) | 1;
+        m_uModTime = 0;
+        return;
+    }
+    int iYear = t->tm_year + 1900 > 1980 ? t->tm_year + 1900 - 1980 : 0;
+    m_uModDate = (WORD)((((iYear << 4) + t->tm_mon + 1) << 5) + t->tm_mday);
+    m_uModTime = (WORD)((t->tm_hour << 11) + (t->tm_min << 5) + (t->tm_sec >> 1));
+}
+
+bool CZipFileHeader::EndsWithSeparator() const
+{
+    DWORD uSize = m_pszFileName.GetSize();
+    return uSize > 0 && (m_pszFileName[uSize - 1] == '\\' || m_pszFileName[uSize - 1] == '/');
+}
+
+DWORD CZipFileHeader::GetHostAttributes() const
+{
+    int iSystem = GetSystemCompatibility();
+    bool bDefault = !ZipCompatibility::IsPlatformSupported(iSystem) || m_uExternalAttr == 0;
+    if (bDefault && EndsWithSeparator())
+        return ZipPlatform::dwDefaultDirAttributes;
+    if (!ZipCompatibility::IsPlatformSupported(iSystem))
+        return ZipPlatform::dwDefaultFileAttributes;
+    return ZipCompatibility::ConvertToSystem(m_uExternalAttr, iSystem, ZipPlatform::iSystemID);
+}
+
+void CZipFileHeader::SetHostAttributes(DWORD uAttr)
+{
+    m_uExternalAttr = ZipCompatibility::ConvertToSystem(uAttr, ZipPlatform::iSystemID, GetSystemCompatibility());
+}
+
+CString CZipFileHeader::GetFileName() const
+{
+    return CString(m_pszFileName.GetBuffer(), (int)m_pszFileName.GetSize());
+}
+
+void CZipFileHeader::SetFileName(LPCSTR lpszFileName)
+{
+    DWORD uSize = lpszFileName != nullptr ? (DWORD)strlen(lpszFileName) : 0;
+    m_pszFileName.Allocate(uSize);
+    if (uSize > 0)
+        memcpy(m_pszFileName, lpszFileName, uSize);
+}
+
+void CZipFileHeader::ConvertName(bool bReading)
+{
+    DWORD uSize = m_pszFileName.GetSize();
+    char* p = m_pszFileName;
+    bool bDos = GetSystemCompatibility() == ZipCompatibility::zcDosFat;
+    if (!bReading && bDos)
+        ZipPlatform::AnsiOem(p, uSize, true);
+    for (DWORD i = 0; i < uSize; ++i) {
+        if (bReading && p[i] == '/')
+            p[i] = '\\';
+        else if (!bReading && p[i] == '\\')
+            p[i] = '/';
+    }
+    if (bReading && bDos)
+        ZipPlatform::AnsiOem(p, uSize, false);
+}

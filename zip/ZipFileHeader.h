@@ -1,0 +1,85 @@
+// CZipFileHeader: one entry of an archive, as its central-directory record describes it; the
+// same object checks the entry's local header. Names stay in their stored bytes until
+// ConvertName turns them into this platform's form.
+#pragma once
+
+#include "mfc/String.h"
+#include "zip/ZipAutoBuffer.h"
+
+#include <time.h>
+
+class CZipStorage;
+
+class CZipFileHeader
+{
+public:
+    enum {
+        centralSignature = 0x02014B50,
+        localSignature = 0x04034B50,
+        dataDescriptorSignature = 0x08074B50,
+        centralSize = 46,
+        localSize = 30,
+        descriptorSize = 12,
+        encryptionHeaderSize = 12,
+    };
+    enum {
+        flagEncrypted = 0x0001,
+        flagDataDescriptor = 0x0008,
+    };
+
+    CZipFileHeader() = default;
+    virtual ~CZipFileHeader() = default;
+
+    // Reads the fixed part, the name, the extra field and the comment of a central record.
+    // False when the signature is wrong or the record crosses volumes.
+    bool ReadCentralHeader(CZipStorage& storage);
+    // Reads the local header at the file position and checks it against this record. On success
+    // the file stands at the local extra field, whose length is given back.
+    bool VerifyLocalHeader(CZipStorage& storage, WORD& uExtraFieldSize) const;
+    bool CompareDescriptor(DWORD uCrc32, DWORD uComprSize, DWORD uUncomprSize) const;
+    // 30 + name + extra field for the local header; 46 + name + extra + comment for the central.
+    DWORD HeaderSize(bool bLocal) const;
+
+    // Local time of the MS-DOS date and time.
+    time_t GetTime() const;
+    void SetTime(time_t ttime);
+
+    // The attributes in this platform's form; defaults for entries of unknown systems.
+    DWORD GetHostAttributes() const;
+    void SetHostAttributes(DWORD uAttr);
+
+    CString GetFileName() const;
+    void SetFileName(LPCSTR lpszFileName);
+    // After reading: "/" becomes "\" and MS-DOS names go from the OEM to the ANSI code page;
+    // before writing the other way round.
+    void ConvertName(bool bReading);
+
+    int GetSystemCompatibility() const { return m_uVersionMadeBy >> 8; }
+    void SetSystemCompatibility(int iSystem) { m_uVersionMadeBy = (WORD)((m_uVersionMadeBy & 0xFF) | (iSystem << 8)); }
+    bool IsEncrypted() const { return (m_uFlag & flagEncrypted) != 0; }
+    bool IsDataDescriptor() const { return (m_uFlag & flagDataDescriptor) != 0; }
+    bool IsDirectory() const { return (GetHostAttributes() & 0x10) != 0; }
+    // The compressed size of the data alone, without the encryption header.
+    DWORD GetDataSize() const;
+
+    DWORD m_uSignature = centralSignature;
+    WORD m_uVersionMadeBy = 0;
+    WORD m_uVersionNeeded = 0;
+    WORD m_uFlag = 0;
+    WORD m_uMethod = 8;
+    WORD m_uModTime = 0;
+    WORD m_uModDate = 0;
+    DWORD m_uCrc32 = 0;
+    DWORD m_uComprSize = 0;
+    DWORD m_uUncomprSize = 0;
+    WORD m_uDiskStart = 0;
+    WORD m_uInternalAttr = 0;
+    DWORD m_uExternalAttr = 0;
+    DWORD m_uOffset = 0;   // of the local header, from the start of the archive proper
+    CZipAutoBuffer m_pExtraField;
+    CZipAutoBuffer m_pszFileName;
+    CZipAutoBuffer m_pszComment;
+
+private:
+    bool EndsWithSeparator() const;
+};

@@ -1,0 +1,20 @@
+// CZipSpanCallback: the disk-change functor. Before each call the engine sets the path and the
+// number of the volume it wants; Callback(code) returns true once that volume is available.
+// Codes: n > 0 a new volume for writing needing n bytes; -1 insert the disk holding the volume;
+// -2 the archive already exists on the inserted disk; -3 the label could not be set; -4 the
+// file could not be created; -5 a split volume file is missing; -6 a folder-form file is missing.
+#pragma once
+
+#include "mfc/String.h"
+
+class CZipSpanCallback
+{
+public:
+    CZipSpanCallback() = default;
+    virtual ~CZipSpanCallback() = default;
+
+    virtual bool Callback(int iProgress) = 0;
+
+    CString m_szExternalFile;
+    int m_uDiskNeeded = 0;
+};

@@ -1,0 +1,147 @@
+#include "zip/ZipStorage.h"
+
+#include "zip/ZipException.h"
+#include "zip/ZipPathComponent.h"
+#include "zip/ZipPlatform.h"
+
+CZipStorage::CZipStorage() = default;
+
+CZipStorage::~CZipStorage() = default;
+
+void CZipStorage::Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
+{
+    m_bNewSpan = false;
+    m_bAttached = false;
+    m_bReadOnly = iMode == 1;
+    UINT nFlags = (m_bReadOnly ? CFile::modeRead : CFile::modeReadWrite) | CFile::modeNoTruncate |
+                  CFile::shareDenyWrite;
+    m_internalFile.Open(lpszPathName, nFlags, true);
+    m_pFile = &m_internalFile;
+    m_szArchivePath = m_internalFile.GetFilePath();
+    m_iSpanMode = uVolumeSize != 0 ? suggestedTd : suggestedAuto;
+    m_iCurrentVolume = 0;
+}
+
+void CZipStorage::Attach(CZipAbstractFile* pFile, int iMode)
+{
+    m_bNewSpan = false;
+    m_bAttached = true;
+    m_bReadOnly = iMode == 1;
+    m_pFile = pFile;
+    m_szArchivePath = pFile->GetFilePath();
+    m_pFile->SeekToBegin();
+    m_iSpanMode = suggestedAuto;
+    m_iCurrentVolume = 0;
+}
+
+CString CZipStorage::Close(bool)
+{
+    CString szPath = m_pFile != nullptr && !m_bAttached ? m_pFile->GetFilePath() : m_szArchivePath;
+    if (!m_bAttached)
+        m_internalFile.Close();
+    m_iCurrentVolume = -1;
+    m_iSpanMode = noSpan;
+    m_pFile = nullptr;
+    m_bAttached = false;
+    return szPath;
+}
+
+DWORD CZipStorage::Read(void* pBuf, DWORD iSize, bool bAtOnce)
+{
+    if (iSize == 0)
+        return 0;
+    char* p = static_cast<char*>(pBuf);
+    DWORD iRead = m_pFile->Read(p, iSize);
+    while (iRead == 0) {
+        if (!IsSpanned())
+            CZipException::ThrowError(CZipException::badZipFile, m_szArchivePath);
+        ChangeVolume(m_iCurrentVolume + 1);
+        iRead = m_pFile->Read(p, iSize);
+    }
+    if (iRead < iSize && (bAtOnce || !IsSpanned()))
+        CZipException::ThrowError(CZipException::badZipFile, m_szArchivePath);
+    while (iRead < iSize) {
+        ChangeVolume(m_iCurrentVolume + 1);
+        DWORD n = m_pFile->Read(p + iRead, iSize - iRead);
+        if (n == 0)
+            CZipException::ThrowError(CZipException::badZipFile, m_szArchivePath);
+        iRead += n;
+    }
+    return iRead;
+}
+
+void CZipStorage::ChangeVolume(int iNumber)
+{
+    if (iNumber == m_iCurrentVolume)
+        return;
+    // A single-file archive has no other volume, and none follows the last one of a split archive.
+    if (!IsSpanned() || iNumber < 0 || (m_iSpanMode == tdSpan && (ULONGLONG)iNumber > m_uSplitData))
+        CZipException::ThrowError(CZipException::badZipFile, m_szArchivePath);
+    m_iCurrentVolume = iNumber;
+    if (m_iSpanMode == pkzipSpan) {
+        m_internalFile.Close();
+        CallCallback(-1, m_szArchivePath);
+        OpenVolumeForReading(m_szArchivePath);
+        return;
+    }
+    CString szName = GetVolumeName((ULONGLONG)iNumber == m_uSplitData, m_szArchivePath, iNumber);
+    m_internalFile.Close();
+    if (ZipPlatform::FileExists(szName) != 1 && m_pSpanChangeVolumeFunc != nullptr)
+        CallCallback(-5, szName);
+    OpenVolumeForReading(szName);
+}
+
+void CZipStorage::OpenVolumeForReading(LPCSTR lpszPath)
+{
+    m_internalFile.Open(lpszPath, CFile::modeRead | CFile::modeNoTruncate | CFile::shareDenyWrite, true);
+}
+
+void CZipStorage::UpdateSpanMode(int iLastVolume)
+{
+    m_iCurrentVolume = iLastVolume;
+    if (iLastVolume == 0) {
+        m_iSpanMode = noSpan;
+        return;
+    }
+    // Volumes are files found by name: an attached file object has none.
+    if (m_bAttached)
+        CZipException::ThrowError(CZipException::badZipFile, m_szArchivePath);
+    if (m_iSpanMode == suggestedAuto)
+        m_iSpanMode = ZipPlatform::IsDriveRemovable(m_szArchivePath) ? pkzipSpan : tdSpan;
+    else
+        m_iSpanMode = tdSpan;
+    if (m_iSpanMode == pkzipSpan) {
+        if (m_pSpanChangeVolumeFunc == nullptr)
+            CZipException::ThrowError(CZipException::noCallback, m_szArchivePath);
+    } else {
+        m_uSplitData = (ULONGLONG)iLastVolume;
+    }
+}
+
+CString CZipStorage::GetVolumeName(bool bLast, LPCSTR lpszPath, int iVolume) const
+{
+    CZipPathComponent zpc(lpszPath != nullptr ? CString(lpszPath) : m_pFile->GetFilePath());
+    CString szExt;
+    if (bLast) {
+        szExt = m_szLastVolumeExtension;
+        szExt.TrimLeft('.');
+        if (szExt.IsEmpty())
+            szExt = "zbm";
+    } else {
+        szExt.Format("%.3d", iVolume < 0 ? m_iCurrentVolume : iVolume);
+    }
+    CString szPath = zpc.GetFilePath();
+    if (!szPath.IsEmpty())
+        szPath += '\\';
+    return szPath + zpc.GetFileTitle() + "." + szExt;
+}
+
+void CZipStorage::CallCallback(int iCode, LPCSTR lpszPath)
+{
+    if (m_pSpanChangeVolumeFunc == nullptr)
+        CZipException::ThrowError(CZipException::noCallback, lpszPath);
+    m_pSpanChangeVolumeFunc->m_szExternalFile = lpszPath;
+    m_pSpanChangeVolumeFunc->m_uDiskNeeded = m_iCurrentVolume + 1;
+    if (!m_pSpanChangeVolumeFunc->Callback(iCode))
+        CZipException::ThrowError(CZipException::aborted, lpszPath);
+}

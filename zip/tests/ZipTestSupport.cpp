@@ -1,0 +1,113 @@
+#include "zip/tests/ZipTestSupport.h"
+
+#include "zip/ZipBytes.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace ZipTest
+{
+
+namespace {
+
+std::string ProgramFolder()
+{
+    char sz[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    std::string path(sz, n);
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string FromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
+    return bytes;
+}
+
+}  // namespace
+
+std::string FixturePath(const std::string& name)
+{
+    return ProgramFolder() + "\\fixtures\\" + name;
+}
+
+std::string ContentPath(const std::string& relative)
+{
+    return FixturePath("content\\" + relative);
+}
+
+std::vector<ExpectedEntry> ReadTable(const std::string& archive)
+{
+    std::vector<ExpectedEntry> table;
+    std::istringstream lines(ReadBytes(FixturePath(archive + ".tsv")));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, crc, date, time, attributes, source;
+        ExpectedEntry e;
+        fields >> name >> e.system >> e.method >> e.flags >> crc >> e.compressedSize >> e.size >> date >> time >>
+            attributes >> source;
+        e.name = FromHex(name);
+        e.crc = (DWORD)std::stoul(crc, nullptr, 16);
+        sscanf(date.c_str(), "%d-%d-%d", &e.year, &e.month, &e.day);
+        sscanf(time.c_str(), "%d:%d:%d", &e.hour, &e.minute, &e.second);
+        e.attributes = (DWORD)std::stoul(attributes, nullptr, 16);
+        e.source = source == "-" ? std::string() : source;
+        table.push_back(e);
+    }
+    return table;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    return bytes.str();
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), (std::streamsize)bytes.size());
+    return (bool)f;
+}
+
+DWORD ReadDword(const std::string& bytes, size_t offset)
+{
+    return ZipBytes::ReadDword(bytes.data() + offset);
+}
+
+WORD ReadWord(const std::string& bytes, size_t offset)
+{
+    return ZipBytes::ReadWord(bytes.data() + offset);
+}
+
+void PutDword(std::string& bytes, size_t offset, DWORD value)
+{
+    ZipBytes::WriteDword(&bytes[offset], value);
+}
+
+size_t DataOffset(const std::string& bytes, size_t uOffset)
+{
+    return uOffset + 30 + ReadWord(bytes, uOffset + 26) + ReadWord(bytes, uOffset + 28);
+}
+
+std::vector<size_t> CentralRecords(const std::string& bytes)
+{
+    std::vector<size_t> records;
+    for (size_t at = bytes.find("PK\1\2"); at != std::string::npos; at = bytes.find("PK\1\2", at + 1))
+        records.push_back(at);
+    return records;
+}
+
+void Load(CZipMemFile& file, const std::string& bytes)
+{
+    file.SetLength(0);
+    file.Write(bytes.data(), (UINT)bytes.size());
+    file.SeekToBegin();
+}
+
+}  // namespace ZipTest

@@ -1,0 +1,63 @@
+// What the zip tests share: the archives made at build time beside the test program (fixtures\)
+// with zipinfo's account of their entries, raw file access, and the cause an action throws.
+#pragma once
+
+#include "mfc/Exception.h"
+#include "zip/ZipException.h"
+#include "zip/ZipMemFile.h"
+
+#include <string>
+#include <vector>
+
+namespace ZipTest
+{
+
+// One line of an <archive>.tsv table.
+struct ExpectedEntry
+{
+    std::string name;       // as this platform shows it ("\" separators, ANSI)
+    int system = 0;
+    int method = 0;
+    int flags = 0;          // bits 0 to 3 of the general-purpose flag
+    DWORD crc = 0;
+    DWORD compressedSize = 0;
+    DWORD size = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    DWORD attributes = 0;   // the high word and the low byte of the external attributes
+    std::string source;     // relative to fixtures\content; empty for a folder
+};
+
+std::string FixturePath(const std::string& name);
+std::string ContentPath(const std::string& relative);
+std::vector<ExpectedEntry> ReadTable(const std::string& archive);
+
+std::string ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, const std::string& bytes);
+DWORD ReadDword(const std::string& bytes, size_t offset);
+WORD ReadWord(const std::string& bytes, size_t offset);
+void PutDword(std::string& bytes, size_t offset, DWORD value);
+// Where the data of the entry whose local header starts at uOffset begins.
+size_t DataOffset(const std::string& bytes, size_t uOffset);
+// Offsets of every central record in an archive's bytes.
+std::vector<size_t> CentralRecords(const std::string& bytes);
+// Replaces the memory file's contents by the bytes and rewinds it.
+void Load(CZipMemFile& file, const std::string& bytes);
+
+// The cause of the CZipException an action throws; 0 when it throws none, -1 for another exception.
+template <class Action>
+int CauseOf(Action action)
+{
+    try {
+        action();
+    } catch (CZipException* e) {
+        int iCause = e->m_iCause;
+        e->Delete();
+        return iCause;
+    } catch (CException* e) {
+        e->Delete();
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace ZipTest
