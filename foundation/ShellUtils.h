@@ -1,4 +1,5 @@
-// Texts of resource libraries, shell icons, menus and threads.
+// Texts of resource libraries, shell icons, menus, threads, and the shell's folder chooser, file
+// manager and web browser.
 #pragma once
 
 #include "mfc/String.h"
@@ -14,6 +15,14 @@ int GetSystemIconIndex(int nMode, LPCSTR pszPath);
 // Enables, or greys and disables, every item of the menu by position.
 void EnableAllMenuItems(HMENU hMenu);
 void DisableAllMenuItems(HMENU hMenu);
+// The folder the user chose in the shell's folder chooser (file-system folders only), empty when
+// cancelled. An empty title is UI string 599.
+CString BrowseForFolder(LPCSTR pszTitle);
+// Opens the file manager on the path's folder (on the path itself when it has no extension).
+BOOL OpenInExplorer(LPCSTR pszPath);
+// Opens the address through the shell, or in a new, maximised window of the system's web browser
+// driven through automation; a failure of the browser is logged.
+void OpenWebPage(LPCSTR pszAddress, BOOL bUseShell);
 // TRUE while the thread has not ended; FALSE for no thread.
 BOOL IsThreadAlive(const CWinThread* pThread);
 BOOL IsThreadAlive(HANDLE hThread);

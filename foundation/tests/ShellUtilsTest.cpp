@@ -1,7 +1,15 @@
 #include "foundation/ShellUtils.h"
 
+#include "foundation/Globals.h"
+#include "foundation/RunLog.h"
 #include "foundation/tests/FixtureLibrary.h"
 #include "mfc/WinThread.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
+#include "mfc/tests/TempFolder.h"
+
+#include <process.h>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +76,79 @@ TEST(ShellUtilsTest, ThreadsAliveUntilTheyEnd)
     EXPECT_FALSE(IsThreadAlive(thread->m_hThread));
     delete thread;
     ::CloseHandle(release);
+}
+
+TEST(ShellUtilsTest, FolderChooser)
+{
+    PromptScript script;
+    script.ExpectFolder("C:\\Backups").ExpectCancel(promptFolder).ExpectFolder("D:\\");
+    EXPECT_EQ("C:\\Backups", BrowseForFolder("Where to put the backup"));
+    EXPECT_EQ("", BrowseForFolder("Where to put the backup"));
+
+    HMODULE library = ::LoadLibraryA(FixtureLibraryPath());
+    HINSTANCE saved = AfxGetResourceHandle();
+    AfxSetResourceHandle(library);
+    EXPECT_EQ("D:\\", BrowseForFolder(""));
+    AfxSetResourceHandle(saved);
+    ::FreeLibrary(library);
+
+    std::vector<CPromptQuestion> asked = script.Asked();
+    ASSERT_EQ(3u, asked.size());
+    EXPECT_EQ("Where to put the backup", asked[0].strText);
+    EXPECT_EQ((UINT)BIF_RETURNONLYFSDIRS, asked[0].nType & BIF_RETURNONLYFSDIRS);
+    EXPECT_EQ("Select a folder", asked[2].strText);
+}
+
+TEST(ShellUtilsTest, FileManagerOpensTheFolder)
+{
+    SystemActionsRecorder recorder;
+    EXPECT_TRUE(OpenInExplorer("C:\\Backups\\Weekly.zbm"));
+    EXPECT_TRUE(OpenInExplorer("C:\\My.Backups\\Weekly"));
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("ShellExecute", calls[0].strAction);
+    EXPECT_EQ("open", calls[0].strVerb);
+    EXPECT_EQ("explorer", calls[0].strTarget);
+    EXPECT_EQ("\"C:\\Backups\"", calls[0].strParameters);
+    EXPECT_EQ((UINT)SW_SHOWNORMAL, calls[0].nFlags);
+    EXPECT_EQ("\"C:\\My.Backups\\Weekly\"", calls[1].strParameters);
+}
+
+TEST(ShellUtilsTest, WebPageThroughTheShell)
+{
+    SystemActionsRecorder recorder;
+    OpenWebPage("http://www.zelvo-soft.com/support", TRUE);
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("open", calls[0].strVerb);
+    EXPECT_EQ("http://www.zelvo-soft.com/support", calls[0].strTarget);
+    EXPECT_EQ((UINT)SW_SHOWNORMAL, calls[0].nFlags);
+}
+
+// COM is not started on a thread of its own, so the browser cannot be created there.
+unsigned __stdcall OpenWithoutCom(void*)
+{
+    OpenWebPage("http://www.zelvo-soft.com", FALSE);
+    return 0;
+}
+
+TEST(ShellUtilsTest, BrowserFailureIsLogged)
+{
+    TempFolder folder;
+    GetRunLog().InitFullPath(folder.PathOf("run.log").c_str());
+    GetRunLog().Enable(TRUE);
+    SystemActionsRecorder recorder;
+    HANDLE thread = (HANDLE)_beginthreadex(nullptr, 0, OpenWithoutCom, nullptr, 0, nullptr);
+    ::WaitForSingleObject(thread, INFINITE);
+    ::CloseHandle(thread);
+    GetRunLog().Enable(FALSE);
+    GetRunLog().InitFullPath("");
+
+    std::string text = folder.ReadBytes("run.log");
+    EXPECT_NE(std::string::npos, text.find("Failed to get IWebBrowser2 interface. HRESULT\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("Line number : ")) << text;
+    EXPECT_NE(std::string::npos, text.find("ShellUtils.cpp\r\n")) << text;
+    EXPECT_TRUE(recorder.Calls().empty());
 }
 
 }
