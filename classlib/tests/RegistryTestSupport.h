@@ -1,8 +1,9 @@
-// Registry helpers of the tests: a key of the test's own that is removed at the end, and Wine's
-// registry editor run as a separate program.
+// Registry helpers of the tests: a key of the test's own that is removed at the end, and the
+// values of the files that the registry editor exports.
 #pragma once
 
 #include "mfc/Afx.h"
+#include "mfc/tests/RegeditSupport.h"
 
 #include <atomic>
 #include <map>
@@ -36,22 +37,6 @@ public:
 private:
     std::string m_subKey;
 };
-
-// Runs Wine's registry editor with the given arguments and waits for it. Its exit code is always 0,
-// so callers check what it did.
-inline bool RunRegedit(const std::string& arguments)
-{
-    std::string commandLine = "regedit.exe " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return ended;
-}
 
 // An exported file (UTF-16 with a byte-order mark) as 8-bit text; characters beyond ASCII become '?'.
 inline std::string ExportedText(const std::string& bytes)
