@@ -1,6 +1,6 @@
 #include "classlib/Registry.h"
 
-#include "mfc/tests/RegeditSupport.h"
+#include "classlib/tests/RegistryTestSupport.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
@@ -9,40 +9,16 @@
 
 namespace {
 
-// An exported file (UTF-16 with a byte-order mark) as 8-bit text; every character is ASCII here.
-std::string ExportedText(const std::string& bytes)
-{
-    std::string text;
-    if (bytes.size() < 2 || (BYTE)bytes[0] != 0xFF || (BYTE)bytes[1] != 0xFE)
-        return "<not UTF-16>";
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        unsigned ch = (BYTE)bytes[i] | ((BYTE)bytes[i + 1] << 8);
-        text += ch < 0x80 ? (char)ch : '?';
-    }
-    return text;
-}
-
 class RegistryTest : public ::testing::Test
 {
 protected:
-    RegistryTest()
-    {
-        char name[64];
-        snprintf(name, sizeof(name), "Software\\Zelvo-Test\\Registry-%lu-%lu", (unsigned long)::GetCurrentProcessId(),
-                 (unsigned long)::GetTickCount());
-        m_subKey = name;
-    }
-    ~RegistryTest() override
-    {
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, m_subKey.c_str());
-        // Stays while other tests still have keys there.
-        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Zelvo-Test");
-    }
+    RegistryTest() : m_key("Registry"), m_subKey(m_key.SubKey()) {}
 
-    std::string FullName() const { return "HKEY_CURRENT_USER\\" + m_subKey; }
+    std::string FullName() const { return m_key.FullName(); }
 
+    TestRegistryKey m_key;
+    const std::string m_subKey;
     TempFolder m_folder;
-    std::string m_subKey;
 };
 
 TEST_F(RegistryTest, ExportShowsWrittenValues)

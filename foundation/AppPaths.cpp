@@ -1,0 +1,185 @@
+#include "foundation/AppPaths.h"
+
+#include "foundation/Globals.h"
+
+#include <shlobj.h>
+
+namespace {
+
+typedef HRESULT(WINAPI* SHGetFolderPathFn)(HWND, int, HANDLE, DWORD, LPSTR);
+typedef DWORD(WINAPI* GetLongPathNameFn)(LPCSTR, LPSTR, DWORD);
+
+const int kWindowsFolder = 36;
+
+// A function of a loaded library; void(*)() is the neutral function type between the two.
+template <class Function>
+Function BindFunction(HMODULE hLibrary, LPCSTR pszName)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(hLibrary, pszName)));
+}
+
+bool IsFolder(const CString& strPath)
+{
+    DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+CString TempFolder()
+{
+    char szTemp[MAX_PATH + 1] = "";
+    ::GetTempPathA(sizeof(szTemp), szTemp);
+    return szTemp;
+}
+
+// Bound once for the life of the process; null when the library cannot be loaded.
+SHGetFolderPathFn ShellFolderFunction()
+{
+    static const SHGetFolderPathFn s_pfn = []() -> SHGetFolderPathFn {
+        HMODULE hLibrary = ::LoadLibraryA("SHFolder.dll");
+        return hLibrary == nullptr ? nullptr : BindFunction<SHGetFolderPathFn>(hLibrary, "SHGetFolderPathA");
+    }();
+    return s_pfn;
+}
+
+// Creates what is missing of the path, parents first; strReached is the deepest folder that exists
+// afterwards. 0 when the last folder was made, -1 when it existed or could not be made.
+int CreateMissingFolders(const CString& strPath, CString& strReached)
+{
+    if (IsFolder(strPath)) {
+        strReached = strPath;
+        return -1;
+    }
+    int nSlash = strPath.ReverseFind('\\');
+    if (nSlash > 0 && strPath[nSlash - 1] != ':')
+        CreateMissingFolders(strPath.Left(nSlash), strReached);
+    // By its full path: when a parent could not be made this fails instead of making the folder
+    // somewhere else.
+    if (!::CreateDirectoryA(strPath, nullptr))
+        return -1;
+    strReached = strPath;
+    return 0;
+}
+
+CString WithoutTrailingBackslash(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    if (!strPath.IsEmpty() && strPath[strPath.GetLength() - 1] == '\\')
+        strPath = strPath.Left(strPath.GetLength() - 1);
+    return strPath;
+}
+
+// The desktop folder's parse, for NT 4 and older, whose kernel has no GetLongPathName.
+DWORD ResolveThroughShell(LPCSTR pszShortPath, LPSTR pszBuffer, DWORD nBufferSize)
+{
+    WCHAR szWide[MAX_PATH];
+    if (nBufferSize == 0 || ::MultiByteToWideChar(CP_ACP, 0, pszShortPath, -1, szWide, MAX_PATH) == 0)
+        return 0;
+    IShellFolder* pDesktop = nullptr;
+    if (FAILED(::SHGetDesktopFolder(&pDesktop)))
+        return 0;
+    LPITEMIDLIST pidl = nullptr;
+    HRESULT hr = pDesktop->ParseDisplayName(nullptr, nullptr, szWide, nullptr, &pidl, nullptr);
+    pDesktop->Release();
+    char szLong[MAX_PATH] = "";
+    BOOL bPath = SUCCEEDED(hr) && ::SHGetPathFromIDListA(pidl, szLong);
+    ::CoTaskMemFree(pidl);
+    if (!bPath)
+        return 0;
+    lstrcpynA(pszBuffer, szLong, (int)nBufferSize);
+    return (DWORD)lstrlenA(pszBuffer) + 1;
+}
+
+DWORD ResolveThroughKernel(LPCSTR pszShortPath, LPSTR pszBuffer, DWORD nBufferSize)
+{
+    HMODULE hKernel = ::LoadLibraryA("Kernel32.DLL");
+    if (hKernel == nullptr)
+        return 0;
+    auto pfn = BindFunction<GetLongPathNameFn>(hKernel, "GetLongPathNameA");
+    DWORD nResult = pfn == nullptr ? 0 : pfn(pszShortPath, pszBuffer, nBufferSize);
+    ::FreeLibrary(hKernel);
+    return nResult;
+}
+
+}
+
+CString GetAppFilePath(LPCSTR pszName)
+{
+    CString strPath;
+    strPath.Format("%s\\%s", (LPCSTR)GetGlobals().m_settings.m_strModulePath, pszName);
+    return strPath;
+}
+
+CString GetCacheFolder(LPCSTR pszSubFolder)
+{
+    CString strAppData = GetSpecialFolder(CSIDL_APPDATA);
+    if (strAppData.IsEmpty())
+        return CString();
+    CString strCache = strAppData + "\\Zelvo-Soft\\ZBMData\\Cache";
+    CString strReached;
+    CreateMissingFolders(strCache, strReached);
+    if (pszSubFolder != nullptr && *pszSubFolder != '\0')
+        strCache += CString("\\") + pszSubFolder;
+    return strCache;
+}
+
+CString GetSpecialFolder(int nFolder)
+{
+    char szPath[MAX_PATH + 1] = "";
+    if (nFolder == kWindowsFolder) {
+        UINT nLength = ::GetWindowsDirectoryA(szPath, sizeof(szPath));
+        return nLength == 0 || nLength >= sizeof(szPath) ? CString() : CString(szPath);
+    }
+    SHGetFolderPathFn pfn = ShellFolderFunction();
+    int nCsidl = nFolder == 0 ? nFolder : nFolder | CSIDL_FLAG_CREATE;
+    if (pfn == nullptr || pfn(nullptr, nCsidl, nullptr, SHGFP_TYPE_CURRENT, szPath) != S_OK)
+        return CString();
+    return szPath;
+}
+
+DWORD ResolveLongPath(LPCSTR pszShortPath, LPSTR pszBuffer, DWORD nBufferSize)
+{
+    if (GetGlobals().m_bNT4OrOlder)
+        return ResolveThroughShell(pszShortPath, pszBuffer, nBufferSize);
+    return ResolveThroughKernel(pszShortPath, pszBuffer, nBufferSize);
+}
+
+CString GetTempFilePath(LPCSTR pszName)
+{
+    CString strFolder = TempFolder();
+    if (pszName != nullptr && *pszName != '\0')
+        return strFolder + pszName;
+    char szFile[MAX_PATH + 1];
+    if (::GetTempFileNameA(strFolder, "ZBM", 0, szFile) == 0)
+        return CString();
+    ::DeleteFileA(szFile);
+    return szFile;
+}
+
+int CreateFolderPath(LPCSTR pszPath)
+{
+    CString strReached;
+    int nResult = CreateMissingFolders(WithoutTrailingBackslash(pszPath), strReached);
+    if (!strReached.IsEmpty())
+        ::SetCurrentDirectoryA(strReached);
+    return nResult;
+}
+
+CString CreateUniqueTempFolder(LPCSTR pszBaseFolder)
+{
+    CString strBase = pszBaseFolder != nullptr && *pszBaseFolder != '\0' ? CString(pszBaseFolder) : TempFolder();
+    if (strBase.IsEmpty())
+        return CString();
+    if (strBase[strBase.GetLength() - 1] != '\\')
+        strBase += '\\';
+    char szFile[MAX_PATH + 1];
+    if (::GetTempFileNameA(strBase, "ZBM", 0, szFile) == 0)
+        return CString();
+    CString strFolder = szFile;
+    int nDot = strFolder.ReverseFind('.');
+    if (nDot > strFolder.ReverseFind('\\'))
+        strFolder = strFolder.Left(nDot);
+    strFolder += "Temp";
+    CreateFolderPath(strFolder);
+    ::DeleteFileA(szFile);
+    return IsFolder(strFolder) ? strFolder : CString();
+}

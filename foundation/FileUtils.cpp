@@ -1,0 +1,126 @@
+#include "foundation/FileUtils.h"
+
+#include <string.h>
+
+namespace {
+
+bool FileExists(const CString& strPath)
+{
+    return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A handle closed on every path.
+class FileHandle
+{
+public:
+    explicit FileHandle(HANDLE h) : m_h(h) {}
+    ~FileHandle()
+    {
+        if (IsOpen())
+            ::CloseHandle(m_h);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
+
+}
+
+ULONGLONG GetFileSize64(LPCSTR pszPath)
+{
+    FileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size = {};
+    if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size))
+        return 0;
+    return (ULONGLONG)size.QuadPart;
+}
+
+DWORD GetFileSize32(LPCSTR pszPath)
+{
+    ULONGLONG nSize = GetFileSize64(pszPath);
+    return nSize > 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)nSize;
+}
+
+BOOL IsFileInUse(LPCSTR pszPath)
+{
+    FileHandle file(::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    return !file.IsOpen() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+BOOL RenameFile(LPCSTR pszOldPath, LPCSTR pszNewPath)
+{
+    return ::MoveFileA(pszOldPath, pszNewPath);
+}
+
+BOOL IsValidFileName(LPCSTR pszName)
+{
+    for (const char* p = pszName; *p != '\0'; p++) {
+        if ((BYTE)*p < 0x20 || strchr("\\/:*?<>|\"", *p) != nullptr)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL FindInArray(const CStringArray& array, LPCSTR pszText, int& nIndex)
+{
+    for (int i = 0; i < array.GetSize(); i++) {
+        if (array[i] == pszText) {
+            nIndex = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CString UniqueNameInList(LPCSTR pszName, const CStringArray& list)
+{
+    auto isTaken = [&list](const CString& strName) {
+        for (int i = 0; i < list.GetSize(); i++) {
+            if (list[i].CompareNoCase(strName) == 0)
+                return true;
+        }
+        return false;
+    };
+    CString strName = pszName;
+    for (int n = 1; isTaken(strName); n++)
+        strName.Format("%s(%d)", pszName, n);
+    return strName;
+}
+
+CString UniqueFileName(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    // Only a dot of the file name starts the extension, not one of a folder.
+    int nDot = strPath.ReverseFind('.');
+    if (nDot < strPath.ReverseFind('\\'))
+        nDot = -1;
+    CString strStem = nDot < 0 ? strPath : strPath.Left(nDot);
+    CString strExtension = nDot < 0 ? CString() : strPath.Mid(nDot);
+    CString strName = strPath;
+    for (int n = 1; FileExists(strName); n++)
+        strName.Format("%s(%d)%s", (LPCSTR)strStem, n, (LPCSTR)strExtension);
+    return strName;
+}
+
+CString NextPartName(LPCSTR pszPath)
+{
+    CString strName = pszPath;
+    for (int n = 1; FileExists(strName); n++)
+        strName.Format("%s.%.3d", pszPath, n);
+    return strName;
+}
+
+BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText)
+{
+    FileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+        return FALSE;
+    DWORD nLength = (DWORD)strlen(pszText);
+    DWORD nWritten = 0;
+    return nLength == 0 || (::WriteFile(file.Get(), pszText, nLength, &nWritten, nullptr) && nWritten == nLength);
+}

@@ -1,0 +1,27 @@
+// Small file and name utilities: sizes, locks, renames, valid and unique names.
+#pragma once
+
+#include "mfc/String.h"
+#include "mfc/StringArray.h"
+
+// The size of the file (opened for querying, shared); 0 when it cannot be opened. A file of 4 GiB
+// or more gives 0xFFFFFFFF: compare sizes with GetFileSize64 where such files can occur.
+DWORD GetFileSize32(LPCSTR pszPath);
+ULONGLONG GetFileSize64(LPCSTR pszPath);
+// TRUE only when opening the file while denying others write access fails with a sharing violation.
+BOOL IsFileInUse(LPCSTR pszPath);
+BOOL RenameFile(LPCSTR pszOldPath, LPCSTR pszNewPath);
+// Job names end up in double quotes on command lines: besides \ / : * ? < > | a double quote and
+// control characters are refused too. An empty name is valid.
+BOOL IsValidFileName(LPCSTR pszName);
+// The first index whose element equals the text exactly.
+BOOL FindInArray(const CStringArray& array, LPCSTR pszText, int& nIndex);
+// The name itself when no element equals it without regard to case, else "%s(%d)" with the
+// lowest free number from 1.
+CString UniqueNameInList(LPCSTR pszName, const CStringArray& list);
+// The path itself when no such file exists, else "(n)" put before the file name's extension.
+CString UniqueFileName(LPCSTR pszPath);
+// The path itself when no such file exists, else "%s.%.3d" with the lowest free number from 1.
+CString NextPartName(LPCSTR pszPath);
+// Creates or replaces the file with the text; FALSE when it cannot be created or written.
+BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText);

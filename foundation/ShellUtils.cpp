@@ -1,0 +1,149 @@
+#include "foundation/ShellUtils.h"
+
+#include "foundation/RunLog.h"
+#include "mfc/FolderDialog.h"
+#include "mfc/SystemActions.h"
+#include "mfc/WinThread.h"
+
+#include <exdisp.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace {
+
+const int kOtherMode = -2;
+const int kNoIcon = -1;
+const UINT kBrowseTitleId = 599;
+
+// A library loaded for reading its resources only, freed on every path.
+class ResourceLibrary
+{
+public:
+    explicit ResourceLibrary(LPCSTR pszPath) : m_h(::LoadLibraryExA(pszPath, nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~ResourceLibrary()
+    {
+        if (m_h != nullptr)
+            ::FreeLibrary(m_h);
+    }
+    ResourceLibrary(const ResourceLibrary&) = delete;
+    ResourceLibrary& operator=(const ResourceLibrary&) = delete;
+
+    HMODULE Get() const { return m_h; }
+
+private:
+    HMODULE m_h;
+};
+
+// An automation string of the text in the ANSI code page; the caller frees it.
+BSTR AllocWideString(LPCSTR pszText)
+{
+    int nLength = ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, nullptr, 0);
+    std::vector<WCHAR> wide((size_t)(nLength > 0 ? nLength : 1), L'\0');
+    if (nLength > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, wide.data(), nLength);
+    return ::SysAllocString(wide.data());
+}
+
+void SetAllMenuItems(HMENU hMenu, UINT nFlags)
+{
+    int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; i++)
+        ::EnableMenuItem(hMenu, (UINT)i, MF_BYPOSITION | nFlags);
+}
+
+}
+
+CString LoadHtmlResource(LPCSTR pszLibraryPath, LPCSTR pszResourceName, LPCSTR pszType)
+{
+    ResourceLibrary library(pszLibraryPath);
+    if (library.Get() == nullptr)
+        return CString();
+    LPCSTR pszResourceType = lstrcmpiA(pszType, "RT_HTML") == 0 ? MAKEINTRESOURCEA(23) : pszType;
+    HRSRC hResource = ::FindResourceA(library.Get(), pszResourceName, pszResourceType);
+    HGLOBAL hData = hResource == nullptr ? nullptr : ::LoadResource(library.Get(), hResource);
+    const char* pData = hData == nullptr ? nullptr : static_cast<const char*>(::LockResource(hData));
+    if (pData == nullptr)
+        return CString();
+    DWORD nSize = ::SizeofResource(library.Get(), hResource);
+    DWORD nLength = 0;
+    while (nLength < nSize && pData[nLength] != '\0')
+        nLength++;
+    return CString(pData, (int)nLength);
+}
+
+int GetSystemIconIndex(int nMode, LPCSTR pszPath)
+{
+    if (nMode != 0 && nMode != 1)
+        return kOtherMode;
+    SHFILEINFOA info = {};
+    if (::SHGetFileInfoA(nMode == 0 ? "C:\\" : pszPath, 0, &info, sizeof(info), SHGFI_SYSICONINDEX) == 0)
+        return kNoIcon;
+    return info.iIcon;
+}
+
+void EnableAllMenuItems(HMENU hMenu)
+{
+    SetAllMenuItems(hMenu, MF_ENABLED);
+}
+
+void DisableAllMenuItems(HMENU hMenu)
+{
+    SetAllMenuItems(hMenu, MF_DISABLED | MF_GRAYED);
+}
+
+CString BrowseForFolder(LPCSTR pszTitle)
+{
+    CString strTitle = pszTitle;
+    if (strTitle.IsEmpty())
+        strTitle.LoadString(kBrowseTitleId);
+    CFolderDialog dialog(strTitle, nullptr, BIF_RETURNONLYFSDIRS);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+}
+
+BOOL OpenInExplorer(LPCSTR pszPath)
+{
+    CString strFolder = pszPath;
+    int nSlash = strFolder.ReverseFind('\\');
+    if (strFolder.ReverseFind('.') > nSlash && nSlash >= 0)
+        strFolder = strFolder.Left(nSlash);
+    CSystemActions::Current().ShellExecute(nullptr, "open", "explorer", "\"" + strFolder + "\"", nullptr, SW_SHOWNORMAL);
+    return TRUE;
+}
+
+void OpenWebPage(LPCSTR pszAddress, BOOL bUseShell)
+{
+    if (bUseShell) {
+        CSystemActions::Current().ShellExecute(nullptr, "open", pszAddress, nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    IWebBrowser2* pBrowser = nullptr;
+    HRESULT hr = ::CoCreateInstance(CLSID_InternetExplorer, nullptr, CLSCTX_LOCAL_SERVER, IID_IWebBrowser2,
+                                    reinterpret_cast<void**>(&pBrowser));
+    if (FAILED(hr) || pBrowser == nullptr) {
+        LogPrintf("Failed to get IWebBrowser2 interface. HRESULT");
+        LogPrintf("Line number : %d File : %s", __LINE__, __FILE__);
+        return;
+    }
+    BSTR bstrAddress = AllocWideString(pszAddress);
+    VARIANT empty;
+    ::VariantInit(&empty);
+    pBrowser->Navigate(bstrAddress, &empty, &empty, &empty, &empty);
+    ::SysFreeString(bstrAddress);
+    pBrowser->put_Visible(VARIANT_TRUE);
+    SHANDLE_PTR hWnd = 0;
+    if (SUCCEEDED(pBrowser->get_HWND(&hWnd)))
+        ::ShowWindow(reinterpret_cast<HWND>(hWnd), SW_SHOWMAXIMIZED);
+    pBrowser->Release();
+}
+
+BOOL IsThreadAlive(const CWinThread* pThread)
+{
+    return pThread != nullptr && IsThreadAlive(pThread->m_hThread);
+}
+
+BOOL IsThreadAlive(HANDLE hThread)
+{
+    DWORD dwExitCode = 0;
+    return hThread != nullptr && ::GetExitCodeThread(hThread, &dwExitCode) && dwExitCode == STILL_ACTIVE;
+}
