@@ -157,11 +157,10 @@ CString GetTempFilePath(LPCSTR pszName)
 
 int CreateFolderPath(LPCSTR pszPath)
 {
+    // The current directory stays where it is: it is the program folder, which relative names rely
+    // on, and a worker making folders must not move it under the other threads.
     CString strReached;
-    int nResult = CreateMissingFolders(WithoutTrailingBackslash(pszPath), strReached);
-    if (!strReached.IsEmpty())
-        ::SetCurrentDirectoryA(strReached);
-    return nResult;
+    return CreateMissingFolders(WithoutTrailingBackslash(pszPath), strReached);
 }
 
 CString CreateUniqueTempFolder(LPCSTR pszBaseFolder)

@@ -17,8 +17,8 @@ CString GetSpecialFolder(int nFolder);
 DWORD ResolveLongPath(LPCSTR pszShortPath, LPSTR pszBuffer, DWORD nBufferSize);
 // The system temporary folder and the name; with an empty name a unique "ZBM" name there.
 CString GetTempFilePath(LPCSTR pszName);
-// Creates the folder with its missing parents and leaves the current directory in the deepest
-// folder it reached. 0 when the folder was made; -1 when it existed already or could not be made.
+// Creates the folder with its missing parents; the current directory is left alone. 0 when the
+// folder was made; -1 when it existed already or could not be made.
 int CreateFolderPath(LPCSTR pszPath);
 // A new uniquely named folder in the base folder (the system temporary folder when empty); empty
 // when it cannot be made.

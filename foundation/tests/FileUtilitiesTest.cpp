@@ -236,30 +236,31 @@ const Row kRows[] = {
      "TRUE FALSE FALSE TRUE"},
     {"CreateFolderPath makes the parents",
      [](const Tree& t) {
+         std::string before = CurrentFolder();
          int result = CreateFolderPath(t.Path("new\\deeper\\").c_str());
-         return std::to_string(result) + " " + t.Relative(CurrentFolder()) + " " + t.Listing();
+         return std::to_string(result) + " " + (CurrentFolder() == before ? "kept" : "moved") + " " + t.Listing();
      },
-     "0 new\\deeper " + std::string(kTreeListing).insert(kTreeListing.find("readonly.dat"), "new\\ new\\deeper\\ ")},
+     "0 kept " + std::string(kTreeListing).insert(kTreeListing.find("readonly.dat"), "new\\ new\\deeper\\ ")},
     {"CreateFolderPath of an existing folder",
      [](const Tree& t) {
+         std::string before = CurrentFolder();
          int result = CreateFolderPath(t.Path("sub\\deep").c_str());
-         return std::to_string(result) + " " + t.Relative(CurrentFolder());
+         return std::to_string(result) + " " + (CurrentFolder() == before ? "kept" : "moved");
      },
-     "-1 sub\\deep"},
+     "-1 kept"},
     {"CreateFolderPath below a file makes nothing anywhere",
      [](const Tree& t) {
          ::SetCurrentDirectoryA(t.Path("sub").c_str());
          int result = CreateFolderPath(t.Path("b.txt\\x\\y").c_str());
          return std::to_string(result) + " " + t.Relative(CurrentFolder()) + " " + t.Listing();
      },
-     "-1 <root> " + kTreeListing},
+     "-1 sub " + kTreeListing},
     {"CreateUniqueTempFolder leaves just its folder",
      [](const Tree& t) {
          std::string folder = (LPCSTR)CreateUniqueTempFolder((t.Path("empty") + "\\").c_str());
          std::string name = t.Relative(folder);
          bool named = name.size() > 13 && name.compare(0, 9, "empty\\ZBM") == 0 &&
-                      name.compare(name.size() - 4, 4, "Temp") == 0 && t.Relative(CurrentFolder()) == name;
-         ::SetCurrentDirectoryA(t.Root().c_str());
+                      name.compare(name.size() - 4, 4, "Temp") == 0;
          bool removed = ::RemoveDirectoryA(folder.c_str());
          return (named && removed ? "named " : name + " ") + t.Listing();
      },
