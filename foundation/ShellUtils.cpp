@@ -5,10 +5,7 @@
 #include "mfc/SystemActions.h"
 #include "mfc/WinThread.h"
 
-#include <exdisp.h>
 #include <shellapi.h>
-
-#include <vector>
 
 namespace {
 
@@ -34,16 +31,6 @@ public:
 private:
     HMODULE m_h;
 };
-
-// An automation string of the text in the ANSI code page; the caller frees it.
-BSTR AllocWideString(LPCSTR pszText)
-{
-    int nLength = ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, nullptr, 0);
-    std::vector<WCHAR> wide((size_t)(nLength > 0 ? nLength : 1), L'\0');
-    if (nLength > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, wide.data(), nLength);
-    return ::SysAllocString(wide.data());
-}
 
 void SetAllMenuItems(HMENU hMenu, UINT nFlags)
 {
@@ -117,24 +104,10 @@ void OpenWebPage(LPCSTR pszAddress, BOOL bUseShell)
         CSystemActions::Current().ShellExecute(nullptr, "open", pszAddress, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
-    IWebBrowser2* pBrowser = nullptr;
-    HRESULT hr = ::CoCreateInstance(CLSID_InternetExplorer, nullptr, CLSCTX_LOCAL_SERVER, IID_IWebBrowser2,
-                                    reinterpret_cast<void**>(&pBrowser));
-    if (FAILED(hr) || pBrowser == nullptr) {
+    if (FAILED(CSystemActions::Current().OpenBrowserWindow(pszAddress))) {
         LogPrintf("Failed to get IWebBrowser2 interface. HRESULT");
         LogPrintf("Line number : %d File : %s", __LINE__, __FILE__);
-        return;
     }
-    BSTR bstrAddress = AllocWideString(pszAddress);
-    VARIANT empty;
-    ::VariantInit(&empty);
-    pBrowser->Navigate(bstrAddress, &empty, &empty, &empty, &empty);
-    ::SysFreeString(bstrAddress);
-    pBrowser->put_Visible(VARIANT_TRUE);
-    SHANDLE_PTR hWnd = 0;
-    if (SUCCEEDED(pBrowser->get_HWND(&hWnd)))
-        ::ShowWindow(reinterpret_cast<HWND>(hWnd), SW_SHOWMAXIMIZED);
-    pBrowser->Release();
 }
 
 BOOL IsThreadAlive(const CWinThread* pThread)

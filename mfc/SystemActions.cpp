@@ -1,7 +1,10 @@
 #include "mfc/SystemActions.h"
 
+#include <exdisp.h>
+
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,33 @@ HINSTANCE CSystemActions::ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpF
 BOOL CSystemActions::ShellExecuteEx(SHELLEXECUTEINFOA& info)
 {
     return ::ShellExecuteExA(&info);
+}
+
+HRESULT CSystemActions::OpenBrowserWindow(LPCSTR pszAddress)
+{
+    IWebBrowser2* pBrowser = nullptr;
+    HRESULT hr = ::CoCreateInstance(CLSID_InternetExplorer, nullptr, CLSCTX_LOCAL_SERVER, IID_IWebBrowser2,
+                                    reinterpret_cast<void**>(&pBrowser));
+    if (FAILED(hr))
+        return hr;
+    if (pBrowser == nullptr)
+        return E_NOINTERFACE;
+    LPCSTR pszText = pszAddress != nullptr ? pszAddress : "";
+    int nLength = ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, nullptr, 0);
+    std::vector<WCHAR> wide((size_t)(nLength > 0 ? nLength : 1), L'\0');
+    if (nLength > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, wide.data(), nLength);
+    BSTR bstrAddress = ::SysAllocString(wide.data());
+    VARIANT empty;
+    ::VariantInit(&empty);
+    pBrowser->Navigate(bstrAddress, &empty, &empty, &empty, &empty);
+    ::SysFreeString(bstrAddress);
+    pBrowser->put_Visible(VARIANT_TRUE);
+    SHANDLE_PTR hWnd = 0;
+    if (SUCCEEDED(pBrowser->get_HWND(&hWnd)))
+        ::ShowWindow(reinterpret_cast<HWND>(hWnd), SW_SHOWMAXIMIZED);
+    pBrowser->Release();
+    return S_OK;
 }
 
 HWND CSystemActions::HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)

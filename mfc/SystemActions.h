@@ -1,6 +1,6 @@
 // CSystemActions: the calls whose effects reach outside the program: shutting Windows down,
-// opening documents and addresses through the shell, HTML Help, sounds and running other programs
-// (installers, the registry editor). The program makes them through Current(), so that tests can
+// opening documents and addresses through the shell or in a browser window, HTML Help, sounds and
+// running other programs (installers, the registry editor). The program makes them through Current(), so that tests can
 // install a recorder in their place; by default they are performed.
 #pragma once
 
@@ -26,6 +26,9 @@ public:
     virtual HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
                                    LPCSTR lpDirectory, INT nShowCmd);
     virtual BOOL ShellExecuteEx(SHELLEXECUTEINFOA& info);
+    // A new window of the system's web browser, driven through automation, showing the address
+    // maximised. The result of creating the browser (COM must be started on the calling thread).
+    virtual HRESULT OpenBrowserWindow(LPCSTR pszAddress);
     // HtmlHelpA of the registered HTML Help control (else hhctrl.ocx), bound on first use; NULL
     // with ERROR_PROC_NOT_FOUND when it cannot be bound.
     virtual HWND HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData);

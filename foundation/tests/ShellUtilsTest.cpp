@@ -8,7 +8,6 @@
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/tests/TempFolder.h"
 
-#include <process.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -125,11 +124,14 @@ TEST(ShellUtilsTest, WebPageThroughTheShell)
     EXPECT_EQ((UINT)SW_SHOWNORMAL, calls[0].nFlags);
 }
 
-// COM is not started on a thread of its own, so the browser cannot be created there.
-unsigned __stdcall OpenWithoutCom(void*)
+TEST(ShellUtilsTest, WebPageInABrowserWindow)
 {
-    OpenWebPage("http://www.zelvo-soft.com", FALSE);
-    return 0;
+    SystemActionsRecorder recorder;
+    OpenWebPage("http://www.zelvo-soft.com/support", FALSE);
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("OpenBrowserWindow", calls[0].strAction);
+    EXPECT_EQ("http://www.zelvo-soft.com/support", calls[0].strTarget);
 }
 
 TEST(ShellUtilsTest, BrowserFailureIsLogged)
@@ -138,9 +140,8 @@ TEST(ShellUtilsTest, BrowserFailureIsLogged)
     GetRunLog().InitFullPath(folder.PathOf("run.log").c_str());
     GetRunLog().Enable(TRUE);
     SystemActionsRecorder recorder;
-    HANDLE thread = (HANDLE)_beginthreadex(nullptr, 0, OpenWithoutCom, nullptr, 0, nullptr);
-    ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
+    recorder.m_bSucceed = FALSE;
+    OpenWebPage("http://www.zelvo-soft.com", FALSE);
     GetRunLog().Enable(FALSE);
     GetRunLog().InitFullPath("");
 
@@ -148,7 +149,10 @@ TEST(ShellUtilsTest, BrowserFailureIsLogged)
     EXPECT_NE(std::string::npos, text.find("Failed to get IWebBrowser2 interface. HRESULT\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("Line number : ")) << text;
     EXPECT_NE(std::string::npos, text.find("ShellUtils.cpp\r\n")) << text;
-    EXPECT_TRUE(recorder.Calls().empty());
+    // No second way is tried.
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("OpenBrowserWindow", calls[0].strAction);
 }
 
 }

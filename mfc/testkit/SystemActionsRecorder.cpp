@@ -69,6 +69,14 @@ BOOL SystemActionsRecorder::ShellExecuteEx(SHELLEXECUTEINFOA& info)
     return bResult;
 }
 
+HRESULT SystemActionsRecorder::OpenBrowserWindow(LPCSTR pszAddress)
+{
+    Call call;
+    call.strAction = "OpenBrowserWindow";
+    call.strTarget = pszAddress;
+    return Record(call) ? S_OK : E_FAIL;
+}
+
 HWND SystemActionsRecorder::HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)
 {
     Call call;

@@ -35,6 +35,7 @@ public:
     HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                            INT nShowCmd) override;
     BOOL ShellExecuteEx(SHELLEXECUTEINFOA& info) override;
+    HRESULT OpenBrowserWindow(LPCSTR pszAddress) override;
     HWND HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData) override;
     BOOL PlaySound(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) override;
     BOOL MessageBeep(UINT uType) override;

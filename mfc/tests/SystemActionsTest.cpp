@@ -18,6 +18,7 @@ TEST(CSystemActions, RecorderTakesEveryActionInsteadOfThePlatform)
     info.lpVerb = "properties";
     EXPECT_TRUE(actions.ShellExecuteEx(info));
     EXPECT_GT((INT_PTR)info.hInstApp, 32);
+    EXPECT_EQ(S_OK, actions.OpenBrowserWindow("http://www.zelvo-soft.com/"));
     EXPECT_EQ(nullptr, actions.HtmlHelp(::GetDesktopWindow(), "C:\\Vaultra\\help.chm::/preferences.html",
                                         HH_DISPLAY_TOPIC, 0));
     EXPECT_TRUE(actions.PlaySound("C:\\Vaultra\\Sounds\\changedisk.wav", nullptr, SND_FILENAME | SND_ASYNC));
@@ -40,6 +41,7 @@ TEST(CSystemActions, RecorderTakesEveryActionInsteadOfThePlatform)
         {"ExitWindowsEx", "", EWX_SHUTDOWN | EWX_POWEROFF | EWX_FORCE},
         {"ShellExecute", "explorer", SW_SHOWNORMAL},
         {"ShellExecuteEx", "", SEE_MASK_INVOKEIDLIST},
+        {"OpenBrowserWindow", "http://www.zelvo-soft.com/", 0},
         {"HtmlHelp", "C:\\Vaultra\\help.chm::/preferences.html", HH_DISPLAY_TOPIC},
         {"PlaySound", "C:\\Vaultra\\Sounds\\changedisk.wav", SND_FILENAME | SND_ASYNC},
         {"PlaySound", "#7", SND_RESOURCE},
@@ -57,7 +59,7 @@ TEST(CSystemActions, RecorderTakesEveryActionInsteadOfThePlatform)
     EXPECT_STREQ("open", calls[1].strVerb);
     EXPECT_STREQ("/e,C:\\Backups", calls[1].strParameters);
     EXPECT_STREQ("properties", calls[2].strVerb);
-    EXPECT_EQ(::GetDesktopWindow(), calls[3].hwnd);
+    EXPECT_EQ(::GetDesktopWindow(), calls[4].hwnd);
 }
 
 TEST(CSystemActions, RecorderCanReportFailures)
@@ -68,7 +70,8 @@ TEST(CSystemActions, RecorderCanReportFailures)
     EXPECT_FALSE(actions.ExitWindowsEx(EWX_SHUTDOWN, 0));
     EXPECT_LE((INT_PTR)actions.ShellExecute(nullptr, "open", "http://127.0.0.1/", nullptr, nullptr, SW_SHOW), 32);
     EXPECT_FALSE(actions.RunAndWait("setup.exe"));
-    EXPECT_EQ(3u, recorder.Calls().size());
+    EXPECT_TRUE(FAILED(actions.OpenBrowserWindow("http://127.0.0.1/")));
+    EXPECT_EQ(4u, recorder.Calls().size());
 }
 
 TEST(CSystemActions, RecorderPutsTheRealActionsBack)
@@ -102,4 +105,13 @@ TEST(CSystemActions, RealHtmlHelpIsBoundAndReportsAMissingFile)
                                                           HH_DISPLAY_TOPIC, 0));
     // Not ERROR_PROC_NOT_FOUND: the control was found and looked for the file.
     EXPECT_EQ((DWORD)ERROR_PATH_NOT_FOUND, ::GetLastError());
+}
+
+TEST(CSystemActions, RealBrowserWindowNeedsComOnTheThread)
+{
+    // A fresh worker has not started COM: the browser cannot be created and nothing is shown.
+    EXPECT_EQ(0u, RunOnWorker([] {
+                  return CSystemActions::Current().OpenBrowserWindow("http://127.0.0.1/") == CO_E_NOTINITIALIZED ? 0u
+                                                                                                                  : 1u;
+              }));
 }
