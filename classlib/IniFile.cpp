@@ -65,11 +65,11 @@ bool CIniFile::ReadFile()
     return true;
 }
 
-void CIniFile::WriteFile()
+bool CIniFile::WriteFile()
 {
     CStdioFile file;
     if (!file.Open(m_strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText))
-        return;
+        return false;
     try {
         for (size_t k = 0; k < m_keys.size(); ++k) {
             const Key& key = m_keys[k];
@@ -84,7 +84,9 @@ void CIniFile::WriteFile()
     } catch (CException* e) {
         e->Delete();
         file.Abort();
+        return false;
     }
+    return true;
 }
 
 CString CIniFile::GetValue(const CString& strKey, const CString& strName)

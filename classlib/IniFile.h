@@ -20,8 +20,10 @@ public:
     // Lines without "=" (comments) carry no value and are skipped.
     bool ReadFile();
     // Replaces the file with the object's keys, skipping keys without values. A line break in a
-    // name or value would split its line, so each one is written as a blank.
-    void WriteFile();
+    // name or value would split its line, so each one is written as a blank. False when the file
+    // could not be created or written whole (a full disk), so that a caller never takes a cut
+    // project header for a good one.
+    bool WriteFile();
 
     // An empty string when the key or the name is missing (the reason goes to GetError).
     CString GetValue(const CString& strKey, const CString& strName);

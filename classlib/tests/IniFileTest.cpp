@@ -149,6 +149,25 @@ TEST_F(IniFileTest, ReportsAFileThatCannotBeOpened)
     EXPECT_EQ("Unable to open ini file.", ini.GetError());
 }
 
+TEST_F(IniFileTest, ReportsAFileThatCannotBeWritten)
+{
+    m_ini.SetValue("Main", "ProjectName", "Job", true);
+    EXPECT_TRUE(m_ini.WriteFile());
+
+    ASSERT_TRUE(m_folder.MakeFolder("folder.ini"));
+    ASSERT_TRUE(m_folder.WriteBytes("held.ini", "[Old]\r\nkept=1\r\n"));
+    HANDLE held = ::CreateFileA(m_folder.PathOf("held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    for (const char* name : {"missing\\maindata.ini", "folder.ini", "held.ini"}) {
+        CIniFile ini;
+        ini.SetPath(m_folder.PathOf(name).c_str());
+        ini.SetValue("Main", "ProjectName", "Job", true);
+        EXPECT_FALSE(ini.WriteFile()) << name;
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ("[Old]\r\nkept=1\r\n", m_folder.ReadBytes("held.ini"));
+}
+
 TEST_F(IniFileTest, DeletesKeysAndValues)
 {
     m_ini.SetValue("A", "x", "1", true);
