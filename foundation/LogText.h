@@ -9,13 +9,13 @@ class CLogText
 {
 public:
     CLogText();
-    virtual ~CLogText() = default;
 
     CLogText(const CLogText&) = delete;
     CLogText& operator=(const CLogText&) = delete;
 
     // Appends the line (when not null) and "\r\n".
     virtual void AddLine(LPCSTR pszLine);
+    virtual ~CLogText() = default;
     // Adds at most 2000 formatted characters as a line.
     void Printf(LPCSTR pszFormat, ...) AFX_MS_PRINTF(2, 3);
     // Adds the UI string with that id, from the resource module.
