@@ -244,6 +244,16 @@ TEST_F(SettingsTest, ProgramPathsComeFromTheAppPathsKey)
     EXPECT_EQ("C:\\Program Files\\Zelvo\\Sounds\\confirm.wav", settings.m_strSound1);
 }
 
+TEST(Settings, KeysOfTheProgram)
+{
+    CSettings settings;
+    EXPECT_EQ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vaultra4.exe", settings.m_strAppPathsKey);
+    EXPECT_EQ("SOFTWARE\\Zelvo-Soft\\Vaultra4\\Main", settings.m_strMainKey);
+    EXPECT_EQ("SOFTWARE\\Zelvo-Soft\\Vaultra4\\Preferences", settings.m_strPreferencesKey);
+    EXPECT_EQ("SOFTWARE\\Zelvo-Soft\\Vaultra4\\Files", settings.m_strFilesKey);
+    EXPECT_EQ("SOFTWARE\\Zelvo-Soft\\Vaultra4\\Schedule", settings.m_strScheduleKey);
+}
+
 class FileTypeTest : public ::testing::Test
 {
 protected:
