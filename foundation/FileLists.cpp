@@ -16,6 +16,13 @@ bool IsFolder(const WIN32_FIND_DATAA& data)
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A junction or folder link leads elsewhere: walking into it would count, list or delete the
+// user's data outside the tree, and a link back up the tree would never end.
+bool IsLinkedFolder(const WIN32_FIND_DATAA& data)
+{
+    return IsFolder(data) && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // Calls the visitor for every entry of folder\pattern except "." and ".."; false when the listing
 // cannot start.
 bool ForEachEntry(const CString& strFolder, LPCSTR pszPattern, const std::function<void(const WIN32_FIND_DATAA&)>& visit)
@@ -36,6 +43,8 @@ bool ForEachEntry(const CString& strFolder, LPCSTR pszPattern, const std::functi
 void ForEachFileInTree(const CString& strFolder, const std::function<void(const CString&, const WIN32_FIND_DATAA&)>& visit)
 {
     ForEachEntry(strFolder, "*", [&](const WIN32_FIND_DATAA& data) {
+        if (IsLinkedFolder(data))
+            return;
         if (IsFolder(data))
             ForEachFileInTree(strFolder + "\\" + data.cFileName, visit);
         else
@@ -98,7 +107,9 @@ BOOL DeleteTree(LPCSTR pszFolder, BOOL bClearReadOnly, BOOL bRecurse)
         CString strPath = strFolder + "\\" + data.cFileName;
         if (IsFolder(data)) {
             if (bRecurse) {
-                DeleteTree(strPath, bClearReadOnly, bRecurse);
+                // Only the link itself goes; what it leads to stays.
+                if (!IsLinkedFolder(data))
+                    DeleteTree(strPath, bClearReadOnly, bRecurse);
                 ::RemoveDirectoryA(strPath);
             }
             return;
