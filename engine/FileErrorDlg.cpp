@@ -22,7 +22,9 @@ BOOL CFileErrorDlg::OnInitDialog()
     SetDlgItemText(IDC_FILE_ERROR_SHORT, m_strShortText);
     SetDlgItemText(IDC_FILE_ERROR_LONG, m_strLongText);
     SetDlgItemText(IDC_FILE_ERROR_PATH, m_strPath);
-    return TRUE;
+    // Focus on Retry, not on the path (whose text would show selected).
+    GotoDlgCtrl(GetDlgItem(IDC_FILE_ERROR_RETRY));
+    return FALSE;
 }
 
 void CFileErrorDlg::OnRetry()
