@@ -4,6 +4,7 @@
 #include "engine/DiscPathNames.h"
 #include "engine/IndexArchiveSink.h"
 #include "engine/ItemJobHost.h"
+#include "engine/OwnedArrayStream.h"
 #include "engine/VolumeSetHeader.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
@@ -13,7 +14,6 @@
 #include "mfc/Exception.h"
 #include "zip/ZipFileHeader.h"
 
-#include <unordered_set>
 
 IMPLEMENT_SERIAL(CCDTOCItemManager, CObject, 0)
 
@@ -50,17 +50,10 @@ void CCDTOCItemManager::Serialize(CArchive& ar)
 
 void CCDTOCItemManager::CheckDistinctEntries()
 {
-    std::unordered_set<CObject*> seen;
-    for (INT_PTR v = 0; v < m_volumes.GetSize(); ++v) {
-        COwnedObArray& files = GetVolume((int)v)->m_files;
-        for (INT_PTR i = 0; i < files.GetSize(); ++i) {
-            if (seen.insert(files.GetAt(i)).second)
-                continue;
-            // Owned by its first place: taken out here without being deleted.
-            files.CObArray::RemoveAt(i);
-            AfxThrowArchiveException(CArchiveException::badIndex);
-        }
-    }
+    std::vector<COwnedObArray*> arrays;
+    for (INT_PTR v = 0; v < m_volumes.GetSize(); ++v)
+        arrays.push_back(&GetVolume((int)v)->m_files);
+    CheckDistinctElements(arrays);
 }
 
 void CCDTOCItemManager::Reset()

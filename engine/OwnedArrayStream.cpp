@@ -23,3 +23,16 @@ void SerializeOwnedArray(CArchive& ar, COwnedObArray& array, const CRuntimeClass
         array.Add(pObject);
     }
 }
+
+void CheckDistinctElements(const std::vector<COwnedObArray*>& arrays)
+{
+    std::unordered_set<CObject*> seen;
+    for (COwnedObArray* pArray : arrays) {
+        for (INT_PTR i = 0; i < pArray->GetSize(); ++i) {
+            if (seen.insert(pArray->GetAt(i)).second)
+                continue;
+            pArray->CObArray::RemoveAt(i);
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        }
+    }
+}

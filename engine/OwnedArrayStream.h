@@ -7,5 +7,12 @@
 #include "foundation/OwnedObArray.h"
 #include "mfc/Archive.h"
 
+#include <vector>
+
 // Loading appends to the array; what was read before a failure stays in it.
 void SerializeOwnedArray(CArchive& ar, COwnedObArray& array, const CRuntimeClass* pElementClass);
+
+// After loading several owning arrays from one stream: an object that a back-reference put into
+// two places is taken out of its later place (without being deleted) and the load is refused
+// with CArchiveException::badIndex.
+void CheckDistinctElements(const std::vector<COwnedObArray*>& arrays);
