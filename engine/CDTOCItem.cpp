@@ -21,7 +21,7 @@ void CCDTOCItem::Serialize(CArchive& ar)
 DWORD CCDTOCItem::GetFileTime32(LPCSTR pszPath)
 {
     CFileStatus status;
-    if (!CFile::GetStatus(pszPath, status))
+    if (pszPath == nullptr || *pszPath == '\0' || !CFile::GetStatus(pszPath, status))
         return 0;
     __time64_t t = status.m_mtime.GetTime();
     return (t > 0 && t <= 0xFFFFFFFF) ? (DWORD)t : 0;

@@ -36,6 +36,8 @@ public:
         std::string command = std::string("\"") + szProgram + "\" --gtest_filter=FileCheckHelper.HoldFileOpen";
         STARTUPINFOA si = {};
         si.cb = sizeof(si);
+        // The child's own test report must not mix into this program's.
+        si.dwFlags = STARTF_USESTDHANDLES;
         m_bStarted = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi);
         ::SetEnvironmentVariableA(g_szHoldVariable, nullptr);
         HANDLE handles[2] = {m_ready, m_pi.hProcess};
