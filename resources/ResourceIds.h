@@ -20,3 +20,18 @@
 #define IDC_WNDTEST_ACTION2 29014
 #define IDC_WNDTEST_ACTION3 29015
 #define IDC_WNDTEST_LISTBOX 29016
+
+// ---- Backup engine: the file error dialog of the file access check and its report strings ----
+#define IDD_FILE_ERROR 147
+#define IDC_FILE_ERROR_SKIP 1016
+#define IDC_FILE_ERROR_PATH 1017
+#define IDC_FILE_ERROR_SHORT 1018
+#define IDC_FILE_ERROR_LONG 1019
+#define IDC_FILE_ERROR_RETRY 1021
+#define IDS_FILE_ERROR_SHORT 560
+#define IDS_FILE_ERROR_LONG 561
+#define IDS_FILE_ERROR_PATH 562
+#define IDS_FILE_ERROR_RETRY 563
+#define IDS_FILE_ERROR_SKIP 564
+#define IDS_FILE_ERROR_CANCEL 565
+// ---- end of the backup engine's file error block ----

@@ -1,0 +1,70 @@
+// CBackupItem: the common base of every backup item, of the program definitions and of the
+// backup manager: the item's data-file name, the list of files it will back up, the list it found
+// in a backup for restore, and the operation mode the manager sets into every item. The workers
+// drive each item through the virtual operations below; a derived item overrides those whose
+// base behaviour does not fit it.
+//
+// Called on the user-interface thread while a job is prepared and on the worker thread while it
+// runs, never on both at once.
+#pragma once
+
+#include "engine/AddInfo.h"
+#include "foundation/OwnedObArray.h"
+#include "mfc/FileStatus.h"
+#include "mfc/PtrArray.h"
+
+#include <commctrl.h>
+
+class CBackupItem
+{
+public:
+    CBackupItem();
+    virtual ~CBackupItem();
+    CBackupItem(const CBackupItem&) = delete;
+    CBackupItem& operator=(const CBackupItem&) = delete;
+
+    // Records in the backup list.
+    virtual int GetCount();
+    // Frees the auxiliary records and empties the backup list; the restore list stays.
+    virtual void ClearData();
+    // ClearData; always 0.
+    virtual int Reset();
+    // Writes the backup list into the file of that name in the job's temporary folder, then puts
+    // a record of the file itself first in this item's list or, with bToManager, in the backup
+    // manager's. FALSE when the file cannot be written.
+    virtual BOOL SaveList(LPCSTR pszFileName, BOOL bToManager);
+    // Appends the records of the item data file at the path to the backup list. FALSE when the
+    // file cannot be opened or read; what was read before a failure is dropped.
+    virtual BOOL LoadList(LPCSTR pszPath);
+    // Shows the records that have a tree path under hParent (TVI_ROOT empties the tree first),
+    // each leaf carrying its record as item data. Always 0.
+    virtual int FillTree(HWND hTree, HTREEITEM hParent);
+    // Finds or adds, under hParent, the items of the backslash-separated parts of the path from
+    // part nLevel on (texts compared without regard to case); the item of the last part, or NULL.
+    virtual HTREEITEM InsertPath(HWND hTree, CString strPath, HTREEITEM hParent, int nLevel);
+    // Sums of the lists' sizes, each an unsigned 32-bit size.
+    virtual LONGLONG GetBackupSize();
+    virtual LONGLONG GetRestoreSize();
+
+    void SetMode(int nMode) { m_nMode = nMode; }
+    int GetMode() const { return m_nMode; }
+
+    // Whether the file can be backed up: 0 (readable; its status is filled and, with
+    // bPostToLog, its path goes to the job's log window), 1016 (skip: no path, a missing file, a
+    // file of 4 GiB or more, or the user's choice), 1021 (the user asks to retry) or the code the
+    // file dialog was closed with (cancel). A file that exists but cannot be opened for reading
+    // the way the backup reads it brings up the file dialog.
+    int CheckFileReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog);
+
+    // A zeroed block the base keeps and frees with ClearData; no destructor runs on it.
+    void* AddAuxRecord(size_t nBytes);
+
+    CString m_strDataFile;        // the item's data file in the backup, "Desktop.zdat" and such
+    CPtrArray m_auxRecords;       // plain memory blocks of the derived item
+    COwnedObArray m_backupList;   // of CAddInfo
+    COwnedObArray m_restoreList;  // of CAddInfo
+    int m_nMode = -1;             // -1 none yet, 0 backup, 1 restore
+
+private:
+    void FreeAuxRecords();
+};

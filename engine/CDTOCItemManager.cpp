@@ -1,0 +1,406 @@
+#include "engine/CDTOCItemManager.h"
+
+#include "engine/CatalogFiles.h"
+#include "engine/DiscPathNames.h"
+#include "engine/IndexArchiveSink.h"
+#include "engine/ItemJobHost.h"
+#include "engine/OwnedArrayStream.h"
+#include "engine/VolumeSetHeader.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileUtils.h"
+#include "foundation/LogText.h"
+#include "foundation/RunLog.h"
+#include "mfc/ArchiveException.h"
+#include "mfc/Exception.h"
+#include "zip/ZipFileHeader.h"
+
+
+IMPLEMENT_SERIAL(CCDTOCItemManager, CObject, 0)
+
+namespace {
+
+const char g_szIndexName[] = "index.zdx";
+const char g_szNameIndexName[] = "indexq.zdx";
+const char g_szHeaderName[] = "main.zbm";
+
+}  // namespace
+
+void CCDTOCItemManager::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << (DWORD)0 << m_nVolumeCount << m_nCurrentVolume << m_bBlowfishFolder << (int)m_volumes.GetSize();
+        for (INT_PTR i = 0; i < m_volumes.GetSize(); ++i)
+            GetVolume((int)i)->Serialize(ar);
+        return;
+    }
+    DWORD nSchema = 0;
+    int nVolumes = 0;
+    ar >> nSchema >> m_nVolumeCount >> m_nCurrentVolume >> m_bBlowfishFolder >> nVolumes;
+    if (nVolumes < 0)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    for (int i = 0; i < nVolumes; ++i) {
+        CCDTOCItem* pVolume = new CCDTOCItem;
+        m_volumes.Add(pVolume);
+        pVolume->m_bDiscNames = m_bDiscNames;
+        pVolume->Serialize(ar);
+        CheckDistinctEntries();
+    }
+    m_nVolumeCount = (int)m_volumes.GetSize();
+}
+
+void CCDTOCItemManager::CheckDistinctEntries()
+{
+    std::vector<COwnedObArray*> arrays;
+    for (INT_PTR v = 0; v < m_volumes.GetSize(); ++v)
+        arrays.push_back(&GetVolume((int)v)->m_files);
+    CheckDistinctElements(arrays);
+}
+
+void CCDTOCItemManager::Reset()
+{
+    m_volumes.RemoveAll();
+    m_nVolumeCount = 0;
+    m_nCurrentVolume = 0;
+    m_nameMap.RemoveAll();
+    m_bBlowfishFolder = 0;
+    m_strBlowfishFolder.Empty();
+    m_bDiscNames = 0;
+    m_writtenFiles.RemoveAll();
+    GetDiscPathNames().Reset();
+}
+
+void CCDTOCItemManager::NewVolume()
+{
+    CCDTOCItem* pVolume = new CCDTOCItem;
+    int nIndex;
+    try {
+        nIndex = (int)m_volumes.Add(pVolume);
+    } catch (...) {
+        delete pVolume;
+        throw;
+    }
+    m_nVolumeCount = (int)m_volumes.GetSize();
+    m_nCurrentVolume = nIndex;
+    pVolume->m_nVolume = nIndex;
+    pVolume->m_bDiscNames = m_bDiscNames;
+}
+
+void CCDTOCItemManager::SetBlowfishFolder(int bFlag, LPCSTR pszFolder)
+{
+    m_bBlowfishFolder = bFlag;
+    m_strBlowfishFolder = pszFolder;
+}
+
+int CCDTOCItemManager::FirstNumberOf(int nVolume) const
+{
+    int nFirst = 0;
+    for (int v = 0; v < nVolume; ++v)
+        nFirst += GetVolume(v)->GetFileCount();
+    return nFirst;
+}
+
+int CCDTOCItemManager::GetCount() const
+{
+    return FirstNumberOf((int)m_volumes.GetSize());
+}
+
+BOOL CCDTOCItemManager::Locate(int nNumber, int& nVolume, int& nIndex) const
+{
+    if (nNumber < 0)
+        return FALSE;
+    int nRest = nNumber;
+    for (int v = 0; v < (int)m_volumes.GetSize(); ++v) {
+        int nFiles = GetVolume(v)->GetFileCount();
+        if (nRest < nFiles) {
+            nVolume = v;
+            nIndex = nRest;
+            return TRUE;
+        }
+        nRest -= nFiles;
+    }
+    return FALSE;
+}
+
+CCDObject* CCDTOCItemManager::EntryAt(int nNumber) const
+{
+    int nVolume = 0, nIndex = 0;
+    if (!Locate(nNumber, nVolume, nIndex))
+        return nullptr;
+    return GetVolume(nVolume)->GetFile(nIndex);
+}
+
+BOOL CCDTOCItemManager::AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume,
+                                 LPCSTR pszText)
+{
+    int nTarget = nVolume == -1 ? m_nCurrentVolume : nVolume;
+    if (nTarget < 0 || nTarget >= (int)m_volumes.GetSize())
+        return FALSE;
+    if (nSize == 0) {
+        ULONGLONG uSize = GetFileSize64(pszSourcePath);
+        if (uSize > 0xFFFFFFFFull) {
+            LogPrintf("File too large for the backup (4 GB or more) : %s", pszSourcePath);
+            if (CLogText* pReport = GetItemJobHost().GetReportLog())
+                pReport->Printf("File too large for the backup (4 GB or more) : %s", pszSourcePath);
+            return FALSE;
+        }
+        nSize = (DWORD)uSize;
+    }
+    int nNumber = -1;
+    CCDObject* pExisting = m_nameMap.Lookup(pszStoredName, nNumber) ? EntryAt(nNumber) : nullptr;
+    if (pExisting != nullptr && pExisting->m_strStoredName == pszStoredName) {
+        // A changed file written again: the entry keeps its number, so that every number handed
+        // out during an update stays valid, and points at the new copy.
+        pExisting->m_strSourcePath = pszSourcePath;
+        pExisting->m_nSize = nSize;
+        pExisting->m_nTime = CCDTOCItem::GetFileTime32(pszSourcePath);
+        pExisting->m_nVolume = nTarget;
+        pExisting->m_strText = pszText;
+        if (m_bDiscNames)
+            MakeDiscPath(pszSourcePath, pExisting->m_strDiscPath, pExisting->m_strDiscPath2);
+        return TRUE;
+    }
+    int nIndex = GetVolume(nTarget)->AddFile(pszSourcePath, pszStoredName, nSize, pszText);
+    if (FirstNumberOf(nTarget) + nIndex != GetCount() - 1)
+        RebuildNameMap();   // entries of later volumes moved up by one
+    else
+        m_nameMap.SetAt(pszStoredName, GetCount() - 1);
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::RebuildNameMap()
+{
+    m_nameMap.RemoveAll();
+    int nNumber = 0;
+    for (int v = 0; v < (int)m_volumes.GetSize(); ++v) {
+        CCDTOCItem* pVolume = GetVolume(v);
+        for (int i = 0; i < pVolume->GetFileCount(); ++i)
+            m_nameMap.SetAt(pVolume->GetFile(i)->m_strStoredName, nNumber++);
+    }
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::GetEntry(int nNumber, CCDObject& entry) const
+{
+    CCDObject* pEntry = EntryAt(nNumber);
+    if (pEntry == nullptr)
+        return FALSE;
+    entry = *pEntry;
+    return TRUE;
+}
+
+DWORD CCDTOCItemManager::GetEntrySize(int nNumber) const
+{
+    CCDObject* pEntry = EntryAt(nNumber);
+    return pEntry != nullptr ? pEntry->m_nSize : 0;
+}
+
+BOOL CCDTOCItemManager::GetFileInfo(CZipFileHeader& header, int nNumber) const
+{
+    CCDObject* pEntry = EntryAt(nNumber);
+    if (pEntry == nullptr)
+        return FALSE;
+    header.m_uUncomprSize = pEntry->m_nSize;
+    header.SetFileName(pEntry->m_strStoredName);
+    header.SetTime((time_t)pEntry->m_nTime);
+    header.m_uDiskStart = (WORD)pEntry->m_nVolume;
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::FindByName(LPCSTR pszName, int& nNumber, int& nVolume) const
+{
+    nNumber = -1;
+    nVolume = -1;
+    int nFound = -1;
+    if (!m_nameMap.Lookup(pszName, nFound))
+        return FALSE;
+    CCDObject* pEntry = EntryAt(nFound);
+    if (pEntry == nullptr)
+        return FALSE;
+    nNumber = nFound;
+    nVolume = pEntry->m_nVolume;
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::RemoveEntry(int nNumber)
+{
+    int nVolume = 0, nIndex = 0;
+    if (!Locate(nNumber, nVolume, nIndex))
+        return FALSE;
+    CCDTOCItem* pVolume = GetVolume(nVolume);
+    CString strName = pVolume->GetFile(nIndex)->m_strStoredName;
+    int nMapped = -1;
+    if (m_nameMap.Lookup(strName, nMapped) && nMapped == nNumber)
+        m_nameMap.RemoveKey(strName);
+    pVolume->RemoveFile(nIndex);
+    return TRUE;
+}
+
+CString CCDTOCItemManager::GetPartName(CString& strOut, LPCSTR pszBasePath, int nVolume) const
+{
+    CString strBase = pszBasePath;
+    int nDot = strBase.ReverseFind('.');
+    if (nDot > strBase.ReverseFind('\\'))
+        strBase = strBase.Left(nDot);
+    CString strExtension;
+    if (nVolume == m_nVolumeCount - 1)
+        strExtension = ".zbm";
+    else
+        strExtension.Format(".%.3d", nVolume);
+    strOut = strBase + strExtension;
+    return strOut;
+}
+
+BOOL CCDTOCItemManager::WriteIndexFile(const CString& strPath)
+{
+    CFile file;
+    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::store, 4096);
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::WriteNameIndexFile(const CString& strPath)
+{
+    CFile file;
+    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::store, 4096);
+        m_nameMap.Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::WriteHeaderFile(const CString& strPath)
+{
+    BYTE header[volumeSetHeaderSize];
+    if (!BuildVolumeSetHeader(GetItemJobHost().GetHeaderPassword(), header)) {
+        LogPrintf("The password is too long for the volume set header : %s", (LPCSTR)strPath);
+        return FALSE;
+    }
+    CFile file;
+    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
+        return FALSE;
+    try {
+        file.Write(header, sizeof(header));
+        file.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CCDTOCItemManager::Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName)
+{
+    m_writtenFiles.Add(strPath);
+    if (bAddToCatalog)
+        AddEntry(strPath, pszName, 0, -1, "");
+}
+
+BOOL CCDTOCItemManager::WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, BOOL bAddToCatalog)
+{
+    m_writtenFiles.RemoveAll();
+    CString strFolder = pszFolder;
+    if (bUseTemp) {
+        strFolder = GetItemJobHost().GetBackupTempDir();
+        if (strFolder.IsEmpty())
+            strFolder = CreateUniqueTempFolder("");
+        if (strFolder.IsEmpty()) {
+            LogPrintf("%s", g_szPlaylistOpenFailed);
+            return FALSE;
+        }
+    }
+    CString strIndex = JoinPath(strFolder, g_szIndexName);
+    if (!WriteIndexFile(strIndex))
+        return FALSE;
+    Written(strIndex, bAddToCatalog, g_szIndexName);
+    CString strNames = JoinPath(strFolder, g_szNameIndexName);
+    if (!WriteNameIndexFile(strNames))
+        return FALSE;
+    Written(strNames, bAddToCatalog, g_szNameIndexName);
+    CString strHeader = JoinPath(strFolder, g_szHeaderName);
+    if (!WriteHeaderFile(strHeader))
+        return FALSE;
+    Written(strHeader, bAddToCatalog, g_szHeaderName);
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::WriteIndexToZip(CIndexArchiveSink& archive)
+{
+    CString strBase = GetItemJobHost().GetBackupTempDir();
+    CString strFolder = CreateUniqueTempFolder(strBase);
+    if (strFolder.IsEmpty()) {
+        LogPrintf("%s", g_szPlaylistOpenFailed);
+        return FALSE;
+    }
+    CString strIndex = JoinPath(strFolder, g_szIndexName);
+    CString strNames = JoinPath(strFolder, g_szNameIndexName);
+    BOOL bResult = FALSE;
+    if (WriteIndexFile(strIndex)) {
+        if (!archive.AddCatalogFile(strIndex, g_szIndexName))
+            LogPrintf("Fail to add index.zdx to zip : %s", (LPCSTR)strIndex);
+        else if (WriteNameIndexFile(strNames)) {
+            if (!archive.AddCatalogFile(strNames, g_szNameIndexName))
+                LogPrintf("Fail to add indexq.zdx to zip : %s", (LPCSTR)strNames);
+            else
+                bResult = TRUE;
+        }
+    }
+    ::DeleteFileA(strIndex);
+    ::DeleteFileA(strNames);
+    ::RemoveDirectoryA(strFolder);
+    return bResult;
+}
+
+BOOL CCDTOCItemManager::LoadNameIndex(LPCSTR pszFolder)
+{
+    CString strPath = JoinPath(pszFolder, g_szNameIndexName);
+    if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    CFile file;
+    if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        m_nameMap.Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to read %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::LoadIndex(LPCSTR pszFolder)
+{
+    CString strPath = JoinPath(pszFolder, g_szIndexName);
+    CFile file;
+    if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
+        return FALSE;
+    BOOL bResult = TRUE;
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to read %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        bResult = FALSE;
+    }
+    m_nVolumeCount = (int)m_volumes.GetSize();
+    m_nCurrentVolume = m_nVolumeCount - 1;
+    return bResult;
+}

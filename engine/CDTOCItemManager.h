@@ -1,0 +1,95 @@
+// CCDTOCItemManager: the backup's catalog: the volumes with the files each holds, and a map from
+// every stored name to its global entry number. The global number of an entry is its position
+// when the volumes' files are counted one after the other from the first volume. Written as
+// index.zdx (the volumes) and indexq.zdx (the name map), into a split one-file backup or beside
+// the volumes of a volume set with the set's header main.zbm.
+//
+// Used by one thread at a time: the running worker, or the user-interface thread between jobs.
+// No operation throws: failures are a run-log line and FALSE.
+#pragma once
+
+#include "engine/CDTOCItem.h"
+#include "foundation/OwnedObArray.h"
+#include "mfc/Map.h"
+#include "mfc/StringArray.h"
+
+class CIndexArchiveSink;
+class CZipFileHeader;
+
+class CCDTOCItemManager : public CObject
+{
+    DECLARE_SERIAL(CCDTOCItemManager)
+public:
+    typedef CMap<CString, LPCSTR, int, int> CNameMap;
+
+    CCDTOCItemManager() = default;
+
+    // The body of index.zdx: a schema word 0, the volume count, the current volume, the Blowfish
+    // folder flag, the number of volumes, then each volume's own body. Loading appends the
+    // volumes read. Throws the archive's exceptions.
+    void Serialize(CArchive& ar) override;
+
+    void Reset();
+    void NewVolume();
+    // Enters a file: size 0 reads it from the source file; volume -1 is the current volume.
+    // A stored name already in the catalog updates that entry in place (source path, size, time,
+    // volume and disc paths) and keeps its number. FALSE for a volume not in the catalog or a
+    // file of 4 GiB or more, which the backup format cannot hold.
+    BOOL AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume, LPCSTR pszText);
+    void SetBlowfishFolder(int bFlag, LPCSTR pszFolder);
+    void SetDiscNames(int bFlag) { m_bDiscNames = bFlag; }
+
+    // The catalog files of a split one-file backup, added to its archive.
+    BOOL WriteIndexToZip(CIndexArchiveSink& archive);
+    // index.zdx, indexq.zdx and main.zbm into the folder (or a temporary folder), their paths
+    // listed in the written files, optionally entered into the catalog themselves.
+    BOOL WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, BOOL bAddToCatalog);
+    BOOL LoadNameIndex(LPCSTR pszFolder);
+    // Current volume := last volume.
+    BOOL LoadIndex(LPCSTR pszFolder);
+    // The name map from the volumes; of two entries of one name the later wins. Always TRUE.
+    BOOL RebuildNameMap();
+
+    // The number of entries over all volumes: everything sized by the catalog's entries uses it.
+    int GetCount() const;
+    BOOL GetEntry(int nNumber, CCDObject& entry) const;
+    // Unsigned, as every stored size; 0 when there is no such entry.
+    DWORD GetEntrySize(int nNumber) const;
+    BOOL GetFileInfo(CZipFileHeader& header, int nNumber) const;
+    // The entry's number and the volume that holds its data; both -1 and FALSE when not found.
+    BOOL FindByName(LPCSTR pszName, int& nNumber, int& nVolume) const;
+    // Removes the entry and its name. The entries after it move down by one number: call
+    // RebuildNameMap when done removing.
+    BOOL RemoveEntry(int nNumber);
+    // basePath with ".zbm" for the last volume, ".%.3d" of the volume for the others.
+    CString GetPartName(CString& strOut, LPCSTR pszBasePath, int nVolume) const;
+
+    int GetVolumeCount() const { return m_nVolumeCount; }
+    int GetCurrentVolume() const { return m_nCurrentVolume; }
+    CCDTOCItem* GetVolume(int nVolume) const { return static_cast<CCDTOCItem*>(m_volumes.GetAt(nVolume)); }
+    int GetBlowfishFlag() const { return m_bBlowfishFolder; }
+    const CString& GetBlowfishFolder() const { return m_strBlowfishFolder; }
+    const CNameMap& GetNameMap() const { return m_nameMap; }
+    const CStringArray& GetWrittenFiles() const { return m_writtenFiles; }
+
+private:
+    // Volume and index within it of a global number.
+    BOOL Locate(int nNumber, int& nVolume, int& nIndex) const;
+    int FirstNumberOf(int nVolume) const;
+    CCDObject* EntryAt(int nNumber) const;
+    BOOL WriteIndexFile(const CString& strPath);
+    BOOL WriteNameIndexFile(const CString& strPath);
+    BOOL WriteHeaderFile(const CString& strPath);
+    void Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName);
+    // Loading must not leave one entry in two volumes: the second place is dropped and refused.
+    void CheckDistinctEntries();
+
+    COwnedObArray m_volumes;   // of CCDTOCItem
+    int m_nVolumeCount = 0;
+    int m_nCurrentVolume = 0;
+    CNameMap m_nameMap;
+    int m_bBlowfishFolder = 0;
+    CString m_strBlowfishFolder;
+    int m_bDiscNames = 0;
+    CStringArray m_writtenFiles;
+};

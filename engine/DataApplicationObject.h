@@ -1,0 +1,68 @@
+// CDataApplicationObject: one program definition: what identifies an installed program, how to
+// find it, where to restore it, and the five record lists that make up its data. Definitions come
+// from compiled .zpc files; a definition is also a backup item, through which the Programs item
+// backs up and restores the program.
+#pragma once
+
+#include "engine/BackupItem.h"
+#include "foundation/OwnedObArray.h"
+#include "mfc/Object.h"
+
+class CDataApplicationObject : public CBackupItem, public CObject
+{
+    DECLARE_SERIAL(CDataApplicationObject)
+public:
+    CDataApplicationObject();
+
+    // The definition's body in a .zpc file: fields 1 to 30 in their fixed order, the five lists
+    // as object arrays of their record classes.
+    void Serialize(CArchive& ar) override;
+
+    // Stored fields, in stream order.
+    CString m_strName;
+    CString m_strHomePageText;
+    CString m_strHomePageUrl;
+    CString m_strMaxVersion;
+    CString m_strMinVersion;
+    CString m_strRestoreNote;
+    CString m_strRestorePath;
+    CString m_strCategory;
+    CString m_strSubCategory;
+    CString m_strNote;
+    DWORD m_bPathMustExist = 0;
+    DWORD m_bUninstall = 1;
+    CString m_strAuthor;
+    CString m_strCompany;
+    CString m_strDate;
+    CString m_strHomePage;
+    CString m_strEmail;
+    CString m_strMainFileName;
+    int m_nDetectionKind = 0;      // -1: installed without any check
+    CString m_strDetectionKey;
+    DWORD m_bDetectionIncludeSub = 0;
+    DWORD m_bEnabled = 1;
+    CString m_strDetectionValue;
+    CString m_strInstallFolder;    // root $$P_APPPATH$$; found by install detection
+    CString m_strMainFilePath;     // root $$P_APPPATHEXE$$; found by install detection
+    COwnedObArray m_registryKeys;  // of CDataApp_Registry
+    COwnedObArray m_files;         // of CDataApp_Files
+    COwnedObArray m_iniValues;     // of CDataApp_IniFiles
+    COwnedObArray m_links;         // of CDataApp_Links
+    COwnedObArray m_folders;       // of CDataApp_Folders
+
+    // Run-time fields, not stored.
+    CString m_strFormat;           // "3.0.0"
+    CString m_strInstalledVersion; // the main file's product version, or "All Versions"
+    int m_nInstalledVersion[3] = {0, 0, 0};
+    ULONGLONG m_uInstalledVersion = 0;
+    ULONGLONG m_uMaxVersion = 0;
+    ULONGLONG m_uMinVersion = 0;
+    int m_nVersionStatus = 0;      // 0 supported, 1 older than the lowest, 2 newer than the highest
+    CString m_strVersionStatus;
+    int m_nIconIndex = 0;
+    int m_bOtherRestoreFolder = 0;
+    CString m_strOtherRestoreFolder;
+    int m_bInstalled = 0;
+    int m_nReserved1 = 30;
+    int m_nReserved2 = 0;
+};

@@ -1,0 +1,32 @@
+#include "engine/ItemJobHost.h"
+
+#include <atomic>
+
+namespace {
+
+class CNoJobHost : public CItemJobHost
+{
+public:
+    CString GetBackupTempDir() override { return CString(); }
+    CBackupItem* GetManagerItem() override { return nullptr; }
+    CLogText* GetReportLog() override { return nullptr; }
+    void PostLogLine(LPCSTR, int) override {}
+    CString GetHeaderPassword() override { return CString(); }
+    BOOL ExpandProgramPath(LPCSTR, LPCSTR, CString&) override { return FALSE; }
+};
+
+CNoJobHost g_noJobHost;
+std::atomic<CItemJobHost*> g_pHost{nullptr};
+
+}  // namespace
+
+CItemJobHost& GetItemJobHost()
+{
+    CItemJobHost* pHost = g_pHost.load();
+    return pHost != nullptr ? *pHost : g_noJobHost;
+}
+
+void SetItemJobHost(CItemJobHost* pHost)
+{
+    g_pHost.store(pHost);
+}

@@ -1,0 +1,37 @@
+// CItemJobHost: what the item base, the catalog and the program definitions need of the job
+// around them: the current job's temporary folder and password, the backup manager's own list,
+// report and log window, and the path macros. The backup manager installs its host at start-up
+// (SetItemJobHost); until then a host with no job answers: no temporary folder, no report, no log
+// window, no password, and paths left as they are.
+#pragma once
+
+#include "mfc/String.h"
+
+class CBackupItem;
+class CLogText;
+
+class CItemJobHost
+{
+public:
+    virtual ~CItemJobHost() = default;
+
+    // The current job's temporary working folder, created when needed; empty when there is none.
+    virtual CString GetBackupTempDir() = 0;
+    // The backup manager as an item: the list the catalog's own data-file records go to.
+    virtual CBackupItem* GetManagerItem() = 0;
+    // The job's report (the manager's HTML report log); NULL when no job writes one.
+    virtual CLogText* GetReportLog() = 0;
+    // Posts a copy of the text to the job's log window, when one is set.
+    virtual void PostLogLine(LPCSTR pszText, int nTag) = 0;
+    // The password the volume-set header stores: the job's password under Blowfish protection,
+    // else empty.
+    virtual CString GetHeaderPassword() = 0;
+    // Sets the program's two roots of the path macros, then expands the macros of the path
+    // (program paths included, backslashes not doubled). TRUE when anything was replaced.
+    virtual BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) = 0;
+};
+
+// The installed host, or the host with no job. Callers use it on the thread of the job.
+CItemJobHost& GetItemJobHost();
+// NULL goes back to the host with no job. The host must outlive its installation.
+void SetItemJobHost(CItemJobHost* pHost);

@@ -1,0 +1,38 @@
+#include "engine/VolumeSetHeader.h"
+
+#include "zip/Blowfish.h"
+
+#include <vector>
+
+LPCSTR GetTrailerKey()
+{
+    static const char s_key[] = "\x6d\xf7\x10\xe6\x5b\x49\xa6\x5c\x94\x2f\xf7\x31\xfd\x0c\x26\xb4";
+    return s_key;
+}
+
+BOOL BuildVolumeSetHeader(const CString& strPassword, BYTE (&header)[volumeSetHeaderSize])
+{
+    header[0] = 'V';
+    header[1] = '3';
+    header[2] = '0';
+    UINT nFill = 4;
+    if (strPassword.IsEmpty()) {
+        header[3] = '0';
+    } else {
+        UINT nLength = (UINT)strPassword.GetLength();
+        UINT nCipher = CBlowfish::PaddedLength(nLength);
+        if (nCipher > volumeSetMaxCipher)
+            return FALSE;
+        std::vector<BYTE> cipher(nCipher);
+        CBlowfish blowfish(GetTrailerKey());
+        blowfish.Encrypt((const BYTE*)(LPCSTR)strPassword, nLength, cipher.data());
+        header[3] = 1;
+        header[4] = (BYTE)nCipher;
+        for (UINT i = 0; i < nCipher; ++i)
+            header[5 + i] = cipher[i];
+        nFill = 5 + nCipher;
+    }
+    for (UINT i = nFill; i < volumeSetHeaderSize; ++i)
+        header[i] = (BYTE)(i + 100);
+    return TRUE;
+}

@@ -1,0 +1,90 @@
+#include "engine/tests/EngineTestSupport.h"
+
+#include "mfc/File.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace EngineTest
+{
+
+namespace {
+
+std::string ProgramFolder()
+{
+    char sz[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    std::string path(sz, n);
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+}  // namespace
+
+std::string FixturePath(const std::string& name)
+{
+    return ProgramFolder() + "\\fixtures\\" + name;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFile(FixturePath(name));
+}
+
+std::string StoreBytes(const std::function<void(CArchive&)>& store)
+{
+    TempFolder folder;
+    std::string path = folder.PathOf("stream.bin");
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+    }
+    return ReadFile(path);
+}
+
+void LoadBytes(const std::string& bytes, const std::function<void(CArchive&)>& load)
+{
+    TempFolder folder;
+    folder.WriteBytes("stream.bin", bytes);
+    CFile file(folder.PathOf("stream.bin").c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    load(ar);
+    ar.Close();
+}
+
+TestHost::TestHost() : m_strTempDir(m_folder.PathOf("temp").c_str())
+{
+    m_folder.MakeFolder("temp");
+    SetItemJobHost(this);
+}
+
+TestHost::~TestHost()
+{
+    SetItemJobHost(nullptr);
+}
+
+void TestHost::PostLogLine(LPCSTR pszText, int nTag)
+{
+    m_logLines.push_back(std::to_string(nTag) + ":" + pszText);
+}
+
+BOOL TestHost::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath)
+{
+    m_strRoot1 = pszAppPath;
+    m_strRoot2 = pszAppExePath;
+    int n = strPath.Replace("$$T$$", m_folder.Path().c_str());
+    n += strPath.Replace("$$P_APPPATHEXE$$", pszAppExePath);
+    n += strPath.Replace("$$P_APPPATH$$", pszAppPath);
+    return n > 0;
+}
+
+}  // namespace EngineTest

@@ -1,0 +1,54 @@
+// What the engine tests share: the stored-format files made at build time beside the test
+// program (fixtures\), raw file bytes, a host for the job around the items, and archive streams
+// over memory.
+#pragma once
+
+#include "engine/ItemJobHost.h"
+#include "foundation/HtmlLog.h"
+#include "foundation/LogText.h"
+#include "mfc/Archive.h"
+#include "mfc/tests/TempFolder.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace EngineTest
+{
+
+std::string FixturePath(const std::string& name);
+std::string ReadFile(const std::string& path);
+std::string Fixture(const std::string& name);
+
+// The bytes a storing archive writes through the function.
+std::string StoreBytes(const std::function<void(CArchive&)>& store);
+// Runs the loading function over an archive of the bytes.
+void LoadBytes(const std::string& bytes, const std::function<void(CArchive&)>& load);
+
+// A job host over a temporary folder: its report is plain text and the log-window lines are kept.
+class TestHost : public CItemJobHost
+{
+public:
+    TestHost();
+    ~TestHost() override;
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    CString GetBackupTempDir() override { return m_strTempDir; }
+    CBackupItem* GetManagerItem() override { return m_pManager; }
+    CLogText* GetReportLog() override { return &m_report; }
+    void PostLogLine(LPCSTR pszText, int nTag) override;
+    CString GetHeaderPassword() override { return m_strPassword; }
+    BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
+
+    TempFolder m_folder;
+    CString m_strTempDir;
+    CBackupItem* m_pManager = nullptr;
+    CLogText m_report;
+    CString m_strPassword;
+    std::vector<std::string> m_logLines;
+    // Replaced by ExpandProgramPath: $$T$$ by the temporary folder, the program roots as given.
+    CString m_strRoot1, m_strRoot2;
+};
+
+}  // namespace EngineTest

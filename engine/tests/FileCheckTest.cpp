@@ -1,0 +1,228 @@
+#include "engine/BackupItem.h"
+#include "engine/FileErrorDlg.h"
+#include "engine/ItemErrors.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "mfc/PromptLayer.h"
+#include "mfc/testkit/ModalDriver.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "resources/ResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+using namespace EngineTest;
+
+namespace {
+
+const char g_szHoldVariable[] = "ZELVO_ENGINE_HOLD_FILE";
+
+// Another process of this test program that keeps a file open without sharing until released.
+class FileHolder
+{
+public:
+    explicit FileHolder(const std::string& path)
+    {
+        std::string tag = std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount());
+        m_ready = ::CreateEventA(nullptr, TRUE, FALSE, ("ZelvoHoldReady-" + tag).c_str());
+        m_release = ::CreateEventA(nullptr, TRUE, FALSE, ("ZelvoHoldRelease-" + tag).c_str());
+        ::SetEnvironmentVariableA(g_szHoldVariable, (path + "|" + tag).c_str());
+        char szProgram[MAX_PATH];
+        ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH);
+        std::string command = std::string("\"") + szProgram + "\" --gtest_filter=FileCheckHelper.HoldFileOpen";
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        // The child's own test report must not mix into this program's.
+        si.dwFlags = STARTF_USESTDHANDLES;
+        m_bStarted = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi);
+        ::SetEnvironmentVariableA(g_szHoldVariable, nullptr);
+        HANDLE handles[2] = {m_ready, m_pi.hProcess};
+        m_bHolding = m_bStarted && ::WaitForMultipleObjects(2, handles, FALSE, 30000) == WAIT_OBJECT_0;
+    }
+    ~FileHolder()
+    {
+        ::SetEvent(m_release);
+        if (m_bStarted) {
+            ::WaitForSingleObject(m_pi.hProcess, 30000);
+            ::CloseHandle(m_pi.hProcess);
+            ::CloseHandle(m_pi.hThread);
+        }
+        ::CloseHandle(m_ready);
+        ::CloseHandle(m_release);
+    }
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+    bool IsHolding() const { return m_bHolding; }
+
+private:
+    HANDLE m_ready;
+    HANDLE m_release;
+    PROCESS_INFORMATION m_pi = {};
+    BOOL m_bStarted = FALSE;
+    bool m_bHolding = false;
+};
+
+class FileCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_host.m_folder.WriteBytes("data.txt", "some data");
+        m_strPath = m_host.m_folder.PathOf("data.txt");
+    }
+    std::vector<std::string> ReportLines() const
+    {
+        std::vector<std::string> lines;
+        std::string text = (LPCSTR)m_host.m_report.GetText();
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find("\r\n", start);
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    CTestResourceModule m_resources{"Pentra.dll"};
+    TestHost m_host;
+    std::string m_strPath;
+    CBackupItem m_item;
+};
+
+}  // namespace
+
+// Runs only as the child of FileHolder.
+TEST(FileCheckHelper, HoldFileOpen)
+{
+    char szValue[MAX_PATH + 64] = "";
+    if (::GetEnvironmentVariableA(g_szHoldVariable, szValue, sizeof(szValue)) == 0)
+        GTEST_SKIP() << "only run by the file check tests";
+    std::string value = szValue;
+    std::string path = value.substr(0, value.find('|'));
+    std::string tag = value.substr(value.find('|') + 1);
+    HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+    HANDLE hReady = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, ("ZelvoHoldReady-" + tag).c_str());
+    HANDLE hRelease = ::OpenEventA(SYNCHRONIZE, FALSE, ("ZelvoHoldRelease-" + tag).c_str());
+    ASSERT_TRUE(hReady != nullptr && hRelease != nullptr);
+    ::SetEvent(hReady);
+    ::WaitForSingleObject(hRelease, 60000);
+    ::CloseHandle(hFile);
+    ::CloseHandle(hReady);
+    ::CloseHandle(hRelease);
+}
+
+TEST_F(FileCheckTest, ReadableFileGivesZeroWithItsStatusAndIsPostedWhenAsked)
+{
+    CFileStatus status;
+    EXPECT_EQ(fileReadable, m_item.CheckFileReadable(m_strPath.c_str(), status, FALSE));
+    EXPECT_EQ(9u, status.m_size);
+    EXPECT_TRUE(m_host.m_logLines.empty());
+    EXPECT_EQ(fileReadable, m_item.CheckFileReadable(m_strPath.c_str(), status, TRUE));
+    EXPECT_EQ(std::vector<std::string>{"1:" + m_strPath}, m_host.m_logLines);
+    EXPECT_TRUE(m_host.m_report.GetText().IsEmpty());
+}
+
+TEST_F(FileCheckTest, MissingFileOrEmptyPathIsSkippedSilently)
+{
+    PromptScript script;   // any question would fail the test
+    CFileStatus status;
+    EXPECT_EQ(fileSkip, m_item.CheckFileReadable(m_host.m_folder.PathOf("gone.txt").c_str(), status, TRUE));
+    EXPECT_EQ(fileSkip, m_item.CheckFileReadable("", status, TRUE));
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_TRUE(m_host.m_report.GetText().IsEmpty());
+    EXPECT_TRUE(m_host.m_logLines.empty());
+}
+
+TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramBringsUpTheDialog)
+{
+    FileHolder holder(m_strPath);
+    ASSERT_TRUE(holder.IsHolding());
+    struct Case
+    {
+        const char* name;
+        int expected;
+        std::vector<std::string> lastLines;
+    };
+    const std::vector<Case> cases = {
+        {"retry", fileRetry, {"Retry reading the file : " + m_strPath}},
+        {"skip", fileSkip, {"Skip reading the file : " + m_strPath}},
+        {"close", IDCANCEL, {"The backup was cancelled while a file could not be read."}},
+    };
+    for (const Case& c : cases) {
+        CModalDriver driver([&](HWND hDlg) {
+            EXPECT_EQ(GetControlText(hDlg, IDC_FILE_ERROR_SHORT), "File is locked");
+            EXPECT_EQ(GetControlText(hDlg, IDC_FILE_ERROR_LONG),
+                      "File is locked; please try to close the application that is using the file");
+            EXPECT_EQ(GetControlText(hDlg, IDC_FILE_ERROR_PATH), CString(m_strPath.c_str()));
+            if (c.expected == fileRetry) {
+                EXPECT_FALSE(SaveScreenshot(hDlg, "FileErrorDialog").IsEmpty());
+                ClickButton(hDlg, IDC_FILE_ERROR_RETRY);
+            } else if (c.expected == fileSkip) {
+                ClickButton(hDlg, IDC_FILE_ERROR_SKIP);
+            } else {
+                ::SendMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        });
+        CFileStatus status;
+        EXPECT_EQ(c.expected, m_item.CheckFileReadable(m_strPath.c_str(), status, TRUE)) << c.name;
+        EXPECT_TRUE(driver.Finish()) << c.name;
+        std::vector<std::string> lines = ReportLines();
+        std::vector<std::string> expected = {
+            "",
+            "Error : File is locked",
+            "Description : File is locked; please try to close the application that is using the file",
+            "File : " + m_strPath,
+        };
+        expected.insert(expected.end(), c.lastLines.begin(), c.lastLines.end());
+        ASSERT_GE(lines.size(), expected.size()) << c.name;
+        EXPECT_EQ(expected, std::vector<std::string>(lines.end() - expected.size(), lines.end())) << c.name;
+        EXPECT_TRUE(m_host.m_logLines.empty()) << c.name;
+    }
+}
+
+TEST_F(FileCheckTest, UnattendedRunSkipsTheLockedFileWithoutAWindow)
+{
+    HANDLE hFile = ::CreateFileA(m_strPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+    {
+        UnattendedPrompts unattended;
+        CFileStatus status;
+        EXPECT_EQ(fileSkip, m_item.CheckFileReadable(m_strPath.c_str(), status, FALSE));
+    }
+    ::CloseHandle(hFile);
+    EXPECT_NE(-1, m_host.m_report.GetText().Find(("Skip reading the file : " + m_strPath).c_str()));
+}
+
+TEST_F(FileCheckTest, FileOf4GiBIsSkippedWithAReportLine)
+{
+    std::string path = m_host.m_folder.PathOf("huge.bin");
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x100000000LL + 10;
+    ASSERT_TRUE(::SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(h));
+    ::CloseHandle(h);
+    PromptScript script;
+    CFileStatus status;
+    EXPECT_EQ(fileSkip, m_item.CheckFileReadable(path.c_str(), status, TRUE));
+    EXPECT_NE(-1, m_host.m_report.GetText().Find(path.c_str()));
+    EXPECT_TRUE(m_host.m_logLines.empty());
+}
+
+TEST(ItemErrors, ShortAndLongTexts)
+{
+    EXPECT_STREQ("The operation was successful", GetItemErrorText(0));
+    EXPECT_STREQ("The operation was successful", GetItemErrorLongText(0));
+    EXPECT_STREQ("Error Reading file", GetItemErrorText(6));
+    EXPECT_STREQ("Error Reading file, unable to read the file", GetItemErrorLongText(6));
+    EXPECT_STREQ("Ship this file", GetItemErrorText(8));
+    EXPECT_STREQ("Failed to load program data file", GetItemErrorLongText(20));
+    EXPECT_STREQ("", GetItemErrorText(21));
+    EXPECT_STREQ("", GetItemErrorLongText(-1));
+}
