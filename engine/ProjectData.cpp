@@ -25,6 +25,19 @@ CString JoinPath(LPCSTR pszFolder, LPCSTR pszName)
     return strPath + pszName;
 }
 
+// The maps of the project own their values.
+void DeleteMapValues(CMapStringToOb& map)
+{
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString strKey;
+        CObject* pValue = nullptr;
+        map.GetNextAssoc(pos, strKey, pValue);
+        delete pValue;
+    }
+    map.RemoveAll();
+}
+
 void CopyList(CStringList& to, const CStringList& from)
 {
     to.RemoveAll();
@@ -62,26 +75,12 @@ CProjectData::~CProjectData()
 
 void CProjectData::ClearWildCardFolders()
 {
-    POSITION pos = m_mapWildCardFolders.GetStartPosition();
-    while (pos != nullptr) {
-        CString strKey;
-        CObject* pValue = nullptr;
-        m_mapWildCardFolders.GetNextAssoc(pos, strKey, pValue);
-        delete pValue;
-    }
-    m_mapWildCardFolders.RemoveAll();
+    DeleteMapValues(m_mapWildCardFolders);
 }
 
 void CProjectData::ClearExcludedFolders()
 {
-    POSITION pos = m_mapExcludedFolders.GetStartPosition();
-    while (pos != nullptr) {
-        CString strKey;
-        CObject* pValue = nullptr;
-        m_mapExcludedFolders.GetNextAssoc(pos, strKey, pValue);
-        delete pValue;
-    }
-    m_mapExcludedFolders.RemoveAll();
+    DeleteMapValues(m_mapExcludedFolders);
 }
 
 void CProjectData::ResetItemOptions()
@@ -98,6 +97,32 @@ void CProjectData::ResetItemOptions()
     m_nPurgeDays = 7;
     m_nPurgeKeep = 5;
     ClearWildCardFolders();
+}
+
+void CProjectData::ResetFieldsNewerThan(int nSchema)
+{
+    if (nSchema < 1) {
+        m_bSelfExtracting = FALSE;
+        m_bNoUniqueName = FALSE;
+        m_strFtpHost.Empty();
+        m_strFtpUser.Empty();
+        m_strFtpPassword.Empty();
+        m_strFtpFolder.Empty();
+        m_strProxyHost.Empty();
+        m_nFtpPort = m_nProxyPort = 21;
+        m_nFtpOption1 = m_bUseProxy = m_nFtpOption2 = m_nFtpOption3 = m_nFtpOption4 = m_bProxyLogin = 0;
+        m_strProxyPassword.Empty();
+        m_strProxyUser.Empty();
+        m_bDateStamp = FALSE;
+        m_strDateStamp.Empty();
+        m_nDateFormat = 0;
+    }
+    if (nSchema < 2) {
+        m_strMediaSize3 = "2 GB";
+        m_nStorage = storageOneFile;
+        m_nOption10 = m_nProtection = m_nOption11 = m_nOption12 = m_nOption13 = 0;
+    }
+    ResetItemOptions();
 }
 
 void CProjectData::Serialize(CArchive& ar)
@@ -169,25 +194,7 @@ BOOL CProjectData::LoadFrom(CArchive& ar)
 
     if (nSchema == 0) {
         ReadOldLists(ar);
-        m_bSelfExtracting = FALSE;
-        m_bNoUniqueName = FALSE;
-        m_strFtpHost.Empty();
-        m_strFtpUser.Empty();
-        m_strFtpPassword.Empty();
-        m_strFtpFolder.Empty();
-        m_strProxyHost.Empty();
-        m_nFtpPort = 21;
-        m_nProxyPort = 21;
-        m_nFtpOption1 = m_bUseProxy = m_nFtpOption2 = m_nFtpOption3 = m_nFtpOption4 = m_bProxyLogin = 0;
-        m_strProxyPassword.Empty();
-        m_strProxyUser.Empty();
-        m_bDateStamp = FALSE;
-        m_strDateStamp.Empty();
-        m_nDateFormat = 0;
-        m_strMediaSize3 = "2 GB";
-        m_nStorage = storageOneFile;
-        m_nOption10 = m_nProtection = m_nOption11 = m_nOption12 = m_nOption13 = 0;
-        ResetItemOptions();
+        ResetFieldsNewerThan(0);
         return TRUE;
     }
 
@@ -215,25 +222,26 @@ void CProjectData::ReadOldLists(CArchive& ar)
 void CProjectData::ReadSchema1Tail(CArchive& ar)
 {
     ReadOldLists(ar);
-    m_strMediaSize3 = "2 GB";
     m_nVolumeSize0 = 0;
-    m_nStorage = storageOneFile;
-    m_nOption10 = m_nProtection = m_nOption11 = m_nOption12 = m_nOption13 = 0;
-    ResetItemOptions();
+    ResetFieldsNewerThan(1);
 }
 
 void CProjectData::ReadSchema2Tail(CArchive& ar)
 {
+    ReadStorageFields(ar);
+    ReadOldLists(ar);
+    ResetFieldsNewerThan(2);
+}
+
+void CProjectData::ReadStorageFields(CArchive& ar)
+{
     ar >> m_strMediaSize3 >> m_nVolumeSize0 >> m_strDiscName;
     ar >> m_nStorage >> m_nOption10 >> m_nProtection >> m_nOption11 >> m_nOption12 >> m_nOption13;
-    ReadOldLists(ar);
-    ResetItemOptions();
 }
 
 void CProjectData::ReadSchema3Tail(CArchive& ar)
 {
-    ar >> m_strMediaSize3 >> m_nVolumeSize0 >> m_strDiscName;
-    ar >> m_nStorage >> m_nOption10 >> m_nProtection >> m_nOption11 >> m_nOption12 >> m_nOption13;
+    ReadStorageFields(ar);
     ar >> m_nItemOption0;
     for (int& nOption : m_nItemOptions)
         ar >> nOption;

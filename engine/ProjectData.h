@@ -242,10 +242,14 @@ private:
     // The values the per-item choices and the purge rule take when a job is new or its file
     // predates them.
     void ResetItemOptions();
+    // The values of the fields that the stored form of the schema lacks (0: the unversioned form),
+    // the per-item reset included.
+    void ResetFieldsNewerThan(int nSchema);
     void StoreTo(CArchive& ar) const;
     void ReadSchema1Tail(CArchive& ar);
     void ReadSchema2Tail(CArchive& ar);
     void ReadSchema3Tail(CArchive& ar);
+    void ReadStorageFields(CArchive& ar);
     void ReadOldLists(CArchive& ar);
     BOOL CheckNewName(CString& strName) const;
     void MakeBackupPathUnique();
