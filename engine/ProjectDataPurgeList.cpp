@@ -94,7 +94,8 @@ BOOL CProjectData::WritePurgeList()
         return FALSE;
     }
     COwnedObArray records;
-    if (bExists) {
+    // An empty file holds no list yet (a run that ended before writing it).
+    if (bExists && file.GetLength() > 0) {
         CArchive ar(&file, CArchive::load, 4096);
         records.Serialize(ar);
         for (INT_PTR i = 0; i < records.GetSize(); i++) {

@@ -50,6 +50,22 @@ TEST_F(ProjectNaming, EachDateFormatReadsAsItsPattern)
     EXPECT_EQ(CString("Friday, May 31, 2024"), CProjectData::FormatDate(-1, 0));
 }
 
+TEST_F(ProjectNaming, DateFormatComboShowsTheEightFormatsOfNow)
+{
+    HWND hCombo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 200, 200, nullptr, nullptr,
+                                    nullptr, nullptr);
+    ASSERT_NE(nullptr, hCombo);
+    ::SendMessageA(hCombo, CB_ADDSTRING, 0, (LPARAM) "old item");
+    m_project.m_nDateFormat = 2;
+    m_project.FillDateFormatCombo(hCombo);
+    EXPECT_EQ(8, (int)::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(2, (int)::SendMessageA(hCombo, CB_GETCURSEL, 0, 0));
+    char sz[128] = "";
+    ::SendMessageA(hCombo, CB_GETLBTEXT, 7, (LPARAM)sz);
+    EXPECT_STREQ("12.00.00 PM", sz);
+    ::DestroyWindow(hCombo);
+}
+
 TEST_F(ProjectNaming, StampIsAddedReplacedAndRemoved)
 {
     struct Step

@@ -255,6 +255,14 @@ TEST_F(Purge, StoredListOfTheIndependentFixtureIsKept)
     EXPECT_EQ(CString(Path("B4.zbm").c_str()), list[3].path);
 }
 
+TEST_F(Purge, EmptyListFileCountsAsNoList)
+{
+    ASSERT_TRUE(WriteFile(PurgeFile(), ""));
+    MakeBackup("B1", 0, (LONG)kMay31Noon);
+    ASSERT_TRUE(Run("B1"));
+    ASSERT_EQ(1u, ReadList().size());
+}
+
 TEST_F(Purge, DamagedListThrowsAndDeletesNothing)
 {
     std::string bytes = ReadFile(FixturePath("purge-3.dat"));
