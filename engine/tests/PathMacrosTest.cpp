@@ -194,6 +194,18 @@ TEST_F(PathMacros, BinaryFileIsRewrittenWithItsLengthAdjusted)
     EXPECT_EQ(expanded, ReadFile(file));
 }
 
+TEST_F(PathMacros, TextFileOnAnotherDriveThanTheTemporaryFolderIsReplaced)
+{
+    if (::GetDriveTypeA("R:\\") == DRIVE_NO_ROOT_DIR)
+        GTEST_SKIP() << "no drive R: in this environment";
+    std::string file = "R:\\zelvo-macros-" + std::to_string(::GetCurrentProcessId()) + ".txt";
+    std::string windows = std::string(m_macros.GetFolder(0));
+    ASSERT_TRUE(WriteFile(file, "first " + windows + "\\Fonts\r\nsecond line\r\n"));
+    EXPECT_TRUE(m_macros.RewriteRegFilePaths(file.c_str(), FALSE, FALSE));
+    EXPECT_EQ("first $$P_WIN$$\\Fonts\r\nsecond line\r\n", ReadFile(file));
+    ::DeleteFileA(file.c_str());
+}
+
 TEST_F(PathMacros, FileThatCannotBeRewrittenStaysAsItWas)
 {
     EXPECT_FALSE(m_macros.RewriteRegFilePaths(m_scratch.PathOf("missing.reg").c_str(), FALSE, FALSE));
