@@ -35,3 +35,22 @@
 #define IDS_FILE_ERROR_SKIP 564
 #define IDS_FILE_ERROR_CANCEL 565
 // ---- end of the backup engine's file error block ----
+// Texts of the backup project: names, descriptions, kinds and the job lists (Pentra string table).
+#define IDS_PROJECT_DESCRIPTION 115
+#define IDS_PROJECT_DEFAULT_NAME 138
+#define IDS_JOBLIST_NEW_JOB 141
+#define IDS_BACKUP_TYPE_FULL 150
+#define IDS_BACKUP_TYPE_UPDATE 151
+#define IDS_BACKUP_TYPE_MIRROR 152
+#define IDS_NAME_BAD_CHARACTERS 159
+#define IDS_NAME_EMPTY 187
+#define IDS_JOBLIST_HIDDEN_ENTRY 315
+#define IDS_JOBLIST_BACKUP_FOUND 350
+#define IDS_JOBLIST_BACKUP_MISSING 351
+#define IDS_MEDIA_FOLDER 403
+#define IDS_MEDIA_REMOVABLE 404
+#define IDS_MEDIA_DISC 405
+#define IDS_MEDIA_OTHER 406
+#define IDS_PROJECT_DEFAULT_FOLDER 590
+#define IDS_JOB_NAME_TAKEN 20120
+#define IDS_JOB_RENAME_FAILED 20121

@@ -1,5 +1,9 @@
 #include "engine/tests/EngineTestSupport.h"
 
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/ProjectData.h"
+#include "foundation/FileLists.h"
 #include "mfc/File.h"
 
 #include <fstream>
@@ -18,11 +22,31 @@ std::string ProgramFolder()
     return path.substr(0, path.find_last_of('\\'));
 }
 
+void RemoveDataFolder()
+{
+    CString strFolder = GetAppDataProductFolder(nullptr);
+    ASSERT_FALSE(strFolder.IsEmpty());
+    DeleteTree(strFolder, TRUE, TRUE);
+    ::RemoveDirectoryA(strFolder);
+}
+
 }  // namespace
 
 std::string FixturePath(const std::string& name)
 {
     return ProgramFolder() + "\\fixtures\\" + name;
+}
+
+time_t g_now = kMay31Noon;
+
+time_t TestNow()
+{
+    return g_now;
+}
+
+std::string ProjectFixturePath(const std::string& name)
+{
+    return ProgramFolder() + "\\fixtures\\project\\" + name;
 }
 
 std::string ReadFile(const std::string& path)
@@ -85,6 +109,37 @@ BOOL TestHost::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CStrin
     n += strPath.Replace("$$P_APPPATHEXE$$", pszAppExePath);
     n += strPath.Replace("$$P_APPPATH$$", pszAppPath);
     return n > 0;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    bool ok = bytes.empty() || (::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr) && n == bytes.size());
+    ::CloseHandle(h);
+    return ok;
+}
+
+bool Exists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void DataFolderTest::SetUp()
+{
+    g_now = kMay31Noon;
+    CProjectData::SetClock(&TestNow);
+    RemoveDataFolder();
+    CreateDataFolder();
+    GetCurrentJob().ResetToDefaults();
+}
+
+void DataFolderTest::TearDown()
+{
+    RemoveDataFolder();
+    CProjectData::SetClock(nullptr);
 }
 
 }  // namespace EngineTest

@@ -1,16 +1,22 @@
 // What the engine tests share: the stored-format files made at build time beside the test
-// program (fixtures\), raw file bytes, a host for the job around the items, and archive streams
-// over memory.
+// program (fixtures\ for the catalog and program definitions, fixtures\project\ for project and
+// purge files), raw file bytes, archive streams over memory, a host for the job around the items,
+// the Pentra strings, a clean program data folder and a fixed clock.
 #pragma once
 
 #include "engine/ItemJobHost.h"
 #include "foundation/HtmlLog.h"
 #include "foundation/LogText.h"
 #include "mfc/Archive.h"
+#include "mfc/String.h"
 #include "mfc/tests/TempFolder.h"
+#include "mfc/testkit/ResourceModule.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace EngineTest
@@ -18,6 +24,7 @@ namespace EngineTest
 
 std::string FixturePath(const std::string& name);
 std::string ReadFile(const std::string& path);
+std::string ProjectFixturePath(const std::string& name);
 std::string Fixture(const std::string& name);
 
 // The bytes a storing archive writes through the function.
@@ -49,6 +56,25 @@ public:
     std::vector<std::string> m_logLines;
     // Replaced by ExpandProgramPath: $$T$$ by the temporary folder, the program roots as given.
     CString m_strRoot1, m_strRoot2;
+};
+
+bool WriteFile(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+
+// 31 May 2024, 12:00:00 UTC, and a clock the tests move.
+extern time_t g_now;
+time_t TestNow();
+const time_t kMay31Noon = 1717156800;
+
+// A test whose program data folder starts and ends empty, with Pentra's strings and the clock.
+class DataFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CTestResourceModule m_pentra{"Pentra.dll"};
+    TempFolder m_scratch;
 };
 
 }  // namespace EngineTest

@@ -1,0 +1,15 @@
+// The job lists of the pages and dialogs: list-view controls filled from the job folders.
+// User-interface thread.
+#pragma once
+
+#include "mfc/Afx.h"
+
+class COwnedObArray;
+
+// A first row "new job", then one row per job; the current job's row is selected.
+void FillProjectListControl(HWND hList);
+// One row per job.
+void FillJobNameList(HWND hList);
+// One row per job that loads: name, backup path, and whether the backup exists. The jobs whose
+// backup exists are appended to projects (which owns them); their index is the row's data.
+void FillJobManagerList(HWND hList, COwnedObArray& projects);

@@ -1,0 +1,38 @@
+#include "engine/PathChecks.h"
+
+BOOL IsExistingFolder(LPCSTR pszPath)
+{
+    DWORD nAttributes = ::GetFileAttributesA(pszPath);
+    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+BOOL IsExistingFile(LPCSTR pszPath)
+{
+    DWORD nAttributes = ::GetFileAttributesA(pszPath);
+    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+BOOL PathExists(LPCSTR pszPath)
+{
+    return ::GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+CString RemoveExtension(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    int nDot = strPath.ReverseFind('.');
+    if (nDot < 0 || nDot < strPath.ReverseFind('\\'))
+        return strPath;
+    return strPath.Left(nDot);
+}
+
+CString GetFileNamePart(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    return strPath.Mid(strPath.ReverseFind('\\') + 1);
+}
+
+BOOL MoveReplacing(LPCSTR pszFrom, LPCSTR pszTo)
+{
+    return ::MoveFileExA(pszFrom, pszTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+}

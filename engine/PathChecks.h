@@ -1,0 +1,14 @@
+// Small questions about paths that the engine asks of the file system.
+#pragma once
+
+#include "mfc/String.h"
+
+BOOL IsExistingFolder(LPCSTR pszPath);
+BOOL IsExistingFile(LPCSTR pszPath);
+BOOL PathExists(LPCSTR pszPath);
+// The path without the extension of its file name (a dot in a folder name is no extension).
+CString RemoveExtension(LPCSTR pszPath);
+// The file name of a path (after the last backslash).
+CString GetFileNamePart(LPCSTR pszPath);
+// Moves a file or folder over an existing file, across drives too; FALSE when it did not move.
+BOOL MoveReplacing(LPCSTR pszFrom, LPCSTR pszTo);

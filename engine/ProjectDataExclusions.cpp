@@ -1,0 +1,111 @@
+// CProjectData: the system files and folders that no backup takes.
+#include "engine/ProjectData.h"
+
+#include "engine/ExcludedFolder.h"
+#include "engine/PathChecks.h"
+#include "engine/PathMacros.h"
+#include "foundation/AppPaths.h"
+
+#include <shlobj.h>
+
+namespace {
+
+const char* const kBuiltIn[][2] = {
+    {"\\*.crmlog", "ComPlus"},
+    {"\\hiberfil.sys", "Power Management"},
+    {"\\pagefile.sys", "Memory Page File"},
+    {"$$P_APPDATA$$\\..\\index.dat", "Internet Explorer"},
+    {"$$P_WINTEMP$$", "Windows Temporary Location"},
+    {"$$P_INTERNET_CACHE$$", "Internet Temporary Location"},
+    {"$$P_COMMON_APPDATA$$\\..\\DRM\\*.*", "DRM"},
+    {"$$P_WIN$$\\CSC", "Client Side Cache"},
+    {"$$P_WIN$$\\Debug", "Winlogon debug"},
+    {"$$P_WIN$$\\netlogon.chg", "Netlogon"},
+    {"$$P_WIN$$\\Registration\\*.clb", "ComPlus"},
+    {"$$P_WIN$$\\schedlgu.txt", "Schedule Task"},
+    {"$$P_SYSTEM$$\\DTCLog\\MSDTC.LOG", "Schedule Task"},
+    {"$$P_APPDATA$$\\..\\NTUSER.DAT", ""},
+};
+
+// Folds "." and ".." steps; a ".." at the top stays at the top.
+CString FoldDots(const CString& strPath)
+{
+    CStringArray parts;
+    int nStart = 0;
+    while (nStart <= strPath.GetLength()) {
+        int nSlash = strPath.Find('\\', nStart);
+        if (nSlash < 0)
+            nSlash = strPath.GetLength();
+        CString strPart = strPath.Mid(nStart, nSlash - nStart);
+        if (strPart == "..") {
+            if (parts.GetSize() > 1)
+                parts.RemoveAt(parts.GetSize() - 1);
+        } else if (strPart != "." && !(strPart.IsEmpty() && parts.GetSize() > 0)) {
+            parts.Add(strPart);
+        }
+        nStart = nSlash + 1;
+    }
+    CString strResult;
+    for (int i = 0; i < parts.GetSize(); i++) {
+        if (i > 0)
+            strResult += "\\";
+        strResult += parts[i];
+    }
+    // A path that began at a root keeps its leading backslash.
+    if (strPath.Left(1) == "\\" && strResult.Left(1) != "\\")
+        strResult = "\\" + strResult;
+    return strResult;
+}
+
+}  // namespace
+
+void CProjectData::BuildBuiltInExclusions()
+{
+    ClearExcludedFolders();
+    m_listExcludedFiles.RemoveAll();
+    m_arrExcludePatterns.RemoveAll();
+    m_arrExcludeLabels.RemoveAll();
+    for (const auto& row : kBuiltIn) {
+        m_arrExcludePatterns.Add(row[0]);
+        m_arrExcludeLabels.Add(row[1]);
+    }
+}
+
+void CProjectData::ResolveExclusions()
+{
+    CString strWindows = GetSpecialFolder(CSIDL_WINDOWS);
+    CString strRoot = strWindows.Left(3);
+    for (int i = 0; i < m_arrExcludePatterns.GetSize(); i++) {
+        CString strPath = m_arrExcludePatterns[i];
+        GetPathMacros().ReplaceMacros(strPath, FALSE, FALSE);
+        // A folder this machine does not have leaves its macro: nothing to exclude.
+        if (strPath.Find("$$P_") >= 0)
+            continue;
+        strPath = FoldDots(strPath);
+        if (strPath.GetLength() > 1 && strPath.Right(1) == "\\")
+            strPath = strPath.Left(strPath.GetLength() - 1);
+        if (strPath.Left(1) == "\\")
+            strPath = strRoot + strPath.Mid(1);
+        strPath.MakeUpper();
+
+        if (IsExistingFolder(strPath)) {
+            CObject* pOld = nullptr;
+            if (m_mapExcludedFolders.Lookup(strPath, pOld))
+                delete pOld;
+            m_mapExcludedFolders.SetAt(strPath, new CExcludedFolder(strPath, ""));
+            continue;
+        }
+        CString strName = GetFileNamePart(strPath);
+        if (strName.FindOneOf("*?") >= 0) {
+            CString strFolder = strPath.Left(strPath.GetLength() - strName.GetLength());
+            if (strFolder.GetLength() > 3 && strFolder.Right(1) == "\\")
+                strFolder = strFolder.Left(strFolder.GetLength() - 1);
+            CObject* pOld = nullptr;
+            if (m_mapExcludedFolders.Lookup(strFolder, pOld))
+                delete pOld;
+            m_mapExcludedFolders.SetAt(strFolder, new CExcludedFolder(strFolder, strName));
+            continue;
+        }
+        m_listExcludedFiles.AddTail(strPath);
+    }
+}

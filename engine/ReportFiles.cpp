@@ -1,0 +1,101 @@
+#include "engine/ReportFiles.h"
+
+#include "engine/JobFolders.h"
+#include "engine/PathChecks.h"
+#include "foundation/AppPaths.h"
+#include "foundation/RunLog.h"
+#include "foundation/ShellUtils.h"
+#include "mfc/Exception.h"
+#include "mfc/StdioFile.h"
+
+namespace {
+
+const char kSkinFailed[] = "Fail to genrate skin file";
+const char kTestLogFailed[] = "Fail to Write Test log Html file";
+
+BOOL WriteReport(const CString& strPath, LPCSTR pszHtml, LPCSTR pszFailure)
+{
+    CStdioFile file;
+    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+        LogPrintf("%s", pszFailure);
+        return FALSE;
+    }
+    // Text mode turns each line feed into CRLF: a CRLF already there must not become CR CR LF.
+    CString strText = pszHtml;
+    strText.Replace("\r\n", "\n");
+    try {
+        file.WriteString(strText);
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        LogPrintf("%s", pszFailure);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL OpenIfExists(const CString& strPath)
+{
+    if (!IsExistingFile(strPath))
+        return FALSE;
+    OpenWebPage(strPath, FALSE);
+    return TRUE;
+}
+
+}  // namespace
+
+CString GetBackupSkinPath(const CProjectData& project)
+{
+    return GetProjectFolderPath(project, "backup.html");
+}
+
+CString GetTestLogPath()
+{
+    return GetTempFilePath("testlog.html");
+}
+
+CString GetRestoreReportPath()
+{
+    return GetAppDataProductFolder("Restore.html");
+}
+
+BOOL WriteBackupSkinFile(const CProjectData& project, LPCSTR pszHtml)
+{
+    return WriteReport(GetBackupSkinPath(project), pszHtml, kSkinFailed);
+}
+
+BOOL WriteTestLogHtml(LPCSTR pszHtml)
+{
+    return WriteReport(GetTestLogPath(), pszHtml, kTestLogFailed);
+}
+
+BOOL WriteRestoreSkinFile(LPCSTR pszHtml)
+{
+    return WriteReport(GetRestoreReportPath(), pszHtml, kSkinFailed);
+}
+
+BOOL HasBackupSkin(const CProjectData& project)
+{
+    return IsExistingFile(GetBackupSkinPath(project));
+}
+
+void OpenBackupSkinIfExists(const CProjectData& project)
+{
+    OpenIfExists(GetBackupSkinPath(project));
+}
+
+BOOL OpenJobReport(LPCSTR pszJobName)
+{
+    return OpenIfExists(GetAppDataProductFolder(pszJobName) + "\\backup.html");
+}
+
+void OpenTestLog()
+{
+    OpenIfExists(GetTestLogPath());
+}
+
+void ShowRestoreReport()
+{
+    OpenIfExists(GetRestoreReportPath());
+}

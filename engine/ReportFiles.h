@@ -1,0 +1,23 @@
+// The finished HTML reports of a backup (in the job's folder), a validation (in the temporary
+// folder) and a restore (in the data folder), and showing them in the web browser.
+#pragma once
+
+#include "mfc/String.h"
+
+class CProjectData;
+
+// Each replaces its file with the text, line ends written as CRLF; FALSE when it cannot be made.
+BOOL WriteBackupSkinFile(const CProjectData& project, LPCSTR pszHtml);
+BOOL WriteTestLogHtml(LPCSTR pszHtml);
+BOOL WriteRestoreSkinFile(LPCSTR pszHtml);
+
+CString GetBackupSkinPath(const CProjectData& project);
+CString GetTestLogPath();
+CString GetRestoreReportPath();
+BOOL HasBackupSkin(const CProjectData& project);
+
+// Open the report in a new browser window when its file exists.
+void OpenBackupSkinIfExists(const CProjectData& project);
+BOOL OpenJobReport(LPCSTR pszJobName);
+void OpenTestLog();
+void ShowRestoreReport();

@@ -1,0 +1,379 @@
+// Jobs in their folders: creating, switching, renaming and removing them, their lists, their
+// shortcut and their report files.
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/JobLists.h"
+#include "engine/ReportFiles.h"
+#include "engine/WildCardFolder.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "foundation/Globals.h"
+#include "foundation/OwnedObArray.h"
+#include "mfc/testkit/PromptScript.h"
+#include "resources/ResourceIds.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace EngineTest;
+
+namespace {
+
+class JobFolders : public DataFolderTest
+{
+protected:
+    // Makes the current job the named one with a folder of its own and one wildcard folder.
+    void MakeJob(LPCSTR pszName, LPCSTR pszWildCard)
+    {
+        CCurrentJob& job = GetCurrentJob();
+        ASSERT_TRUE(SelectJob(""));
+        ASSERT_TRUE(job.Rename(pszName));
+        job.m_strFolder = m_scratch.Path().c_str();
+        ASSERT_TRUE(job.SetBackupName(pszName));
+        CWildCardFolder* pFolder = new CWildCardFolder;
+        pFolder->m_strPath = pszWildCard;
+        job.m_mapWildCardFolders.SetAt(pszWildCard, pFolder);
+        job.m_listStrings.AddTail(pszWildCard);
+        job.BuildBackupFileName();
+        ASSERT_TRUE(SaveCurrentJob());
+    }
+
+    static std::vector<CString> Jobs()
+    {
+        CStringArray names;
+        ListJobNames(names);
+        std::vector<CString> jobs;
+        for (int i = 0; i < names.GetSize(); i++)
+            jobs.push_back(names[i]);
+        std::sort(jobs.begin(), jobs.end());
+        return jobs;
+    }
+
+    static std::string JobFile(LPCSTR pszJob, LPCSTR pszFile)
+    {
+        return std::string(GetAppDataProductFolder(pszJob)) + "\\" + pszFile;
+    }
+};
+
+CString Text(UINT nID)
+{
+    CString str;
+    str.LoadString(nID);
+    return str;
+}
+
+std::vector<CString> Keys(const CMapStringToOb& map)
+{
+    std::vector<CString> keys;
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        CObject* pValue = nullptr;
+        map.GetNextAssoc(pos, key, pValue);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+TEST_F(JobFolders, TwoJobsAreCreatedSwitchedAndKeepTheirOwnFolders)
+{
+    MakeJob("Daily", "C:\\Daily\\Docs");
+    MakeJob("Weekly", "C:\\Weekly\\Photos");
+    EXPECT_TRUE(Exists(JobFile("Daily", "ProjectData.xdat")));
+    EXPECT_TRUE(Exists(JobFile("Weekly", "ProjectData.xdat")));
+    EXPECT_EQ((std::vector<CString>{"Daily", "Weekly"}), Jobs());
+
+    CCurrentJob& job = GetCurrentJob();
+    ASSERT_TRUE(SelectJob("Daily"));
+    EXPECT_FALSE(job.IsNewJob());
+    EXPECT_EQ(CString("Daily"), job.m_strName);
+    EXPECT_EQ(std::vector<CString>{"C:\\Daily\\Docs"}, Keys(job.m_mapWildCardFolders));
+    EXPECT_EQ(1, (int)job.m_listStrings.GetCount());
+
+    // Switching does not merge the folders of the job before.
+    ASSERT_TRUE(SelectJob("Weekly"));
+    EXPECT_EQ(std::vector<CString>{"C:\\Weekly\\Photos"}, Keys(job.m_mapWildCardFolders));
+    EXPECT_EQ(CString("C:\\Weekly\\Photos"), job.m_listStrings.GetHead());
+    EXPECT_EQ(1, (int)job.m_listStrings.GetCount());
+    ASSERT_TRUE(SaveCurrentJob());
+    ASSERT_TRUE(SelectJob("Daily"));
+    ASSERT_TRUE(SelectJob("Weekly"));
+    EXPECT_EQ(1, (int)job.m_mapWildCardFolders.GetCount());
+}
+
+TEST_F(JobFolders, SelectingTheCurrentJobDoesNotReloadIt)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    job.SetDescription("changed in memory");
+    ASSERT_TRUE(SelectJob("Daily"));
+    EXPECT_EQ(CString("changed in memory"), job.GetDescription());
+}
+
+TEST_F(JobFolders, NameWithoutFolderGivesAFreshDefaultJob)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    ASSERT_TRUE(SelectJob("Unknown"));
+    EXPECT_TRUE(job.IsNewJob());
+    EXPECT_EQ(Text(IDS_PROJECT_DEFAULT_NAME), job.m_strName);
+    EXPECT_TRUE(job.m_mapWildCardFolders.IsEmpty());
+}
+
+TEST_F(JobFolders, JobListHoldsFoldersOnly)
+{
+    MakeJob("Daily", "C:\\Daily");
+    ASSERT_TRUE(WriteRestoreSkinFile("<html>restored</html>"));
+    ASSERT_TRUE(WriteFile(std::string(GetAppDataProductFolder("notes.txt")), "x"));
+    EXPECT_EQ(std::vector<CString>{"Daily"}, Jobs());
+}
+
+TEST_F(JobFolders, RenameMovesTheFolderWithItsReportAndPurgeList)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>last backup</html>"));
+    ASSERT_TRUE(WriteFile(JobFile("Daily", "purge.dat"), "list"));
+    ASSERT_TRUE(job.Rename("Nightly"));
+    EXPECT_FALSE(Exists(JobFile("Daily", "")));
+    EXPECT_EQ("<html>last backup</html>", ReadFile(JobFile("Nightly", "backup.html")));
+    EXPECT_EQ("list", ReadFile(JobFile("Nightly", "purge.dat")));
+    EXPECT_TRUE(HasBackupSkin(job));
+    EXPECT_EQ(CString("Nightly"), job.m_strName);
+
+    CProjectData stored;
+    ASSERT_TRUE(stored.Load(GetAppDataProductFolder("Nightly")));
+    EXPECT_EQ(CString("Nightly"), stored.m_strName);
+}
+
+TEST_F(JobFolders, RenameOntoAnotherJobIsRefusedAndChangesNothing)
+{
+    MakeJob("Weekly", "C:\\Weekly");
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, Text(IDS_JOB_NAME_TAKEN).Left(20));
+        EXPECT_FALSE(job.Rename("weekly"));
+    }
+    EXPECT_EQ(CString("Daily"), job.m_strName);
+    CProjectData weekly;
+    ASSERT_TRUE(weekly.Load(GetAppDataProductFolder("Weekly")));
+    EXPECT_EQ(CString("Weekly"), weekly.m_strName);
+    EXPECT_TRUE(weekly.m_mapWildCardFolders.GetCount() == 1);
+}
+
+TEST_F(JobFolders, RenameProjectFilesRenamesTheStoredJob)
+{
+    MakeJob("Weekly", "C:\\Weekly");
+    MakeJob("Daily", "C:\\Daily");
+    EXPECT_FALSE(RenameProjectFiles("Weekly", "Daily"));
+    EXPECT_FALSE(RenameProjectFiles("Weekly", "a\"b"));
+    EXPECT_TRUE(RenameProjectFiles("Gone", "Other"));
+    ASSERT_TRUE(RenameProjectFiles("Weekly", "Monthly"));
+    CProjectData monthly;
+    ASSERT_TRUE(monthly.Load(GetAppDataProductFolder("Monthly")));
+    EXPECT_EQ(CString("Monthly"), monthly.m_strName);
+    EXPECT_EQ(CString("Monthly.zbm"), monthly.m_strBackupFileName);
+    EXPECT_EQ((std::vector<CString>{"Daily", "Monthly"}), Jobs());
+}
+
+TEST_F(JobFolders, RemoveDeletesTheJobFolderOnly)
+{
+    MakeJob("Daily", "C:\\Daily");
+    MakeJob("Weekly", "C:\\Weekly");
+    ASSERT_TRUE(WriteFile(JobFile("Daily", "purge.dat"), "list"));
+    EXPECT_TRUE(RemoveProjectFolder("Daily"));
+    EXPECT_EQ(std::vector<CString>{"Weekly"}, Jobs());
+    // Names that leave the data folder are refused.
+    EXPECT_FALSE(RemoveProjectFolder(".."));
+    EXPECT_FALSE(RemoveProjectFolder(""));
+    EXPECT_EQ(std::vector<CString>{"Weekly"}, Jobs());
+}
+
+TEST_F(JobFolders, ReportWrittenTwiceHoldsTheSecondTextWithCrLf)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nfirst, longer report text\n</html>\n"));
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nsecond\r\n</html>"));
+    EXPECT_EQ("<html>\r\nsecond\r\n</html>", ReadFile(JobFile("Daily", "backup.html")));
+    ASSERT_TRUE(WriteTestLogHtml("a\nb"));
+    EXPECT_EQ("a\r\nb", ReadFile(std::string(GetTestLogPath())));
+    ::DeleteFileA(GetTestLogPath());
+    ASSERT_TRUE(WriteRestoreSkinFile("r\n"));
+    EXPECT_EQ("r\r\n", ReadFile(std::string(GetAppDataProductFolder("Restore.html"))));
+}
+
+TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)
+{
+    MakeJob("Daily", "C:\\Daily");
+    EXPECT_FALSE(HasBackupSkin(GetCurrentJob()));
+    EXPECT_FALSE(OpenJobReport("Daily"));
+    EXPECT_FALSE(OpenJobReport("Nobody"));
+}
+
+TEST_F(JobFolders, ReportThatCannotBeWrittenFails)
+{
+    CProjectData orphan;
+    orphan.m_strName = "No Folder";
+    EXPECT_FALSE(WriteBackupSkinFile(orphan, "x"));
+}
+
+namespace {
+
+struct ShortcutRead
+{
+    CString path;
+    CString arguments;
+    CString workingDir;
+};
+
+ShortcutRead ReadShortcut(const CString& strFile)
+{
+    ShortcutRead result;
+    ::CoInitialize(nullptr);
+    IShellLinkA* pLink = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                     reinterpret_cast<void**>(&pLink)))) {
+        IPersistFile* pFile = nullptr;
+        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile)))) {
+            WCHAR wsz[MAX_PATH];
+            ::MultiByteToWideChar(CP_ACP, 0, strFile, -1, wsz, MAX_PATH);
+            if (SUCCEEDED(pFile->Load(wsz, STGM_READ))) {
+                char sz[1024] = "";
+                pLink->GetPath(sz, sizeof(sz), nullptr, SLGP_RAWPATH);
+                result.path = sz;
+                sz[0] = '\0';
+                pLink->GetArguments(sz, sizeof(sz));
+                result.arguments = sz;
+                sz[0] = '\0';
+                pLink->GetWorkingDirectory(sz, sizeof(sz));
+                result.workingDir = sz;
+            }
+            pFile->Release();
+        }
+        pLink->Release();
+    }
+    ::CoUninitialize();
+    return result;
+}
+
+CString ProgramPath()
+{
+    char sz[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    return CString(sz, (int)n);
+}
+
+}  // namespace
+
+TEST_F(JobFolders, ShortcutStartsTheJobUnattended)
+{
+    CSettings& settings = GetGlobals().m_settings;
+    int nOldVerify = settings.m_nVerifyT;
+    settings.m_nVerifyT = 2;
+    CString strFolder = m_scratch.Path().c_str();
+    ASSERT_TRUE(CreateJobShortcut("Daily", strFolder));
+    settings.m_nVerifyT = 1;
+    ASSERT_TRUE(CreateJobShortcut("Weekly", strFolder));
+    // A second call keeps the first shortcut.
+    ASSERT_TRUE(CreateJobShortcut("Daily", strFolder));
+    settings.m_nVerifyT = nOldVerify;
+
+    ShortcutRead daily = ReadShortcut(strFolder + "\\Daily.lnk");
+    EXPECT_EQ(CString("-e -job \"Daily\" -novalidate"), daily.arguments);
+    CString strProgram = ProgramPath();
+    EXPECT_EQ(0, daily.path.CompareNoCase(strProgram)) << (LPCSTR)daily.path;
+    EXPECT_EQ(0, daily.workingDir.CompareNoCase(strProgram.Left(strProgram.ReverseFind('\\'))));
+    EXPECT_EQ(CString("-e -job \"Weekly\""), ReadShortcut(strFolder + "\\Weekly.lnk").arguments);
+    EXPECT_FALSE(CreateJobShortcut("a\"b", strFolder));
+}
+
+namespace {
+
+// A report-style list view with three columns, destroyed at the end.
+class ListWindow
+{
+public:
+    ListWindow()
+    {
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
+        ::InitCommonControlsEx(&icc);
+        m_hWnd = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 400, 300, nullptr, nullptr,
+                                   nullptr, nullptr);
+        for (int i = 0; i < 3; i++) {
+            LVCOLUMNA column = {};
+            column.mask = LVCF_WIDTH;
+            column.cx = 100;
+            ::SendMessageA(m_hWnd, LVM_INSERTCOLUMNA, (WPARAM)i, (LPARAM)&column);
+        }
+    }
+    ~ListWindow() { ::DestroyWindow(m_hWnd); }
+
+    int Count() const { return (int)::SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0); }
+    CString Text(int nRow, int nColumn) const
+    {
+        char sz[512] = "";
+        LVITEMA item = {};
+        item.iSubItem = nColumn;
+        item.pszText = sz;
+        item.cchTextMax = sizeof(sz);
+        ::SendMessageA(m_hWnd, LVM_GETITEMTEXTA, (WPARAM)nRow, (LPARAM)&item);
+        return sz;
+    }
+    int Selected() const { return (int)::SendMessageA(m_hWnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED); }
+    LPARAM Data(int nRow) const
+    {
+        LVITEMA item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = nRow;
+        ::SendMessageA(m_hWnd, LVM_GETITEMA, 0, (LPARAM)&item);
+        return item.lParam;
+    }
+
+    HWND m_hWnd;
+};
+
+}  // namespace
+
+TEST_F(JobFolders, ListsShowTheJobs)
+{
+    MakeJob("Daily", "C:\\Daily");
+    ASSERT_TRUE(WriteFile(m_scratch.PathOf("Daily.zbm"), "backup"));
+    MakeJob("Weekly", "C:\\Weekly");
+    ASSERT_TRUE(::CreateDirectoryA(GetAppDataProductFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY)), nullptr));
+
+    ListWindow projects;
+    ASSERT_NE(nullptr, projects.m_hWnd);
+    FillProjectListControl(projects.m_hWnd);
+    ASSERT_EQ(3, projects.Count());
+    EXPECT_EQ(Text(IDS_JOBLIST_NEW_JOB), projects.Text(0, 0));
+    int nSelected = projects.Selected();
+    ASSERT_GT(nSelected, 0);
+    EXPECT_EQ(CString("Weekly"), projects.Text(nSelected, 0));
+
+    ListWindow names;
+    FillJobNameList(names.m_hWnd);
+    EXPECT_EQ(3, names.Count());
+
+    ASSERT_TRUE(::RemoveDirectoryA(GetAppDataProductFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY))));
+    ListWindow manager;
+    COwnedObArray loaded;
+    FillJobManagerList(manager.m_hWnd, loaded);
+    ASSERT_EQ(2, manager.Count());
+    ASSERT_EQ(1, (int)loaded.GetSize());
+    for (int nRow = 0; nRow < 2; nRow++) {
+        bool bDaily = manager.Text(nRow, 0) == "Daily";
+        EXPECT_EQ(CString(m_scratch.PathOf(bDaily ? "Daily.zbm" : "Weekly.zbm").c_str()), manager.Text(nRow, 1));
+        EXPECT_EQ(Text(bDaily ? IDS_JOBLIST_BACKUP_FOUND : IDS_JOBLIST_BACKUP_MISSING), manager.Text(nRow, 2));
+        if (bDaily) {
+            EXPECT_EQ(CString("Daily"), static_cast<CProjectData*>(loaded[manager.Data(nRow)])->m_strName);
+        }
+    }
+}
