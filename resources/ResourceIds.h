@@ -20,3 +20,8 @@
 #define IDC_WNDTEST_ACTION2 29014
 #define IDC_WNDTEST_ACTION3 29015
 #define IDC_WNDTEST_LISTBOX 29016
+// A menu and a strip of two 16 x 16 images (red, blue) for the tests of menus, bitmaps and image lists.
+#define IDR_WNDTEST_MENU 29017
+#define ID_WNDTEST_OPEN 29018
+#define ID_WNDTEST_CLOSE 29019
+#define IDB_WNDTEST_IMAGES 29020
