@@ -26,6 +26,10 @@ public:
     virtual HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
                                    LPCSTR lpDirectory, INT nShowCmd);
     virtual BOOL ShellExecuteEx(SHELLEXECUTEINFOA& info);
+    // Opens an address through the shell's Internet-shortcut object: the "open" command, with the
+    // protocol guessed for a bare host name and user interface allowed, owned by hwndOwner.
+    // FALSE when the object is missing or the command fails.
+    virtual BOOL OpenInternetShortcut(HWND hwndOwner, LPCSTR lpszUrl);
     // HtmlHelpA of the registered HTML Help control (else hhctrl.ocx), bound on first use; NULL
     // with ERROR_PROC_NOT_FOUND when it cannot be bound.
     virtual HWND HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData);
