@@ -12,8 +12,8 @@ class CProgressCtrlXEX : public CProgressCtrlX
 public:
     CProgressCtrlXEX();
 
-    using CProgressCtrlX::SetPos;
     using CProgressCtrlX::SetRange;
+    // Hides the int position of the base, so that any position given is taken as 64-bit.
     void SetRange(unsigned __int64 nLower, unsigned __int64 nUpper);
     void SetPos(unsigned __int64 nPos);
     unsigned __int64 GetPos_Total() const { return m_nTotal; }
