@@ -49,7 +49,9 @@ HBRUSH CHLinkCtrl::CtlColor(CDC* pDC, UINT)
         HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
         ::GetObjectA(hFont != nullptr ? (HGDIOBJ)hFont : ::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
         lf.lfUnderline = TRUE;
-        m_fontUnderlined.CreateFontIndirect(&lf);
+        // Also the control's own font: the static selects that one over ours when it draws.
+        if (m_fontUnderlined.CreateFontIndirect(&lf))
+            SendMessage(WM_SETFONT, (WPARAM)m_fontUnderlined.m_hObject, FALSE);
     }
     pDC->SelectObject(&m_fontUnderlined);
     pDC->SetTextColor(StateColour());
