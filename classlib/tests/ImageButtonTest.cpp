@@ -123,23 +123,23 @@ protected:
     // The tooltip window the button made, if any (a pop-up: owned by the button's top-level window).
     HWND Tooltip() const
     {
-        struct Search
-        {
-            HWND hOwner;
-            HWND hFound;
-        } search = {::GetAncestor(m_button.m_hWnd, GA_ROOT), nullptr};
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                auto* p = reinterpret_cast<Search*>(lParam);
-                char name[64] = "";
-                ::GetClassNameA(hWnd, name, sizeof name);
-                if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && ::GetWindow(hWnd, GW_OWNER) == p->hOwner)
-                    p->hFound = hWnd;
-                return p->hFound == nullptr;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        TooltipSearch search = {::GetAncestor(m_button.m_hWnd, GA_ROOT), nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&search));
         return search.hFound;
+    }
+    struct TooltipSearch
+    {
+        HWND hOwner;
+        HWND hFound;
+    };
+    static BOOL CALLBACK FindTooltip(HWND hWnd, LPARAM lParam)
+    {
+        auto* p = reinterpret_cast<TooltipSearch*>(lParam);
+        char name[64] = "";
+        ::GetClassNameA(hWnd, name, sizeof name);
+        if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && ::GetWindow(hWnd, GW_OWNER) == p->hOwner)
+            p->hFound = hWnd;
+        return p->hFound == nullptr;
     }
 
     CTestResourceModule m_pentra{"Pentra.dll"};
