@@ -303,3 +303,84 @@ TEST_F(GPropertiesPagesTest, WithoutButtonFlagsThereAreNoButtons)
     EXPECT_EQ(host.InsertPage(28999, new CRecordingPage(28999, 9, &log, &bDeleted), 0), -1);
     EXPECT_TRUE(bDeleted);
 }
+
+namespace {
+
+// A page that is a plain window, activated like the dialog pages.
+class CRecordingWndPage : public CGPageWnd
+{
+public:
+    explicit CRecordingWndPage(std::vector<std::string>* pLog) : m_pLog(pLog) {}
+    void OnSetActive() override { m_pLog->push_back("set window"); }
+    BOOL OnKillActive() override
+    {
+        m_pLog->push_back("kill window");
+        return TRUE;
+    }
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+}  // namespace
+
+TEST_F(GPropertiesPagesTest, AWindowPageIsFoundByItsTag)
+{
+    InsertPages();
+    auto* pWndPage = new CRecordingWndPage(&m_log);
+    ASSERT_TRUE(pWndPage->Create(nullptr, "window page", WS_CHILD, CRect(0, 0, 10, 10), &m_host, 300));
+    EXPECT_EQ(m_host.InsertWndPage(pWndPage, 42, 0), 3);
+    m_host.SetPage(2);
+    m_log.clear();
+    m_host.SendMessage(WM_GPAGES_SHOWTAG, 0, 42);
+    EXPECT_EQ(m_host.GetCurrentPage(), 3);
+    EXPECT_TRUE(pWndPage->IsWindowVisible());
+    EXPECT_EQ(m_host.GetCurrentPageDlg(), 0u);
+    CRect rect;
+    pWndPage->GetWindowRect(rect);
+    m_host.ScreenToClient(rect);
+    EXPECT_EQ(rect, m_host.GetPageRect());
+    Click(IDC_PAGES_PREVIOUS);
+    EXPECT_THAT(m_log, ElementsAre("kill 2", "set window", "kill window", "set 2"));
+}
+
+TEST_F(GPropertiesPagesTest, PageBackgroundColourReachesItsLabels)
+{
+    InsertPages();
+    const COLORREF kPage = RGB(220, 240, 255);
+    m_pages[0]->SetBackgroundColor(kPage, TRUE);
+    m_host.SetPage(0);
+
+    HWND hLabel = ::GetDlgItem(m_pages[0]->m_hWnd, IDC_PAGETEST_TEXT);
+    HWND hEdit = ::GetDlgItem(m_pages[0]->m_hWnd, IDC_PAGETEST_EDIT);
+    HDC hDC = ::GetDC(hLabel);
+    m_pages[0]->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hDC, (LPARAM)hLabel);
+    EXPECT_EQ(::GetBkColor(hDC), kPage);
+    m_pages[0]->SendMessage(WM_CTLCOLOREDIT, (WPARAM)hDC, (LPARAM)hEdit);
+    EXPECT_EQ(::GetBkColor(hDC), RGB(255, 255, 255));
+    ::ReleaseDC(hLabel, hDC);
+
+    CRect rcParent;
+    CRect rcPage;
+    m_parent.GetWindowRect(rcParent);
+    m_pages[0]->GetWindowRect(rcPage);
+    EXPECT_EQ(ScreenshotPixel(m_parent.m_hWnd, rcPage.right - rcParent.left - 20, rcPage.bottom - rcParent.top - 20),
+              kPage);
+}
+
+TEST_F(GPropertiesPagesTest, AMovablePageFollowsTheMouse)
+{
+    InsertPages();
+    m_host.SetPage(0);
+    CGPageDlg* pPage = m_pages[0];
+    pPage->SetMovable(TRUE);
+    CRect before = PageRect(0);
+    pPage->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(::GetCapture(), pPage->m_hWnd);
+    pPage->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 25));
+    pPage->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, 25));
+    EXPECT_NE(::GetCapture(), pPage->m_hWnd);
+    CRect after = PageRect(0);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft() + CSize(20, 15));
+    EXPECT_EQ(after.Size(), before.Size());
+}
