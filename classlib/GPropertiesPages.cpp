@@ -365,7 +365,7 @@ int CGPropertiesPages::FindPage(UINT nTarget, BOOL bTemplate, BOOL bTag) const
     return -1;
 }
 
-BOOL CGPropertiesPages::GoToTarget(UINT& nTarget)
+BOOL CGPropertiesPages::GoToTarget(UINT nTarget)
 {
     int nIndex = FindPage(nTarget, TRUE, TRUE);
     if (nIndex < 0)
@@ -402,26 +402,24 @@ LRESULT CGPropertiesPages::OnShowFirst(WPARAM, LPARAM)
 
 LRESULT CGPropertiesPages::OnShowTemplate(WPARAM wParam, LPARAM lParam)
 {
-    m_nTargetNext = m_nTargetPrevious = 0;
-    int nIndex = FindPage((UINT)lParam, TRUE, FALSE);
-    if (nIndex < 0)
-        return FALSE;
-    SetPage(nIndex);
-    if (wParam == 1 && m_nCurrent == nIndex && !m_bBarShown)
-        SetControlVisible(TRUE);
-    return TRUE;
+    return ShowSelected(FindPage((UINT)lParam, TRUE, FALSE), wParam == 1 ? BAR_SHOW : BAR_AS_PAGE);
 }
 
 LRESULT CGPropertiesPages::OnShowTag(WPARAM wParam, LPARAM lParam)
 {
+    return ShowSelected(FindPage((UINT)lParam, FALSE, TRUE), (int)wParam);
+}
+
+BOOL CGPropertiesPages::ShowSelected(int nIndex, int nBar)
+{
     m_nTargetNext = m_nTargetPrevious = 0;
-    int nIndex = FindPage((UINT)lParam, FALSE, TRUE);
     if (nIndex < 0)
         return FALSE;
     SetPage(nIndex);
-    if (m_nCurrent == nIndex && wParam == 1 && !m_bBarShown)
+    // The bar as the message asks, once the page really is current.
+    if (m_nCurrent == nIndex && nBar == BAR_SHOW && !m_bBarShown)
         SetControlVisible(TRUE);
-    else if (m_nCurrent == nIndex && wParam == 2 && m_bBarShown)
+    else if (m_nCurrent == nIndex && nBar == BAR_HIDE && m_bBarShown)
         SetControlVisible(FALSE);
     return TRUE;
 }

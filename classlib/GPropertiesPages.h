@@ -96,7 +96,11 @@ private:
     };
 
     int FindPage(UINT nTarget, BOOL bTemplate, BOOL bTag) const;
-    BOOL GoToTarget(UINT& nTarget);
+    BOOL GoToTarget(UINT nTarget);
+    // What a selecting message asks of the bar (the wParam of WM_GPAGES_SHOWTAG).
+    enum { BAR_AS_PAGE = 0, BAR_SHOW = 1, BAR_HIDE = 2 };
+    // Clears the targets and shows page nIndex (none when -1); the bar as nBar asks.
+    BOOL ShowSelected(int nIndex, int nBar);
     void PlaceCurrentPage();
     void PlaceButtons();
     void PlaceExtraWnd();
