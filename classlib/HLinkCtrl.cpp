@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CHLinkCtrl, CStatic)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_CONTEXTMENU()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 CHLinkCtrl::CHLinkCtrl()
@@ -112,6 +113,14 @@ void CHLinkCtrl::OnLButtonDown(UINT, CPoint)
 void CHLinkCtrl::OnContextMenu(CWnd*, CPoint)
 {
     LeaveHover();
+}
+
+void CHLinkCtrl::OnCaptureChanged(CWnd* pWnd)
+{
+    // Another window took the mouse: the move out of the link will never come here.
+    if (pWnd != this)
+        LeaveHover();
+    Default();
 }
 
 BOOL CHLinkCtrl::OpenLink()

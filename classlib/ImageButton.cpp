@@ -2,6 +2,7 @@
 
 #include "classlib/MemDC.h"
 #include "mfc/Brush.h"
+#include "mfc/ClientDC.h"
 #include "mfc/Font.h"
 #include "resources/ResourceIds.h"
 
@@ -213,17 +214,16 @@ void CImageButton::FitToContent()
 {
     CString strText;
     GetWindowText(strText);
-    HDC hDC = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hDC, m_hFont != nullptr ? (HGDIOBJ)m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
-    SIZE text = {};
-    ::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &text);
-    ::SelectObject(hDC, hOld);
-    ::ReleaseDC(m_hWnd, hDC);
+    CClientDC dc(this);
+    HGDIOBJ hOld = dc.SelectObject(m_hFont != nullptr ? (HGDIOBJ)m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    CSize text = dc.GetTextExtent(strText);
+    dc.SelectObject(hOld);
     BOOL bAbove = m_nImagePosition == IMAGE_TOP || m_nImagePosition == IMAGE_TOP2;
     int cx = bAbove ? std::max<int>(text.cx, m_sizeImage.cx) : text.cx + m_sizeImage.cx + m_nHorzMargin;
     int cy = bAbove ? text.cy + m_sizeImage.cy + m_nVertMargin : std::max<int>(text.cy, m_sizeImage.cy);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx + 2 * m_nHorzMargin + 4, cy + 2 * m_nVertMargin + 4,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Room for the margins and the two-pixel frame on each side.
+    SetWindowPos(nullptr, 0, 0, cx + 2 * m_nHorzMargin + 4, cy + 2 * m_nVertMargin + 4,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CImageButton::MakeDisabledImage()
@@ -605,6 +605,8 @@ void CImageButton::OnEnable(BOOL bEnable)
 void CImageButton::OnSize(UINT, int, int)
 {
     FreeBackgroundCache();
+    // The text may fit now, or no longer: the tooltip is decided again.
+    m_bTipChecked = FALSE;
     Default();
 }
 

@@ -98,6 +98,13 @@ TEST_F(HLinkCtrlTest, ColoursOfNormalHoverAndVisited)
     EXPECT_NE(::GetCapture(), m_dlg.m_link.m_hWnd);
 
     EXPECT_FALSE(SaveScreenshot(m_dlg.m_hWnd, "HyperlinkVisited").IsEmpty());
+
+    // Another window taking the mouse ends the hover too.
+    Move(3, 3);
+    EXPECT_EQ(LinkColour(), kHover);
+    m_dlg.SetCapture();
+    EXPECT_EQ(LinkColour(), kVisited);
+    ::ReleaseCapture();
 }
 
 TEST_F(HLinkCtrlTest, ClickOpensTheLinkThroughTheSystemActions)

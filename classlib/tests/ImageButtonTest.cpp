@@ -253,6 +253,15 @@ TEST_F(ImageButtonTest, TooltipOnlyWhenTheTextIsClipped)
     m_button.SetWindowText("OK");
     Render();
     EXPECT_EQ(::SendMessageA(hTip, TTM_GETTOOLCOUNT, 0, 0), 0);
+
+    // A text that fits no longer once the button is made narrower.
+    m_button.SetWindowText("Twelve chars");
+    Render();
+    EXPECT_EQ(::SendMessageA(hTip, TTM_GETTOOLCOUNT, 0, 0), 0);
+    m_button.SetWindowPos(nullptr, 0, 0, 30, 30, SWP_NOMOVE | SWP_NOZORDER);
+    DRAWITEMSTRUCT dis = {ODT_BUTTON, 100, 0, ODA_DRAWENTIRE, 0, m_button.m_hWnd, m_canvas.m_hDC, {0, 0, 30, 30}, 0};
+    m_button.DrawItem(&dis);
+    EXPECT_EQ(::SendMessageA(hTip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST_F(ImageButtonTest, TransparentButtonShowsItsParentsBackground)
