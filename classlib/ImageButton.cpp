@@ -59,7 +59,7 @@ CImageButton::CImageButton()
       m_clrTextDisabled(kSystemColor), m_clrFaceDisabled(kSystemColor), m_nHorzMargin(4), m_nVertMargin(2),
       m_hIcon(nullptr), m_hIconHot(nullptr), m_bOwnIcons(FALSE), m_hImageList(nullptr), m_anListIndex{0, 0, 0, 0},
       m_bStateLists(FALSE), m_nStateImage(0), m_hListHot(nullptr), m_hListDisabled(nullptr), m_hListPressed(nullptr),
-      m_hCursor(nullptr), m_hFont(nullptr), m_pOldBackground(nullptr)
+      m_hCursor(nullptr), m_hFont(nullptr), m_hOldBackground(nullptr)
 {
 }
 
@@ -478,7 +478,7 @@ void CImageButton::PaintParentBackground(CDC* pDC)
         CRect rectHere;
         GetWindowRect(rectHere);
         pParent->ScreenToClient(rectHere);
-        m_pOldBackground = m_dcBackground.SelectObject(&m_bmpBackground);
+        m_hOldBackground = m_dcBackground.SelectObject(m_bmpBackground.m_hObject);
         m_dcBackground.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &dcParent, rectHere.left, rectHere.top,
                               SRCCOPY);
         dcParent.SelectObject(pOldParent);
@@ -493,9 +493,9 @@ void CImageButton::PaintParentBackground(CDC* pDC)
 
 void CImageButton::FreeBackgroundCache()
 {
-    if (m_pOldBackground != nullptr)
-        m_dcBackground.SelectObject(m_pOldBackground);
-    m_pOldBackground = nullptr;
+    if (m_hOldBackground != nullptr)
+        m_dcBackground.SelectObject(m_hOldBackground);
+    m_hOldBackground = nullptr;
     m_dcBackground.DeleteDC();
     m_bmpBackground.DeleteObject();
 }

@@ -160,5 +160,6 @@ private:
     // The parent's picture behind a transparent button.
     CDC m_dcBackground;
     CBitmap m_bmpBackground;
-    CBitmap* m_pOldBackground;
+    // A handle, not a wrapper: temporary wrappers are freed when the thread is idle.
+    HGDIOBJ m_hOldBackground;
 };
