@@ -93,6 +93,10 @@ BOOL CGPageDlgBase::OnEraseBkgnd(CDC* pDC)
 
 HBRUSH CGPageDlgBase::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
+    // Controls that choose their own colours (hyperlinks, drawn labels) keep them on a page.
+    LRESULT lResult = 0;
+    if (ReflectLastMsg(pWnd->GetSafeHwnd(), &lResult))
+        return reinterpret_cast<HBRUSH>(lResult);
     switch (nCtlColor) {
     case CTLCOLOR_STATIC:
     case CTLCOLOR_BTN:

@@ -1,5 +1,7 @@
 #include "classlib/GPropertiesPages.h"
 
+#include "classlib/HLinkCtrl.h"
+
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestWait.h"
@@ -383,4 +385,18 @@ TEST_F(GPropertiesPagesTest, AMovablePageFollowsTheMouse)
     CRect after = PageRect(0);
     EXPECT_EQ(after.TopLeft(), before.TopLeft() + CSize(20, 15));
     EXPECT_EQ(after.Size(), before.Size());
+}
+
+TEST_F(GPropertiesPagesTest, AControlOnAPageKeepsTheColoursItChooses)
+{
+    InsertPages();
+    m_pages[0]->SetBackgroundColor(RGB(255, 255, 255), TRUE);
+    CHLinkCtrl link;
+    ASSERT_TRUE(link.SubclassDlgItem(IDC_PAGETEST_TEXT, m_pages[0]));
+    HDC hDC = ::GetDC(link.m_hWnd);
+    LRESULT hBrush = m_pages[0]->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hDC, (LPARAM)link.m_hWnd);
+    EXPECT_EQ(::GetTextColor(hDC), link.m_clrNormal);
+    ::ReleaseDC(link.m_hWnd, hDC);
+    EXPECT_EQ((HBRUSH)hBrush, (HBRUSH)::GetStockObject(NULL_BRUSH));
+    link.UnsubclassWindow();
 }
