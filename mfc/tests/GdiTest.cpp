@@ -292,3 +292,30 @@ TEST(CPaintDC, PaintHandlerDrawsTheClientArea)
     EXPECT_FALSE(::GetUpdateRect(wnd.m_hWnd, nullptr, FALSE));
     wnd.DestroyWindow();
 }
+
+TEST(CWnd, FontDeviceContextsAndMenusOfAWindow)
+{
+    CTestResourceModule pentra("Pentra.dll");
+    CPaintingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "attributes", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80, nullptr, nullptr));
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, wnd.m_hWnd, nullptr, nullptr, nullptr);
+    CWnd* pEdit = CWnd::FromHandle(hEdit);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(100, "Courier New"));
+    pEdit->SetFont(&font, FALSE);
+    EXPECT_EQ(pEdit->GetFont()->m_hObject, font.m_hObject);
+
+    CDC* pDC = wnd.GetDC();
+    ASSERT_NE(pDC, nullptr);
+    EXPECT_EQ(::WindowFromDC(pDC->m_hDC), wnd.m_hWnd);
+    EXPECT_EQ(wnd.ReleaseDC(pDC), 1);
+
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_WNDTEST_MENU));
+    EXPECT_TRUE(wnd.SetMenu(&menu));
+    EXPECT_EQ(wnd.GetMenu(), &menu);
+    EXPECT_NE(wnd.GetSystemMenu(FALSE), nullptr);
+    wnd.SetMenu(nullptr);
+    AfxDeleteTempMaps();
+    wnd.DestroyWindow();
+}
