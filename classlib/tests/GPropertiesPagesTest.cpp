@@ -1,6 +1,7 @@
 #include "classlib/GPropertiesPages.h"
 
 #include "classlib/HLinkCtrl.h"
+#include "mfc/Bitmap.h"
 
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
@@ -399,4 +400,53 @@ TEST_F(GPropertiesPagesTest, AControlOnAPageKeepsTheColoursItChooses)
     ::ReleaseDC(link.m_hWnd, hDC);
     EXPECT_EQ((HBRUSH)hBrush, (HBRUSH)::GetStockObject(NULL_BRUSH));
     link.UnsubclassWindow();
+}
+
+TEST_F(GPropertiesPagesTest, AnExtraStripAboveTheBarHoldsItsWindow)
+{
+    InsertPages();
+    CWnd extra;
+    ASSERT_TRUE(extra.Create(nullptr, "extra", WS_CHILD, CRect(0, 0, 10, 10), &m_host, 400));
+    m_host.SetExtraWnd(&extra);
+    m_host.SetExtraHeight(40);
+    m_host.EnableExtraHeight(TRUE);
+    ASSERT_TRUE(m_host.ReCalcLayout());
+    m_host.SetPage(0);
+
+    CRect client;
+    m_host.GetClientRect(client);
+    const int nPagesBottom = client.bottom - CGPropertiesPages::kBarHeight - 40;
+    EXPECT_EQ(PageRect(0), CRect(0, 0, client.right, nPagesBottom));
+    CRect rect;
+    extra.GetWindowRect(rect);
+    m_host.ScreenToClient(rect);
+    EXPECT_EQ(rect, CRect(0, nPagesBottom, client.right, nPagesBottom + 40));
+    EXPECT_TRUE(extra.IsWindowVisible());
+
+    m_host.EnableExtraHeight(FALSE);
+    m_host.ReCalcLayout();
+    EXPECT_FALSE(extra.IsWindowVisible());
+    EXPECT_EQ(PageRect(0).bottom, client.bottom - CGPropertiesPages::kBarHeight);
+}
+
+TEST_F(GPropertiesPagesTest, BackgroundBitmapAtACornerOfThePage)
+{
+    InsertPages();
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(IDB_BUTTONTEST_FACE));
+    const COLORREF kPage = RGB(255, 255, 255);
+    m_pages[0]->SetBackgroundColor(kPage, FALSE);
+    m_pages[0]->SetBackgroundBitmap((HBITMAP)bitmap.Detach(), CGPageDlgBase::BITMAP_BOTTOMRIGHT, TRUE);
+    m_host.SetPage(0);
+
+    CRect rcParent;
+    CRect rcPage;
+    m_parent.GetWindowRect(rcParent);
+    m_pages[0]->GetWindowRect(rcPage);
+    int x = rcPage.right - rcParent.left;
+    int y = rcPage.bottom - rcParent.top;
+    // The test picture: navy on its right half, the face colour on its left half.
+    EXPECT_EQ(ScreenshotPixel(m_parent.m_hWnd, x - 3, y - 3), RGB(0, 0, 128));
+    EXPECT_EQ(ScreenshotPixel(m_parent.m_hWnd, x - 12, y - 3), RGB(200, 100, 50));
+    EXPECT_EQ(ScreenshotPixel(m_parent.m_hWnd, x - 20, y - 3), kPage);
 }
