@@ -152,6 +152,27 @@ TEST_F(ProgressCtrlXTest, ReversedBarFillsFromTheRight)
     EXPECT_EQ(Pixel(bar, 99, 10), RGB(0, 0, 0)) << "the gradient starts where the bar starts";
 }
 
+TEST_F(ProgressCtrlXTest, VerticalBarFillsFromTheBottomOrTheTop)
+{
+    struct
+    {
+        DWORD dwStyle;
+        int yFilled;
+        int yEmpty;
+    } const cases[] = {{0, 65, 5}, {PBS_X_REVERSE, 5, 65}};
+    for (const auto& c : cases) {
+        CProgressCtrlX bar;
+        ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | PBS_VERTICAL | c.dwStyle, CRect(120, 0, 140, 70), &m_parent, 3));
+        bar.m_clrGradient = {RGB(0, 128, 0)};
+        bar.m_clrBk = kBackground;
+        bar.SetRange(0, 100, 1);
+        bar.SetPos(30);
+        EXPECT_EQ(Pixel(bar, 10, c.yFilled), RGB(0, 128, 0)) << c.dwStyle;
+        EXPECT_EQ(Pixel(bar, 10, c.yEmpty), kBackground) << c.dwStyle;
+        bar.DestroyWindow();
+    }
+}
+
 TEST_F(ProgressCtrlXTest, MovingSegmentWrapsAndTurns)
 {
     CProgressCtrlX bar;
