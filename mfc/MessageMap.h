@@ -234,6 +234,7 @@ protected: \
 #define ON_WM_DROPFILES() AFX_ON_WM(WM_DROPFILES, DropFiles, OnDropFiles)
 #define ON_WM_WINDOWPOSCHANGED() AFX_ON_WM(WM_WINDOWPOSCHANGED, WindowPos, OnWindowPosChanged)
 #define ON_WM_WINDOWPOSCHANGING() AFX_ON_WM(WM_WINDOWPOSCHANGING, WindowPos, OnWindowPosChanging)
+#define ON_WM_CANCELMODE() AFX_ON_WM(WM_CANCELMODE, Void, OnCancelMode)
 #define ON_WM_CAPTURECHANGED() AFX_ON_WM(WM_CAPTURECHANGED, CaptureChanged, OnCaptureChanged)
 #define ON_WM_ENDSESSION() AFX_ON_WM(WM_ENDSESSION, EndSession, OnEndSession)
 #define ON_WM_QUERYENDSESSION() AFX_ON_WM(WM_QUERYENDSESSION, ResultVoid, OnQueryEndSession)

@@ -1,6 +1,7 @@
 #include "mfc/SystemActions.h"
 
 #include <exdisp.h>
+#include <intshcut.h>
 
 #include <atomic>
 #include <string>
@@ -101,6 +102,24 @@ HRESULT CSystemActions::OpenBrowserWindow(LPCSTR pszAddress)
         ::ShowWindow(reinterpret_cast<HWND>(hWnd), SW_SHOWMAXIMIZED);
     pBrowser->Release();
     return S_OK;
+}
+
+BOOL CSystemActions::OpenInternetShortcut(HWND hwndOwner, LPCSTR lpszUrl)
+{
+    // The caller's thread may not have COM yet; an apartment it already has is kept.
+    HRESULT hrInit = ::CoInitialize(nullptr);
+    IUniformResourceLocatorA* pUrl = nullptr;
+    BOOL bOpened = FALSE;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER, IID_IUniformResourceLocatorA,
+                                     reinterpret_cast<void**>(&pUrl)))) {
+        URLINVOKECOMMANDINFOA info = {sizeof info, IURL_INVOKECOMMAND_FL_ALLOW_UI, hwndOwner, "open"};
+        bOpened = SUCCEEDED(pUrl->SetURL(lpszUrl, IURL_SETURL_FL_GUESS_PROTOCOL)) &&
+                  SUCCEEDED(pUrl->InvokeCommand(&info));
+        pUrl->Release();
+    }
+    if (SUCCEEDED(hrInit))
+        ::CoUninitialize();
+    return bOpened;
 }
 
 HWND CSystemActions::HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)

@@ -29,6 +29,10 @@ public:
     // A new window of the system's web browser, driven through automation, showing the address
     // maximised. The result of creating the browser (COM must be started on the calling thread).
     virtual HRESULT OpenBrowserWindow(LPCSTR pszAddress);
+    // Opens an address through the shell's Internet-shortcut object: the "open" command, with the
+    // protocol guessed for a bare host name and user interface allowed, owned by hwndOwner.
+    // FALSE when the object is missing or the command fails.
+    virtual BOOL OpenInternetShortcut(HWND hwndOwner, LPCSTR lpszUrl);
     // HtmlHelpA of the registered HTML Help control (else hhctrl.ocx), bound on first use; NULL
     // with ERROR_PROC_NOT_FOUND when it cannot be bound.
     virtual HWND HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData);

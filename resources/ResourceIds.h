@@ -54,3 +54,36 @@
 #define IDS_PROJECT_DEFAULT_FOLDER 590
 #define IDS_JOB_NAME_TAKEN 20120
 #define IDS_JOB_RENAME_FAILED 20121
+
+// A menu and a strip of two 16 x 16 images (red, blue) for the tests of menus, bitmaps and image lists.
+#define IDR_WNDTEST_MENU 29017
+#define ID_WNDTEST_OPEN 29018
+#define ID_WNDTEST_CLOSE 29019
+#define IDB_WNDTEST_IMAGES 29020
+
+// ---- Class library windows: page host, image button, hyperlink ----------------------------------
+// The hand cursor of image buttons and hyperlinks.
+#define IDC_HANDCURSOR 131
+// Icons of the page host's Previous and Next buttons.
+#define IDI_PAGES_PREVIOUS 378
+#define IDI_PAGES_NEXT 379
+// Captions of the page host's buttons.
+#define IDS_PAGES_EXIT 32900
+#define IDS_PAGES_NEXT 32901
+#define IDS_PAGES_PREVIOUS 32902
+// Control ids of the page host's buttons.
+#define IDC_PAGES_NEXT 2001
+#define IDC_PAGES_PREVIOUS 2002
+#define IDC_PAGES_EXTRA 2003
+
+// Test templates and pictures of the class library's window tests.
+#define IDD_PAGETEST_FIRST 29100
+#define IDD_PAGETEST_SECOND 29101
+#define IDD_PAGETEST_THIRD 29102
+#define IDC_PAGETEST_TEXT 29103
+#define IDC_PAGETEST_EDIT 29104
+#define IDD_BUTTONTEST 29110
+#define IDC_BUTTONTEST_IMAGE 29111
+#define IDC_BUTTONTEST_LINK 29112
+#define IDB_BUTTONTEST_FACE 29113
+// ---- end of class library windows ---------------------------------------------------------------

@@ -29,6 +29,9 @@ make_prefix() {
   quiet wineserver -p
   quiet $WINE wineboot --init
   ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # Fonts mapped to Liberation; no window manager runs on the test display, so Wine draws the
+  # window frames itself (screenshots show captions) and never waits for a manager to map a window;
+  # R: a removable and S: a CD-ROM drive.
   cat > "$WINEPREFIX/drive_c/zelvo-setup.reg" <<'REG'
 REGEDIT4
 
@@ -36,6 +39,10 @@ REGEDIT4
 "Arial"="Liberation Sans"
 "Times New Roman"="Liberation Serif"
 "Courier New"="Liberation Mono"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Decorated"="N"
+"Managed"="N"
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "r:"="floppy"

@@ -53,6 +53,16 @@ HINSTANCE SystemActionsRecorder::ShellExecute(HWND hwnd, LPCSTR lpOperation, LPC
     return ShellResult(Record(call));
 }
 
+BOOL SystemActionsRecorder::OpenInternetShortcut(HWND hwndOwner, LPCSTR lpszUrl)
+{
+    Call call;
+    call.strAction = "OpenInternetShortcut";
+    call.hwnd = hwndOwner;
+    call.strVerb = "open";
+    call.strTarget = lpszUrl;
+    return Record(call);
+}
+
 BOOL SystemActionsRecorder::ShellExecuteEx(SHELLEXECUTEINFOA& info)
 {
     Call call;

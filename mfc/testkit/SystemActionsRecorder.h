@@ -14,7 +14,7 @@ class SystemActionsRecorder : public CSystemActions
 public:
     struct Call
     {
-        CString strAction;       // the member called: "ExitWindowsEx", "ShellExecute", "HtmlHelp", ...
+        CString strAction;       // the member called: "ExitWindowsEx", "ShellExecute", "OpenInternetShortcut", ...
         CString strTarget;       // the file, address, help path, sound or command line
         CString strVerb;         // the shell verb
         CString strParameters;   // the shell parameters
@@ -36,6 +36,7 @@ public:
                            INT nShowCmd) override;
     BOOL ShellExecuteEx(SHELLEXECUTEINFOA& info) override;
     HRESULT OpenBrowserWindow(LPCSTR pszAddress) override;
+    BOOL OpenInternetShortcut(HWND hwndOwner, LPCSTR lpszUrl) override;
     HWND HtmlHelp(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData) override;
     BOOL PlaySound(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) override;
     BOOL MessageBeep(UINT uType) override;

@@ -1,5 +1,6 @@
 #include "mfc/Dialog.h"
 
+#include "mfc/DC.h"
 #include "mfc/DataExchange.h"
 #include "mfc/Exception.h"
 #include "mfc/HandleMap.h"
@@ -27,19 +28,6 @@ const UINT WM_TEST_GET_FOCUS = WM_APP + 6;
 const COLORREF kDrawnColour = RGB(0, 128, 0);
 const COLORREF kLabelColour = RGB(255, 255, 0);
 
-// Stands for the device-context wrapper a colour handler takes: the message map makes the
-// handler's own argument type from the message's HDC.
-struct CTestDC
-{
-    HDC m_hDC = nullptr;
-    static CTestDC* FromHandle(HDC hDC)
-    {
-        static thread_local CTestDC dc;
-        dc.m_hDC = hDC;
-        return &dc;
-    }
-};
-
 // A label that chooses its own colours (reflected WM_CTLCOLOR) instead of its parent.
 class CColouredLabel : public CWnd
 {
@@ -49,11 +37,11 @@ public:
     int m_nAsked = 0;
 
 protected:
-    afx_msg HBRUSH CtlColor(CTestDC* pDC, UINT nCtlColor)
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor)
     {
         EXPECT_EQ(nCtlColor, (UINT)CTLCOLOR_STATIC);
         ++m_nAsked;
-        ::SetBkColor(pDC->m_hDC, kLabelColour);
+        pDC->SetBkColor(kLabelColour);
         return m_hBrush;
     }
     DECLARE_MESSAGE_MAP()

@@ -19,6 +19,7 @@ TEST(CSystemActions, RecorderTakesEveryActionInsteadOfThePlatform)
     EXPECT_TRUE(actions.ShellExecuteEx(info));
     EXPECT_GT((INT_PTR)info.hInstApp, 32);
     EXPECT_EQ(S_OK, actions.OpenBrowserWindow("http://www.zelvo-soft.com/"));
+    EXPECT_TRUE(actions.OpenInternetShortcut(nullptr, "www.example.com"));
     EXPECT_EQ(nullptr, actions.HtmlHelp(::GetDesktopWindow(), "C:\\Vaultra\\help.chm::/preferences.html",
                                         HH_DISPLAY_TOPIC, 0));
     EXPECT_TRUE(actions.PlaySound("C:\\Vaultra\\Sounds\\changedisk.wav", nullptr, SND_FILENAME | SND_ASYNC));
@@ -42,6 +43,7 @@ TEST(CSystemActions, RecorderTakesEveryActionInsteadOfThePlatform)
         {"ShellExecute", "explorer", SW_SHOWNORMAL},
         {"ShellExecuteEx", "", SEE_MASK_INVOKEIDLIST},
         {"OpenBrowserWindow", "http://www.zelvo-soft.com/", 0},
+        {"OpenInternetShortcut", "www.example.com", 0},
         {"HtmlHelp", "C:\\Vaultra\\help.chm::/preferences.html", HH_DISPLAY_TOPIC},
         {"PlaySound", "C:\\Vaultra\\Sounds\\changedisk.wav", SND_FILENAME | SND_ASYNC},
         {"PlaySound", "#7", SND_RESOURCE},
@@ -59,7 +61,7 @@ TEST(CSystemActions, RecorderTakesEveryActionInsteadOfThePlatform)
     EXPECT_STREQ("open", calls[1].strVerb);
     EXPECT_STREQ("/e,C:\\Backups", calls[1].strParameters);
     EXPECT_STREQ("properties", calls[2].strVerb);
-    EXPECT_EQ(::GetDesktopWindow(), calls[4].hwnd);
+    EXPECT_EQ(::GetDesktopWindow(), calls[5].hwnd);
 }
 
 TEST(CSystemActions, RecorderCanReportFailures)

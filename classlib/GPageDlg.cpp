@@ -1,0 +1,55 @@
+#include "classlib/GPageDlg.h"
+
+#include "mfc/PaintDC.h"
+
+IMPLEMENT_DYNAMIC(CGPageDlg, CGPageDlgBase)
+
+BEGIN_MESSAGE_MAP(CGPageDlg, CGPageDlgBase)
+    ON_WM_PAINT()
+    ON_WM_NCPAINT()
+END_MESSAGE_MAP()
+
+CGPageDlg::CGPageDlg(UINT nIDTemplate, CWnd* pParentWnd) : CGPageDlgBase(nIDTemplate, pParentWnd)
+{
+}
+
+void CGPageDlg::OnSetActive()
+{
+}
+
+BOOL CGPageDlg::OnKillActive()
+{
+    return TRUE;
+}
+
+void CGPageDlg::OnCreatePage()
+{
+}
+
+void CGPageDlg::OnDestroyPage()
+{
+}
+
+BOOL CGPageDlg::OnInitDialog()
+{
+    CGPageDlgBase::OnInitDialog();
+    return TRUE;
+}
+
+void CGPageDlg::OnOK()
+{
+}
+
+void CGPageDlg::OnCancel()
+{
+}
+
+void CGPageDlg::OnPaint()
+{
+    // The background is all a page paints itself (WM_ERASEBKGND, from BeginPaint).
+    CPaintDC dc(this);
+}
+
+void CGPageDlg::OnNcPaint()
+{
+}

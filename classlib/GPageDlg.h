@@ -1,0 +1,29 @@
+// CGPageDlg: a wizard page, a modeless dialog that a page host (CGPropertiesPages) creates from its
+// template and shows one at a time. The host calls OnSetActive each time the page becomes current
+// and OnKillActive before it leaves it (FALSE keeps the page current). Enter and Esc never close a
+// page. Pages are allocated with new and owned by their host, which deletes them.
+#pragma once
+
+#include "classlib/GPageDlgBase.h"
+
+class CGPageDlg : public CGPageDlgBase
+{
+    DECLARE_DYNAMIC(CGPageDlg)
+public:
+    explicit CGPageDlg(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+
+    virtual void OnSetActive();
+    virtual BOOL OnKillActive();
+    // Once the host has created the page.
+    virtual void OnCreatePage();
+    virtual void OnDestroyPage();
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg void OnNcPaint();
+    DECLARE_MESSAGE_MAP()
+};

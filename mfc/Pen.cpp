@@ -1,0 +1,3 @@
+#include "mfc/Pen.h"
+
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)

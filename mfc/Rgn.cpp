@@ -1,0 +1,3 @@
+#include "mfc/Rgn.h"
+
+IMPLEMENT_DYNAMIC(CRgn, CGdiObject)

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Draws the small bitmaps, icons and cursors of the resource libraries.
+
+Run from this folder: it rewrites the .bmp, .ico and .cur files next to it. Only the standard
+library is used, so the pictures can be remade anywhere.
+"""
+import struct
+
+TRANSPARENT = None
+
+
+def bmp(path, width, height, pixel):
+    """A 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b) with y counted from the top."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in reversed(range(height)):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        rows.append(bytes(row) + b"\0" * (stride - width * 3))
+    data = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def icon_image(size, pixel):
+    """One 32-bit image of an .ico/.cur: pixel(x, y) gives (r, g, b) or TRANSPARENT."""
+    xor = bytearray()
+    mask_stride = ((size + 31) // 32) * 4
+    mask = bytearray()
+    for y in reversed(range(size)):
+        bits = bytearray(mask_stride)
+        for x in range(size):
+            p = pixel(x, y)
+            if p is TRANSPARENT:
+                xor += bytes((0, 0, 0, 0))
+                bits[x // 8] |= 0x80 >> (x % 8)
+            else:
+                r, g, b = p
+                xor += bytes((b, g, r, 255))
+        mask += bits
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return info + bytes(xor) + bytes(mask)
+
+
+def icon_file(path, size, pixel, hotspot=None):
+    """An .ico (hotspot None) or .cur file with one image."""
+    image = icon_image(size, pixel)
+    kind = 1 if hotspot is None else 2
+    planes, bits = (1, 32) if hotspot is None else hotspot
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, planes, bits, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, kind, 1) + entry + image)
+
+
+def arrow(pointing_right):
+    """A 16 x 16 solid triangle in dark blue, pointing right or left."""
+    def pixel(x, y):
+        dx = x - 4 if pointing_right else 11 - x
+        half = 7 - dx if dx >= 0 else -1
+        return (0, 0, 128) if 0 <= dx <= 7 and abs(y - 7.5) <= half + 0.5 else TRANSPARENT
+    return pixel
+
+
+def hand(x, y):
+    """A 32 x 32 pointing hand: a raised index finger over a fist, black outline, white fill."""
+    finger = 5 <= x <= 9 and 0 <= y <= 14
+    fist = 5 <= x <= 20 and 12 <= y <= 25
+    inside_finger = 6 <= x <= 8 and 1 <= y <= 14
+    inside_fist = 6 <= x <= 19 and 13 <= y <= 24
+    knuckles = y == 17 and x in (12, 16)
+    if inside_finger or (inside_fist and not knuckles):
+        return (255, 255, 255)
+    if finger or fist or knuckles:
+        return (0, 0, 0)
+    return TRANSPARENT
+
+
+def images(x, y):
+    """Two 16 x 16 images side by side: red, then blue; magenta corners are the mask colour."""
+    if x % 16 < 2 and y < 2:
+        return (255, 0, 255)
+    return (255, 0, 0) if x < 16 else (0, 0, 255)
+
+
+def face(x, y):
+    """A 16 x 16 picture: left half in the test face colour, right half navy, one white pixel."""
+    if (x, y) == (0, 0):
+        return (255, 255, 255)
+    return (200, 100, 50) if x < 8 else (0, 0, 128)
+
+
+if __name__ == "__main__":
+    bmp("WndTestImages.bmp", 32, 16, images)
+    bmp("ButtonTestFace.bmp", 16, 16, face)
+    icon_file("Previous.ico", 16, arrow(False))
+    icon_file("Next.ico", 16, arrow(True))
+    icon_file("Hand.cur", 32, hand, hotspot=(6, 0))
