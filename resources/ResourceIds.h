@@ -20,3 +20,7 @@
 #define IDC_WNDTEST_ACTION2 29014
 #define IDC_WNDTEST_ACTION3 29015
 #define IDC_WNDTEST_LISTBOX 29016
+
+// Check-box tree (Pentra): the state images (none, unchecked, checked, unchecked and checked with
+// checked items below, locked), 16 pixels each on the mask colour magenta.
+#define IDB_CHECK_STATES 380
