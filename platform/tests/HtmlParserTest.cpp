@@ -1,0 +1,3 @@
+#include "platform/HtmlParser.h"
+
+#include <gtest/gtest.h>
