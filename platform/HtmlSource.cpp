@@ -1,6 +1,5 @@
 #include "platform/HtmlSource.h"
 
-#include <algorithm>
 #include <ctype.h>
 #include <stdlib.h>
 
@@ -134,10 +133,10 @@ BOOL ReadSmallFile(const CString& strPath, std::string& text)
 
 CString HtmlUrlWithoutFragment(const CString& strUrl)
 {
+    // "res://m/#12" names a resource by number: there a '#' right after a '/' starts no fragment.
+    BOOL bResource = StartsWithNoCase(strUrl, kResPrefix);
     int nHash = strUrl.Find('#');
-    // "res://m/#12" names a resource by number: only a '#' after the last '/' starts a fragment.
-    int nSlash = std::max(strUrl.ReverseFind('/'), strUrl.ReverseFind('\\'));
-    while (nHash >= 0 && nHash <= nSlash)
+    while (nHash > 0 && bResource && strUrl[nHash - 1] == '/')
         nHash = strUrl.Find('#', nHash + 1);
     return nHash < 0 ? strUrl : strUrl.Left(nHash);
 }

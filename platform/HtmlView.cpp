@@ -12,7 +12,7 @@ const UINT WM_HTMLVIEW_LOADED = WM_USER + 0x100;
 const int kLineStep = 16;
 
 const char kErrorPage[] =
-    "<html><body><h2>The page cannot be displayed</h2><p>The page you are looking for is not available.</p></body></html>";
+    "<html><head><title>The page cannot be displayed</title></head><body><h2>The page cannot be displayed</h2><p>The page you are looking for is not available.</p></body></html>";
 
 class CScreenDC
 {
