@@ -8,7 +8,7 @@ const char kCommandPrefix[] = "GEVENT:";
 
 }  // namespace
 
-CHtmlCtrl::CHtmlCtrl() : m_bHyperlinkEvents(0), m_bCancelMouseSelect(0), m_bCancelRButton(0) {}
+CHtmlCtrl::CHtmlCtrl() : m_bCancelMouseSelect(0), m_bCancelRButton(0) {}
 
 BOOL CHtmlCtrl::CreateFromStatic(UINT nID, CWnd* pParent)
 {
@@ -47,6 +47,9 @@ void CHtmlCtrl::OnBeforeNavigate2(LPCSTR lpszURL, BOOL* pbCancel)
     if (_strnicmp(lpszURL, kCommandPrefix, nPrefix) != 0)
         return;
     *pbCancel = TRUE;
+    HWND hParent = ::GetParent(m_hWnd);
+    if (hParent == nullptr)
+        return;
     size_t nLength = strlen(lpszURL);
     HGLOBAL hText = ::GlobalAlloc(GHND, nLength + 1);
     if (hText == nullptr)
@@ -54,15 +57,18 @@ void CHtmlCtrl::OnBeforeNavigate2(LPCSTR lpszURL, BOOL* pbCancel)
     if (char* pText = static_cast<char*>(::GlobalLock(hText))) {
         memcpy(pText, lpszURL, nLength);
         ::GlobalUnlock(hText);
-        if (::PostMessageA(::GetParent(m_hWnd), WM_HTMLCTRL_GEVENT, 0, (LPARAM)hText))
+        if (::PostMessageA(hParent, WM_HTMLCTRL_GEVENT, 0, (LPARAM)hText))
             return;
     }
+    // Nobody will free a block that was never posted.
     ::GlobalFree(hText);
 }
 
 void CHtmlCtrl::OnDocumentComplete(LPCSTR)
 {
-    ::PostMessageA(::GetParent(m_hWnd), WM_HTMLCTRL_COMPLETE, 0, 0);
+    // Posted to no window it would land in the thread's queue, where no loop expects it.
+    if (HWND hParent = ::GetParent(m_hWnd))
+        ::PostMessageA(hParent, WM_HTMLCTRL_COMPLETE, 0, 0);
 }
 
 void CHtmlCtrl::OnAppCmd(const char*)
@@ -80,8 +86,7 @@ BOOL CHtmlCtrl::IsEditElementAt(POINT ptScreen) const
 BOOL CHtmlCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) {
-        POINT pt;
-        ::GetCursorPos(&pt);
+        POINT pt = pMsg->pt;
         UINT nMessage = pMsg->message;
         if (m_bCancelRButton && (nMessage == WM_RBUTTONDOWN || nMessage == WM_RBUTTONDBLCLK))
             return !IsEditElementAt(pt);

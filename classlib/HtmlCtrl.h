@@ -29,7 +29,7 @@ public:
     void NavigateRes(CString strResourceName, CString strModule);
 
     // Right clicks, and selecting, copying or zooming with the mouse and Ctrl, are swallowed
-    // unless the mouse is over a text input element.
+    // unless the mouse (where the message says it was) is over a text input element.
     void SetCancelRButton(BOOL bCancel) { m_bCancelRButton = bCancel; }
     void SetCancelMouseSelect(BOOL bCancel) { m_bCancelMouseSelect = bCancel; }
     // Whether the element under the point (screen coordinates) is a text input element.
@@ -43,7 +43,6 @@ public:
     virtual void OnAppCmd(const char* lpszCommand);
 
 private:
-    int m_bHyperlinkEvents;
     int m_bCancelMouseSelect;
     int m_bCancelRButton;
 };

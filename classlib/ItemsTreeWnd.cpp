@@ -503,6 +503,7 @@ void CItemsTreeWnd::OnLButtonDown(UINT, POINT point)
         return;
     }
     SelectItem(hItem);
+    SetFocus();
     ToggleByUser(hItem);
 }
 

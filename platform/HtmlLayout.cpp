@@ -10,6 +10,7 @@ const int kPageMargin = 8;
 const int kListIndent = 28;
 const int kBlockquoteIndent = 30;
 const int kMeasureWidth = 100000;
+const int kMaxTableDepth = 6;
 const int kHeadingSizes[6] = {26, 22, 18, 16, 14, 12};
 const int kFontSizes[7] = {10, 13, 14, 18, 24, 32, 48};  // <font size=1…7>
 const COLORREF kFrameColor = RGB(128, 128, 128);
@@ -531,6 +532,18 @@ int CHtmlLayout::MeasureWidth(const CHtmlNode& node, const Style& style, int nWi
 
 void CHtmlLayout::LayoutTable(const CHtmlNode& table, Flow& flow, const Style& style)
 {
+    // Each level of tables measures its cells again: deeper ones are laid out as plain blocks.
+    if (m_nTableDepth >= kMaxTableDepth) {
+        LayoutBlock(table, flow, style, 0, kHtmlNoColor);
+        return;
+    }
+    ++m_nTableDepth;
+    LayoutRows(table, flow, style);
+    --m_nTableDepth;
+}
+
+void CHtmlLayout::LayoutRows(const CHtmlNode& table, Flow& flow, const Style& style)
+{
     BlockMargin(flow, 4);
     std::vector<const CHtmlNode*> rows;
     for (const auto& pChild : table.m_children) {
@@ -555,9 +568,8 @@ void CHtmlLayout::LayoutTable(const CHtmlNode& table, Flow& flow, const Style& s
     }
     if (nColumns == 0)
         return;
-    int nBorder = table.HasAttribute("border") ? std::max(1, std::min(8, atoi(table.GetAttribute("border")))) : 0;
-    if (table.HasAttribute("border") && atoi(table.GetAttribute("border")) == 0 && !table.GetAttribute("border").IsEmpty())
-        nBorder = 0;
+    CString strBorder = table.GetAttribute("border");
+    int nBorder = !table.HasAttribute("border") ? 0 : strBorder.IsEmpty() ? 1 : std::min(8, std::max(0, atoi(strBorder)));
     int nPad = std::min(40, ParseLength(table.GetAttribute("cellpadding"), 0, 2));
     int nSpacing = std::min(40, ParseLength(table.GetAttribute("cellspacing"), 0, 2));
     int nCellBorder = nBorder > 0 ? 1 : 0;
@@ -621,7 +633,8 @@ void CHtmlLayout::LayoutTable(const CHtmlNode& table, Flow& flow, const Style& s
         COLORREF crRow = kHtmlNoColor;
         Style rowStyle = tableStyle;
         ApplyAttributes(*rows[r], rowStyle, &crRow);
-        std::vector<size_t> firstBox(cells[r].size()), fills(cells[r].size()), frames(cells[r].size());
+        std::vector<size_t> firstBox(cells[r].size()), endBox(cells[r].size()), fills(cells[r].size()),
+            frames(cells[r].size());
         std::vector<int> heights(cells[r].size());
         std::vector<bool> top(cells[r].size());
         int nRowHeight = 2 * nPad + 2 * nCellBorder;
@@ -650,17 +663,15 @@ void CHtmlLayout::LayoutTable(const CHtmlNode& table, Flow& flow, const Style& s
             cellFlow.nAlign = cellStyle.nAlign;
             LayoutChildren(cell, cellFlow, cellStyle);
             EndLine(cellFlow);
+            endBox[c] = m_boxes.size();
             heights[c] = cellFlow.y - y + nPad + nCellBorder;
             nRowHeight = std::max(nRowHeight, heights[c]);
             flow.nMaxRight = std::max(flow.nMaxRight, cellFlow.nMaxRight);
             nCellX += widths[c] + 2 * nPad + 2 * nCellBorder + nSpacing;
         }
         for (size_t c = 0; c < cells[r].size(); ++c) {
-            size_t nEnd = c + 1 < cells[r].size() ? (fills[c + 1] != (size_t)-1 ? fills[c + 1]
-                                                     : frames[c + 1] != (size_t)-1 ? frames[c + 1] : firstBox[c + 1])
-                                                  : m_boxes.size();
             int nShift = top[c] ? 0 : (nRowHeight - heights[c]) / 2;
-            for (size_t i = firstBox[c]; i < nEnd; ++i) {
+            for (size_t i = firstBox[c]; i < endBox[c]; ++i) {
                 m_boxes[i].rc.top += nShift;
                 m_boxes[i].rc.bottom += nShift;
             }

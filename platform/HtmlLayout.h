@@ -101,6 +101,7 @@ private:
     void LayoutBlock(const CHtmlNode& node, Flow& flow, Style style, int nMargin, COLORREF crBackground);
     void LayoutList(const CHtmlNode& node, Flow& flow, const Style& style);
     void LayoutTable(const CHtmlNode& node, Flow& flow, const Style& style);
+    void LayoutRows(const CHtmlNode& table, Flow& flow, const Style& style);
     void LayoutImage(const CHtmlNode& node, Flow& flow, const Style& style);
     void LayoutInput(const CHtmlNode& node, Flow& flow, const Style& style);
     // Width the node's contents need when lines may be nWidth wide.
@@ -115,6 +116,7 @@ private:
     HDC m_hDC = nullptr;
     ImageLoader m_loadImage;
     int m_nMeasuring = 0;
+    int m_nTableDepth = 0;
     std::vector<FontInfo> m_fonts;
     std::vector<CHtmlBox> m_boxes;
     std::vector<CString> m_links;

@@ -157,14 +157,23 @@ TEST_F(HtmlCtrlTest, EditElementsAreFoundUnderThePoint)
 
     // Right clicks are swallowed except over an input box.
     html.SetCancelRButton(TRUE);
-    MSG msg = {html.m_hWnd, WM_RBUTTONDOWN, 0, 0, 0, {}};
-    ::SetCursorPos(ptText.x, ptText.y);
+    MSG msg = {html.m_hWnd, WM_RBUTTONDOWN, 0, 0, 0, ptText};
     EXPECT_TRUE(html.PreTranslateMessage(&msg));
-    ::SetCursorPos(ptInput.x, ptInput.y);
+    msg.pt = ptInput;
     EXPECT_FALSE(html.PreTranslateMessage(&msg));
     html.SetCancelRButton(FALSE);
-    ::SetCursorPos(ptText.x, ptText.y);
+    msg.pt = ptText;
     EXPECT_FALSE(html.PreTranslateMessage(&msg));
+
+    // Dragging with a button held is swallowed too when selecting is cancelled.
+    html.SetCancelMouseSelect(TRUE);
+    MSG drag = {html.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, 0, 0, ptText};
+    EXPECT_TRUE(html.PreTranslateMessage(&drag));
+    drag.pt = ptInput;
+    EXPECT_FALSE(html.PreTranslateMessage(&drag));
+    drag.wParam = 0;
+    drag.pt = ptText;
+    EXPECT_FALSE(html.PreTranslateMessage(&drag));
 }
 
 TEST_F(HtmlCtrlTest, CreateFromStaticTakesItsPlaceAndId)

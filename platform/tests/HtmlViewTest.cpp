@@ -226,6 +226,18 @@ TEST_F(HtmlLayoutTest, TableCellsLineUpInColumnsAndRows)
     EXPECT_GT(words[3]->rc.top, words[0]->rc.bottom);
 }
 
+TEST_F(HtmlLayoutTest, DeeplyNestedTablesAreStillLaidOut)
+{
+    std::string html;
+    for (int i = 0; i < 30; ++i)
+        html += "<table border=1><tr><td>a</td><td>";
+    html += "deep";
+    Build(html, 600);
+    std::vector<const CHtmlBox*> words = TextBoxes();
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back()->strText, "deep");
+}
+
 TEST_F(HtmlLayoutTest, ColoursOfBodyFontsAndCells)
 {
     Build("<body bgcolor=\"#102030\" text=\"white\"><p>x <font color=red>y</font> <span style=\"color:#00ff00\">z</span></p>"
