@@ -1,6 +1,7 @@
 #include "classlib/ItemsTreeWnd.h"
 
 #include "mfc/Archive.h"
+#include "mfc/Dialog.h"
 #include "mfc/File.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ResourceModule.h"
@@ -8,6 +9,7 @@
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,62 @@ TEST_F(ItemsTreeTest, F2EditsOnlyRenamableItemsAndTheParentGetsTheNewName)
     PressKey(hEdit, VK_ESCAPE);
     EXPECT_EQ(m_parent.m_renames.size(), 1u);
     EXPECT_EQ(m_tree.SendMessage(TVM_GETEDITCONTROL), 0);
+}
+
+// A dialog holding a tree: Enter and Esc would be the dialog's own keys.
+class CTreeDialog : public CDialog
+{
+public:
+    int m_nOK = 0;
+    int m_nCancel = 0;
+    std::vector<std::string> m_renames;
+    void OnOK() override { ++m_nOK; }
+    void OnCancel() override { ++m_nCancel; }
+
+protected:
+    afx_msg LRESULT OnItemRenamed(WPARAM wParam, LPARAM)
+    {
+        m_renames.push_back(reinterpret_cast<LPCSTR>(wParam));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTreeDialog, CDialog)
+    ON_MESSAGE(WM_TREE_ITEM_RENAMED, OnItemRenamed)
+END_MESSAGE_MAP()
+
+TEST_F(ItemsTreeTest, InADialogEnterAndEscEndTheLabelEditNotTheDialog)
+{
+    CTreeDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_WNDTEST));
+    dlg.ShowWindow(SW_SHOW);
+    CItemsTreeWnd tree;
+    RECT rc = {0, 0, 200, 120};
+    ASSERT_TRUE(tree.Create(kTreeStyle | TVS_EDITLABELS, rc, &dlg, kTreeId));
+    ASSERT_TRUE(tree.Intilize());
+    HTREEITEM hItem = tree.InsertItem("Job");
+    tree.EnableItemRename(hItem, TRUE);
+    tree.SelectItem(hItem);
+    tree.SetFocus();
+
+    PressKey(tree, VK_F2);
+    HWND hEdit = (HWND)tree.SendMessage(TVM_GETEDITCONTROL);
+    ASSERT_NE(hEdit, nullptr);
+    ::SetWindowTextA(hEdit, "Weekly job");
+    PressKey(hEdit, VK_RETURN);
+    EXPECT_EQ(dlg.m_renames, (std::vector<std::string>{"Weekly job"}));
+    EXPECT_EQ(dlg.m_nOK, 0);
+
+    PressKey(tree, VK_F2);
+    hEdit = (HWND)tree.SendMessage(TVM_GETEDITCONTROL);
+    ASSERT_NE(hEdit, nullptr);
+    PressKey(hEdit, VK_ESCAPE);
+    EXPECT_EQ(tree.SendMessage(TVM_GETEDITCONTROL), 0);
+    EXPECT_EQ(dlg.m_nCancel, 0);
+    EXPECT_EQ(dlg.m_renames.size(), 1u);
+    tree.DestroyWindow();
+    dlg.DestroyWindow();
 }
 
 TEST_F(ItemsTreeTest, DeleteKeyReachesTheParent)
