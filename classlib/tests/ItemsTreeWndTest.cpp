@@ -421,6 +421,18 @@ TEST_F(ItemsTreeTest, ScreenshotShowsEveryStateImage)
     EXPECT_TRUE(bRed);
 }
 
+TEST(ItemsTreeWithoutResources, IntilizeFailsWhenTheStateImagesAreMissing)
+{
+    CTreeParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    CItemsTreeWnd tree;
+    RECT rc = {0, 0, 100, 100};
+    ASSERT_TRUE(tree.Create(kTreeStyle, rc, &parent, kTreeId));
+    // Neither the test program nor a resource module holds the bitmap.
+    EXPECT_FALSE(tree.Intilize());
+    EXPECT_EQ(tree.GetImageList(TVSIL_STATE), nullptr);
+}
+
 // Selection files
 
 class ItemsTreeFileTest : public ItemsTreeTest
