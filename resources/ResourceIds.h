@@ -87,3 +87,7 @@
 #define IDC_BUTTONTEST_LINK 29112
 #define IDB_BUTTONTEST_FACE 29113
 // ---- end of class library windows ---------------------------------------------------------------
+
+// Check-box tree (Pentra): the state images (none, unchecked, checked, unchecked and checked with
+// checked items below, locked), 16 pixels each on the mask colour magenta.
+#define IDB_CHECK_STATES 380
