@@ -20,3 +20,16 @@
 #define IDC_WNDTEST_ACTION2 29014
 #define IDC_WNDTEST_ACTION3 29015
 #define IDC_WNDTEST_LISTBOX 29016
+
+// The main dialog of the main program.
+#define IDD_VAULTRA_DIALOG 102
+#define IDI_VAULTRA 128
+
+// The first-run layout dialog: the radio group of the layout choice (normal wizard, easy layout),
+// and the text describing the choice.
+#define IDD_LAYOUT 275
+#define IDC_LAYOUT_NORMAL 1135
+#define IDC_LAYOUT_EASY 1056
+#define IDC_LAYOUT_TEXT 1019
+#define IDS_LAYOUT_NORMAL 316
+#define IDS_LAYOUT_EASY 317
