@@ -42,17 +42,18 @@ BOOL CVaultraApp::InitInstance()
     if (settings.m_nReg_Ext != 0)
         settings.RegisterFileType();
     GetGlobals().LoadProgramResources(m_hInstance);
+    ::SetCurrentDirectoryA(settings.m_strModulePath);
+    InitLogFile();
+
+    // An unattended job must never wait for a person: its switches are read before any question
+    // is asked, the one about a missing resource library included.
+    ReadStartArgument();
+    if (m_parts.IsUnattended())
+        CPromptLayer::SetMode(CPromptLayer::modeUnattended);
     if (!LoadResourceLibrary()) {
         CPromptLayer::MessageBox(kMissingResourceDll);
         return FALSE;
     }
-    ::SetCurrentDirectoryA(settings.m_strModulePath);
-    InitLogFile();
-
-    // An unattended job must never wait for a person: its switches are read before any question.
-    ReadStartArgument();
-    if (m_parts.IsUnattended())
-        CPromptLayer::SetMode(CPromptLayer::modeUnattended);
     if (settings.m_nRunT == 0)
         m_parts.RunFirstRunDialog();
 

@@ -186,4 +186,16 @@ TEST_F(VaultraProgramTest, WithoutItsResourceLibraryTheProgramSaysSoAndEnds)
     EXPECT_EQ(1, ReadMainNumber("RunT"));
 }
 
+TEST_F(VaultraProgramTest, AnUnattendedJobWithoutTheResourceLibraryEndsWithoutWaiting)
+{
+    TempFolder folder;
+    std::string program = folder.PathOf("Vaultra.exe");
+    ASSERT_TRUE(::CopyFileA(Program().c_str(), program.c_str(), FALSE));
+
+    ProgramRun run(program, "-e -job \"Nightly\"", folder.Path());
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
+    EXPECT_EQ(1, ReadMainNumber("RunT"));
+}
+
 }  // namespace
