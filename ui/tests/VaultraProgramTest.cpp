@@ -106,6 +106,16 @@ class VaultraProgramTest : public ::testing::Test
 protected:
     std::string Program() const { return BuildFolder() + "\\Vaultra.exe"; }
 
+    // A copy of the program alone in the temporary folder, without its resource library.
+    std::string ProgramWithoutResources() const
+    {
+        std::string program = m_folder.PathOf("Vaultra.exe");
+        EXPECT_TRUE(::CopyFileA(Program().c_str(), program.c_str(), FALSE));
+        return program;
+    }
+
+    TempFolder m_folder;
+
     FreshPreferences m_preferences;
 };
 
@@ -169,11 +179,7 @@ TEST_F(VaultraProgramTest, FirstRunWritesTheDefaultsAsksForTheLayoutOnceAndCount
 
 TEST_F(VaultraProgramTest, WithoutItsResourceLibraryTheProgramSaysSoAndEnds)
 {
-    TempFolder folder;
-    std::string program = folder.PathOf("Vaultra.exe");
-    ASSERT_TRUE(::CopyFileA(Program().c_str(), program.c_str(), FALSE));
-
-    ProgramRun run(program, "", folder.Path());
+    ProgramRun run(ProgramWithoutResources(), "", m_folder.Path());
     ASSERT_TRUE(run.Started());
     HWND hBox = run.WaitForWindow(kMessageBoxTextId);
     ASSERT_NE(nullptr, hBox) << "no message";
@@ -188,11 +194,7 @@ TEST_F(VaultraProgramTest, WithoutItsResourceLibraryTheProgramSaysSoAndEnds)
 
 TEST_F(VaultraProgramTest, AnUnattendedJobWithoutTheResourceLibraryEndsWithoutWaiting)
 {
-    TempFolder folder;
-    std::string program = folder.PathOf("Vaultra.exe");
-    ASSERT_TRUE(::CopyFileA(Program().c_str(), program.c_str(), FALSE));
-
-    ProgramRun run(program, "-e -job \"Nightly\"", folder.Path());
+    ProgramRun run(ProgramWithoutResources(), "-e -job \"Nightly\"", m_folder.Path());
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
     EXPECT_EQ(1, ReadMainNumber("RunT"));
