@@ -27,6 +27,8 @@ function(zelvo_test name)
   # Runs only for the architecture this machine can execute.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
+    # One at a time: the test programs share the environment's display, and a window another
+    # program activates meanwhile would take the keyboard focus a window test relies on.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600 RUN_SERIAL TRUE)
   endif()
 endfunction()

@@ -1,5 +1,7 @@
 #include "foundation/Globals.h"
 
+#include "foundation/AppPaths.h"
+
 const char g_szFontTahoma[] = "Tahoma";
 const char g_szFontMsSansSerif[] = "MS Sans Serif";
 const char g_szFontArial[] = "Arial";
@@ -9,9 +11,12 @@ namespace {
 // Pattern screens (8 bits per pixel or fewer) cannot show the mixed colour: they get a checkerboard.
 const int kMaxPatternDepth = 8;
 
+const UINT kBusyCursorId = 131;
+const UINT kAppIconId = 130;
+
 }
 
-CGlobals::CGlobals()
+CGlobals::CGlobals() : m_hBusyCursor(nullptr), m_hAppIcon(nullptr)
 {
     ReadVersion();
     LoadLook();
@@ -23,6 +28,16 @@ CGlobals::~CGlobals()
     ::DeleteObject(m_hbrHilite);
     ::DeleteObject(m_hbrBtnDkShadow);
     ::DeleteObject(m_hbrHalftone);
+    if (m_hAppIcon != nullptr)
+        ::DestroyIcon(m_hAppIcon);
+}
+
+void CGlobals::LoadProgramResources(HINSTANCE hProgram)
+{
+    m_hBusyCursor = ::LoadCursorA(hProgram, MAKEINTRESOURCEA(kBusyCursorId));
+    if (m_hAppIcon == nullptr)
+        m_hAppIcon = (HICON)::LoadImageA(hProgram, MAKEINTRESOURCEA(kAppIconId), IMAGE_ICON, 0, 0, 0);
+    m_strResourceDllPath = GetAppFilePath("Pentra.dll");
 }
 
 void CGlobals::ReadVersion()

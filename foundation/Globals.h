@@ -23,6 +23,11 @@ public:
 
     CSettings m_settings;
 
+    // Set at start-up (LoadProgramResources).
+    HCURSOR m_hBusyCursor;          // the program's cursor 131
+    HICON m_hAppIcon;               // the program's icon 130 at its natural size
+    CString m_strResourceDllPath;   // "Pentra.dll" in the program folder
+
     COLORREF m_clrBtnFace;
     COLORREF m_clrBtnShadow;
     COLORREF m_clrBtnDkShadow;
@@ -41,6 +46,10 @@ public:
     HBRUSH m_hbrBtnDkShadow;
     HBRUSH m_hbrHalftone;     // between button face and button highlight
     int m_nBitsPerPixel;
+
+    // Loads the busy cursor and the icon from the program's own resources and names the UI
+    // resource library; called once the preferences know the program folder.
+    void LoadProgramResources(HINSTANCE hProgram);
 
 private:
     void ReadVersion();

@@ -91,3 +91,16 @@
 // Check-box tree (Pentra): the state images (none, unchecked, checked, unchecked and checked with
 // checked items below, locked), 16 pixels each on the mask colour magenta.
 #define IDB_CHECK_STATES 380
+
+// The main dialog of the main program.
+#define IDD_VAULTRA_DIALOG 102
+#define IDI_VAULTRA 128
+
+// The first-run layout dialog: the radio group of the layout choice (normal wizard, easy layout),
+// and the text describing the choice.
+#define IDD_LAYOUT 275
+#define IDC_LAYOUT_NORMAL 1135
+#define IDC_LAYOUT_EASY 1056
+#define IDC_LAYOUT_TEXT 1019
+#define IDS_LAYOUT_NORMAL 316
+#define IDS_LAYOUT_EASY 317

@@ -1,13 +1,32 @@
 #!/bin/bash
-# Sets up the machine (as root on Debian 12), builds, and runs the main program in the build's
-# Wine environment on a virtual display. Until the main program exists this runs the smoke program.
+# Sets up the machine (as root on Debian 12), builds, and starts the main program Vaultra.exe in
+# the build's Wine environment: on your display when DISPLAY is set, otherwise on the environment's
+# virtual display (Xvfb). Arguments are handed to the program (a backup file, or switches).
+# Close it with its Exit button or close box, or with Ctrl+C here.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 "$root/tools/build.sh"
-cd "$root/build/x86_64"
-echo "Vaultra is not built yet: running the smoke program instead."
+env_dir=$root/build/x86_64/wine
+own_display=${DISPLAY-}
+"$root/tools/wine-env.sh" start "$env_dir"
+eval "$("$root/tools/wine-env.sh" env "$env_dir")"
+cd "$root/build/x86_64/ui"
+if [ -n "$own_display" ]; then
+  export DISPLAY=$own_display
+  echo "Vaultra.exe starts on display $DISPLAY. Close it with its Exit button or close box, or press Ctrl+C here."
+  /usr/lib/wine/wine64 Vaultra.exe "$@" &
+else
+  echo "Vaultra.exe starts on the virtual display $DISPLAY (no screen here). Press Ctrl+C here to close it."
+  echo "A picture of that display: xwd -root -silent -display $DISPLAY | convert xwd:- vaultra.png"
+  # Wine's own desktop window draws the title bars that no window manager draws here.
+  /usr/lib/wine/wine64 explorer /desktop=Zelvo,1024x768 Vaultra.exe "$@" &
+fi
+program=$!
+# Ctrl+C: stopping the environment ends every program in it.
+trap '"$root/tools/wine-env.sh" stop "$env_dir"' INT TERM
 status=0
-"$root/tools/wine-run" "$root/build/x86_64/wine" tools/smoke/zelvo_smoke.exe || status=$?
-"$root/tools/wine-env.sh" stop "$root/build/x86_64/wine"
+wait "$program" || status=$?
+"$root/tools/wine-env.sh" stop "$env_dir"
+echo "Vaultra.exe has ended."
 exit $status

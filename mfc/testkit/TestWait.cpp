@@ -21,9 +21,9 @@ BOOL DispatchWaiting()
     return TRUE;
 }
 
-}  // namespace
-
-BOOL PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
+// Pumps until the condition holds; the wait also ends when hWake (if any) is signalled, since a
+// handle's signal (a thread's end) is no message.
+BOOL PumpAndWait(const std::function<bool()>& condition, HANDLE hWake, DWORD dwTimeoutMs)
 {
     DWORD dwStart = ::GetTickCount();
     for (;;) {
@@ -33,8 +33,15 @@ BOOL PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
         DWORD dwElapsed = ::GetTickCount() - dwStart;
         if (!bGoOn || dwElapsed >= dwTimeoutMs)
             return FALSE;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwTimeoutMs - dwElapsed, QS_ALLINPUT);
+        ::MsgWaitForMultipleObjects(hWake != nullptr ? 1 : 0, &hWake, FALSE, dwTimeoutMs - dwElapsed, QS_ALLINPUT);
     }
+}
+
+}  // namespace
+
+BOOL PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
+{
+    return PumpAndWait(condition, nullptr, dwTimeoutMs);
 }
 
 void PumpPending()
@@ -44,5 +51,5 @@ void PumpPending()
 
 BOOL PumpUntilSignaled(HANDLE hEvent, DWORD dwTimeoutMs)
 {
-    return PumpUntil([hEvent] { return ::WaitForSingleObject(hEvent, 0) == WAIT_OBJECT_0; }, dwTimeoutMs);
+    return PumpAndWait([hEvent] { return ::WaitForSingleObject(hEvent, 0) == WAIT_OBJECT_0; }, hEvent, dwTimeoutMs);
 }

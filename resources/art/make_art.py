@@ -4,6 +4,7 @@
 Run from this folder: it rewrites the .bmp, .ico and .cur files next to it. Only the standard
 library is used, so the pictures can be remade anywhere.
 """
+import math
 import struct
 
 TRANSPARENT = None
@@ -93,9 +94,43 @@ def face(x, y):
     return (200, 100, 50) if x < 8 else (0, 0, 128)
 
 
+def near_segment(px, py, x0, y0, x1, y1, width):
+    dx, dy = x1 - x0, y1 - y0
+    t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= width
+
+
+def vault(x, y):
+    """The program's 32 x 32 icon: a blue vault door with a white Z."""
+    cx, cy = x + 0.5, y + 0.5
+    if (near_segment(cx, cy, 9, 9, 23, 9, 1.6) or near_segment(cx, cy, 23, 9, 9, 23, 1.6)
+            or near_segment(cx, cy, 9, 23, 23, 23, 1.6)):
+        return (255, 255, 255)
+    d = math.hypot(cx - 16, cy - 16)
+    if d <= 15:
+        return (20, 70, 160) if d > 13 else (40, 110, 210)
+    return TRANSPARENT
+
+
+def busy(x, y):
+    """The 32 x 32 busy cursor: an arrow with a small clock beside it."""
+    cx, cy = x + 0.5, y + 0.5
+    d = math.hypot(cx - 21, cy - 21)
+    if d <= 8:
+        if d > 6.5 or near_segment(cx, cy, 21, 21, 21, 16, 0.8) or near_segment(cx, cy, 21, 21, 25, 21, 0.8):
+            return (0, 0, 0)
+        return (255, 255, 255)
+    if y < 17 and x <= y * 0.62:
+        edge = x == 0 or x >= int(y * 0.62) or y == 16
+        return (0, 0, 0) if edge else (255, 255, 255)
+    return TRANSPARENT
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
     icon_file("Previous.ico", 16, arrow(False))
     icon_file("Next.ico", 16, arrow(True))
     icon_file("Hand.cur", 32, hand, hotspot=(6, 0))
+    icon_file("Vaultra.ico", 32, vault)
+    icon_file("Busy.cur", 32, busy, hotspot=(0, 0))

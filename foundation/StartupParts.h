@@ -1,0 +1,23 @@
+// CStartupParts: the steps of the program's start-up that belong to the layers above the
+// foundation (the engine's command line, the windows). The program hands them to its application
+// object; tests hand their own.
+#pragma once
+
+class CWinApp;
+
+class CStartupParts
+{
+public:
+    virtual ~CStartupParts() = default;
+
+    // Reads the process's command line as switches into the run options. Called only when the
+    // start argument names nothing on disk.
+    virtual void ParseCommandLine() = 0;
+    // Whether the switches ask for a run without a person (-e): the questions are then answered
+    // without asking, the first-run dialog's included.
+    virtual bool IsUnattended() const = 0;
+    // The first-run dialog, modal; its result is not used.
+    virtual void RunFirstRunDialog() = 0;
+    // Builds the main dialog, makes it app's main window, runs it modally and destroys it.
+    virtual void RunMainDialog(CWinApp& app) = 0;
+};

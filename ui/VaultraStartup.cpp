@@ -1,0 +1,33 @@
+#include "ui/VaultraStartup.h"
+
+#include "engine/BackupManger.h"
+#include "mfc/PromptLayer.h"
+#include "mfc/WinApp.h"
+#include "ui/LayoutDlg.h"
+#include "ui/VaultraDlg.h"
+
+void CVaultraStartup::ParseCommandLine()
+{
+    GetBackupManager().ParseCommandLine();
+}
+
+bool CVaultraStartup::IsUnattended() const
+{
+    return GetRunOptions().bUnattended != FALSE;
+}
+
+void CVaultraStartup::RunFirstRunDialog()
+{
+    CPromptLayer::Ask("Layout", "Choose the layout", IDCANCEL, [] {
+        CLayoutDlg dlg;
+        return (int)dlg.DoModal();
+    });
+}
+
+void CVaultraStartup::RunMainDialog(CWinApp& app)
+{
+    CVaultraDlg dlg;
+    app.m_pMainWnd = &dlg;
+    dlg.DoModal();
+    app.m_pMainWnd = nullptr;
+}

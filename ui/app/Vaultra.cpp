@@ -1,0 +1,21 @@
+// The main program: its application object and the steps it hands it.
+#include "foundation/RunLogPromptSink.h"
+#include "foundation/VaultraApp.h"
+#include "mfc/PromptLayer.h"
+#include "ui/VaultraStartup.h"
+
+#include <memory>
+
+namespace {
+
+CVaultraStartup g_startup;
+CVaultraApp theApp(g_startup);
+
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+{
+    // What an unattended run answers without asking goes to the run log.
+    CPromptLayer::SetLogSink(std::make_shared<CRunLogPromptSink>());
+    return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
+}
