@@ -82,6 +82,16 @@ CString GetTemporaryName(LPCSTR lpszFolder, ULONGLONG uNeeded)
 
 bool GetFileSize(LPCSTR lpszFileName, DWORD& dSize)
 {
+    ULONGLONG uSize = 0;
+    // A size that does not fit is not given wrapped.
+    if (!GetFileSize(lpszFileName, uSize) || uSize > 0xFFFFFFFFu)
+        return false;
+    dSize = (DWORD)uSize;
+    return true;
+}
+
+bool GetFileSize(LPCSTR lpszFileName, ULONGLONG& uSize)
+{
     HANDLE h = ::CreateFileA(lpszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
@@ -89,7 +99,7 @@ bool GetFileSize(LPCSTR lpszFileName, DWORD& dSize)
     bool bOk = ::GetFileSizeEx(h, &size) != FALSE;
     ::CloseHandle(h);
     if (bOk)
-        dSize = (DWORD)size.QuadPart;
+        uSize = (ULONGLONG)size.QuadPart;
     return bOk;
 }
 

@@ -33,6 +33,11 @@ std::string FixturePath(const std::string& name)
     return ProgramFolder() + "\\fixtures\\" + name;
 }
 
+std::string WrittenPath(const std::string& name)
+{
+    return ProgramFolder() + "\\written\\" + name;
+}
+
 std::string ContentPath(const std::string& relative)
 {
     return FixturePath("content\\" + relative);

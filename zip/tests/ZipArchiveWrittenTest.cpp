@@ -1,0 +1,146 @@
+// Archives written here for the host's tools: this program writes a corpus and archives of it
+// into written\ beside itself, and checks them with its own reader; zip/tests/check-written.py
+// then runs Debian's unzip, zipinfo and 7z over them (a CTest test that follows this program).
+#include "zip/ZipArchive.h"
+#include "zip/ZipPlatform.h"
+#include "zip/tests/ZipTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZipTest;
+
+namespace {
+
+struct CorpusFile
+{
+    const char* name;   // ANSI; "\" at the end for a folder
+    std::string bytes;
+};
+
+std::string Random(size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        s[i] = (char)(seed >> 16);
+    }
+    return s;
+}
+
+std::string Text(size_t n)
+{
+    std::string s;
+    for (int i = 0; s.size() < n; ++i)
+        s += "line " + std::to_string(i) + " of a text that compresses well, as most documents do\r\n";
+    s.resize(n);
+    return s;
+}
+
+std::vector<CorpusFile> Corpus()
+{
+    return {
+        {"empty.txt", ""},
+        {"one.bin", "\x01"},
+        {"three.txt", "abc"},
+        {"four.txt", "abcd"},
+        {"five.txt", "abcde"},
+        {"64k-1.bin", Random(65535, 1)},
+        {"64k.bin", Random(65536, 2)},
+        {"64k+1.bin", Random(65537, 3)},
+        {"docs\\random.bin", Random(1000000, 4)},
+        {"docs\\text.txt", Text(10000000)},
+        {"docs\\caf\xe9 \xfc\xdf.txt", "names above 127\n"},
+        {"empty\\", ""},
+        {"nested\\inner\\", ""},
+    };
+}
+
+class ZipArchiveWrittenTest : public ::testing::Test
+{
+protected:
+    static std::string Written(const std::string& name) { return WrittenPath(name); }
+
+    static void SetUpTestSuite()
+    {
+        // What an earlier run wrote must not pass for this run's work.
+        WIN32_FIND_DATAA data;
+        HANDLE h = ::FindFirstFileA(Written("*.zip*").c_str(), &data);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                ::DeleteFileA(Written(data.cFileName).c_str());
+            while (::FindNextFileA(h, &data));
+            ::FindClose(h);
+        }
+        ZipPlatform::ForceDirectory(Written("corpus").c_str());
+        for (const CorpusFile& f : Corpus()) {
+            std::string name = f.name;
+            if (name.back() == '\\') {
+                ZipPlatform::ForceDirectory(Written("corpus\\" + name).c_str());
+                continue;
+            }
+            ZipPlatform::ForceDirectory(Written("corpus\\" + name.substr(0, name.find_last_of('\\') + 1)).c_str());
+            WriteBytes(Written("corpus\\" + name), f.bytes);
+        }
+    }
+
+    // Adds the whole corpus with the level (and password), as the backup writers add files.
+    static void WriteCorpus(const std::string& archive, int iLevel, const char* lpszPassword = nullptr)
+    {
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written(archive).c_str(), CZipArchive::zipCreate));
+        if (lpszPassword != nullptr) {
+            ASSERT_TRUE(zip.SetPassword(lpszPassword));
+        }
+        for (const CorpusFile& f : Corpus()) {
+            std::string name = f.name;
+            std::string path = Written("corpus\\" + name);
+            if (name.back() == '\\')
+                path.pop_back();
+            ASSERT_TRUE(zip.AddFileFromPath(path.c_str(), f.name, iLevel)) << f.name;
+        }
+        zip.Close();
+    }
+
+    // Every entry reads back with its bytes.
+    static void ExpectCorpus(const std::string& archive, const char* lpszPassword = nullptr)
+    {
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written(archive).c_str(), CZipArchive::zipOpenReadOnly));
+        zip.SetPassword(lpszPassword);
+        std::vector<CorpusFile> corpus = Corpus();
+        ASSERT_EQ(corpus.size(), zip.GetCount());
+        for (WORD i = 0; i < zip.GetCount(); ++i) {
+            CZipFileHeader header;
+            ASSERT_TRUE(zip.GetFileInfo(header, i));
+            EXPECT_EQ(std::string(corpus[i].name), std::string(header.GetFileName()));
+            ASSERT_TRUE(zip.OpenFile(i));
+            std::string bytes(corpus[i].bytes.size() + 1, '\0');
+            DWORD n = zip.ReadFile(&bytes[0], (DWORD)bytes.size());
+            bytes.resize(n);
+            EXPECT_EQ(CZipArchive::closeOk, zip.CloseFile());
+            EXPECT_TRUE(bytes == corpus[i].bytes) << corpus[i].name;
+        }
+        zip.Close();
+    }
+};
+
+TEST_F(ZipArchiveWrittenTest, CorpusAtEveryLevel)
+{
+    for (int iLevel : {-1, 0, 1, 2, 6, 9}) {
+        std::string archive = "level" + std::to_string(iLevel) + ".zip";
+        WriteCorpus(archive, iLevel);
+        ExpectCorpus(archive);
+    }
+}
+
+TEST_F(ZipArchiveWrittenTest, CorpusWithAPassword)
+{
+    WriteCorpus("password.zip", 6, "secret pass");
+    WriteBytes(Written("password.zip.password"), "secret pass");
+    ExpectCorpus("password.zip", "secret pass");
+}
+
+}  // namespace
