@@ -8,6 +8,7 @@
 #include "zip/ZipMemFile.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZipTest
@@ -30,8 +31,14 @@ struct ExpectedEntry
 
 std::string FixturePath(const std::string& name);
 std::string ContentPath(const std::string& relative);
-// Archives written by the tests for the host's tools to check (written\ beside the program).
+// Archives written by the tests for the host's tools to check (written\ beside the program,
+// emptied of archives when the program starts, so that no earlier run's work passes for this one).
 std::string WrittenPath(const std::string& name);
+// Beside a written archive: the names it must hold, and the password of its entries.
+void WriteExpectedNames(const std::string& archive, const std::vector<std::string>& names);
+void WritePassword(const std::string& archive, const std::string& password);
+// Every entry of an archive: name and bytes, read with this engine.
+std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& path, const char* lpszPassword = nullptr);
 std::vector<ExpectedEntry> ReadTable(const std::string& archive);
 
 std::string ReadBytes(const std::string& path);

@@ -59,7 +59,9 @@ def tree(root, encoding):
 def check_test(path, password):
     args = ["unzip", "-tqq"] + (["-P", password] if password else []) + [path]
     result = run(args)
-    if result.returncode != 0:
+    # unzip warns (exit code 1) about an archive without entries, however well formed.
+    empty = result.returncode == 1 and b"zipfile is empty" in result.stdout
+    if result.returncode != 0 and not empty:
         fail("unzip -t %s: %s" % (path, result.stdout.decode(errors="replace")))
     if password:
         result = run(["7zz", "t", "-p" + password, path])
@@ -72,7 +74,7 @@ def check_names(path):
         expected = [n for n in f.read().decode("latin-1").split("\n") if n]
     result = run(["zipinfo", "-1", path])
     # zipinfo shows the stored (OEM) bytes; the corpus names are Windows (ANSI) names.
-    actual = [n for n in result.stdout.decode("cp437").split("\n") if n]
+    actual = [n for n in result.stdout.decode("cp437").split("\n") if n and n != "Empty zipfile."]
     if actual != expected:
         fail("%s holds %s, expected %s" % (path, actual, expected))
 
