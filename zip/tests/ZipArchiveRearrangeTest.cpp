@@ -13,8 +13,6 @@ using namespace ZipTest;
 
 namespace {
 
-typedef std::vector<std::pair<std::string, std::string>> Entries;
-
 std::string Content(int i, size_t n)
 {
     std::string s;

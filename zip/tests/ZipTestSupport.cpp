@@ -78,9 +78,9 @@ void WritePassword(const std::string& archive, const std::string& password)
     WriteBytes(WrittenPath(archive + ".password"), password);
 }
 
-std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& path, const char* lpszPassword)
+Entries ReadEntries(const std::string& path, const char* lpszPassword)
 {
-    std::vector<std::pair<std::string, std::string>> entries;
+    Entries entries;
     CZipArchive zip;
     if (!zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly))
         return entries;

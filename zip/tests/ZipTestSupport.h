@@ -37,8 +37,9 @@ std::string WrittenPath(const std::string& name);
 // Beside a written archive: the names it must hold, and the password of its entries.
 void WriteExpectedNames(const std::string& archive, const std::vector<std::string>& names);
 void WritePassword(const std::string& archive, const std::string& password);
+typedef std::vector<std::pair<std::string, std::string>> Entries;
 // Every entry of an archive: name and bytes, read with this engine.
-std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& path, const char* lpszPassword = nullptr);
+Entries ReadEntries(const std::string& path, const char* lpszPassword = nullptr);
 std::vector<ExpectedEntry> ReadTable(const std::string& archive);
 
 std::string ReadBytes(const std::string& path);

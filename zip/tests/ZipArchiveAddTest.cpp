@@ -1,0 +1,280 @@
+// Adding entries: the smartness rules, .bf0 entries, buffer sizes, the efficiency check, the
+// 65535-entry and 4 GiB limits, and the source file closed however an add ends.
+#include "mfc/tests/TempFolder.h"
+#include "zip/Blowfish.h"
+#include "zip/ZipArchive.h"
+#include "zip/ZipMemFile.h"
+#include "zip/tests/ZipTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ZipTest;
+
+namespace {
+
+std::string Noise(size_t n, unsigned seed = 7)
+{
+    std::string s(n, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = (char)(seed >> 16);
+    }
+    return s;
+}
+
+class ZipArchiveAddTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_zip.Open(m_archive, CZipArchive::zipCreate)); }
+
+    std::string Source(const std::string& name, const std::string& bytes)
+    {
+        EXPECT_TRUE(m_folder.WriteBytes(name, bytes));
+        return m_folder.PathOf(name);
+    }
+
+    CZipFileHeader Header(WORD uIndex)
+    {
+        CZipFileHeader header;
+        EXPECT_TRUE(m_zip.GetFileInfo(header, uIndex));
+        return header;
+    }
+
+    // The archive closed and read back.
+    Entries ClosedEntries(const char* lpszPassword = nullptr)
+    {
+        m_zip.Close();
+        Load(m_read, std::string((const char*)m_archive.GetData(), m_archive.GetLength()));
+        Entries entries;
+        CZipArchive zip;
+        EXPECT_TRUE(zip.Open(m_read, CZipArchive::zipOpenReadOnly));
+        zip.SetPassword(lpszPassword);
+        for (WORD i = 0; i < zip.GetCount(); ++i) {
+            CZipFileHeader header;
+            zip.GetFileInfo(header, i);
+            std::string bytes(header.m_uUncomprSize, '\0');
+            EXPECT_TRUE(zip.OpenFile(i));
+            bytes.resize(zip.ReadFile(&bytes[0], (DWORD)bytes.size()));
+            EXPECT_EQ(CZipArchive::closeOk, zip.CloseFile());
+            entries.emplace_back(std::string(header.GetFileName()), bytes);
+        }
+        zip.Close();
+        return entries;
+    }
+
+    TempFolder m_folder;
+    CZipMemFile m_archive;
+    CZipMemFile m_read;
+    CZipArchive m_zip;
+    CRecordingCallback m_callback;
+};
+
+TEST_F(ZipArchiveAddTest, SmallFilesAreStoredAndEmptyOnesNotEncrypted)
+{
+    ASSERT_TRUE(m_zip.SetPassword("pw"));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("three.txt", "abc").c_str(), "three.txt", 9));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("empty.txt", "").c_str(), "empty.txt", 9));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("five.txt", "abcde").c_str(), "five.txt", 9));
+    EXPECT_EQ(0, Header(0).m_uMethod);
+    EXPECT_TRUE(Header(0).IsEncrypted());
+    EXPECT_EQ(3u + 12u, Header(0).m_uComprSize);
+    EXPECT_FALSE(Header(1).IsEncrypted());
+    EXPECT_EQ(0u, Header(1).m_uComprSize);
+    EXPECT_EQ(8, Header(2).m_uMethod);
+    EXPECT_EQ(2, Header(2).m_uFlag & 6);
+    // The password is back for the entries that follow.
+    EXPECT_EQ(std::string("pw"), std::string(m_zip.GetPassword()));
+    Entries entries = ClosedEntries("pw");
+    EXPECT_EQ((Entries{{"three.txt", "abc"}, {"empty.txt", ""}, {"five.txt", "abcde"}}), entries);
+}
+
+TEST_F(ZipArchiveAddTest, AFolderIsAStoredEntryWithoutData)
+{
+    ASSERT_TRUE(m_folder.MakeFolder("docs"));
+    ASSERT_TRUE(m_zip.SetPassword("pw"));
+    ASSERT_TRUE(m_zip.AddFileFromPath(m_folder.PathOf("docs\\").c_str(), "docs", 6));
+    CZipFileHeader header = Header(0);
+    EXPECT_EQ("docs\\", std::string(header.GetFileName()));
+    EXPECT_EQ(0, header.m_uMethod);
+    EXPECT_FALSE(header.IsEncrypted());
+    EXPECT_TRUE(header.IsDirectory());
+    EXPECT_EQ(0u, header.m_uComprSize);
+    EXPECT_EQ(10, header.m_uVersionNeeded);
+}
+
+TEST_F(ZipArchiveAddTest, ProgressOfAnAdd)
+{
+    m_zip.SetCallback(&m_callback);
+    std::string path = Source("data.bin", Noise(150000));
+    ASSERT_TRUE(m_zip.AddFileFromPath(path.c_str(), "data.bin", 1));
+    EXPECT_EQ((std::vector<std::string>{"Init 1 data.bin | " + path, "Total 150000", "End 150000"}),
+              m_callback.m_events);
+    EXPECT_EQ((std::vector<int>{65536, 65536, 18928}), m_callback.m_steps);
+}
+
+TEST_F(ZipArchiveAddTest, Bf0EntriesAreEncipheredOnceWhateverTheBuffers)
+{
+    // Odd read buffers, and one larger than the general buffer, become whole blocks.
+    m_zip.Close();
+    m_zip.SetAdvanced(65536, 5001, 32768);
+    ASSERT_TRUE(m_zip.Open(m_archive, CZipArchive::zipCreate));
+    m_zip.SetBlowfishMode(true, "");
+    m_zip.SetBlowfishKey("backup key");
+    std::string big = Noise(70003);
+    std::string path = Source("big.bin", big);
+    const DWORD buffers[] = {1001, 200000, 7};
+    for (DWORD nBuffer : buffers) {
+        CZipAddNewFileInfo info(path.c_str(), ("big" + std::to_string(nBuffer)).c_str());
+        info.m_nBufSize = nBuffer;
+        ASSERT_TRUE(m_zip.AddNewFile(info));
+    }
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("ten.bin", "0123456789").c_str(), "ten.bin", 6));
+    EXPECT_EQ(16u, Header(3).m_uUncomprSize);
+    Entries entries = ClosedEntries();
+    CBlowfish cipher("backup key");
+    ASSERT_EQ(4u, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& plain = i < 3 ? big : std::string("0123456789");
+        std::string expected(CBlowfish::PaddedLength((UINT)plain.size()), '\0');
+        cipher.Encrypt(reinterpret_cast<const BYTE*>(plain.data()), (UINT)plain.size(),
+                       reinterpret_cast<BYTE*>(&expected[0]));
+        EXPECT_EQ(std::string(i < 3 ? "big" + std::to_string(buffers[i]) : "ten.bin") + ".bf0", entries[i].first);
+        EXPECT_TRUE(expected == entries[i].second) << entries[i].first;
+    }
+}
+
+TEST_F(ZipArchiveAddTest, AdvancedBufferSizesAreWholeBlocks)
+{
+    m_zip.Close();
+    m_zip.SetAdvanced(5001, 70001, 3003);
+    int iWrite, iGeneral, iSearch;
+    m_zip.GetAdvanced(&iWrite, &iGeneral, &iSearch);
+    EXPECT_EQ(5000, iWrite);
+    EXPECT_EQ(70000, iGeneral);
+    EXPECT_EQ(3000, iSearch);
+}
+
+TEST_F(ZipArchiveAddTest, CompressionThatDoesNotPayIsUndone)
+{
+    m_zip.SetCallback(&m_callback);
+    std::string noise = Noise(50000);
+    std::string path = Source("noise.bin", noise);
+    const int smartness[] = {CZipAddNewFileInfo::smCheckEfficiency,
+                             CZipAddNewFileInfo::smCheckEfficiency | CZipAddNewFileInfo::smCheckInMemory};
+    for (int iSmart : smartness) {
+        CZipAddNewFileInfo info(path.c_str(), ("noise" + std::to_string(iSmart)).c_str());
+        info.m_iComprLevel = 9;
+        info.m_iSmartLevel = iSmart;
+        ASSERT_TRUE(m_zip.AddNewFile(info));
+    }
+    EXPECT_EQ(2, m_zip.GetCount());
+    EXPECT_EQ(0, Header(0).m_uMethod);
+    EXPECT_EQ(0, Header(1).m_uMethod);
+    // Stored again after compressing: the second pass reports as kind 0x4.
+    EXPECT_EQ("Init 4 noise8 | " + path, m_callback.m_events[3]);
+    Entries entries = ClosedEntries();
+    EXPECT_TRUE(entries[0].second == noise && entries[1].second == noise);
+}
+
+TEST_F(ZipArchiveAddTest, ReplacingThroughTheTemporaryArchiveKeepsTheBlowfishName)
+{
+    m_zip.SetBlowfishMode(true, "");
+    m_zip.SetBlowfishKey("backup key");
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("a.txt", std::string(3000, 'a')).c_str(), "a.txt", 6));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("b.txt", std::string(3000, 'b')).c_str(), "b.txt", 6));
+    CZipAddNewFileInfo info(Source("a2.txt", std::string(9000, 'c')).c_str(), "a.txt");
+    info.m_iReplaceIndex = -2;
+    ASSERT_TRUE(m_zip.AddNewFile(info));
+    EXPECT_EQ(2, m_zip.GetCount());
+    EXPECT_EQ(0, m_zip.FindFile("a.txt"));
+    EXPECT_EQ("a.txt.bf0", std::string(Header(0).GetFileName()));
+    ASSERT_TRUE(m_zip.ExtractFile(0, m_folder.Path().c_str(), true, "out.txt", 65536, 9000));
+    EXPECT_EQ(std::string(9000, 'c'), m_folder.ReadBytes("out.txt"));
+}
+
+TEST_F(ZipArchiveAddTest, TheSourceIsClosedHoweverTheAddEnds)
+{
+    std::string path = Source("data.bin", Noise(200000));
+    ASSERT_TRUE(m_zip.AddFileFromPath(path.c_str(), "plain", 6));
+    CZipAddNewFileInfo info(path.c_str(), "efficiency");
+    info.m_iSmartLevel = CZipAddNewFileInfo::smCheckEfficiency;
+    ASSERT_TRUE(m_zip.AddNewFile(info));
+    m_zip.SetCallback(&m_callback);
+    m_callback.m_iRefuseAt = 1;
+    EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.AddFileFromPath(path.c_str(), "cancelled", 6); }));
+    // Deleting fails while any handle without delete sharing is open on the file.
+    EXPECT_TRUE(::DeleteFileA(path.c_str()));
+}
+
+TEST_F(ZipArchiveAddTest, The65536thEntryCannotBeOpened)
+{
+    for (int i = 0; i < 0xFFFF; ++i) {
+        CZipFileHeader header;
+        header.SetFileName(("f" + std::to_string(i)).c_str());
+        ASSERT_TRUE(m_zip.OpenNewFile(header, 0)) << i;
+        ASSERT_TRUE(m_zip.CloseNewFile());
+    }
+    CZipFileHeader header;
+    header.SetFileName("one too many");
+    EXPECT_FALSE(m_zip.OpenNewFile(header, 0));
+    m_zip.Close();
+    Load(m_read, std::string((const char*)m_archive.GetData(), m_archive.GetLength()));
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(m_read, CZipArchive::zipOpenReadOnly));
+    EXPECT_EQ(0xFFFF, zip.GetCount());
+}
+
+// Files past 4 GiB without the disk space: sparse files.
+bool MakeSparse(const std::string& path, ULONGLONG uSize, const std::string& tail = std::string())
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &n, nullptr);
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)(uSize - tail.size());
+    bool bOk = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
+               (tail.empty() ? ::SetEndOfFile(h) : ::WriteFile(h, tail.data(), (DWORD)tail.size(), &n, nullptr));
+    ::CloseHandle(h);
+    return bOk;
+}
+
+TEST(ZipArchiveLimitTest, ASourceOf4GiBIsRefused)
+{
+    TempFolder folder;
+    std::string path = folder.PathOf("huge.bin");
+    ASSERT_TRUE(MakeSparse(path, 0x100000001ull));
+    CZipMemFile archive;
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(archive, CZipArchive::zipCreate));
+    EXPECT_EQ(CZipException::fileTooLarge, CauseOf([&] { zip.AddFileFromPath(path.c_str(), "huge.bin", 6); }));
+    EXPECT_EQ(0, zip.GetCount());
+    EXPECT_EQ("File too large", std::string(CZipException::GetErrorDescription(27, true)));
+    zip.Close();
+}
+
+TEST(ZipArchiveLimitTest, NoByteOfAnArchivePast4GiB)
+{
+    // An empty archive whose end record lies 100 bytes before 4 GiB.
+    TempFolder folder;
+    std::string path = folder.PathOf("full.zip");
+    std::string endRecord("PK\x05\x06", 4);
+    endRecord.resize(22, '\0');
+    ASSERT_TRUE(MakeSparse(path, 0xFFFFFFFFull - 100 + 22, endRecord));
+    ASSERT_TRUE(folder.WriteBytes("data.bin", std::string(1000, 'x')));
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(path.c_str()));
+    EXPECT_EQ(CZipException::fileTooLarge,
+              CauseOf([&] { zip.AddFileFromPath(folder.PathOf("data.bin").c_str(), "data.bin", 0); }));
+    EXPECT_EQ(0, zip.GetCount());
+    zip.Close();
+    // Still an archive, with its directory where it was.
+    ASSERT_TRUE(zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly));
+    EXPECT_EQ(0, zip.GetCount());
+    zip.Close();
+}
+
+}  // namespace
