@@ -91,7 +91,8 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
         CloseFile(nullptr, true);
     else if (m_iFileOpened == fileCompress)
         CloseNewFile(iAfterException != afNoException);
-    if (iAfterException != afAfterException && !IsClosed(false) && !m_storage.IsReadOnly()) {
+    // (A memory file that holds nothing yet counts as closed: the archive's state is what counts.)
+    if (iAfterException != afAfterException && !IsClosed() && !m_storage.IsReadOnly()) {
         try {
             m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
         } catch (...) {

@@ -91,19 +91,13 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
     header.SetFileName(szName);
     DWORD uAttr = ZipPlatform::dwDefaultFileAttributes;
     time_t tTime = time(nullptr);
-    if (info.m_pFile == nullptr) {
-        if (!ZipPlatform::GetFileAttr(szPath, uAttr))
-            return false;
-        if (!ZipPlatform::GetFileModTime(szPath, tTime))
-            tTime = time(nullptr);
-    }
+    ULONGLONG uFileSize = 0;
+    if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime))
+        return false;
     bool bFolder = info.m_pFile == nullptr && (uAttr & 0x10) != 0;
-    if (!bFolder && info.m_pFile == nullptr) {
-        // No ZIP64: such a file would be stored with wrapped sizes.
-        ULONGLONG uFullSize = 0;
-        if (ZipPlatform::GetFileSize(szPath, uFullSize) && uFullSize > uMaxSize)
-            CZipException::ThrowError(CZipException::fileTooLarge, szPath);
-    }
+    // No ZIP64: a file of 4 GiB or more would be stored with wrapped sizes.
+    if (!bFolder && uFileSize > uMaxSize)
+        CZipException::ThrowError(CZipException::fileTooLarge, szPath);
     header.SetTime(tTime);
     header.SetHostAttributes(uAttr);
     if (m_iArchiveSystCompatib != ZipCompatibility::zcUnix && (header.m_uExternalAttr >> 16) == 0)
@@ -125,19 +119,11 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
     bool bCheckEfficiency = (iSmartLevel & CZipAddNewFileInfo::smCheckEfficiency) != 0 && bCompress;
     bool bZeroCheck = (iSmartLevel & CZipAddNewFileInfo::smPassNotForEmpty) != 0 && m_pszPassword.GetSize() > 0;
     bool bSmallCheck = (iSmartLevel & CZipAddNewFileInfo::smStoreSmall) != 0 && bCompress;
-    DWORD uSize = 0;
-    if (bCheckEfficiency || bZeroCheck || bSmallCheck || bReplace) {
-        bool bKnown = info.m_pFile != nullptr ? (uSize = info.m_pFile->GetLength(), true)
-                                              : ZipPlatform::GetFileSize(szPath, uSize);
-        if (!bKnown)
-            bCheckEfficiency = false;
-        else {
-            if (bZeroCheck && uSize == 0)
-                m_pszPassword.Release();
-            if (bSmallCheck && uSize < 5)
-                iLevel = 0;
-        }
-    }
+    DWORD uSize = info.m_pFile != nullptr ? info.m_pFile->GetLength() : (DWORD)uFileSize;
+    if (bZeroCheck && uSize == 0)
+        m_pszPassword.Release();
+    if (bSmallCheck && uSize < 5)
+        iLevel = 0;
     bCompress = iLevel != 0;
     bool bTemporary = (bCheckEfficiency && !IsSingleFile()) || (bReplace && bCompress);
     if (bTemporary) {

@@ -255,6 +255,9 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
     }
     pHeader->m_uOffset -= m_centralDir.GetBytesBefore();
     m_centralDir.ForgetNewFile();
+    // Only the end of the data may wait in the write buffer.
+    if (iReplaceIndex >= 0)
+        m_storage.Flush();
     End(pCallback);
     if (bCancelled)
         ThrowError(CZipException::abortedSafely);

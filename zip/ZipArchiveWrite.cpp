@@ -171,6 +171,9 @@ bool CZipArchive::CloseNewFile(bool bAfterException)
             pHeader->m_uUncomprSize = (DWORD)m_uUncomprTotal;
             pHeader->m_uCrc32 = m_uCrc32;
             m_centralDir.CloseNewFile();
+            // Only the end of the data may wait in the write buffer.
+            if (!m_bNewFileAppended)
+                m_storage.Flush();
         } catch (...) {
             if (bDeflate)
                 deflateEnd(&m_stream);

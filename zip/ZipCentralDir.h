@@ -65,7 +65,7 @@ public:
     int IndexOf(const CZipFileHeader* pHeader) const;
     // Removes the header at iIndex; bRenumber lowers the indexes found by name above it.
     void RemoveFile(int iIndex, bool bRenumber = true);
-    // Cuts the directory off the file when it is there; otherwise writes out the write buffer.
+    // Cuts the directory off the file when it is there.
     void RemoveFromDisk();
     // Forgets that the directory is on disk (the file was cut before it).
     void SetNotOnDisk() { m_info.m_bOnDisk = false; }

@@ -13,6 +13,7 @@ CZipFileHeader* CZipCentralDir::AddNewFile(const CZipFileHeader& header, int iRe
 {
     std::unique_ptr<CZipFileHeader> pNew(new CZipFileHeader(header));
     CZipFileHeader* pHeader = pNew.get();
+    bool bWasOnDisk = m_info.m_bOnDisk;
     RemoveFromDisk();
     WORD uIndex;
     if (IsValidIndex(iReplaceIndex)) {
@@ -23,11 +24,15 @@ CZipFileHeader* CZipCentralDir::AddNewFile(const CZipFileHeader& header, int iRe
                                          [pOld](const FindFastElement& e) { return e.m_pHeader == pOld; }),
                           m_findArray.end());
         m_headers[uIndex] = std::move(pNew);
+        m_pStorage->Flush();
         m_pStorage->m_pFile->Seek(uStart, CZipAbstractFile::begin);
     } else {
         uIndex = GetCount();
         m_headers.push_back(std::move(pNew));
-        m_pStorage->m_pFile->SeekToEnd();
+        // Bytes still in the write buffer are the end of the data (entries written elsewhere are
+        // flushed when they close): the new entry simply follows them.
+        if (bWasOnDisk || m_pStorage->GetBytesInWriteBuffer() == 0)
+            m_pStorage->m_pFile->SeekToEnd();
     }
     if (m_bFindFastEnabled)
         InsertFindFast(pHeader, uIndex);
@@ -97,10 +102,8 @@ void CZipCentralDir::RemoveFile(int iIndex, bool bRenumber)
 
 void CZipCentralDir::RemoveFromDisk()
 {
-    if (!m_info.m_bOnDisk) {
-        m_pStorage->Flush();
+    if (!m_info.m_bOnDisk)
         return;
-    }
     m_pStorage->Flush();
     m_pStorage->m_pFile->SetLength(m_info.m_uOffset + m_info.m_uBytesBeforeZip);
     m_info.m_bOnDisk = false;

@@ -120,6 +120,19 @@ bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr)
     return ::SetFileAttributesA(lpszFileName, uAttr & dwSettable) != FALSE;
 }
 
+bool GetFileStatus(LPCSTR lpszFileName, DWORD& uAttr, ULONGLONG& uSize, time_t& ttime)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(lpszFileName, GetFileExInfoStandard, &data))
+        return false;
+    uAttr = data.dwFileAttributes;
+    uSize = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    // FILETIME counts 100 ns from 1601; time_t seconds from 1970.
+    ULONGLONG uTime = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    ttime = (time_t)((LONGLONG)(uTime / 10000000ull) - 11644473600ll);
+    return true;
+}
+
 bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime)
 {
     struct _stat64 st;
