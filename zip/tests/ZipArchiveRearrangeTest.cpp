@@ -82,6 +82,7 @@ protected:
 TEST_F(ZipArchiveRearrangeTest, DeletingOneAndThreeOfFive)
 {
     MakeFive("deleted.zip");
+    EXPECT_EQ(4, m_zip.FindFile("e5.txt"));
     CWordArray indexes;
     indexes.Add(3);
     indexes.Add(1);
@@ -93,6 +94,9 @@ TEST_F(ZipArchiveRearrangeTest, DeletingOneAndThreeOfFive)
     ASSERT_TRUE(m_zip.GetFileInfo(second, 1));
     // e3 moved down by the size of e2 and now follows e1.
     EXPECT_EQ(first.m_uOffset + first.HeaderSize(true) + first.m_uComprSize, second.m_uOffset);
+    // Finding by name knows the new indexes.
+    EXPECT_EQ(2, m_zip.FindFile("e5.txt"));
+    EXPECT_EQ(-1, m_zip.FindFile("e2.txt"));
     CloseAndExpect("deleted.zip");
 }
 
@@ -158,7 +162,44 @@ TEST_F(ZipArchiveRearrangeTest, ReplacingByNameOrTheLastEntry)
     // The last entry is cut off and the new one appended in its place.
     m_expected[5].second = Content(6, 5000);
     Add(m_zip, "e6.txt", m_expected[5].second, 6, 5);
+    EXPECT_EQ(5, m_zip.FindFile("e6.txt"));
+    EXPECT_EQ(1, m_zip.FindFile("e2.txt"));
     CloseAndExpect("replaced-by-name.zip");
+}
+
+TEST_F(ZipArchiveRearrangeTest, CancellingWhileRoomIsMadeFinishesTheReplace)
+{
+    MakeFive("cancelled-replace.zip");
+    m_zip.SetCallback(&m_callback, CZipActionCallback::cbReplace | CZipActionCallback::cbAddTmp);
+    m_callback.m_iRefuseAt = 1;
+    m_expected[1].second = Noise(70000);
+    CZipMemFile file;
+    Load(file, m_expected[1].second);
+    CZipAddNewFileInfo info(&file, "e2.txt");
+    info.m_iReplaceIndex = 1;
+    EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.AddNewFile(info); }));
+    CloseAndExpect("cancelled-replace.zip");
+}
+
+TEST_F(ZipArchiveRearrangeTest, AddingToASelfExtractor)
+{
+    // The archive behind a program: new entries go behind the old ones, offsets from the archive.
+    std::string archive = "sfx-added.zip";
+    m_path = WrittenPath(archive);
+    ASSERT_TRUE(WriteBytes(m_path, ReadBytes(FixturePath("sfx-adjusted.zip"))));
+    ASSERT_TRUE(m_zip.Open(m_path.c_str()));
+    WORD uOld = m_zip.GetCount();
+    Add(m_zip, "added.txt", Content(8, 20000));
+    m_zip.Close();
+    Entries entries = ReadEntries(m_path);
+    ASSERT_EQ(uOld + 1u, entries.size());
+    EXPECT_EQ("added.txt", entries.back().first);
+    EXPECT_TRUE(Content(8, 20000) == entries.back().second);
+    for (const auto& e : entries) {
+        if (e.first == "text.txt") {
+            EXPECT_TRUE(ReadBytes(ContentPath("text.txt")) == e.second);
+        }
+    }
 }
 
 TEST_F(ZipArchiveRearrangeTest, CopyingAnEncryptedEntryFromAnotherArchive)
