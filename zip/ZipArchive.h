@@ -159,7 +159,7 @@ protected:
     int AddThroughTemporary(const CZipAddNewFileInfo& info, const CString& szPlainName, int iLevel, int iSmartLevel,
                             DWORD uSize, int iReplaceIndex);
     bool AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& info, int iLevel, int iReplaceIndex,
-                   CZipActionCallback* pCallback, bool bInternal);
+                   CZipActionCallback* pCallback);
     // The copy loop of AddDirect; the cause of a cancel, or 0.
     int CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
                    CZipActionCallback* pCallback);

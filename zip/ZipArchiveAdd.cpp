@@ -133,7 +133,7 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
             return iResult != 0;
     }
     DWORD uStart = info.m_pFile != nullptr ? info.m_pFile->GetPosition() : 0;
-    if (!AddDirect(header, info, iLevel, iReplaceIndex, pCallback, bInternal))
+    if (!AddDirect(header, info, iLevel, iReplaceIndex, pCallback))
         return false;
     if (!bCheckEfficiency || bTemporary || !RemoveLast(false))
         return true;
@@ -228,7 +228,7 @@ int CZipArchive::AddThroughTemporary(const CZipAddNewFileInfo& info, const CStri
 }
 
 bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& info, int iLevel, int iReplaceIndex,
-                            CZipActionCallback* pCallback, bool bInternal)
+                            CZipActionCallback* pCallback)
 {
     // A disk file is closed again on every path by its destructor.
     CZipFile file;
@@ -251,8 +251,6 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
         End(pCallback);
         return false;
     }
-    if (bInternal && pCallback != nullptr)
-        pCallback->Init(header.GetFileName(), info.m_szFilePath);
     if (pCallback != nullptr)
         pCallback->SetTotal(uSize);
     int iCause;

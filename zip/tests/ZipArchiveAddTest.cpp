@@ -226,6 +226,20 @@ TEST_F(ZipArchiveAddTest, The65536thEntryCannotBeOpened)
     EXPECT_EQ(0xFFFF, zip.GetCount());
 }
 
+TEST_F(ZipArchiveAddTest, WritingTheDirectoryReportsEvery256Entries)
+{
+    for (int i = 0; i < 600; ++i) {
+        CZipFileHeader header;
+        header.SetFileName(("f" + std::to_string(i)).c_str());
+        ASSERT_TRUE(m_zip.OpenNewFile(header, 0));
+        ASSERT_TRUE(m_zip.CloseNewFile());
+    }
+    m_zip.SetCallback(&m_callback, CZipActionCallback::cbSave);
+    m_zip.Close();
+    EXPECT_EQ((std::vector<std::string>{"Init 128  | ", "Total 600", "End 768"}), m_callback.m_events);
+    EXPECT_EQ((std::vector<int>{256, 256, 256}), m_callback.m_steps);
+}
+
 // Files past 4 GiB without the disk space: sparse files.
 bool MakeSparse(const std::string& path, ULONGLONG uSize, const std::string& tail = std::string())
 {
