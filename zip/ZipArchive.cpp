@@ -97,6 +97,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
             m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
         } catch (...) {
             m_centralDir.Clear();
+            ReleaseBuffers();
             m_storage.Close(true);
             throw;
         }
@@ -111,9 +112,19 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
         }
     }
     m_centralDir.Clear();
+    ReleaseBuffers();
     CString szPath = m_storage.Close(iAfterException == afAfterException);
     if (bUpdateTimeStamp && !szPath.IsEmpty())
         ZipPlatform::SetFileModTime(szPath, tNewest);
+}
+
+void CZipArchive::ReleaseBuffers()
+{
+    // The read buffer held the user's files: nothing of them stays behind in freed memory.
+    if (m_readBuffer.IsAllocated())
+        memset(m_readBuffer, 0, m_readBuffer.GetSize());
+    m_readBuffer.Release();
+    m_pBuffer.Release();
 }
 
 void CZipArchive::SetAdvanced(int iWriteBuffer, int iGeneralBuffer, int iSearchBuffer)

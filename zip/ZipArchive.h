@@ -176,6 +176,7 @@ protected:
     // Makes the room of entry uIndex uNeeded bytes long; false when the functor asked to stop.
     bool MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString& szFileName);
     void CutFile(DWORD uLength);
+    void ReleaseBuffers();
 
     CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;
     z_stream m_stream;
@@ -189,6 +190,8 @@ protected:
     ULONGLONG m_uUncomprTotal = 0;
     DWORD m_uComprTotal = 0;
     bool m_bNewFileAppended = false;
+    // Kept from entry to entry while the archive is open: a backup adds thousands of files.
+    CZipAutoBuffer m_readBuffer;
     CZipStorage m_storage;
     CZipCentralDir m_centralDir;
     BYTE m_iFileOpened = fileNothing;

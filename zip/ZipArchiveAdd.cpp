@@ -273,7 +273,8 @@ int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSiz
                             CZipActionCallback* pCallback)
 {
     std::unique_ptr<CBlowfish> pCipher;
-    CZipAutoBuffer buffer(nBufSize);
+    CZipAutoBuffer& buffer = m_readBuffer;
+    buffer.Allocate(nBufSize);
     CZipAutoBuffer output;
     if (IsBlowfishOn()) {
         pCipher.reset(new CBlowfish(m_szBlowfishKey));

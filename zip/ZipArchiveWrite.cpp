@@ -181,8 +181,8 @@ bool CZipArchive::CloseNewFile(bool bAfterException)
             throw;
         }
     }
+    // The work buffer stays for the next entry; closing the archive frees it.
     m_iFileOpened = fileNothing;
-    m_pBuffer.Release();
     m_zlibMemory.FreeAll();
     return true;
 }

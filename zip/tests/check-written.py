@@ -5,8 +5,8 @@ Usage: check-written.py WRITTEN_FOLDER
 The folder holds corpus/ (the files the corpus archives hold) and the archives. Beside an archive
 X.zip, X.zip.names lists the entry names it must hold (one a line) and X.zip.password the
 password of its entries. Every archive must pass `unzip -t`; the corpus archives must extract
-byte-exact and show the header fields the engine writes; the encrypted ones must pass
-`unzip -P` and `7z t -p`.
+byte-exact and show the header fields the engine writes; every archive with entries must pass
+`7z t` too (with -p for the encrypted ones).
 """
 import os
 import shutil
@@ -63,8 +63,8 @@ def check_test(path, password):
     empty = result.returncode == 1 and b"zipfile is empty" in result.stdout
     if result.returncode != 0 and not empty:
         fail("unzip -t %s: %s" % (path, result.stdout.decode(errors="replace")))
-    if password:
-        result = run(["7zz", "t", "-p" + password, path])
+    if not empty:
+        result = run(["7zz", "t", "-p" + (password or ""), path])
         if result.returncode != 0:
             fail("7z t %s: %s" % (path, result.stdout.decode(errors="replace")[-400:]))
 
