@@ -196,7 +196,7 @@ bool CZipArchive::MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString&
 bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceIndex, bool bKeepSystComp,
                                  CZipActionCallback* pCallback)
 {
-    if (IsClosed() || zip.IsClosed() || m_iFileOpened != fileNothing || zip.m_iFileOpened != fileNothing ||
+    if (&zip == this || IsClosed() || zip.IsClosed() || m_iFileOpened != fileNothing || zip.m_iFileOpened != fileNothing ||
         zip.m_storage.IsNewSpan() || !IsSingleFile() || m_storage.IsReadOnly() ||
         !zip.m_centralDir.IsValidIndex(uIndex) || (iReplaceIndex < 0 && GetCount() >= 0xFFFF))
         return false;

@@ -4,6 +4,7 @@
 #include "zip/Blowfish.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipMemFile.h"
+#include "zip/ZipPlatform.h"
 #include "zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,21 +48,7 @@ protected:
     {
         m_zip.Close();
         Load(m_read, std::string((const char*)m_archive.GetData(), m_archive.GetLength()));
-        Entries entries;
-        CZipArchive zip;
-        EXPECT_TRUE(zip.Open(m_read, CZipArchive::zipOpenReadOnly));
-        zip.SetPassword(lpszPassword);
-        for (WORD i = 0; i < zip.GetCount(); ++i) {
-            CZipFileHeader header;
-            zip.GetFileInfo(header, i);
-            std::string bytes(header.m_uUncomprSize, '\0');
-            EXPECT_TRUE(zip.OpenFile(i));
-            bytes.resize(zip.ReadFile(&bytes[0], (DWORD)bytes.size()));
-            EXPECT_EQ(CZipArchive::closeOk, zip.CloseFile());
-            entries.emplace_back(std::string(header.GetFileName()), bytes);
-        }
-        zip.Close();
-        return entries;
+        return ReadEntries(m_read, lpszPassword);
     }
 
     TempFolder m_folder;
@@ -88,6 +75,40 @@ TEST_F(ZipArchiveAddTest, SmallFilesAreStoredAndEmptyOnesNotEncrypted)
     EXPECT_EQ(std::string("pw"), std::string(m_zip.GetPassword()));
     Entries entries = ClosedEntries("pw");
     EXPECT_EQ((Entries{{"three.txt", "abc"}, {"empty.txt", ""}, {"five.txt", "abcde"}}), entries);
+}
+
+TEST_F(ZipArchiveAddTest, TheEntryTakesTheFilesTimeAndAttributes)
+{
+    std::string path = Source("old.txt", "written long ago");
+    struct tm t = {};
+    t.tm_year = 121;
+    t.tm_mon = 5;
+    t.tm_mday = 15;
+    t.tm_hour = 10;
+    t.tm_min = 20;
+    t.tm_sec = 31;
+    t.tm_isdst = -1;
+    ASSERT_TRUE(ZipPlatform::SetFileModTime(path.c_str(), mktime(&t)));
+    ASSERT_TRUE(ZipPlatform::SetFileAttr(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(m_zip.AddFileFromPath(path.c_str(), "old.txt", 6));
+    CZipFileHeader header = Header(0);
+    // DOS times count in steps of two seconds.
+    EXPECT_EQ(mktime(&t) - 1, header.GetTime());
+    EXPECT_EQ(0x21u, header.GetHostAttributes() & 0xFF);
+    EXPECT_EQ(0x8124u, header.m_uExternalAttr >> 16);   // a regular file, read-only for all
+    ZipPlatform::SetFileAttr(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ZipArchiveAddTest, AFlushedArchiveIsWholeAndTakesMoreEntries)
+{
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("a.txt", "first entry").c_str(), "a.txt", 6));
+    m_zip.Flush();
+    Load(m_read, std::string((const char*)m_archive.GetData(), m_archive.GetLength()));
+    EXPECT_EQ((Entries{{"a.txt", "first entry"}}), ReadEntries(m_read));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("b.txt", "second entry").c_str(), "b.txt", 6));
+    // An archive is no source of its own entries.
+    EXPECT_FALSE(m_zip.GetFromArchive(m_zip, 0));
+    EXPECT_EQ((Entries{{"a.txt", "first entry"}, {"b.txt", "second entry"}}), ClosedEntries());
 }
 
 TEST_F(ZipArchiveAddTest, AFolderIsAStoredEntryWithoutData)

@@ -78,12 +78,11 @@ void WritePassword(const std::string& archive, const std::string& password)
     WriteBytes(WrittenPath(archive + ".password"), password);
 }
 
-Entries ReadEntries(const std::string& path, const char* lpszPassword)
+namespace {
+
+Entries ReadOpenArchive(CZipArchive& zip, const char* lpszPassword)
 {
     Entries entries;
-    CZipArchive zip;
-    if (!zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly))
-        return entries;
     zip.SetPassword(lpszPassword);
     for (WORD i = 0; i < zip.GetCount(); ++i) {
         CZipFileHeader header;
@@ -98,6 +97,24 @@ Entries ReadEntries(const std::string& path, const char* lpszPassword)
     }
     zip.Close();
     return entries;
+}
+
+}  // namespace
+
+Entries ReadEntries(const std::string& path, const char* lpszPassword)
+{
+    CZipArchive zip;
+    if (!zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly))
+        return Entries();
+    return ReadOpenArchive(zip, lpszPassword);
+}
+
+Entries ReadEntries(CZipMemFile& archive, const char* lpszPassword)
+{
+    CZipArchive zip;
+    if (!zip.Open(archive, CZipArchive::zipOpenReadOnly))
+        return Entries();
+    return ReadOpenArchive(zip, lpszPassword);
 }
 
 std::string ContentPath(const std::string& relative)

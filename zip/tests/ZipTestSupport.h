@@ -40,6 +40,7 @@ void WritePassword(const std::string& archive, const std::string& password);
 typedef std::vector<std::pair<std::string, std::string>> Entries;
 // Every entry of an archive: name and bytes, read with this engine.
 Entries ReadEntries(const std::string& path, const char* lpszPassword = nullptr);
+Entries ReadEntries(CZipMemFile& archive, const char* lpszPassword = nullptr);
 std::vector<ExpectedEntry> ReadTable(const std::string& archive);
 
 std::string ReadBytes(const std::string& path);
