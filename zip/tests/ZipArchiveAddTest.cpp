@@ -261,27 +261,11 @@ TEST_F(ZipArchiveAddTest, WritingTheDirectoryReportsEvery256Entries)
     EXPECT_EQ((std::vector<int>{256, 256, 256}), m_callback.m_steps);
 }
 
-// Files past 4 GiB without the disk space: sparse files.
-bool MakeSparse(const std::string& path, ULONGLONG uSize, const std::string& tail = std::string())
-{
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD n = 0;
-    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &n, nullptr);
-    LARGE_INTEGER at;
-    at.QuadPart = (LONGLONG)(uSize - tail.size());
-    bool bOk = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
-               (tail.empty() ? ::SetEndOfFile(h) : ::WriteFile(h, tail.data(), (DWORD)tail.size(), &n, nullptr));
-    ::CloseHandle(h);
-    return bOk;
-}
-
 TEST(ZipArchiveLimitTest, ASourceOf4GiBIsRefused)
 {
     TempFolder folder;
     std::string path = folder.PathOf("huge.bin");
-    ASSERT_TRUE(MakeSparse(path, 0x100000001ull));
+    ASSERT_TRUE(MakeSparseFile(path, 0x100000001ull));
     CZipMemFile archive;
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(archive, CZipArchive::zipCreate));
@@ -298,7 +282,7 @@ TEST(ZipArchiveLimitTest, NoByteOfAnArchivePast4GiB)
     std::string path = folder.PathOf("full.zip");
     std::string endRecord("PK\x05\x06", 4);
     endRecord.resize(22, '\0');
-    ASSERT_TRUE(MakeSparse(path, 0xFFFFFFFFull - 100 + 22, endRecord));
+    ASSERT_TRUE(MakeSparseFile(path, 0xFFFFFFFFull - 100 + 22, endRecord));
     ASSERT_TRUE(folder.WriteBytes("data.bin", std::string(1000, 'x')));
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(path.c_str()));

@@ -124,4 +124,32 @@ TEST_F(ZipArchiveWrittenTest, CorpusWithAPassword)
     ExpectCorpus("password.zip", "secret pass");
 }
 
+TEST_F(ZipArchiveWrittenTest, Bf0EntriesAndStoredIncompressibleFiles)
+{
+    // Enciphered .bf0 entries beside plain ones, and files that compression would make larger.
+    std::string archive = "blowfish-efficiency.zip";
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(Written(archive).c_str(), CZipArchive::zipCreate));
+    ASSERT_TRUE(zip.AddFileFromPath(Written("corpus\\docs\\text.txt").c_str(), "maindata.ini", 6));
+    const int smartness[] = {CZipAddNewFileInfo::smCheckEfficiency,
+                             CZipAddNewFileInfo::smCheckEfficiency | CZipAddNewFileInfo::smCheckInMemory};
+    for (int iSmart : smartness) {
+        CZipAddNewFileInfo info(Written("corpus\\docs\\random.bin").c_str(), ("random" + std::to_string(iSmart)).c_str());
+        info.m_iComprLevel = 9;
+        info.m_iSmartLevel = iSmart;
+        ASSERT_TRUE(zip.AddNewFile(info));
+    }
+    zip.SetBlowfishMode(true, "");
+    zip.SetBlowfishKey("backup key");
+    ASSERT_TRUE(zip.AddFileFromPath(Written("corpus\\docs\\text.txt").c_str(), "text.txt", 6));
+    ASSERT_TRUE(zip.AddFileFromPath(Written("corpus\\five.txt").c_str(), "five.txt", 6));
+    CZipFileHeader header;
+    ASSERT_TRUE(zip.GetFileInfo(header, 1));
+    EXPECT_EQ(0, header.m_uMethod);
+    ASSERT_TRUE(zip.GetFileInfo(header, 2));
+    EXPECT_EQ(0, header.m_uMethod);
+    zip.Close();
+    WriteExpectedNames(archive, {"maindata.ini", "random8", "random24", "text.txt.bf0", "five.txt.bf0"});
+}
+
 }  // namespace

@@ -65,6 +65,21 @@ public:
 
 }  // namespace
 
+bool MakeSparseFile(const std::string& path, ULONGLONG uSize, const std::string& tail)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &n, nullptr);
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)(uSize - tail.size());
+    bool bOk = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
+               (tail.empty() ? ::SetEndOfFile(h) : ::WriteFile(h, tail.data(), (DWORD)tail.size(), &n, nullptr));
+    ::CloseHandle(h);
+    return bOk;
+}
+
 void WriteExpectedNames(const std::string& archive, const std::vector<std::string>& names)
 {
     std::string text;
