@@ -163,8 +163,8 @@ protected:
     // The copy loop of AddDirect; the cause of a cancel, or 0.
     int CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
                    CZipActionCallback* pCallback);
-    // Gives up the entry being added: forgotten, and cut off again when it was appended to a
-    // single-file archive.
+    // Gives up the entry being added (single-file archives): its header goes, and its bytes, so
+    // that the archive stays whole.
     void DropNewFile();
     bool IsSingleFile() const { return !m_storage.IsSpanned() && !m_storage.IsNewSpan(); }
     // Writes the work buffer (enciphered with the password) to the storage.
@@ -190,6 +190,7 @@ protected:
     ULONGLONG m_uUncomprTotal = 0;
     DWORD m_uComprTotal = 0;
     bool m_bNewFileAppended = false;
+    DWORD m_uNewFileStart = 0;   // where its local header goes (or the room of the replaced entry)
     // Kept from entry to entry while the archive is open: a backup adds thousands of files.
     CZipAutoBuffer m_readBuffer;
     CZipStorage m_storage;

@@ -226,6 +226,7 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
         return false;
     m_bNewFileAppended = iReplaceIndex < 0;
     CZipFileHeader* pHeader = m_centralDir.AddNewFile(header, iReplaceIndex);
+    m_uNewFileStart = (DWORD)m_storage.GetPosition();
     // Replacing, a cancel is honoured when the entry is whole again.
     bool bCancelled = false;
     try {

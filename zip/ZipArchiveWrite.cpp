@@ -48,6 +48,7 @@ bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFil
 
     m_bNewFileAppended = iReplaceIndex < 0;
     CZipFileHeader* pHeader = m_centralDir.AddNewFile(header, iReplaceIndex);
+    m_uNewFileStart = (DWORD)m_storage.GetPosition();
     try {
         if (iReplaceIndex >= 0) {
             DWORD uNeeded = pHeader->HeaderSize(true) + uReplaceSize +
@@ -197,19 +198,29 @@ void CZipArchive::DropNewFile()
     if (pHeader == nullptr || !IsSingleFile())
         return;
     try {
+        int iIndex = m_centralDir.IndexOf(pHeader);
+        m_centralDir.RemoveFile(iIndex);
         if (m_bNewFileAppended) {
-            // Appended, the entry is taken off again so that the archive stays whole. Not
-            // finished, its header still holds the absolute offset of its local header.
-            DWORD uOffset = pHeader->m_uOffset;
-            m_centralDir.RemoveFile(m_centralDir.IndexOf(pHeader));
-            // Buffered bytes of this entry alone need not reach the file (after a failed write
-            // they could not).
-            if (m_storage.m_pFile->GetPosition() >= uOffset)
+            // Appended, the entry is cut off again. Buffered bytes of this entry alone need not
+            // reach the file (after a failed write they could not).
+            if (m_storage.m_pFile->GetPosition() >= m_uNewFileStart)
                 m_storage.EmptyWriteBuffer();
-            CutFile(uOffset);
+            CutFile(m_uNewFileStart);
         } else {
-            // A replacing entry leaves a gap that no header points into.
-            m_centralDir.RemoveFile(m_centralDir.IndexOf(pHeader));
+            // Replacing, its room is closed as a deletion closes it. The buffer holds bytes of
+            // this entry only: the file was flushed before the room was made.
+            m_storage.EmptyWriteBuffer();
+            DWORD uDataEnd = m_centralDir.GetDataEnd();
+            DWORD uNext = m_centralDir.IsValidIndex(iIndex)
+                              ? m_centralDir.GetAt(iIndex)->m_uOffset + m_centralDir.GetBytesBefore()
+                              : uDataEnd;
+            if (uNext < m_uNewFileStart)
+                return;
+            DWORD uGap = uNext - m_uNewFileStart;
+            MovePackedFiles(uNext, uDataEnd, uGap, nullptr, false);
+            for (WORD i = (WORD)iIndex; i < GetCount(); ++i)
+                m_centralDir.GetAt(i)->m_uOffset -= uGap;
+            CutFile(uDataEnd - uGap);
         }
     } catch (CException* e) {
         // The first failure is the one to report.

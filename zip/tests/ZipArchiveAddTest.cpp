@@ -1,5 +1,6 @@
 // Adding entries: the smartness rules, .bf0 entries, buffer sizes, the efficiency check, the
 // 65535-entry and 4 GiB limits, and the source file closed however an add ends.
+#include "mfc/FileException.h"
 #include "mfc/tests/TempFolder.h"
 #include "zip/Blowfish.h"
 #include "zip/ZipArchive.h"
@@ -227,6 +228,40 @@ TEST_F(ZipArchiveAddTest, TheSourceIsClosedHoweverTheAddEnds)
     EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.AddFileFromPath(path.c_str(), "cancelled", 6); }));
     // Deleting fails while any handle without delete sharing is open on the file.
     EXPECT_TRUE(::DeleteFileA(path.c_str()));
+}
+
+// A source whose reading fails after a while, as a file on a failing disk does.
+class CFailingFile : public CZipMemFile
+{
+public:
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        if (GetPosition() >= 100000)
+            AfxThrowFileException(CFileException::genericException, ERROR_CRC, "failing");
+        return CZipMemFile::Read(lpBuf, nCount);
+    }
+};
+
+TEST_F(ZipArchiveAddTest, ASourceThatFailsLeavesTheArchiveWhole)
+{
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("a.txt", std::string(5000, 'a')).c_str(), "a.txt", 6));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("b.txt", std::string(5000, 'b')).c_str(), "b.txt", 6));
+    CFailingFile failing;
+    Load(failing, Noise(300000));
+    for (int iReplace : {-1, 0}) {
+        CZipAddNewFileInfo info(&failing, "failing.bin");
+        info.m_iReplaceIndex = iReplace;
+        info.m_iComprLevel = 0;
+        failing.SeekToBegin();
+        EXPECT_EQ(-1, CauseOf([&] { m_zip.AddNewFile(info); }));
+    }
+    // Appended, the entry is cut off again; replacing, the old entry is gone and the new one too,
+    // and no gap is left where they were.
+    EXPECT_EQ((Entries{{"b.txt", std::string(5000, 'b')}}), ClosedEntries());
+    std::string bytes((const char*)m_archive.GetData(), m_archive.GetLength());
+    EXPECT_EQ("PK\x03\x04" "b.txt", bytes.substr(0, 4) + bytes.substr(30, 5));
+    WriteBytes(WrittenPath("failed-source.zip"), bytes);
+    WriteExpectedNames("failed-source.zip", {"b.txt"});
 }
 
 TEST_F(ZipArchiveAddTest, The65536thEntryCannotBeOpened)
