@@ -264,6 +264,26 @@ TEST_F(ZipArchiveAddTest, ASourceThatFailsLeavesTheArchiveWhole)
     WriteExpectedNames("failed-source.zip", {"b.txt"});
 }
 
+TEST_F(ZipArchiveAddTest, NamesUpTo65535BytesAndNoPasswordChangeMeanwhile)
+{
+    ASSERT_TRUE(m_zip.SetPassword("pw"));
+    CZipFileHeader longest;
+    longest.SetFileName(std::string(65535, 'n').c_str());
+    ASSERT_TRUE(m_zip.OpenNewFile(longest, 6));
+    EXPECT_FALSE(m_zip.SetPassword("other"));
+    EXPECT_EQ(std::string("pw"), std::string(m_zip.GetPassword()));
+    ASSERT_TRUE(m_zip.WriteNewFile("data", 4));
+    ASSERT_TRUE(m_zip.CloseNewFile());
+    CZipFileHeader tooLong;
+    tooLong.SetFileName(std::string(65536, 'n').c_str());
+    EXPECT_EQ(CZipException::tooLongFileName, CauseOf([&] { m_zip.OpenNewFile(tooLong, 6); }));
+    EXPECT_EQ(1, m_zip.GetCount());
+    Entries entries = ClosedEntries("pw");
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(65535u, entries[0].first.size());
+    EXPECT_EQ("data", entries[0].second);
+}
+
 TEST_F(ZipArchiveAddTest, The65536thEntryCannotBeOpened)
 {
     for (int i = 0; i < 0xFFFF; ++i) {
