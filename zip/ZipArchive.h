@@ -1,7 +1,8 @@
 // CZipArchive: the one object through which a backup archive is created, opened, searched, read,
 // tested, extracted, added to and rearranged. One entry at a time is open; progress goes to the
-// registered functors, disk changes to the storage's disk-change functor. Failures during work throw CZipException;
-// operations that cannot start answer false (or -1) and change nothing.
+// registered functors, disk changes to the storage's disk-change functor. Failures during work
+// throw CZipException; operations that cannot start answer false (or -1) and change nothing.
+// One thread at a time uses an archive object (the worker that owns it); functors are called on it.
 #pragma once
 
 #include "mfc/Map.h"
@@ -53,7 +54,7 @@ public:
     // Writes the central directory and the buffered bytes to the file.
     void Flush();
 
-    // Only while closed; values below 1024 become 1024.
+    // Only while closed; values below 1024 become 1024, and all whole 8-byte blocks.
     void SetAdvanced(int iWriteBuffer = 65536, int iGeneralBuffer = 65536, int iSearchBuffer = 32768);
     void GetAdvanced(int* piWriteBuffer, int* piGeneralBuffer, int* piSearchBuffer) const;
     void SetTempPath(LPCSTR lpszPath, bool bForce = true);
