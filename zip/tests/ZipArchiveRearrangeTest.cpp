@@ -100,6 +100,40 @@ TEST_F(ZipArchiveRearrangeTest, DeletingOneAndThreeOfFive)
     CloseAndExpect("deleted.zip");
 }
 
+TEST_F(ZipArchiveRearrangeTest, RepeatedIndexesDeleteOneEntry)
+{
+    MakeFive("deleted-repeated.zip");
+    CWordArray indexes;
+    for (int i = 0; i < 5; ++i)
+        indexes.Add(1);
+    indexes.Add(900);
+    m_zip.DeleteFiles(indexes);
+    m_expected.erase(m_expected.begin() + 1);
+    CloseAndExpect("deleted-repeated.zip");
+}
+
+TEST_F(ZipArchiveRearrangeTest, ASourceThatCannotBeOpenedReplacesNothing)
+{
+    MakeFive("replaced-unreadable.zip");
+    // Another program holds the file without sharing it.
+    std::string path = WrittenPath("locked.txt");
+    ASSERT_TRUE(WriteBytes(path, "locked"));
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    // Compressed through the temporary archive, and stored straight into the room.
+    for (int iLevel : {6, 0}) {
+        for (int iReplace : {4, 2}) {
+            CZipAddNewFileInfo info(path.c_str(), "e5.txt");
+            info.m_iReplaceIndex = iReplace;
+            info.m_iComprLevel = iLevel;
+            EXPECT_FALSE(m_zip.AddNewFile(info));
+        }
+    }
+    ::CloseHandle(h);
+    ::DeleteFileA(path.c_str());
+    CloseAndExpect("replaced-unreadable.zip");
+}
+
 TEST_F(ZipArchiveRearrangeTest, DeletingEverythingLeavesTheEndRecord)
 {
     MakeFive("deleted-all.zip");
