@@ -23,7 +23,7 @@ void CZipArchive::ThrowError(int iCause) const
 
 bool CZipArchive::Open(LPCSTR lpszPathName, int iMode, int iVolumeSize)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly))
+    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
         return false;
     m_storage.Open(lpszPathName, iMode, iVolumeSize > 0 ? (ULONGLONG)iVolumeSize : 0);
     OpenInternal(iMode);
@@ -32,7 +32,7 @@ bool CZipArchive::Open(LPCSTR lpszPathName, int iMode, int iVolumeSize)
 
 bool CZipArchive::Open(CZipAbstractFile& af, int iMode)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly))
+    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
         return false;
     m_storage.Attach(&af, iMode);
     OpenInternal(iMode);
@@ -41,7 +41,7 @@ bool CZipArchive::Open(CZipAbstractFile& af, int iMode)
 
 bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly))
+    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
         return false;
     m_szDestinationPath = szPathName;
     m_storage.Open(szPathName, iMode, uVolumeSize);
@@ -89,6 +89,19 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
     // Closing the archive gives up an entry still being read; its checks are of no use now.
     if (m_iFileOpened == fileExtract)
         CloseFile(nullptr, true);
+    else if (m_iFileOpened == fileCompress)
+        CloseNewFile(iAfterException != afNoException);
+    // (A memory file that holds nothing yet counts as closed: the archive's state is what counts.)
+    if (iAfterException != afAfterException && !IsClosed() && !m_storage.IsReadOnly()) {
+        try {
+            m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
+        } catch (...) {
+            m_centralDir.Clear();
+            ReleaseBuffers();
+            m_storage.Close(true);
+            throw;
+        }
+    }
 
     time_t tNewest = 0;
     if (bUpdateTimeStamp) {
@@ -99,18 +112,30 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
         }
     }
     m_centralDir.Clear();
+    ReleaseBuffers();
     CString szPath = m_storage.Close(iAfterException == afAfterException);
     if (bUpdateTimeStamp && !szPath.IsEmpty())
         ZipPlatform::SetFileModTime(szPath, tNewest);
+}
+
+void CZipArchive::ReleaseBuffers()
+{
+    // The read buffer held the user's files: nothing of them stays behind in freed memory.
+    if (m_readBuffer.IsAllocated())
+        memset(m_readBuffer, 0, m_readBuffer.GetSize());
+    m_readBuffer.Release();
+    m_pBuffer.Release();
 }
 
 void CZipArchive::SetAdvanced(int iWriteBuffer, int iGeneralBuffer, int iSearchBuffer)
 {
     if (!IsClosed())
         return;
-    m_storage.m_iWriteBufferSize = (DWORD)(iWriteBuffer < 1024 ? 1024 : iWriteBuffer);
-    m_iBufferSize = (DWORD)(iGeneralBuffer < 1024 ? 1024 : iGeneralBuffer);
-    m_centralDir.m_iBufferSize = iSearchBuffer < 1024 ? 1024 : iSearchBuffer;
+    // Whole 8-byte blocks, so that Blowfish pads only the last piece of a file.
+    auto size = [](int iSize) { return (iSize < 1024 ? 1024 : iSize) & ~7; };
+    m_storage.m_iWriteBufferSize = (DWORD)size(iWriteBuffer);
+    m_iBufferSize = (DWORD)size(iGeneralBuffer);
+    m_centralDir.m_iBufferSize = size(iSearchBuffer);
 }
 
 void CZipArchive::GetAdvanced(int* piWriteBuffer, int* piGeneralBuffer, int* piSearchBuffer) const

@@ -1,12 +1,16 @@
-// CZipArchive: the one object through which a backup archive is opened, searched, read, tested
-// and extracted. One entry at a time is open; progress goes to the registered functors, disk
-// changes to the storage's disk-change functor. Failures during work throw CZipException;
-// operations that cannot start answer false (or -1) and change nothing.
+// CZipArchive: the one object through which a backup archive is created, opened, searched, read,
+// tested, extracted, added to and rearranged. One entry at a time is open; progress goes to the
+// registered functors, disk changes to the storage's disk-change functor. Failures during work
+// throw CZipException; operations that cannot start answer false (or -1) and change nothing.
+// One thread at a time uses an archive object (the worker that owns it); functors are called on it.
 #pragma once
 
 #include "mfc/Map.h"
 #include "mfc/String.h"
+#include "mfc/StringArray.h"
+#include "mfc/WordArray.h"
 #include "zip/ZipActionCallback.h"
+#include "zip/ZipAddNewFileInfo.h"
 #include "zip/ZipAutoBuffer.h"
 #include "zip/ZipCentralDir.h"
 #include "zip/ZipCryptograph.h"
@@ -16,6 +20,7 @@
 
 #include <zlib.h>
 
+class CZipAbstractFile;
 class CZipFile;
 
 class CZipArchive
@@ -33,18 +38,23 @@ public:
     CZipArchive(const CZipArchive&) = delete;
     CZipArchive& operator=(const CZipArchive&) = delete;
 
-    // Opens an existing archive (zipOpen, zipOpenReadOnly); false when one is open already or the
-    // mode creates. Throws CFileException for a file that cannot be opened and CZipException
-    // (101, 116) for one that is no archive; the object is then closed again.
+    // Opens an existing archive (zipOpen, zipOpenReadOnly) or creates one (zipCreate); false when
+    // one is open already or for zipCreateSpan (volumes are not written here). Throws
+    // CFileException for a file that cannot be opened and CZipException (101, 116) for one that
+    // is no archive; the object is then closed again.
     bool Open(LPCSTR lpszPathName, int iMode = zipOpen, int iVolumeSize = 0);
     bool Open(CZipAbstractFile& af, int iMode = zipOpen);
     // As Open, remembering the path as the destination path.
     bool OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize);
     // bArchive: whether the archive is closed; otherwise whether its file is.
     bool IsClosed(bool bArchive = true) const;
+    // Writes the central directory (unless after an exception) and closes. The archive is
+    // closed also when that write fails.
     void Close(int iAfterException = afNoException, bool bUpdateTimeStamp = false);
+    // Writes the central directory and the buffered bytes to the file.
+    void Flush();
 
-    // Only while closed; values below 1024 become 1024.
+    // Only while closed; values below 1024 become 1024, and all whole 8-byte blocks.
     void SetAdvanced(int iWriteBuffer = 65536, int iGeneralBuffer = 65536, int iSearchBuffer = 32768);
     void GetAdvanced(int* piWriteBuffer, int* piGeneralBuffer, int* piSearchBuffer) const;
     void SetTempPath(LPCSTR lpszPath, bool bForce = true);
@@ -89,6 +99,33 @@ public:
                      DWORD nBufSize = 65536, DWORD uOwnSize = 0);
     bool TestFile(WORD uIndex, DWORD uBufSize = 65536);
 
+    // Adding. AddNewFile answers false when it cannot start and throws CZipException for a
+    // cancelled or failed write: 106 (the entry is complete, or removed again), 105 (an
+    // incomplete entry stays), 27 (the source or the archive would pass 4 GiB - 1).
+    bool AddNewFile(CZipAddNewFileInfo& info);
+    // The smartness is always the safe one (folders and empty files unencrypted, small files stored).
+    bool AddFileFromPath(LPCSTR lpszFilePath, LPCSTR lpszFileNameInZip, int iComprLevel = -1, int iSmartLevel = 7,
+                         DWORD nBufSize = 65536);
+    bool AddFileFromObject(CZipAbstractFile& file, LPCSTR lpszFileNameInZip, int iComprLevel = -1,
+                           int iSmartLevel = 7, DWORD nBufSize = 65536);
+    // iLevel is a level, or ReplaceLevel(index) to write a stored entry of uReplaceSize bytes in
+    // the place of entry index.
+    bool OpenNewFile(CZipFileHeader& header, int iLevel = -1, LPCSTR lpszFilePath = nullptr, DWORD uReplaceSize = 0);
+    bool WriteNewFile(const void* pBuf, DWORD iSize);
+    bool CloseNewFile(bool bAfterException = false);
+    // Removes the last entry when forced or when it came out larger than its data.
+    bool RemoveLast(bool bRemoveAnyway = false);
+    static int ReplaceLevel(int iIndex) { return (iIndex << 16) | 0x100; }
+
+    // Deleting, replacing and copying (single-file archives only).
+    void DeleteFiles(CWordArray& indexes);
+    void FindIndexes(const CStringArray& names, CWordArray& indexes);
+    // -2: the entry of the name; the last entry is removed (the new one is appended instead).
+    bool UpdateReplaceIndex(int& iReplaceIndex, LPCSTR lpszNewFileName);
+    // Copies entry uIndex of the other archive as it is (compressed, encrypted).
+    bool GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceIndex = -1, bool bKeepSystComp = false,
+                        CZipActionCallback* pCallback = nullptr);
+
     // Program additions: .bf0 entries enciphered with Blowfish, appending on extraction.
     void SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder);
     void SetBlowfishKey(LPCSTR lpszKey) { m_szBlowfishKey = lpszKey; }
@@ -97,6 +134,8 @@ public:
 
 protected:
     enum { fileNothing = 0, fileCompress = 1, fileExtract = 0xFF };
+    // No ZIP64: the largest size and offset these archives hold.
+    static const ULONGLONG uMaxSize = 0xFFFFFFFFu;
 
     void OpenInternal(int iMode);
     CZipFileHeader* CurrentFile() const { return m_centralDir.m_pOpenedFile; }
@@ -113,6 +152,33 @@ protected:
     int CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite, CZipActionCallback* pCallback);
     [[noreturn]] void ThrowError(int iCause) const;
 
+    // Adding, in steps.
+    bool AddFolder(CZipFileHeader& header, const CZipAddNewFileInfo& info, int iSmartLevel,
+                   CZipActionCallback* pCallback, int iReplaceIndex);
+    // Compresses through a temporary archive (which carries this one's password and Blowfish
+    // settings) and copies the entry over; -1 when none can be made (the caller adds directly).
+    int AddThroughTemporary(const CZipAddNewFileInfo& info, const CString& szPlainName, int iLevel, int iSmartLevel,
+                            DWORD uSize, int iReplaceIndex);
+    bool AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& info, int iLevel, int iReplaceIndex,
+                   CZipActionCallback* pCallback);
+    // The copy loop of AddDirect; the cause of a cancel, or 0.
+    int CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
+                   CZipActionCallback* pCallback);
+    // Gives up the entry being added (single-file archives): its header goes, and its bytes, so
+    // that the archive stays whole.
+    void DropNewFile();
+    bool IsSingleFile() const { return !m_storage.IsSpanned() && !m_storage.IsNewSpan(); }
+    // Writes the work buffer (enciphered with the password) to the storage.
+    void FlushWorkBuffer();
+    // Moves [uStartOffset, uEndOffset) of the file by uMoveBy; false when the functor asked to
+    // stop (the move is finished all the same: half-moved data would be lost data).
+    bool MovePackedFiles(DWORD uStartOffset, DWORD uEndOffset, DWORD uMoveBy, CZipActionCallback* pCallback,
+                         bool bForward);
+    // Makes the room of entry uIndex uNeeded bytes long; false when the functor asked to stop.
+    bool MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString& szFileName);
+    void CutFile(DWORD uLength);
+    void ReleaseBuffers();
+
     CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;
     z_stream m_stream;
     CZipAutoBuffer m_pBuffer;
@@ -120,6 +186,14 @@ protected:
     DWORD m_uComprLeft = 0;
     DWORD m_uUncomprLeft = 0;
     DWORD m_uCrc32 = 0;
+    // The entry being added: bytes waiting in the work buffer, counts of its data.
+    DWORD m_uBytesInBuffer = 0;
+    ULONGLONG m_uUncomprTotal = 0;
+    DWORD m_uComprTotal = 0;
+    bool m_bNewFileAppended = false;
+    DWORD m_uNewFileStart = 0;   // where its local header goes (or the room of the replaced entry)
+    // Kept from entry to entry while the archive is open: a backup adds thousands of files.
+    CZipAutoBuffer m_readBuffer;
     CZipStorage m_storage;
     CZipCentralDir m_centralDir;
     BYTE m_iFileOpened = fileNothing;

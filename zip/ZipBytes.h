@@ -17,6 +17,13 @@ inline DWORD ReadDword(const void* p)
     return (DWORD)b[0] | ((DWORD)b[1] << 8) | ((DWORD)b[2] << 16) | ((DWORD)b[3] << 24);
 }
 
+inline void WriteWord(void* p, WORD v)
+{
+    BYTE* b = static_cast<BYTE*>(p);
+    b[0] = (BYTE)v;
+    b[1] = (BYTE)(v >> 8);
+}
+
 inline void WriteDword(void* p, DWORD v)
 {
     BYTE* b = static_cast<BYTE*>(p);

@@ -41,9 +41,7 @@ void CZipCentralDir::ThrowError(int iCause) const
 
 void CZipCentralDir::Init()
 {
-    m_info.m_bOnDisk = false;
-    m_info.m_uEndOffset = 0;
-    m_info.m_uBytesBeforeZip = 0;
+    m_info = Info();
     m_pOpenedFile = nullptr;
     m_pszComment.Release();
 }
@@ -181,6 +179,8 @@ void CZipCentralDir::ReadHeaders()
 void CZipCentralDir::OpenFile(WORD uIndex)
 {
     CZipFileHeader* pHeader = GetAt(uIndex);
+    // What was written must be in the file before it is read back.
+    m_pStorage->Flush();
     m_pStorage->ChangeVolume(pHeader->m_uDiskStart);
     m_pStorage->m_pFile->Seek((LONGLONG)pHeader->m_uOffset + m_info.m_uBytesBeforeZip, CZipAbstractFile::begin);
     WORD uExtraFieldSize = 0;

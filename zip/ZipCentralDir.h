@@ -1,5 +1,6 @@
 // CZipCentralDir: the entry headers of an open archive, read from the central directory at its
-// end; finds entries by name and tracks the one entry that is open.
+// end and written back there when the archive changed; finds entries by name and tracks the one
+// entry that is open.
 #pragma once
 
 #include "zip/ZipAutoBuffer.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CZipActionCallback;
 class CZipStorage;
 
 class CZipCentralDir
@@ -52,6 +54,32 @@ public:
     // Unless bSkipDescriptor, reads the entry's data descriptor and compares it (101).
     void CloseFile(bool bSkipDescriptor);
 
+    // Takes a copy of the header as the entry being added, at iReplaceIndex (the old entry's
+    // header goes, writing starts at its place) or at the end. The directory on disk is cut off.
+    CZipFileHeader* AddNewFile(const CZipFileHeader& header, int iReplaceIndex);
+    // Sizes and CRC of the entry just written into its local header or a data descriptor.
+    void CloseNewFile();
+    // Forgets which entry is being added; its header stays listed.
+    void ForgetNewFile() { m_pOpenedFile = nullptr; }
+    // The index of the header, or -1.
+    int IndexOf(const CZipFileHeader* pHeader) const;
+    // Removes the header at iIndex; bRenumber lowers the indexes found by name above it.
+    void RemoveFile(int iIndex, bool bRenumber = true);
+    // Cuts the directory off the file when it is there.
+    void RemoveFromDisk();
+    // Forgets that the directory is on disk (the file was cut before it).
+    void SetNotOnDisk() { m_info.m_bOnDisk = false; }
+    bool IsOnDisk() const { return m_info.m_bOnDisk; }
+    // Writes the central directory and the end record at the end of the file, unless the
+    // directory on disk is current. A refusal of the functor is not honoured: a directory cut
+    // short would leave no archive at all.
+    void Write(CZipActionCallback* pCallback);
+    // The end record, with bWhole also every central record.
+    DWORD GetSize(bool bWhole) const;
+    // Where the data of the entries ends: the start of the directory, or the end of the file
+    // when the directory is not on disk.
+    DWORD GetDataEnd();
+
     void EnableFindFast(bool bEnable, bool bCaseSensitive);
     // Index of the entry or -1. bSporadically: a search in the other case mode leaves the sorted
     // order as it is. bFileNameOnly compares only the name and extension of each entry.
@@ -76,6 +104,10 @@ private:
     bool ReadEndRecord(DWORD uPosition, DWORD uFileLength, bool bThrow);
     void ReadHeaders();
     void BuildFindFastArray(bool bCaseSensitive);
+    // Puts the header into the sorted find array with its index.
+    void InsertFindFast(CZipFileHeader* pHeader, WORD uIndex);
+    void WriteCentralRecords(CZipActionCallback* pCallback);
+    void WriteEndRecord();
     // Binary search of the find array; -1 when the name is not there.
     int FindInArray(LPCSTR lpszFileName) const;
     [[noreturn]] void ThrowError(int iCause) const;

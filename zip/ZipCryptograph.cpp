@@ -2,6 +2,8 @@
 
 #include "zip/ZipAutoBuffer.h"
 
+#include <stdlib.h>
+#include <time.h>
 #include <zlib.h>
 
 namespace {
@@ -27,6 +29,19 @@ bool CZipCryptograph::CheckHeader(char* pHeader, BYTE uCheck)
 {
     Decode(pHeader, headerSize);
     return (BYTE)pHeader[headerSize - 1] == uCheck;
+}
+
+void CZipCryptograph::MakeHeader(char* pHeader, WORD uModTime)
+{
+    srand((unsigned)time(nullptr));
+    for (int i = 0; i < headerSize - 2; ++i) {
+        int r = rand();
+        BYTE c = (BYTE)(r >> 6);
+        pHeader[i] = (char)(c != 0 ? c : (BYTE)r);
+    }
+    pHeader[headerSize - 2] = (char)(BYTE)uModTime;
+    pHeader[headerSize - 1] = (char)(BYTE)(uModTime >> 8);
+    Encode(pHeader, headerSize);
 }
 
 BYTE CZipCryptograph::StreamByte() const

@@ -15,6 +15,9 @@ public:
     void InitKeys(const CZipAutoBuffer& password);
     // Deciphers the encryption header in place (after InitKeys); true when its last byte is uCheck.
     bool CheckHeader(char* pHeader, BYTE uCheck);
+    // The enciphered 12-byte header of a new entry (after InitKeys): ten random bytes, then the
+    // entry's DOS time, whose high byte a reader checks.
+    void MakeHeader(char* pHeader, WORD uModTime);
     void Decode(char* pBuffer, DWORD uSize);
     void Encode(char* pBuffer, DWORD uSize);
 

@@ -10,6 +10,9 @@ class CZipException : public CException
     DECLARE_DYNAMIC(CZipException)
 public:
     enum ZipErrors {
+        // The C library's "File too large": a file or an archive offset past 4 GiB - 1, which
+        // the format of these archives (no ZIP64) cannot hold.
+        fileTooLarge = 27,
         genericError = 100,
         badZipFile = 101,
         badCrc = 102,

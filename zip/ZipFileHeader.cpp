@@ -11,6 +11,8 @@ namespace {
 
 using ZipBytes::ReadDword;
 using ZipBytes::ReadWord;
+using ZipBytes::WriteDword;
+using ZipBytes::WriteWord;
 
 void ReadInto(CZipStorage& storage, CZipAutoBuffer& buffer, WORD uSize)
 {
@@ -72,6 +74,111 @@ bool CZipFileHeader::VerifyLocalHeader(CZipStorage& storage, WORD& uExtraFieldSi
 bool CZipFileHeader::CompareDescriptor(DWORD uCrc32, DWORD uComprSize, DWORD uUncomprSize) const
 {
     return uCrc32 == m_uCrc32 && uComprSize == m_uComprSize && uUncomprSize == m_uUncomprSize;
+}
+
+void CZipFileHeader::CopyDescriptor(char* pDest) const
+{
+    WriteDword(pDest, m_uCrc32);
+    WriteDword(pDest + 4, m_uComprSize);
+    WriteDword(pDest + 8, m_uUncomprSize);
+}
+
+CZipAutoBuffer CZipFileHeader::StoredName() const
+{
+    CZipFileHeader copy;
+    copy.m_uVersionMadeBy = m_uVersionMadeBy;
+    copy.m_pszFileName = m_pszFileName;
+    copy.ConvertName(false);
+    return copy.m_pszFileName;
+}
+
+void CZipFileHeader::WriteLocalHeader(CZipStorage& storage)
+{
+    CZipAutoBuffer name = StoredName();
+    DWORD uNameSize = name.GetSize();
+    DWORD uExtraSize = m_pExtraField.GetSize();
+    CZipAutoBuffer buf(localSize + uNameSize + uExtraSize);
+    WriteDword(buf, localSignature);
+    WriteWord(buf + 4, m_uVersionNeeded);
+    WriteWord(buf + 6, m_uFlag);
+    WriteWord(buf + 8, m_uMethod);
+    WriteWord(buf + 10, m_uModTime);
+    WriteWord(buf + 12, m_uModDate);
+    CopyDescriptor(buf + 14);
+    WriteWord(buf + 26, (WORD)uNameSize);
+    WriteWord(buf + 28, (WORD)uExtraSize);
+    if (uNameSize > 0)
+        memcpy(buf + localSize, name, uNameSize);
+    if (uExtraSize > 0)
+        memcpy(buf + localSize + uNameSize, m_pExtraField, uExtraSize);
+    // Noted first, so that an entry whose header could not be written can be cut off again.
+    m_uDiskStart = (WORD)storage.GetCurrentVolume();
+    m_uOffset = (DWORD)storage.GetPosition();
+    storage.Write(buf, buf.GetSize());
+    m_pExtraField.Release();
+}
+
+DWORD CZipFileHeader::WriteCentralHeader(CZipStorage& storage) const
+{
+    CZipAutoBuffer name = StoredName();
+    DWORD uNameSize = name.GetSize();
+    DWORD uExtraSize = m_pExtraField.GetSize();
+    DWORD uCommentSize = m_pszComment.GetSize();
+    CZipAutoBuffer buf(centralSize + uNameSize + uExtraSize + uCommentSize);
+    WriteDword(buf, centralSignature);
+    WriteWord(buf + 4, m_uVersionMadeBy);
+    WriteWord(buf + 6, m_uVersionNeeded);
+    WriteWord(buf + 8, m_uFlag);
+    WriteWord(buf + 10, m_uMethod);
+    WriteWord(buf + 12, m_uModTime);
+    WriteWord(buf + 14, m_uModDate);
+    CopyDescriptor(buf + 16);
+    WriteWord(buf + 28, (WORD)uNameSize);
+    WriteWord(buf + 30, (WORD)uExtraSize);
+    WriteWord(buf + 32, (WORD)uCommentSize);
+    WriteWord(buf + 34, m_uDiskStart);
+    WriteWord(buf + 36, m_uInternalAttr);
+    WriteDword(buf + 38, m_uExternalAttr);
+    WriteDword(buf + 42, m_uOffset);
+    char* p = buf + centralSize;
+    if (uNameSize > 0)
+        memcpy(p, name, uNameSize);
+    if (uExtraSize > 0)
+        memcpy(p + uNameSize, m_pExtraField, uExtraSize);
+    if (uCommentSize > 0)
+        memcpy(p + uNameSize + uExtraSize, m_pszComment, uCommentSize);
+    storage.Write(buf, buf.GetSize());
+    return buf.GetSize();
+}
+
+bool CZipFileHeader::PrepareForAdding(int iLevel, bool bSpan, bool bEncrypted)
+{
+    m_uSignature = centralSignature;
+    m_uInternalAttr = 0;
+    m_uVersionNeeded = IsDirectory() ? 10 : 20;
+    m_uVersionMadeBy = (WORD)((m_uVersionMadeBy & 0xFF00) | 20);
+    m_uCrc32 = m_uComprSize = m_uUncomprSize = 0;
+    if (iLevel == 0)
+        m_uMethod = 0;
+    else if (m_uMethod != 0 && m_uMethod != 8)
+        m_uMethod = 8;
+    m_uFlag = 0;
+    if (m_uMethod == 8) {
+        switch (iLevel) {
+        case 1: m_uFlag = 6; break;
+        case 2: m_uFlag = 4; break;
+        case 8:
+        case 9: m_uFlag = 2; break;
+        default: break;
+        }
+    }
+    if (bSpan || bEncrypted)
+        m_uFlag |= flagDataDescriptor;
+    if (bEncrypted) {
+        m_uComprSize = encryptionHeaderSize;
+        m_uFlag |= flagEncrypted;
+    }
+    return m_pszFileName.GetSize() <= 0xFFFF && m_pszComment.GetSize() <= 0xFFFF && m_pExtraField.GetSize() <= 0xFFFF;
 }
 
 DWORD CZipFileHeader::HeaderSize(bool bLocal) const

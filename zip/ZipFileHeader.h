@@ -37,6 +37,18 @@ public:
     // the file stands at the local extra field, whose length is given back.
     bool VerifyLocalHeader(CZipStorage& storage, WORD& uExtraFieldSize) const;
     bool CompareDescriptor(DWORD uCrc32, DWORD uComprSize, DWORD uUncomprSize) const;
+    // CRC-32, compressed and uncompressed size, 12 bytes.
+    void CopyDescriptor(char* pDest) const;
+
+    // Writes the local header (name in its stored form) in one piece and notes where it starts
+    // (the absolute file position) and on which volume; the extra field is not kept for the
+    // central record.
+    void WriteLocalHeader(CZipStorage& storage);
+    // Writes the central record in one piece; the bytes written.
+    DWORD WriteCentralHeader(CZipStorage& storage) const;
+    // Fixed fields of a new entry for the level; false when the name, the comment or the extra
+    // field is too long for the format.
+    bool PrepareForAdding(int iLevel, bool bSpan, bool bEncrypted);
     // 30 + name + extra field for the local header; 46 + name + extra + comment for the central.
     DWORD HeaderSize(bool bLocal) const;
 
@@ -82,4 +94,6 @@ public:
 
 private:
     bool EndsWithSeparator() const;
+    // The name as stored: in the OEM code page for MS-DOS entries, with "/" separators.
+    CZipAutoBuffer StoredName() const;
 };

@@ -82,6 +82,16 @@ CString GetTemporaryName(LPCSTR lpszFolder, ULONGLONG uNeeded)
 
 bool GetFileSize(LPCSTR lpszFileName, DWORD& dSize)
 {
+    ULONGLONG uSize = 0;
+    // A size that does not fit is not given wrapped.
+    if (!GetFileSize(lpszFileName, uSize) || uSize > 0xFFFFFFFFu)
+        return false;
+    dSize = (DWORD)uSize;
+    return true;
+}
+
+bool GetFileSize(LPCSTR lpszFileName, ULONGLONG& uSize)
+{
     HANDLE h = ::CreateFileA(lpszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
@@ -89,7 +99,7 @@ bool GetFileSize(LPCSTR lpszFileName, DWORD& dSize)
     bool bOk = ::GetFileSizeEx(h, &size) != FALSE;
     ::CloseHandle(h);
     if (bOk)
-        dSize = (DWORD)size.QuadPart;
+        uSize = (ULONGLONG)size.QuadPart;
     return bOk;
 }
 
@@ -108,6 +118,19 @@ bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr)
                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
                              FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     return ::SetFileAttributesA(lpszFileName, uAttr & dwSettable) != FALSE;
+}
+
+bool GetFileStatus(LPCSTR lpszFileName, DWORD& uAttr, ULONGLONG& uSize, time_t& ttime)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(lpszFileName, GetFileExInfoStandard, &data))
+        return false;
+    uAttr = data.dwFileAttributes;
+    uSize = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    // FILETIME counts 100 ns from 1601; time_t seconds from 1970.
+    ULONGLONG uTime = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    ttime = (time_t)((LONGLONG)(uTime / 10000000ull) - 11644473600ll);
+    return true;
 }
 
 bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime)

@@ -20,8 +20,14 @@ ULONGLONG GetDeviceFreeSpace(LPCSTR lpszPath);
 // A new unique file ("ZTF" prefix) in the first of lpszFolder, the system's temporary folder and
 // the current folder with uNeeded bytes free; empty when none has room or the name cannot be made.
 CString GetTemporaryName(LPCSTR lpszFolder, ULONGLONG uNeeded);
+// False also for a file of 4 GiB or more.
 bool GetFileSize(LPCSTR lpszFileName, DWORD& dSize);
+// The whole size, also of files of 4 GiB and more.
+bool GetFileSize(LPCSTR lpszFileName, ULONGLONG& uSize);
 bool GetFileAttr(LPCSTR lpszFileName, DWORD& uAttr);
+// Attributes, whole size and modification time in one call (adding a file asks for all three);
+// false when the file cannot be found.
+bool GetFileStatus(LPCSTR lpszFileName, DWORD& uAttr, ULONGLONG& uSize, time_t& ttime);
 // Only the attribute bits a file can carry are set; the rest (directory, Unix mode) are dropped.
 bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr);
 bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime);

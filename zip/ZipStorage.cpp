@@ -4,6 +4,8 @@
 #include "zip/ZipPathComponent.h"
 #include "zip/ZipPlatform.h"
 
+#include <string.h>
+
 CZipStorage::CZipStorage() = default;
 
 CZipStorage::~CZipStorage() = default;
@@ -12,38 +14,94 @@ void CZipStorage::Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
 {
     m_bNewSpan = false;
     m_bAttached = false;
-    m_bReadOnly = iMode == 1;
-    UINT nFlags = (m_bReadOnly ? CFile::modeRead : CFile::modeReadWrite) | CFile::modeNoTruncate |
-                  CFile::shareDenyWrite;
+    m_bReadOnly = iMode == modeReadOnly;
+    m_uBytesInWriteBuffer = 0;
+    UINT nFlags = iMode == modeCreate ? CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite
+                  : (m_bReadOnly ? CFile::modeRead : CFile::modeReadWrite) | CFile::modeNoTruncate |
+                        CFile::shareDenyWrite;
     m_internalFile.Open(lpszPathName, nFlags, true);
     m_pFile = &m_internalFile;
     m_szArchivePath = m_internalFile.GetFilePath();
-    m_iSpanMode = uVolumeSize != 0 ? suggestedTd : suggestedAuto;
+    m_iSpanMode = iMode == modeCreate ? noSpan : uVolumeSize != 0 ? suggestedTd : suggestedAuto;
     m_iCurrentVolume = 0;
+    if (!m_bReadOnly)
+        m_pWriteBuffer.Allocate(m_iWriteBufferSize);
 }
 
 void CZipStorage::Attach(CZipAbstractFile* pFile, int iMode)
 {
     m_bNewSpan = false;
     m_bAttached = true;
-    m_bReadOnly = iMode == 1;
+    m_bReadOnly = iMode == modeReadOnly;
+    m_uBytesInWriteBuffer = 0;
     m_pFile = pFile;
     m_szArchivePath = pFile->GetFilePath();
+    if (iMode == modeCreate)
+        m_pFile->SetLength(0);
     m_pFile->SeekToBegin();
-    m_iSpanMode = suggestedAuto;
+    m_iSpanMode = iMode == modeCreate ? noSpan : suggestedAuto;
     m_iCurrentVolume = 0;
+    if (!m_bReadOnly)
+        m_pWriteBuffer.Allocate(m_iWriteBufferSize);
 }
 
-CString CZipStorage::Close(bool)
+CString CZipStorage::Close(bool bAfterException)
 {
     CString szPath = m_pFile != nullptr && !m_bAttached ? m_pFile->GetFilePath() : m_szArchivePath;
+    try {
+        if (!bAfterException && m_pFile != nullptr)
+            Flush();
+    } catch (...) {
+        CloseFile();
+        throw;
+    }
+    CloseFile();
+    return szPath;
+}
+
+void CZipStorage::CloseFile()
+{
     if (!m_bAttached)
         m_internalFile.Close();
+    m_pWriteBuffer.Release();
+    m_uBytesInWriteBuffer = 0;
     m_iCurrentVolume = -1;
     m_iSpanMode = noSpan;
     m_pFile = nullptr;
     m_bAttached = false;
-    return szPath;
+}
+
+void CZipStorage::Write(const void* pBuf, DWORD iSize)
+{
+    if (iSize == 0)
+        return;
+    // No ZIP64: no byte of the archive may lie past 4 GiB - 1, so offsets never wrap.
+    if (GetPosition() + iSize > 0xFFFFFFFFu)
+        CZipException::ThrowError(CZipException::fileTooLarge, m_szArchivePath);
+    if (!m_pWriteBuffer.IsAllocated())
+        m_pWriteBuffer.Allocate(m_iWriteBufferSize);
+    const char* p = static_cast<const char*>(pBuf);
+    DWORD uBufferSize = m_pWriteBuffer.GetSize();
+    while (iSize > 0) {
+        if (m_uBytesInWriteBuffer == uBufferSize)
+            Flush();
+        DWORD uFree = uBufferSize - m_uBytesInWriteBuffer;
+        DWORD uPiece = iSize < uFree ? iSize : uFree;
+        memcpy(m_pWriteBuffer + m_uBytesInWriteBuffer, p, uPiece);
+        m_uBytesInWriteBuffer += uPiece;
+        p += uPiece;
+        iSize -= uPiece;
+    }
+}
+
+void CZipStorage::Flush()
+{
+    if (m_uBytesInWriteBuffer == 0)
+        return;
+    DWORD uBytes = m_uBytesInWriteBuffer;
+    // Bytes that could not be written are not written again by a later flush.
+    m_uBytesInWriteBuffer = 0;
+    m_pFile->Write(m_pWriteBuffer, uBytes);
 }
 
 DWORD CZipStorage::Read(void* pBuf, DWORD iSize, bool bAtOnce)

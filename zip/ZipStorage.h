@@ -1,8 +1,10 @@
 // CZipStorage: the byte stream under an archive: one file, split files in one folder (name.000,
 // name.001, ..., the last keeping the archive's extension) or the same file on several removable
 // disks. Reading moves from volume to volume and asks the disk-change functor for what is missing.
+// Writing (a single-file archive) goes through a write buffer.
 #pragma once
 
+#include "zip/ZipAutoBuffer.h"
 #include "zip/ZipFile.h"
 #include "zip/ZipSpanCallback.h"
 
@@ -22,17 +24,32 @@ public:
     CZipStorage(const CZipStorage&) = delete;
     CZipStorage& operator=(const CZipStorage&) = delete;
 
-    // Opens an existing archive: mode 0 read-write, 1 read-only; a non-zero size says it is split.
-    // Throws CFileException when the file cannot be opened.
+    enum { modeOpen = 0, modeReadOnly = 1, modeCreate = 2 };
+
+    // Opens an existing archive (mode 0 read-write, 1 read-only; a non-zero size says it is
+    // split) or creates a new one (2). Throws CFileException when the file cannot be opened.
     void Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize);
-    // Reads through the caller's file object (not owned, not closed here).
+    // Works on the caller's file object (not owned, not closed here); mode 2 empties it.
     void Attach(CZipAbstractFile* pFile, int iMode);
-    // Closes the volume in use; returns the path of the archive.
+    // Closes the volume in use, unless after an exception writing out the buffer first; returns
+    // the path of the archive. The file is closed also when that write fails.
     CString Close(bool bAfterException);
 
     // Reads iSize bytes, moving on to the next volumes of a spanned archive; bAtOnce: the block
     // may not cross volumes. Cause 101 when the bytes are not there.
     DWORD Read(void* pBuf, DWORD iSize, bool bAtOnce);
+    // Writes through the write buffer. Cause 27 when the archive would pass 4 GiB - 1.
+    void Write(const void* pBuf, DWORD iSize);
+    // Writes the buffer to the file.
+    void Flush();
+    // Where the next byte written lands in the file (the buffered bytes counted).
+    ULONGLONG GetPosition() const { return (ULONGLONG)m_pFile->GetPosition() + m_uBytesInWriteBuffer; }
+    // The bytes written since the last flush; the entry closing patches its header in them.
+    char* GetWriteBuffer() { return m_pWriteBuffer; }
+    DWORD GetBytesInWriteBuffer() const { return m_uBytesInWriteBuffer; }
+    // Drops what the buffer holds without writing it.
+    void EmptyWriteBuffer() { m_uBytesInWriteBuffer = 0; }
+
     // Moves reading to volume iNumber (from 0), asking the functor for a disk or a missing file.
     void ChangeVolume(int iNumber);
     // Sets the kind of spanning from the number of the volume that holds the end record.
@@ -59,8 +76,11 @@ private:
     // Sets the functor's path and wanted volume and calls it; cause 104 when it refuses.
     void CallCallback(int iCode, LPCSTR lpszPath);
     void OpenVolumeForReading(LPCSTR lpszPath);
+    void CloseFile();
 
     CZipFile m_internalFile;
+    CZipAutoBuffer m_pWriteBuffer;
+    DWORD m_uBytesInWriteBuffer = 0;
     int m_iSpanMode = noSpan;
     CZipSpanCallback* m_pSpanChangeVolumeFunc = nullptr;
     // Reading a split archive: the number of its last volume.

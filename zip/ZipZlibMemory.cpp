@@ -3,14 +3,31 @@
 #include <new>
 #include <stdlib.h>
 
+CZipZlibMemory::~CZipZlibMemory()
+{
+    FreeAll();
+    for (const Spare& s : m_spare)
+        free(s.pBlock);
+}
+
 void* CZipZlibMemory::Alloc(void* opaque, unsigned int uItems, unsigned int uSize)
 {
     CZipZlibMemory* pThis = static_cast<CZipZlibMemory*>(opaque);
-    void* p = calloc(uItems, uSize);
+    size_t uBytes = (size_t)uItems * uSize;
+    void* p = nullptr;
+    for (size_t i = 0; i < pThis->m_spare.size(); ++i) {
+        if (pThis->m_spare[i].uSize == uBytes) {
+            p = pThis->m_spare[i].pBlock;
+            pThis->m_spare.erase(pThis->m_spare.begin() + (std::ptrdiff_t)i);
+            break;
+        }
+    }
+    if (p == nullptr)
+        p = malloc(uBytes);
     if (p == nullptr)
         return nullptr;
     try {
-        pThis->m_blocks.insert(p);
+        pThis->m_blocks.emplace(p, uBytes);
     } catch (const std::bad_alloc&) {
         free(p);
         return nullptr;
@@ -21,13 +38,25 @@ void* CZipZlibMemory::Alloc(void* opaque, unsigned int uItems, unsigned int uSiz
 void CZipZlibMemory::Free(void* opaque, void* address)
 {
     CZipZlibMemory* pThis = static_cast<CZipZlibMemory*>(opaque);
-    if (pThis->m_blocks.erase(address) > 0)
-        free(address);
+    auto it = pThis->m_blocks.find(address);
+    if (it == pThis->m_blocks.end())
+        return;
+    size_t uBytes = it->second;
+    pThis->m_blocks.erase(it);
+    // The next entry's stream asks for the same blocks: they are kept for it.
+    if (pThis->m_spare.size() < maxSpare) {
+        try {
+            pThis->m_spare.push_back({address, uBytes});
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    free(address);
 }
 
 void CZipZlibMemory::FreeAll()
 {
-    for (void* p : m_blocks)
-        free(p);
+    for (const auto& block : m_blocks)
+        free(block.first);
     m_blocks.clear();
 }

@@ -12,33 +12,6 @@ using namespace ZipTest;
 
 namespace {
 
-// Records every call; refuses the step numbered m_iRefuseAt (counted from 1).
-class CRecordingCallback : public CZipActionCallback
-{
-public:
-    bool Callback(int iProgress) override
-    {
-        m_steps.push_back(iProgress);
-        return (int)m_steps.size() != m_iRefuseAt;
-    }
-    void Init(LPCSTR lpszFileInZip, LPCSTR lpszExternalFile) override
-    {
-        CZipActionCallback::Init(lpszFileInZip, lpszExternalFile);
-        m_events.push_back("Init " + std::to_string(m_iType) + " " + std::string(m_szFileInZip) + " | " +
-                           std::string(m_szExternalFile));
-    }
-    void SetTotal(ULONGLONG uTotal) override
-    {
-        CZipActionCallback::SetTotal(uTotal);
-        m_events.push_back("Total " + std::to_string(uTotal));
-    }
-    void End() override { m_events.push_back("End " + std::to_string(m_uTotalSoFar)); }
-
-    std::vector<std::string> m_events;
-    std::vector<int> m_steps;
-    int m_iRefuseAt = 0;
-};
-
 class ZipArchiveCallbackTest : public ::testing::Test
 {
 protected:

@@ -96,6 +96,29 @@ TEST(ZipPlatformTest, TimesAndAttributes)
     EXPECT_EQ(1u, size);
 }
 
+TEST(ZipPlatformTest, SizesOf4GiBAndMoreAreNotWrapped)
+{
+    TempFolder folder;
+    std::string path = folder.PathOf("huge.bin");
+    ASSERT_TRUE(ZipTest::MakeSparseFile(path, 0x100000005ull));
+    DWORD size = 0;
+    EXPECT_FALSE(ZipPlatform::GetFileSize(path.c_str(), size));
+    ULONGLONG uSize = 0;
+    EXPECT_TRUE(ZipPlatform::GetFileSize(path.c_str(), uSize));
+    EXPECT_EQ(0x100000005ull, uSize);
+    DWORD attr = 0;
+    time_t t = 0, stat = 0;
+    uSize = 0;
+    ASSERT_TRUE(ZipPlatform::GetFileStatus(path.c_str(), attr, uSize, t));
+    EXPECT_EQ(0x100000005ull, uSize);
+    EXPECT_EQ(0u, attr & FILE_ATTRIBUTE_DIRECTORY);
+    ASSERT_TRUE(ZipPlatform::GetFileModTime(path.c_str(), stat));
+    EXPECT_EQ(stat, t);
+    EXPECT_TRUE(ZipPlatform::GetFileStatus(folder.Path().c_str(), attr, uSize, t));
+    EXPECT_NE(0u, attr & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(ZipPlatform::GetFileStatus(folder.PathOf("missing").c_str(), attr, uSize, t));
+}
+
 TEST(ZipPlatformTest, RemoveAndRenameRaiseWhenAsked)
 {
     TempFolder folder;

@@ -1,6 +1,10 @@
 #include "zip/tests/ZipTestSupport.h"
 
+#include "zip/ZipArchive.h"
 #include "zip/ZipBytes.h"
+#include "zip/ZipPlatform.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -31,6 +35,101 @@ std::string FromHex(const std::string& hex)
 std::string FixturePath(const std::string& name)
 {
     return ProgramFolder() + "\\fixtures\\" + name;
+}
+
+std::string WrittenPath(const std::string& name)
+{
+    return ProgramFolder() + "\\written\\" + name;
+}
+
+namespace {
+
+class WrittenFolderCleaner : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ZipPlatform::ForceDirectory(WrittenPath("").c_str());
+        WIN32_FIND_DATAA data;
+        HANDLE h = ::FindFirstFileA(WrittenPath("*.zip*").c_str(), &data);
+        if (h == INVALID_HANDLE_VALUE)
+            return;
+        do
+            ::DeleteFileA(WrittenPath(data.cFileName).c_str());
+        while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+    }
+};
+
+::testing::Environment* const s_cleaner = ::testing::AddGlobalTestEnvironment(new WrittenFolderCleaner);
+
+}  // namespace
+
+bool MakeSparseFile(const std::string& path, ULONGLONG uSize, const std::string& tail)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &n, nullptr);
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)(uSize - tail.size());
+    bool bOk = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
+               (tail.empty() ? ::SetEndOfFile(h) : ::WriteFile(h, tail.data(), (DWORD)tail.size(), &n, nullptr));
+    ::CloseHandle(h);
+    return bOk;
+}
+
+void WriteExpectedNames(const std::string& archive, const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    WriteBytes(WrittenPath(archive + ".names"), text);
+}
+
+void WritePassword(const std::string& archive, const std::string& password)
+{
+    WriteBytes(WrittenPath(archive + ".password"), password);
+}
+
+namespace {
+
+Entries ReadOpenArchive(CZipArchive& zip, const char* lpszPassword)
+{
+    Entries entries;
+    zip.SetPassword(lpszPassword);
+    for (WORD i = 0; i < zip.GetCount(); ++i) {
+        CZipFileHeader header;
+        zip.GetFileInfo(header, i);
+        std::string bytes(header.m_uUncomprSize, '\0');
+        if (zip.OpenFile(i)) {
+            bytes.resize(zip.ReadFile(&bytes[0], (DWORD)bytes.size()));
+            if (zip.CloseFile() != CZipArchive::closeOk)
+                bytes = "<not read>";
+        }
+        entries.emplace_back(std::string(header.GetFileName()), bytes);
+    }
+    zip.Close();
+    return entries;
+}
+
+}  // namespace
+
+Entries ReadEntries(const std::string& path, const char* lpszPassword)
+{
+    CZipArchive zip;
+    if (!zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly))
+        return Entries();
+    return ReadOpenArchive(zip, lpszPassword);
+}
+
+Entries ReadEntries(CZipMemFile& archive, const char* lpszPassword)
+{
+    CZipArchive zip;
+    if (!zip.Open(archive, CZipArchive::zipOpenReadOnly))
+        return Entries();
+    return ReadOpenArchive(zip, lpszPassword);
 }
 
 std::string ContentPath(const std::string& relative)
