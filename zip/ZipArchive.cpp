@@ -23,7 +23,7 @@ void CZipArchive::ThrowError(int iCause) const
 
 bool CZipArchive::Open(LPCSTR lpszPathName, int iMode, int iVolumeSize)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
+    if (!IsClosed() || iMode < zipOpen || iMode > zipCreateSpan)
         return false;
     m_storage.Open(lpszPathName, iMode, iVolumeSize > 0 ? (ULONGLONG)iVolumeSize : 0);
     OpenInternal(iMode);
@@ -41,7 +41,7 @@ bool CZipArchive::Open(CZipAbstractFile& af, int iMode)
 
 bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
+    if (!IsClosed() || iMode < zipOpen || iMode > zipCreateSpan)
         return false;
     m_szDestinationPath = szPathName;
     m_storage.Open(szPathName, iMode, uVolumeSize);

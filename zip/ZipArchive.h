@@ -38,8 +38,11 @@ public:
     CZipArchive(const CZipArchive&) = delete;
     CZipArchive& operator=(const CZipArchive&) = delete;
 
-    // Opens an existing archive (zipOpen, zipOpenReadOnly) or creates one (zipCreate); false when
-    // one is open already or for zipCreateSpan (volumes are not written here). Throws
+    // Opens an existing archive (zipOpen, zipOpenReadOnly) or creates one (zipCreate), or a
+    // spanned one (zipCreateSpan): split files of iVolumeSize bytes named name.000, name.001, ...
+    // and the last one name.zbm, or with a size of 0 the same file on removable disks labelled
+    // "pkback# 001", ... (cause 103 without a disk-change functor). False when one is open
+    // already. Throws
     // CFileException for a file that cannot be opened and CZipException (101, 116) for one that
     // is no archive; the object is then closed again.
     bool Open(LPCSTR lpszPathName, int iMode = zipOpen, int iVolumeSize = 0);
@@ -71,6 +74,10 @@ public:
     void SetCallback(CZipActionCallback* pCallback = nullptr, int iWhich = CZipActionCallback::cbAll);
     bool GetCallback(int iWhich, CZipActionCallback*& pCallback) const;
     void SetSpanCallback(CZipSpanCallback* pCallback) { m_storage.SetSpanCallback(pCallback); }
+    // Non-zero: the disk-change functor is asked also before every split volume after the first.
+    void SetStorageFlag(int iValue) { m_storage.SetCallbackForSplit(iValue); }
+    // The drive asked for free space and labels when spanning over disks (NULL: the platform's).
+    void SetDrive(CZipDrive* pDrive) { m_storage.SetDrive(pDrive); }
 
     // 7-bit text only: a byte above 127 empties the password and answers false.
     bool SetPassword(LPCSTR lpszPassword = nullptr);

@@ -77,11 +77,14 @@ protected:
         }
     }
 
-    // Adds the whole corpus with the level (and password), as the backup writers add files.
-    static void WriteCorpus(const std::string& archive, int iLevel, const char* lpszPassword = nullptr)
+    // Adds the whole corpus with the level (and password), as the backup writers add files;
+    // with a volume size, into a set of split volumes.
+    static void WriteCorpus(const std::string& archive, int iLevel, const char* lpszPassword = nullptr,
+                            int iVolumeSize = 0)
     {
         CZipArchive zip;
-        ASSERT_TRUE(zip.Open(Written(archive).c_str(), CZipArchive::zipCreate));
+        ASSERT_TRUE(zip.Open(Written(archive).c_str(), iVolumeSize > 0 ? CZipArchive::zipCreateSpan : CZipArchive::zipCreate,
+                             iVolumeSize));
         if (lpszPassword != nullptr) {
             ASSERT_TRUE(zip.SetPassword(lpszPassword));
         }
@@ -150,6 +153,49 @@ TEST_F(ZipArchiveWrittenTest, Bf0EntriesAndStoredIncompressibleFiles)
     EXPECT_EQ(0, header.m_uMethod);
     zip.Close();
     WriteExpectedNames(archive, {"maindata.ini", "random8", "random24", "text.txt.bf0", "five.txt.bf0"});
+}
+
+TEST_F(ZipArchiveWrittenTest, CorpusInSplitVolumes)
+{
+    // check-written.py joins the set with zip -s 0 (under the names zip gives volumes) and tests
+    // and extracts the result.
+    std::string folder = Written("split");
+    ZipPlatform::ForceDirectory(folder.c_str());
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA((folder + "\\*.*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do
+            ::DeleteFileA((folder + "\\" + data.cFileName).c_str());
+        while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+    }
+    for (const char* password : {(const char*)nullptr, "secret pass"}) {
+        std::string archive = password == nullptr ? "split\\corpus.zbm" : "split\\secret.zbm";
+        WriteCorpus(archive, 6, password, 65536);
+        ExpectCorpus(archive, password);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written(archive.substr(0, archive.size() - 3) + "999").c_str()));
+        // Every volume but the last holds its 64 KB at most; the first begins with the span marker.
+        std::string first = ReadBytes(Written(archive.substr(0, archive.size() - 3) + "000"));
+        EXPECT_EQ(65536u, first.size());
+        EXPECT_EQ(0x08074B50u, ReadDword(first, 0));
+        for (int i = 1; i < 30; ++i) {
+            char ext[8];
+            sprintf(ext, "%.3d", i);
+            std::string volume = ReadBytes(Written(archive.substr(0, archive.size() - 3) + ext));
+            EXPECT_LE(volume.size(), 65536u) << ext;
+        }
+    }
+    WritePassword("split\\secret.zbm", "secret pass");
+
+    // Entries that cross one volume boundary at most, for zip -s 0 to join.
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(Written("split\\small.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
+    for (const char* name : {"one.bin", "five.txt", "64k-1.bin", "64k.bin", "64k+1.bin"})
+        ASSERT_TRUE(zip.AddFileFromPath(Written(std::string("corpus\\") + name).c_str(), name, 6));
+    zip.Close();
+    auto entries = ReadEntries(Written("split\\small.zbm"));
+    ASSERT_EQ(5u, entries.size());
+    EXPECT_TRUE(entries[4].second == Corpus()[7].bytes);
 }
 
 }  // namespace
