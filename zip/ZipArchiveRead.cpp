@@ -224,13 +224,24 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
     }
 }
 
-bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile) const
+bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
 {
     CString szFolder = CZipPathComponent(szFile).GetFilePath();
     if (!szFolder.IsEmpty())
         ZipPlatform::ForceDirectory(szFolder);
-    if (!m_bAppendOnExtract || ZipPlatform::FileExists(szFile) != 1)
-        return target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false);
+    CString szKey = szFile;
+    szKey.MakeUpper();
+    bool bBegun = false;
+    for (int i = 0; i < m_appendTargets.GetSize() && !bBegun; ++i)
+        bBegun = m_appendTargets[i] == szKey;
+    // The first piece onto a target starts it afresh: an older file of the name is no part of it.
+    if (!m_bAppendOnExtract || !bBegun || ZipPlatform::FileExists(szFile) != 1) {
+        if (!target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false))
+            return false;
+        if (m_bAppendOnExtract && !bBegun)
+            m_appendTargets.Add(szKey);
+        return true;
+    }
     if (!target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false))
         return false;
     target.SeekToEnd();

@@ -8,7 +8,7 @@
 
 bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFilePath, DWORD uReplaceSize)
 {
-    if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() ||
+    if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() || m_storage.IsAccounting() ||
         (m_storage.IsSpanned() && !m_storage.IsNewSpan()) || GetCount() >= 0xFFFF)
         return false;
     if (lpszFilePath != nullptr) {

@@ -111,6 +111,7 @@ void CZipStorage::CloseFile()
     m_bAttached = false;
     m_bNewSpan = false;
     m_bRenameAtClose = false;
+    m_bAccounting = false;
 }
 
 void CZipStorage::RenameLastVolume()
@@ -157,22 +158,118 @@ void CZipStorage::NextVolume(DWORD uNeeded)
 
 void CZipStorage::StartDisk(DWORD uNeeded)
 {
+    AskForDisk(uNeeded, m_szArchivePath, true);
+}
+
+void CZipStorage::AskForDisk(ULONGLONG uNeeded, LPCSTR lpszPath, bool bCreateFile)
+{
     CString szLabel;
     szLabel.Format("pkback# %.3d", m_iCurrentVolume + 1);
-    int iCode = (int)uNeeded;
+    int iCode = uNeeded > 0x7FFFFFFF ? 0x7FFFFFFF : (int)uNeeded;
     for (;;) {
-        CallCallback(iCode, m_szArchivePath);
-        if (ZipPlatform::FileExists(m_szArchivePath) != 0)
+        CallCallback(iCode, lpszPath);
+        if (bCreateFile && ZipPlatform::FileExists(lpszPath) != 0)
             iCode = -2;
-        else if (!m_pDrive->LabelDrive(m_szArchivePath, szLabel))
+        else if (!m_pDrive->LabelDrive(lpszPath, szLabel))
             iCode = -3;
-        else if (!m_internalFile.Open(m_szArchivePath,
-                                      CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite, false))
+        else if (bCreateFile &&
+                 !m_internalFile.Open(lpszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite, false))
             iCode = -4;
         else
             break;
     }
-    m_uCurrentVolSize = m_pDrive->FreeSpaceOf(m_szArchivePath);
+    m_uCurrentVolSize = m_pDrive->FreeSpaceOf(lpszPath);
+}
+
+void CZipStorage::OpenEx(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
+{
+    m_uPlacedBytes = 0;
+    m_uBytesInWriteBuffer = 0;
+    m_uPlacedEntries = 0;
+    m_uBytesWritten = 0;
+    m_bNewSpan = false;
+    m_bAttached = false;
+    m_bReadOnly = false;
+    m_bRenameAtClose = false;
+    m_bAccounting = true;
+    m_pFile = nullptr;
+    m_szArchivePath = lpszPathName;
+    m_iCurrentVolume = 0;
+    m_iSpanMode = noSpan;
+    if (iMode != modeCreateSpan)
+        return;
+    if (uVolumeSize == 0) {
+        if (m_pSpanChangeVolumeFunc == nullptr) {
+            m_iCurrentVolume = -1;
+            CZipException::ThrowError(CZipException::noCallback, lpszPathName);
+        }
+        m_iSpanMode = pkzipSpan;
+    } else {
+        m_iSpanMode = tdSpan;
+        m_uVolumeSize = uVolumeSize;
+    }
+    m_bNewSpan = true;
+    try {
+        NextVolume64(4, lpszPathName);
+    } catch (...) {
+        ResetCounters();
+        throw;
+    }
+}
+
+void CZipStorage::NextVolume64(ULONGLONG uNeeded, LPCSTR lpszPath)
+{
+    m_uPlacedBytes = 0;
+    m_uPlacedEntries = 0;
+    if (m_uBytesWritten > 0) {
+        if (m_iCurrentVolume + 1 >= maxVolumes)
+            CZipException::ThrowError(CZipException::tooManyVolumes, lpszPath);
+        m_uBytesWritten = 0;
+        ++m_iCurrentVolume;
+    }
+    if (m_iSpanMode == pkzipSpan) {
+        AskForDisk(uNeeded, lpszPath, false);
+        return;
+    }
+    if (m_iCallbackForSplit != 0 && m_iCurrentVolume > 0)
+        CallCallback(uNeeded > 0x7FFFFFFF ? 0x7FFFFFFF : (int)uNeeded, GetVolumeName(false, m_szArchivePath));
+    m_uCurrentVolSize = m_uVolumeSize;
+}
+
+void CZipStorage::ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName)
+{
+    if (!m_bAccounting || (m_iSpanMode != tdSpan && m_iSpanMode != pkzipSpan))
+        return;
+    ULONGLONG uRoom = m_iSpanMode == tdSpan ? m_uVolumeSize : m_uCurrentVolSize;
+    // What does not fit beside the entries of this volume goes onto the next one.
+    if (m_uPlacedEntries > 0 && m_uPlacedBytes + uSize > uRoom)
+        NextVolume64(uSize, lpszName);
+    // A disk must hold the entry: until one that has the room is given, the functor is asked.
+    while (m_iSpanMode == pkzipSpan && m_uCurrentVolSize < uSize)
+        AskForDisk(uSize, lpszName, false);
+    m_uPlacedBytes += uSize;
+    m_uBytesWritten = m_uPlacedBytes;
+    ++m_uPlacedEntries;
+}
+
+ULONGLONG CZipStorage::GetFreeInCurrentVolume() const
+{
+    if (m_iSpanMode != tdSpan && m_iSpanMode != pkzipSpan)
+        return 0;
+    ULONGLONG uRoom = m_iSpanMode == tdSpan ? m_uVolumeSize : m_uCurrentVolSize;
+    return uRoom > m_uPlacedBytes ? uRoom - m_uPlacedBytes : 0;
+}
+
+void CZipStorage::ResetCounters()
+{
+    m_iCurrentVolume = -1;
+    m_uPlacedBytes = 0;
+    m_uBytesWritten = 0;
+    m_uBytesInWriteBuffer = 0;
+    m_bNewSpan = false;
+    m_uPlacedEntries = 0;
+    m_bAccounting = false;
+    m_iSpanMode = noSpan;
 }
 
 void CZipStorage::EndSpanOnFirstVolume(DWORD uNewLength, bool bInBuffer)

@@ -34,6 +34,20 @@ public:
     // or with a size of 0 removable disks (cause 103 without a disk-change functor). Throws
     // CFileException when the file cannot be opened.
     void Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize);
+    // The accounting mode of a volume set written as plain files: no file is opened; mode 3 plans
+    // split volumes of uVolumeSize bytes, or with a size of 0 removable disks (cause 103 without
+    // a disk-change functor); mode 2 plans nothing.
+    void OpenEx(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize);
+    // Accounting mode: places an entry of uSize bytes on the current volume, or on a new one when
+    // it does not fit beside what the current one holds. An empty volume takes any entry (a split
+    // volume grows for it; a disk must have the room, the functor is asked until one has).
+    void ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName);
+    // Accounting mode: the room left on the current volume.
+    ULONGLONG GetFreeInCurrentVolume() const;
+    // Accounting mode: forgets the plan (and closes the accounting storage).
+    void ResetCounters();
+    // Open in the accounting mode: there is no archive file.
+    bool IsAccounting() const { return m_bAccounting; }
     // Works on the caller's file object (not owned, not closed here); mode 2 empties it.
     void Attach(CZipAbstractFile* pFile, int iMode);
     // Closes the volume in use, unless after an exception writing out the buffer first; returns
@@ -101,6 +115,10 @@ private:
     // Closes the full volume and starts the next one, on which uNeeded bytes must fit.
     void NextVolume(DWORD uNeeded);
     void OpenSpan(LPCSTR lpszPathName, ULONGLONG uVolumeSize);
+    // Accounting mode: the next volume is planned (a disk asked for and labelled); no file.
+    void NextVolume64(ULONGLONG uNeeded, LPCSTR lpszPath);
+    // Asks the functor for a disk with room for uNeeded bytes and labels it.
+    void AskForDisk(ULONGLONG uNeeded, LPCSTR lpszPath, bool bCreateFile);
     void StartDisk(DWORD uNeeded);
     // The last split volume takes the archive's own name.
     void RenameLastVolume();
@@ -121,7 +139,10 @@ private:
     ULONGLONG m_uBytesWritten = 0;
     int m_iCallbackForSplit = 0;
     bool m_bVolumeChangeAllowed = true;
-    bool m_bRenameAtClose = false;   // a split set being created: its last volume is renamed
+    bool m_bRenameAtClose = false;
+    bool m_bAccounting = false;
+    ULONGLONG m_uPlacedBytes = 0;
+    DWORD m_uPlacedEntries = 0;   // a split set being created: its last volume is renamed
     CZipDrive* m_pDrive = &CZipDrive::Platform();
     bool m_bNewSpan = false;
     int m_iCurrentVolume = -1;

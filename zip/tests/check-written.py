@@ -162,10 +162,20 @@ def check_split_set(last, corpus):
         shutil.rmtree(work)
 
 
+def check_padded_sizes(path):
+    """bf0-sizes.zip holds N.bin.bf0 entries: each gives N rounded up to whole 8-byte blocks."""
+    names = run(["zipinfo", "-1", path]).stdout.decode("cp437").split()
+    for name in names:
+        size = int(name.split(".")[0])
+        data = run(["unzip", "-p", path, name]).stdout
+        if len(data) != (size + 7) // 8 * 8:
+            fail("%s %s: unzip -p gives %d bytes for a file of %d" % (path, name, len(data), size))
+
+
 def main(folder):
     corpus = tree(os.path.join(folder, "corpus"), "utf-8")
     archives = sorted(n for n in os.listdir(folder) if n.endswith(".zip"))
-    expected = list(LEVELS) + ["password.zip"]
+    expected = list(LEVELS) + ["password.zip", "bf0-sizes.zip"]
     for name in expected:
         if name not in archives:
             fail("%s was not written" % name)
@@ -175,6 +185,8 @@ def main(folder):
         check_test(path, password)
         if os.path.exists(path + ".names"):
             check_names(path)
+        if name == "bf0-sizes.zip":
+            check_padded_sizes(path)
         if name in LEVELS or name == "password.zip":
             check_extraction(path, corpus, password)
             check_headers(path, LEVELS.get(name, 6), password)
