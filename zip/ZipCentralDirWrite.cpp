@@ -133,6 +133,7 @@ void CZipCentralDir::Write(CZipActionCallback* pCallback)
             pCallback->End();
         return;
     }
+    EndSpanOnFirstVolume();
     bool bSpan = m_pStorage->IsNewSpan();
     if (!bSpan) {
         m_pStorage->Flush();

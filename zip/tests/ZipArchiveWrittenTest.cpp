@@ -198,4 +198,84 @@ TEST_F(ZipArchiveWrittenTest, CorpusInSplitVolumes)
     EXPECT_TRUE(entries[4].second == Corpus()[7].bytes);
 }
 
+TEST_F(ZipArchiveWrittenTest, ASpanThatFitsOnItsFirstVolumeIsAnOrdinaryArchive)
+{
+    for (const char* password : {(const char*)nullptr, "secret pass"}) {
+        std::string name = password == nullptr ? "one-volume" : "one-volume-password";
+        std::string set = "split\\" + name + ".zbm";
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written(set).c_str(), CZipArchive::zipCreateSpan, 10000000));
+        if (password != nullptr) {
+            ASSERT_TRUE(zip.SetPassword(password));
+        }
+        std::vector<std::string> names;
+        for (const char* entry : {"empty.txt", "one.bin", "five.txt", "64k.bin", "docs\\text.txt", "empty\\"}) {
+            std::string path = Written(std::string("corpus\\") + entry);
+            if (path.back() == '\\')
+                path.pop_back();
+            ASSERT_TRUE(zip.AddFileFromPath(path.c_str(), entry, 6));
+            std::string stored = entry;
+            for (char& c : stored)
+                c = c == '\\' ? '/' : c;
+            names.push_back(stored);
+        }
+        EXPECT_EQ(0, CauseOf([&] { zip.Close(); }));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written("split\\" + name + ".000").c_str()));
+        std::string bytes = ReadBytes(Written(set));
+        ASSERT_TRUE(WriteBytes(Written(name + ".zip"), bytes));
+        WriteExpectedNames(name + ".zip", names);
+        if (password != nullptr) {
+            WritePassword(name + ".zip", password);
+            WritePassword(set, password);
+        }
+        // No span marker; volume numbers 0; descriptors only where encryption needs them.
+        EXPECT_EQ(0x04034B50u, ReadDword(bytes, 0));
+        for (size_t at : CentralRecords(bytes)) {
+            WORD uFlag = ReadWord(bytes, at + 8);
+            EXPECT_EQ((uFlag & 1) != 0, (uFlag & 8) != 0) << at;
+            EXPECT_EQ(0, ReadWord(bytes, at + 34));
+            // The local header has the values too.
+            size_t local = ReadDword(bytes, at + 42);
+            EXPECT_EQ(ReadWord(bytes, at + 8), ReadWord(bytes, local + 6));
+            EXPECT_EQ(bytes.substr(at + 16, 12), bytes.substr(local + 14, 12));
+        }
+        auto entries = ReadEntries(Written(set), password);
+        ASSERT_EQ(6u, entries.size());
+        EXPECT_TRUE(entries[4].second == Corpus()[9].bytes);
+    }
+}
+
+TEST_F(ZipArchiveWrittenTest, EncryptedEntriesKeepTheirDescriptorsWhenTheSpanEnds)
+{
+    // Encrypted entries free nothing when the span ends: a volume that would hold the directory
+    // only if their descriptors went must not end the span, or the directory would not fit.
+    auto write = [](const std::string& set, int iVolumeSize) {
+        CZipArchive zip;
+        zip.Open(Written(set).c_str(), CZipArchive::zipCreateSpan, iVolumeSize);
+        zip.SetPassword("secret pass");
+        for (int i = 0; i < 20; ++i) {
+            std::string name = "file" + std::to_string(i) + ".txt";
+            WriteBytes(Written("corpus\\" + name), std::string(100, (char)('a' + i)));
+            zip.AddFileFromPath(Written("corpus\\" + name).c_str(), name.c_str(), 0);
+            ::DeleteFileA(Written("corpus\\" + name).c_str());
+        }
+        zip.Close();
+    };
+    write("split\\measure.zbm", 10000000);
+    DWORD uLength = (DWORD)ReadBytes(Written("split\\measure.zbm")).size();
+    ::DeleteFileA(Written("split\\measure.zbm").c_str());
+    ASSERT_GT(uLength, 2000u);
+    int iCause = CauseOf([&] { write("split\\tight.zbm", (int)(uLength - 8 * 20)); });
+    EXPECT_EQ(0, iCause);
+    WritePassword("split\\tight.zbm", "secret pass");
+    auto entries = ReadEntries(Written("split\\tight.zbm"), "secret pass");
+    ASSERT_EQ(20u, entries.size());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(std::string(100, (char)('a' + i)), entries[(size_t)i].second);
+    // The set has two volumes, none larger than asked: the directory went on to the second.
+    std::string first = ReadBytes(Written("split\\tight.000"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_LE(first.size(), uLength - 8 * 20);
+}
+
 }  // namespace
