@@ -253,7 +253,10 @@ void CZipArchive::CutFile(DWORD uLength)
 
 void CZipArchive::Flush()
 {
-    if (IsClosed() || m_storage.IsReadOnly() || m_iFileOpened != fileNothing)
+    // A span being created gets its directory when it is closed: written now, it could not be
+    // taken back off an earlier volume for the entries that follow. The folder form has none.
+    if (IsClosed() || m_storage.IsReadOnly() || m_iFileOpened != fileNothing || m_storage.IsNewSpan() ||
+        m_storage.IsAccounting())
         return;
     m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
     m_storage.Flush();

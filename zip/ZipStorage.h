@@ -87,8 +87,6 @@ public:
     void SetDrive(CZipDrive* pDrive) { m_pDrive = pDrive != nullptr ? pDrive : &CZipDrive::Platform(); }
     // Non-zero: the disk-change functor is asked also before every new split volume.
     int SetCallbackForSplit(int iValue) { return m_iCallbackForSplit = iValue; }
-    // The extension of the last split volume (empty: "zbm").
-    void SetLastVolumeExtension(LPCSTR lpszExt) { m_szLastVolumeExtension = lpszExt; }
     // Forbids (or allows again) moving to a new volume: a block that does not fit raises 101.
     void SetVolumeChangeAllowed(bool bAllowed) { m_bVolumeChangeAllowed = bAllowed; }
     // Bytes written to the current volume (flushed ones).

@@ -187,6 +187,31 @@ TEST_F(ZipArchiveWrittenTest, CorpusInSplitVolumes)
     }
     WritePassword("split\\secret.zbm", "secret pass");
 
+    // Compressed through a temporary archive and copied in, or stored when that does not pay.
+    {
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written("split\\efficiency.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
+        for (const char* name : {"docs\\random.bin", "docs\\text.txt", "64k+1.bin"}) {
+            CZipAddNewFileInfo info(Written(std::string("corpus\\") + name).c_str(), name);
+            info.m_iSmartLevel = CZipAddNewFileInfo::smSafe | CZipAddNewFileInfo::smCheckEfficiency;
+            ASSERT_TRUE(zip.AddNewFile(info)) << name;
+        }
+        zip.Close();
+        auto efficiency = ReadEntries(Written("split\\efficiency.zbm"));
+        ASSERT_EQ(3u, efficiency.size());
+        EXPECT_TRUE(efficiency[0].second == Corpus()[8].bytes);
+        EXPECT_TRUE(efficiency[1].second == Corpus()[9].bytes);
+        EXPECT_TRUE(efficiency[2].second == Corpus()[7].bytes);
+        CZipArchive check;
+        ASSERT_TRUE(check.Open(Written("split\\efficiency.zbm").c_str(), CZipArchive::zipOpenReadOnly));
+        CZipFileHeader header;
+        ASSERT_TRUE(check.GetFileInfo(header, 0));
+        EXPECT_EQ(0, header.m_uMethod);
+        ASSERT_TRUE(check.GetFileInfo(header, 1));
+        EXPECT_EQ(8, header.m_uMethod);
+        check.Close();
+    }
+
     // Entries that cross one volume boundary at most, for zip -s 0 to join.
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(Written("split\\small.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
