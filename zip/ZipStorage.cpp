@@ -227,8 +227,10 @@ void CZipStorage::NextVolume64(ULONGLONG uNeeded, LPCSTR lpszPath)
         m_uBytesWritten = 0;
         ++m_iCurrentVolume;
     }
+    // The disk asked for, labelled and measured is the one of the set, never that of the file
+    // being placed (which lies on the user's own drive).
     if (m_iSpanMode == pkzipSpan) {
-        AskForDisk(uNeeded, lpszPath, false);
+        AskForDisk(uNeeded, m_szArchivePath, false);
         return;
     }
     if (m_iCallbackForSplit != 0 && m_iCurrentVolume > 0)
@@ -246,7 +248,7 @@ void CZipStorage::ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName)
         NextVolume64(uSize, lpszName);
     // A disk must hold the entry: until one that has the room is given, the functor is asked.
     while (m_iSpanMode == pkzipSpan && m_uCurrentVolSize < uSize)
-        AskForDisk(uSize, lpszName, false);
+        AskForDisk(uSize, m_szArchivePath, false);
     m_uPlacedBytes += uSize;
     m_uBytesWritten = m_uPlacedBytes;
     ++m_uPlacedEntries;

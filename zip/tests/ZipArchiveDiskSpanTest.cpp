@@ -282,4 +282,48 @@ TEST_F(ZipArchiveDiskSpanTest, SplitFilesOnARemovableDriveAreReadAsSplitFiles)
     EXPECT_TRUE(m_changer.m_requests.empty());
 }
 
+TEST_F(ZipArchiveDiskSpanTest, PlanningOverDisksAsksForEachDiskAndLabelsIt)
+{
+    // A disk too small for an entry is refused by the planner: the person is asked until a disk
+    // with the room is in the drive.
+    struct CBiggerDisk : CZipSpanCallback
+    {
+        explicit CBiggerDisk(CTestDrive& drive) : m_drive(drive) {}
+        bool Callback(int iCode) override
+        {
+            m_requests.push_back(std::to_string(iCode) + " " + std::to_string(m_uDiskNeeded));
+            if (iCode > (int)m_drive.m_uDiskSize && m_requests.size() > 4)
+                m_drive.m_uDiskSize = 100000;
+            return m_requests.size() < 10;
+        }
+        CTestDrive& m_drive;
+        std::vector<std::string> m_requests;
+    } changer(m_drive);
+    m_zip.SetSpanCallback(&changer);
+    ASSERT_TRUE(m_zip.OpenEx("R:\\set", CZipArchive::zipCreateSpan, 0, true));
+    m_zip.SetVolumeBoundaryMode(1);
+    const struct
+    {
+        int file;
+        int volume;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}};
+    for (const auto& c : cases) {
+        CZipAddNewFileInfo info(m_folder.PathOf("file" + std::to_string(c.file)).c_str(), "f");
+        ASSERT_TRUE(m_zip.AddNewFilePartial(info));
+        EXPECT_EQ(c.volume, m_zip.GetCurrentVolume());
+    }
+    m_drive.m_uDiskSize = 40000;
+    ASSERT_TRUE(m_folder.WriteBytes("big", std::string(50000, 'b')));
+    CZipAddNewFileInfo big(m_folder.PathOf("big").c_str(), "big");
+    ASSERT_TRUE(m_zip.AddNewFilePartial(big));
+    EXPECT_EQ(3, m_zip.GetCurrentVolume());
+    EXPECT_EQ((std::vector<std::string>{"4 1", "30007 2", "30014 3", "50000 4", "50000 4"}), changer.m_requests);
+    EXPECT_EQ((std::vector<std::string>{"R:\\set pkback# 001", "R:\\set pkback# 002", "R:\\set pkback# 003",
+                                        "R:\\set pkback# 004", "R:\\set pkback# 004"}),
+              m_drive.m_labels);
+    // The disks are labelled, never the drive a file comes from; nothing was written to them:
+    // the backup writer copies the files itself.
+    EXPECT_TRUE(FilesIn(s_drive).empty());
+}
+
 }  // namespace
