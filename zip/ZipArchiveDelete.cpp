@@ -45,7 +45,8 @@ bool CZipArchive::UpdateReplaceIndex(int& iReplaceIndex, LPCSTR lpszNewFileName)
 
 void CZipArchive::DeleteFiles(CWordArray& indexes)
 {
-    if (IsClosed() || !IsSingleFile() || m_iFileOpened != fileNothing || m_storage.IsReadOnly())
+    if (IsClosed() || !IsSingleFile() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() ||
+        m_storage.IsAccounting())
         return;
     CZipActionCallback* pCountCallback = StartCallback(CZipActionCallback::cbDeleteCnt, "", "");
     if (indexes.GetSize() == 0)
@@ -200,6 +201,7 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
 {
     if (&zip == this || IsClosed() || zip.IsClosed() || m_iFileOpened != fileNothing || zip.m_iFileOpened != fileNothing ||
         zip.m_storage.IsNewSpan() || (!IsSingleFile() && !m_storage.IsNewSpan()) || m_storage.IsReadOnly() ||
+        m_storage.IsAccounting() || zip.m_storage.IsAccounting() ||
         !zip.m_centralDir.IsValidIndex(uIndex) || (iReplaceIndex < 0 && GetCount() >= 0xFFFF))
         return false;
     CZipFileHeader header = *zip.m_centralDir.GetAt(uIndex);
