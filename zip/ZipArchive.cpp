@@ -56,13 +56,13 @@ bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolume
 void CZipArchive::SetAppendOnExtract(int iAppend)
 {
     m_bAppendOnExtract = iAppend != 0;
-    m_appendTargets.RemoveAll();
+    m_appendTargets.clear();
 }
 
 void CZipArchive::OpenInternal(int iMode)
 {
     m_bAppendOnExtract = false;
-    m_appendTargets.RemoveAll();
+    m_appendTargets.clear();
     m_szBlowfishKey.Empty();
     m_pszPassword.Release();
     m_iFileOpened = fileNothing;

@@ -20,6 +20,9 @@
 
 #include <zlib.h>
 
+#include <set>
+#include <string>
+
 class CZipAbstractFile;
 class CZipFile;
 
@@ -245,8 +248,8 @@ protected:
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;
     bool m_bAppendOnExtract = false;
-    // Targets begun since appending was turned on, upper case.
-    CStringArray m_appendTargets;
+    // Targets begun since appending was turned on, upper case (a restore makes thousands).
+    std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;
     CString m_szDestinationPath;
     bool m_bBlowfish = false;

@@ -229,17 +229,16 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
     CString szFolder = CZipPathComponent(szFile).GetFilePath();
     if (!szFolder.IsEmpty())
         ZipPlatform::ForceDirectory(szFolder);
-    CString szKey = szFile;
-    szKey.MakeUpper();
-    bool bBegun = false;
-    for (int i = 0; i < m_appendTargets.GetSize() && !bBegun; ++i)
-        bBegun = m_appendTargets[i] == szKey;
+    CString szUpper = szFile;
+    szUpper.MakeUpper();
+    std::string szKey((LPCSTR)szUpper);
+    bool bBegun = m_appendTargets.count(szKey) != 0;
     // The first piece onto a target starts it afresh: an older file of the name is no part of it.
     if (!m_bAppendOnExtract || !bBegun || ZipPlatform::FileExists(szFile) != 1) {
         if (!target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false))
             return false;
         if (m_bAppendOnExtract && !bBegun)
-            m_appendTargets.Add(szKey);
+            m_appendTargets.insert(szKey);
         return true;
     }
     if (!target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false))

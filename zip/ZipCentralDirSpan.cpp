@@ -75,6 +75,6 @@ bool CZipCentralDir::EndSpanOnFirstVolume()
     }
     file.SetLength(uDataEnd - uShift);
     file.SeekToEnd();
-    m_pStorage->EndSpanOnFirstVolume(uDataEnd - uShift, false);
+    m_pStorage->EndSpanOnFirstVolume();
     return true;
 }

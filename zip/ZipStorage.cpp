@@ -16,7 +16,6 @@ void CZipStorage::Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
     m_bNewSpan = false;
     m_bAttached = false;
     m_bReadOnly = iMode == modeReadOnly;
-    m_bVolumeChangeAllowed = true;
     m_bRenameAtClose = false;
     m_uBytesInWriteBuffer = 0;
     if (iMode == modeCreateSpan) {
@@ -146,7 +145,7 @@ void CZipStorage::NextVolume(DWORD uNeeded)
         m_internalFile.Close();
     }
     if (m_iSpanMode == pkzipSpan) {
-        StartDisk(uNeeded);
+        AskForDisk(uNeeded, m_szArchivePath, true);
         return;
     }
     CString szName = GetVolumeName(false, m_szArchivePath, m_iCurrentVolume);
@@ -154,11 +153,6 @@ void CZipStorage::NextVolume(DWORD uNeeded)
         CallCallback((int)uNeeded, szName);
     m_uCurrentVolSize = m_uVolumeSize;
     m_internalFile.Open(szName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite, true);
-}
-
-void CZipStorage::StartDisk(DWORD uNeeded)
-{
-    AskForDisk(uNeeded, m_szArchivePath, true);
 }
 
 void CZipStorage::AskForDisk(ULONGLONG uNeeded, LPCSTR lpszPath, bool bCreateFile)
@@ -274,13 +268,10 @@ void CZipStorage::ResetCounters()
     m_iSpanMode = noSpan;
 }
 
-void CZipStorage::EndSpanOnFirstVolume(DWORD uNewLength, bool bInBuffer)
+void CZipStorage::EndSpanOnFirstVolume()
 {
-    if (bInBuffer)
-        m_uBytesInWriteBuffer = uNewLength;
     m_iSpanMode = noSpan;
     m_bNewSpan = false;
-    m_bVolumeChangeAllowed = false;
 }
 
 void CZipStorage::Write(const void* pBuf, DWORD iSize, bool bAtOnce)
@@ -317,8 +308,6 @@ void CZipStorage::Write(const void* pBuf, DWORD iSize, bool bAtOnce)
 void CZipStorage::MakeRoom(DWORD uNeeded)
 {
     while (m_bNewSpan && VolumeLeft() < uNeeded) {
-        if (!m_bVolumeChangeAllowed)
-            CZipException::ThrowError(CZipException::badZipFile, m_szArchivePath);
         if (m_iSpanMode == tdSpan && m_uBytesWritten == 0 && m_uBytesInWriteBuffer == 0)
             m_uCurrentVolSize = uNeeded;   // a block larger than a volume makes its volume larger
         else

@@ -87,12 +87,9 @@ public:
     void SetDrive(CZipDrive* pDrive) { m_pDrive = pDrive != nullptr ? pDrive : &CZipDrive::Platform(); }
     // Non-zero: the disk-change functor is asked also before every new split volume.
     int SetCallbackForSplit(int iValue) { return m_iCallbackForSplit = iValue; }
-    // Forbids (or allows again) moving to a new volume: a block that does not fit raises 101.
-    void SetVolumeChangeAllowed(bool bAllowed) { m_bVolumeChangeAllowed = bAllowed; }
-    // Bytes written to the current volume (flushed ones).
-    ULONGLONG GetBytesWritten() const { return m_uBytesWritten; }
-    // The span is given up: the archive fits on its first volume and is an ordinary one now.
-    void EndSpanOnFirstVolume(DWORD uNewLength, bool bInBuffer);
+    // The span is given up: the archive (its data rewritten in the file) fits on its first
+    // volume and is an ordinary one now; no other volume may follow.
+    void EndSpanOnFirstVolume();
 
     bool IsSpanned() const { return m_iSpanMode == pkzipSpan || m_iSpanMode == tdSpan; }
     bool IsNewSpan() const { return m_bNewSpan; }
@@ -117,7 +114,6 @@ private:
     void NextVolume64(ULONGLONG uNeeded, LPCSTR lpszPath);
     // Asks the functor for a disk with room for uNeeded bytes and labels it.
     void AskForDisk(ULONGLONG uNeeded, LPCSTR lpszPath, bool bCreateFile);
-    void StartDisk(DWORD uNeeded);
     // The last split volume takes the archive's own name.
     void RenameLastVolume();
     void OpenVolumeForReading(LPCSTR lpszPath);
@@ -136,7 +132,6 @@ private:
     ULONGLONG m_uCurrentVolSize = 0;
     ULONGLONG m_uBytesWritten = 0;
     int m_iCallbackForSplit = 0;
-    bool m_bVolumeChangeAllowed = true;
     bool m_bRenameAtClose = false;
     bool m_bAccounting = false;
     ULONGLONG m_uPlacedBytes = 0;
