@@ -231,7 +231,8 @@ void CZipArchive::DropNewFile()
 bool CZipArchive::RemoveLast(bool bRemoveAnyway)
 {
     WORD uCount = GetCount();
-    if (uCount == 0 || m_iFileOpened != fileNothing)
+    // Volumes already written cannot be cut back.
+    if (uCount == 0 || m_iFileOpened != fileNothing || !IsSingleFile() || m_storage.IsAccounting())
         return false;
     CZipFileHeader* pHeader = m_centralDir.GetAt(uCount - 1);
     if (!bRemoveAnyway && pHeader->GetDataSize() <= pHeader->m_uUncomprSize)

@@ -150,4 +150,23 @@ TEST(ZipArchiveSplitWriteTest, AHeaderLargerThanAVolumeMakesItsVolumeLarger)
     EXPECT_EQ("data", entries[0].second);
 }
 
+TEST(ZipArchiveSplitWriteTest, ACancelInTheMiddleOfAnEntryLeavesItIncomplete105)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteBytes("data.bin", std::string(200000, 'd')));
+    CZipArchive zip;
+    CRecordingCallback progress;
+    progress.m_iRefuseAt = 1;
+    zip.SetCallback(&progress, CZipActionCallback::cbAdd);
+    ASSERT_TRUE(zip.Open(folder.PathOf("set.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
+    EXPECT_EQ(CZipException::abortedAction,
+              CauseOf([&] { zip.AddFileFromPath(folder.PathOf("data.bin").c_str(), "data.bin", 0); }));
+    // Nothing of a written volume is taken back.
+    EXPECT_FALSE(zip.RemoveLast(true));
+    zip.Close(CZipArchive::afAfterException);
+    EXPECT_TRUE(zip.IsClosed());
+    // The set keeps its numbered names: it is no whole archive.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(folder.PathOf("set.zbm").c_str()));
+}
+
 }  // namespace
