@@ -38,5 +38,8 @@ struct CZipAddNewFileInfo
     int m_iSmartLevel = smSafe;
     int m_iReplaceIndex = -1;      // the entry to replace in place, -1 none, -2 the one of the name
     DWORD m_nBufSize = 65536;      // rounded down to whole 8-byte blocks
-    CZipAbstractFile* m_pFile = nullptr;   // not owned, not closed
+    CZipAbstractFile* m_pFile = nullptr;   // not owned, not closed (AddNewFilePartial closes it)
+    // Given back by AddNewFilePartial: the CRC-32 and the size of the copy it wrote.
+    DWORD m_uCrc32 = 0;
+    DWORD m_uCopySize = 0;
 };

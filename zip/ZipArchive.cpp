@@ -23,7 +23,7 @@ void CZipArchive::ThrowError(int iCause) const
 
 bool CZipArchive::Open(LPCSTR lpszPathName, int iMode, int iVolumeSize)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
+    if (!IsClosed() || iMode < zipOpen || iMode > zipCreateSpan)
         return false;
     m_storage.Open(lpszPathName, iMode, iVolumeSize > 0 ? (ULONGLONG)iVolumeSize : 0);
     OpenInternal(iMode);
@@ -39,19 +39,30 @@ bool CZipArchive::Open(CZipAbstractFile& af, int iMode)
     return true;
 }
 
-bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize)
+bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize, bool bFolderForm)
 {
-    if (!IsClosed() || (iMode != zipOpen && iMode != zipOpenReadOnly && iMode != zipCreate))
+    if (!IsClosed() || iMode < zipOpen || iMode > zipCreateSpan ||
+        (bFolderForm && iMode != zipCreate && iMode != zipCreateSpan))
         return false;
     m_szDestinationPath = szPathName;
-    m_storage.Open(szPathName, iMode, uVolumeSize);
+    if (bFolderForm)
+        m_storage.OpenEx(szPathName, iMode, uVolumeSize);
+    else
+        m_storage.Open(szPathName, iMode, uVolumeSize);
     OpenInternal(iMode);
     return true;
+}
+
+void CZipArchive::SetAppendOnExtract(int iAppend)
+{
+    m_bAppendOnExtract = iAppend != 0;
+    m_appendTargets.clear();
 }
 
 void CZipArchive::OpenInternal(int iMode)
 {
     m_bAppendOnExtract = false;
+    m_appendTargets.clear();
     m_szBlowfishKey.Empty();
     m_pszPassword.Release();
     m_iFileOpened = fileNothing;
@@ -92,7 +103,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
     else if (m_iFileOpened == fileCompress)
         CloseNewFile(iAfterException != afNoException);
     // (A memory file that holds nothing yet counts as closed: the archive's state is what counts.)
-    if (iAfterException != afAfterException && !IsClosed() && !m_storage.IsReadOnly()) {
+    if (iAfterException != afAfterException && !IsClosed() && !m_storage.IsReadOnly() && !m_storage.IsAccounting()) {
         try {
             m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
         } catch (...) {

@@ -20,6 +20,9 @@
 
 #include <zlib.h>
 
+#include <set>
+#include <string>
+
 class CZipAbstractFile;
 class CZipFile;
 
@@ -38,14 +41,19 @@ public:
     CZipArchive(const CZipArchive&) = delete;
     CZipArchive& operator=(const CZipArchive&) = delete;
 
-    // Opens an existing archive (zipOpen, zipOpenReadOnly) or creates one (zipCreate); false when
-    // one is open already or for zipCreateSpan (volumes are not written here). Throws
+    // Opens an existing archive (zipOpen, zipOpenReadOnly) or creates one (zipCreate), or a
+    // spanned one (zipCreateSpan): split files of iVolumeSize bytes named name.000, name.001, ...
+    // and the last one name.zbm, or with a size of 0 the same file on removable disks labelled
+    // "pkback# 001", ... (cause 103 without a disk-change functor). False when one is open
+    // already. Throws
     // CFileException for a file that cannot be opened and CZipException (101, 116) for one that
     // is no archive; the object is then closed again.
     bool Open(LPCSTR lpszPathName, int iMode = zipOpen, int iVolumeSize = 0);
     bool Open(CZipAbstractFile& af, int iMode = zipOpen);
-    // As Open, remembering the path as the destination path.
-    bool OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize);
+    // As Open, remembering the path as the destination path. bFolderForm: the path is the folder
+    // of a volume set of plain copies (modes zipCreate and zipCreateSpan): no archive file is
+    // made; AddNewFilePartial copies files into it and plans the volumes they fall into.
+    bool OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolumeSize, bool bFolderForm = false);
     // bArchive: whether the archive is closed; otherwise whether its file is.
     bool IsClosed(bool bArchive = true) const;
     // Writes the central directory (unless after an exception) and closes. The archive is
@@ -71,6 +79,10 @@ public:
     void SetCallback(CZipActionCallback* pCallback = nullptr, int iWhich = CZipActionCallback::cbAll);
     bool GetCallback(int iWhich, CZipActionCallback*& pCallback) const;
     void SetSpanCallback(CZipSpanCallback* pCallback) { m_storage.SetSpanCallback(pCallback); }
+    // Non-zero: the disk-change functor is asked also before every split volume after the first.
+    void SetStorageFlag(int iValue) { m_storage.SetCallbackForSplit(iValue); }
+    // The drive asked for free space and labels when spanning over disks (NULL: the platform's).
+    void SetDrive(CZipDrive* pDrive) { m_storage.SetDrive(pDrive); }
 
     // 7-bit text only: a byte above 127 empties the password and answers false.
     bool SetPassword(LPCSTR lpszPassword = nullptr);
@@ -98,6 +110,15 @@ public:
     bool ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true, LPCSTR lpszNewName = nullptr,
                      DWORD nBufSize = 65536, DWORD uOwnSize = 0);
     bool TestFile(WORD uIndex, DWORD uBufSize = 65536);
+    // The folder form: copies the file lpszSource (a .bf0 file deciphered and cut to uOwnSize,
+    // when that is known) into the folder, under the file name of lpszNewName when given. The
+    // index and bFullPath are not used (the arguments follow ExtractFile's).
+    bool ExtractFolderFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName, DWORD nBufSize,
+                           LPCSTR lpszSource, DWORD uOwnSize = 0);
+    // The folder form: reads the file of the entry in the folder through and checks its length
+    // and CRC-32 against the header (those AddNewFilePartial gave back): cause 102 when they
+    // differ. A missing file is asked for with code -6 and the header's volume number (from 0).
+    bool TestFolderFile(WORD uIndex, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize = 65536);
 
     // Adding. AddNewFile answers false when it cannot start and throws CZipException for a
     // cancelled or failed write: 106 (the entry is complete, or removed again), 105 (an
@@ -113,6 +134,16 @@ public:
     bool OpenNewFile(CZipFileHeader& header, int iLevel = -1, LPCSTR lpszFilePath = nullptr, DWORD uReplaceSize = 0);
     bool WriteNewFile(const void* pBuf, DWORD iSize);
     bool CloseNewFile(bool bAfterException = false);
+    // Copies a file (or a piece of one) as a plain file, for the folder form and volume planning:
+    // planning on, the file is placed on a volume and only .bf0 and "PARTIAL" copies are made
+    // (in the Blowfish or the temporary folder; the status gives back their path); planning
+    // off, it is copied under the destination folder. The request gives back the CRC-32 and
+    // the size of the copy. False when it cannot start; CZipException 105 or 106 on a cancel.
+    bool AddNewFilePartial(CZipAddNewFileInfo& info);
+    // A piece of a file (a CZipRangeFile) through AddNewFilePartial; szStatus receives the path
+    // of the copy made in planning mode.
+    bool AddPartialFile(CZipAbstractFile& file, LPCSTR lpszFileNameInZip, CString& szStatus, int iComprLevel = -1,
+                        int iSmartLevel = 7, DWORD nBufSize = 65536);
     // Removes the last entry when forced or when it came out larger than its data.
     bool RemoveLast(bool bRemoveAnyway = false);
     static int ReplaceLevel(int iIndex) { return (iIndex << 16) | 0x100; }
@@ -129,7 +160,15 @@ public:
     // Program additions: .bf0 entries enciphered with Blowfish, appending on extraction.
     void SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder);
     void SetBlowfishKey(LPCSTR lpszKey) { m_szBlowfishKey = lpszKey; }
-    void SetAppendOnExtract(int iAppend) { m_bAppendOnExtract = iAppend != 0; }
+    // With appending on, the first extraction onto a target creates (or empties) it and every
+    // later one onto the same target appends to it: the pieces of a file join, and nothing of an
+    // older file of that name stays in front of them.
+    void SetAppendOnExtract(int iAppend);
+    // 1: AddNewFilePartial only plans volumes (and makes .bf0 and "PARTIAL" copies).
+    void SetVolumeBoundaryMode(int iMode) { m_iVolumeBoundaryMode = iMode; }
+    void ResetStorageCounters() { m_storage.ResetCounters(); }
+    ULONGLONG GetFreeInCurrentVolume() const { return m_storage.GetFreeInCurrentVolume(); }
+    int GetCurrentVolume() const { return m_storage.GetCurrentVolume(); }
     CString GetDestinationPath() const { return m_szDestinationPath; }
 
 protected:
@@ -145,8 +184,12 @@ protected:
     // The name with the root path cut off, or its file name when it lies outside the root.
     CString TrimRootPath(const CString& szPath) const;
     bool RemovePathBeginning(LPCSTR lpszBeginning, CString& szPath) const;
-    // Opens the extraction target: created, or with appending on an existing one opened at its end.
-    bool OpenTarget(CZipFile& target, const CString& szFile) const;
+    // Opens the extraction target: created, or with appending on one already begun opened at its end.
+    bool OpenTarget(CZipFile& target, const CString& szFile);
+    // Copies the source into the target file (enciphered with Blowfish when asked); the cause of
+    // a cancel, or 0. Gives back the CRC-32 and the size of what was written.
+    int CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEncipher, CZipActionCallback* pCallback,
+                   DWORD& uCrc32, DWORD& uWritten);
     // Copies the open entry into the target (deciphering a .bf0 entry, writing at most uToWrite
     // bytes); the cause of a cancel, or 0.
     int CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite, CZipActionCallback* pCallback);
@@ -205,6 +248,9 @@ protected:
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;
     bool m_bAppendOnExtract = false;
+    // Targets begun since appending was turned on, upper case (a restore makes thousands).
+    std::set<std::string> m_appendTargets;
+    int m_iVolumeBoundaryMode = 0;
     CString m_szDestinationPath;
     bool m_bBlowfish = false;
     CString m_szBlowfishFolder;

@@ -64,7 +64,8 @@ bool CZipArchive::AddFileFromObject(CZipAbstractFile& file, LPCSTR lpszFileNameI
 
 bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
 {
-    if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly())
+    // The folder form has no archive file to add to.
+    if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() || m_storage.IsAccounting())
         return false;
     CString szPath = info.m_szFilePath;
     CZipPathComponent::RemoveSeparators(szPath);

@@ -2,6 +2,8 @@
 // copying a compressed entry from another archive. Single-file archives only.
 #include "zip/ZipArchive.h"
 
+#include "zip/ZipBytes.h"
+
 #include "zip/ZipException.h"
 
 #include <algorithm>
@@ -43,7 +45,8 @@ bool CZipArchive::UpdateReplaceIndex(int& iReplaceIndex, LPCSTR lpszNewFileName)
 
 void CZipArchive::DeleteFiles(CWordArray& indexes)
 {
-    if (IsClosed() || !IsSingleFile() || m_iFileOpened != fileNothing || m_storage.IsReadOnly())
+    if (IsClosed() || !IsSingleFile() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() ||
+        m_storage.IsAccounting())
         return;
     CZipActionCallback* pCountCallback = StartCallback(CZipActionCallback::cbDeleteCnt, "", "");
     if (indexes.GetSize() == 0)
@@ -197,7 +200,8 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
                                  CZipActionCallback* pCallback)
 {
     if (&zip == this || IsClosed() || zip.IsClosed() || m_iFileOpened != fileNothing || zip.m_iFileOpened != fileNothing ||
-        zip.m_storage.IsNewSpan() || !IsSingleFile() || m_storage.IsReadOnly() ||
+        zip.m_storage.IsNewSpan() || (!IsSingleFile() && !m_storage.IsNewSpan()) || m_storage.IsReadOnly() ||
+        m_storage.IsAccounting() || zip.m_storage.IsAccounting() ||
         !zip.m_centralDir.IsValidIndex(uIndex) || (iReplaceIndex < 0 && GetCount() >= 0xFFFF))
         return false;
     CZipFileHeader header = *zip.m_centralDir.GetAt(uIndex);
@@ -222,6 +226,12 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
         header.SetSystemCompatibility(m_iArchiveSystCompatib);
         header.SetHostAttributes(uAttr);
     }
+    bool bSpan = m_storage.IsNewSpan();
+    if (bSpan) {
+        // Into a span the entry goes with a signed data descriptor of its own, written below.
+        header.m_uFlag |= CZipFileHeader::flagDataDescriptor;
+        uToCopy = header.m_uComprSize;
+    }
     if (!UpdateReplaceIndex(iReplaceIndex, header.GetFileName()))
         return false;
     m_bNewFileAppended = iReplaceIndex < 0;
@@ -245,9 +255,18 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
             uToCopy -= uPiece;
             if (pCallback == nullptr || bCancelled || pCallback->RequestCallback((int)uPiece))
                 continue;
-            if (iReplaceIndex < 0)
+            // On a span the part already written stays on its volumes.
+            if (bSpan && uToCopy > 0)
+                ThrowError(CZipException::abortedAction);
+            if (iReplaceIndex < 0 && !bSpan)
                 ThrowError(CZipException::abortedSafely);
             bCancelled = true;
+        }
+        if (bSpan) {
+            char descriptor[4 + CZipFileHeader::descriptorSize];
+            ZipBytes::WriteDword(descriptor, CZipFileHeader::dataDescriptorSignature);
+            pHeader->CopyDescriptor(descriptor + 4);
+            m_storage.Write(descriptor, sizeof(descriptor));
         }
     } catch (...) {
         DropNewFile();

@@ -224,13 +224,23 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
     }
 }
 
-bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile) const
+bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
 {
     CString szFolder = CZipPathComponent(szFile).GetFilePath();
     if (!szFolder.IsEmpty())
         ZipPlatform::ForceDirectory(szFolder);
-    if (!m_bAppendOnExtract || ZipPlatform::FileExists(szFile) != 1)
-        return target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false);
+    CString szUpper = szFile;
+    szUpper.MakeUpper();
+    std::string szKey((LPCSTR)szUpper);
+    bool bBegun = m_appendTargets.count(szKey) != 0;
+    // The first piece onto a target starts it afresh: an older file of the name is no part of it.
+    if (!m_bAppendOnExtract || !bBegun || ZipPlatform::FileExists(szFile) != 1) {
+        if (!target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false))
+            return false;
+        if (m_bAppendOnExtract && !bBegun)
+            m_appendTargets.insert(szKey);
+        return true;
+    }
     if (!target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false))
         return false;
     target.SeekToEnd();

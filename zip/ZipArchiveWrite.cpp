@@ -8,7 +8,7 @@
 
 bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFilePath, DWORD uReplaceSize)
 {
-    if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() ||
+    if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() || m_storage.IsAccounting() ||
         (m_storage.IsSpanned() && !m_storage.IsNewSpan()) || GetCount() >= 0xFFFF)
         return false;
     if (lpszFilePath != nullptr) {
@@ -231,7 +231,8 @@ void CZipArchive::DropNewFile()
 bool CZipArchive::RemoveLast(bool bRemoveAnyway)
 {
     WORD uCount = GetCount();
-    if (uCount == 0 || m_iFileOpened != fileNothing)
+    // Volumes already written cannot be cut back.
+    if (uCount == 0 || m_iFileOpened != fileNothing || !IsSingleFile() || m_storage.IsAccounting())
         return false;
     CZipFileHeader* pHeader = m_centralDir.GetAt(uCount - 1);
     if (!bRemoveAnyway && pHeader->GetDataSize() <= pHeader->m_uUncomprSize)
@@ -253,7 +254,10 @@ void CZipArchive::CutFile(DWORD uLength)
 
 void CZipArchive::Flush()
 {
-    if (IsClosed() || m_storage.IsReadOnly() || m_iFileOpened != fileNothing)
+    // A span being created gets its directory when it is closed: written now, it could not be
+    // taken back off an earlier volume for the entries that follow. The folder form has none.
+    if (IsClosed() || m_storage.IsReadOnly() || m_iFileOpened != fileNothing || m_storage.IsNewSpan() ||
+        m_storage.IsAccounting())
         return;
     m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
     m_storage.Flush();

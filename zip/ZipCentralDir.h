@@ -107,6 +107,9 @@ private:
     // Puts the header into the sorted find array with its index.
     void InsertFindFast(CZipFileHeader* pHeader, WORD uIndex);
     void WriteCentralRecords(CZipActionCallback* pCallback);
+    // A spanned archive being created that, directory included, fits on its first volume is
+    // made an ordinary one; true when it was.
+    bool EndSpanOnFirstVolume();
     void WriteEndRecord();
     // Binary search of the find array; -1 when the name is not there.
     int FindInArray(LPCSTR lpszFileName) const;

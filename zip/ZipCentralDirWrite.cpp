@@ -133,11 +133,29 @@ void CZipCentralDir::Write(CZipActionCallback* pCallback)
             pCallback->End();
         return;
     }
-    m_pStorage->Flush();
-    m_pStorage->m_pFile->SeekToEnd();
+    EndSpanOnFirstVolume();
+    bool bSpan = m_pStorage->IsNewSpan();
+    if (!bSpan) {
+        m_pStorage->Flush();
+        m_pStorage->m_pFile->SeekToEnd();
+    }
     m_info.m_uEntriesNumber = GetCount();
     m_info.m_uSize = 0;
     WriteCentralRecords(pCallback);
+    if (bSpan) {
+        DWORD uEndSize = endRecordSize + m_pszComment.GetSize();
+        // The end record may not be split: when it must go onto a new volume, that volume holds
+        // none of the directory's records.
+        int iVolume = m_pStorage->GetCurrentVolume();
+        m_pStorage->MakeRoom(uEndSize);
+        if (m_pStorage->GetCurrentVolume() != iVolume) {
+            if (m_info.m_uEntriesNumber == 0) {
+                m_info.m_uDiskWithCD = (WORD)m_pStorage->GetCurrentVolume();
+                m_info.m_uOffset = 0;
+            }
+            m_info.m_uDiskEntriesNo = 0;
+        }
+    }
     m_info.m_uThisDisk = (WORD)m_pStorage->GetCurrentVolume();
     WriteEndRecord();
     m_info.m_bOnDisk = true;
@@ -151,8 +169,19 @@ void CZipCentralDir::WriteCentralRecords(CZipActionCallback* pCallback)
     if (pCallback != nullptr)
         pCallback->SetTotal(m_info.m_uEntriesNumber);
     for (size_t i = 0; i < m_headers.size(); ++i) {
+        int iVolume = m_pStorage->GetCurrentVolume();
         m_info.m_uSize += m_headers[i]->WriteCentralHeader(*m_pStorage);
-        ++m_info.m_uDiskEntriesNo;
+        if (m_pStorage->GetCurrentVolume() == iVolume) {
+            ++m_info.m_uDiskEntriesNo;
+        } else {
+            // The record went onto a new volume: the count starts again there, and the
+            // directory starts there when this is its first record.
+            m_info.m_uDiskEntriesNo = 1;
+            if (i == 0) {
+                m_info.m_uDiskWithCD = (WORD)m_pStorage->GetCurrentVolume();
+                m_info.m_uOffset = 0;
+            }
+        }
         // Progress only: a directory cut short would leave no archive, so a refusal is not
         // honoured here.
         if (i % 256 == 0 && pCallback != nullptr)
@@ -177,7 +206,7 @@ void CZipCentralDir::WriteEndRecord()
     if (uCommentSize > 0)
         memcpy(buf + endRecordSize, m_pszComment, uCommentSize);
     m_info.m_uEndOffset = (DWORD)m_pStorage->GetPosition();
-    m_pStorage->Write(buf, buf.GetSize());
+    m_pStorage->Write(buf, buf.GetSize(), true);
 }
 
 void CZipCentralDir::InsertFindFast(CZipFileHeader* pHeader, WORD uIndex)

@@ -111,10 +111,17 @@ void CZipFileHeader::WriteLocalHeader(CZipStorage& storage)
         memcpy(buf + localSize, name, uNameSize);
     if (uExtraSize > 0)
         memcpy(buf + localSize + uNameSize, m_pExtraField, uExtraSize);
-    // Noted first, so that an entry whose header could not be written can be cut off again.
-    m_uDiskStart = (WORD)storage.GetCurrentVolume();
-    m_uOffset = (DWORD)storage.GetPosition();
-    storage.Write(buf, buf.GetSize());
+    if (storage.IsNewSpan()) {
+        // The header stays on one volume, which may be a new one: noted where it landed.
+        storage.Write(buf, buf.GetSize(), true);
+        m_uDiskStart = (WORD)storage.GetCurrentVolume();
+        m_uOffset = (DWORD)(storage.GetPosition() - buf.GetSize());
+    } else {
+        // Noted first, so that an entry whose header could not be written can be cut off again.
+        m_uDiskStart = (WORD)storage.GetCurrentVolume();
+        m_uOffset = (DWORD)storage.GetPosition();
+        storage.Write(buf, buf.GetSize());
+    }
     m_pExtraField.Release();
 }
 
@@ -147,7 +154,7 @@ DWORD CZipFileHeader::WriteCentralHeader(CZipStorage& storage) const
         memcpy(p + uNameSize, m_pExtraField, uExtraSize);
     if (uCommentSize > 0)
         memcpy(p + uNameSize + uExtraSize, m_pszComment, uCommentSize);
-    storage.Write(buf, buf.GetSize());
+    storage.Write(buf, buf.GetSize(), true);
     return buf.GetSize();
 }
 

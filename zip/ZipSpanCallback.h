@@ -16,5 +16,7 @@ public:
     virtual bool Callback(int iProgress) = 0;
 
     CString m_szExternalFile;
+    // The volume wanted, counted from 1; with code -6 the entry's volume as its header stores
+    // it, counted from 0.
     int m_uDiskNeeded = 0;
 };

@@ -1,5 +1,6 @@
 #include "zip/ZipStorage.h"
 
+#include "zip/ZipBytes.h"
 #include "zip/ZipException.h"
 #include "zip/ZipPathComponent.h"
 #include "zip/ZipPlatform.h"
@@ -15,7 +16,12 @@ void CZipStorage::Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
     m_bNewSpan = false;
     m_bAttached = false;
     m_bReadOnly = iMode == modeReadOnly;
+    m_bRenameAtClose = false;
     m_uBytesInWriteBuffer = 0;
+    if (iMode == modeCreateSpan) {
+        OpenSpan(lpszPathName, uVolumeSize);
+        return;
+    }
     UINT nFlags = iMode == modeCreate ? CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite
                   : (m_bReadOnly ? CFile::modeRead : CFile::modeReadWrite) | CFile::modeNoTruncate |
                         CFile::shareDenyWrite;
@@ -26,6 +32,34 @@ void CZipStorage::Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
     m_iCurrentVolume = 0;
     if (!m_bReadOnly)
         m_pWriteBuffer.Allocate(m_iWriteBufferSize);
+}
+
+void CZipStorage::OpenSpan(LPCSTR lpszPathName, ULONGLONG uVolumeSize)
+{
+    m_szArchivePath = lpszPathName;
+    if (uVolumeSize < 1) {
+        if (m_pSpanChangeVolumeFunc == nullptr)
+            CZipException::ThrowError(CZipException::noCallback, lpszPathName);
+        m_iSpanMode = pkzipSpan;
+    } else {
+        m_iSpanMode = tdSpan;
+        m_uVolumeSize = uVolumeSize;
+        m_bRenameAtClose = true;
+    }
+    m_bNewSpan = true;
+    m_uBytesWritten = 0;
+    m_iCurrentVolume = 0;
+    m_pFile = &m_internalFile;
+    m_pWriteBuffer.Allocate(m_iWriteBufferSize);
+    try {
+        NextVolume(4);
+        char marker[4];
+        ZipBytes::WriteDword(marker, spanSignature);
+        Write(marker, sizeof(marker), true);
+    } catch (...) {
+        CloseFile();
+        throw;
+    }
 }
 
 void CZipStorage::Attach(CZipAbstractFile* pFile, int iMode)
@@ -51,6 +85,11 @@ CString CZipStorage::Close(bool bAfterException)
     try {
         if (!bAfterException && m_pFile != nullptr)
             Flush();
+        // A set given up after a failure keeps its numbered names: it is no whole archive.
+        if (!bAfterException && m_bRenameAtClose && m_pFile != nullptr) {
+            RenameLastVolume();
+            szPath = m_szArchivePath;
+        }
     } catch (...) {
         CloseFile();
         throw;
@@ -69,28 +108,210 @@ void CZipStorage::CloseFile()
     m_iSpanMode = noSpan;
     m_pFile = nullptr;
     m_bAttached = false;
+    m_bNewSpan = false;
+    m_bRenameAtClose = false;
+    m_bAccounting = false;
 }
 
-void CZipStorage::Write(const void* pBuf, DWORD iSize)
+void CZipStorage::RenameLastVolume()
+{
+    CString szFrom = m_internalFile.GetFilePath();
+    CString szTo = GetVolumeName(true, m_szArchivePath);
+    m_internalFile.Close();
+    if (ZipPlatform::FileExists(szTo) == 1)
+        ZipPlatform::RemoveFile(szTo, true);
+    ZipPlatform::RenameFile(szFrom, szTo, true);
+    m_szArchivePath = szTo;
+}
+
+ULONGLONG CZipStorage::VolumeLeft() const
+{
+    ULONGLONG uUsed = m_uBytesInWriteBuffer + (m_iSpanMode == tdSpan ? m_uBytesWritten : 0);
+    return m_uCurrentVolSize > uUsed ? m_uCurrentVolSize - uUsed : 0;
+}
+
+void CZipStorage::NextVolume(DWORD uNeeded)
+{
+    Flush();
+    // A volume that took nothing is started again under the same number.
+    if (m_uBytesWritten > 0) {
+        if (m_iCurrentVolume + 1 >= maxVolumes)
+            CZipException::ThrowError(CZipException::tooManyVolumes, m_szArchivePath);
+        m_uBytesWritten = 0;
+        ++m_iCurrentVolume;
+    }
+    if (!m_internalFile.IsClosed()) {
+        m_internalFile.Flush();
+        m_internalFile.Close();
+    }
+    if (m_iSpanMode == pkzipSpan) {
+        AskForDisk(uNeeded, m_szArchivePath, true);
+        return;
+    }
+    CString szName = GetVolumeName(false, m_szArchivePath, m_iCurrentVolume);
+    if (m_iCallbackForSplit != 0 && m_iCurrentVolume > 0)
+        CallCallback((int)uNeeded, szName);
+    m_uCurrentVolSize = m_uVolumeSize;
+    m_internalFile.Open(szName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite, true);
+}
+
+void CZipStorage::AskForDisk(ULONGLONG uNeeded, LPCSTR lpszPath, bool bCreateFile)
+{
+    CString szLabel;
+    szLabel.Format("pkback# %.3d", m_iCurrentVolume + 1);
+    int iCode = uNeeded > 0x7FFFFFFF ? 0x7FFFFFFF : (int)uNeeded;
+    for (;;) {
+        CallCallback(iCode, lpszPath);
+        if (bCreateFile && ZipPlatform::FileExists(lpszPath) != 0)
+            iCode = -2;
+        else if (!m_pDrive->LabelDrive(lpszPath, szLabel))
+            iCode = -3;
+        else if (bCreateFile &&
+                 !m_internalFile.Open(lpszPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite, false))
+            iCode = -4;
+        else
+            break;
+    }
+    m_uCurrentVolSize = m_pDrive->FreeSpaceOf(lpszPath);
+}
+
+void CZipStorage::OpenEx(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize)
+{
+    m_uPlacedBytes = 0;
+    m_uBytesInWriteBuffer = 0;
+    m_uPlacedEntries = 0;
+    m_uBytesWritten = 0;
+    m_bNewSpan = false;
+    m_bAttached = false;
+    m_bReadOnly = false;
+    m_bRenameAtClose = false;
+    m_bAccounting = true;
+    m_pFile = nullptr;
+    m_szArchivePath = lpszPathName;
+    m_iCurrentVolume = 0;
+    m_iSpanMode = noSpan;
+    if (iMode != modeCreateSpan)
+        return;
+    if (uVolumeSize == 0) {
+        if (m_pSpanChangeVolumeFunc == nullptr) {
+            m_iCurrentVolume = -1;
+            CZipException::ThrowError(CZipException::noCallback, lpszPathName);
+        }
+        m_iSpanMode = pkzipSpan;
+    } else {
+        m_iSpanMode = tdSpan;
+        m_uVolumeSize = uVolumeSize;
+    }
+    m_bNewSpan = true;
+    try {
+        NextVolume64(4, lpszPathName);
+    } catch (...) {
+        ResetCounters();
+        throw;
+    }
+}
+
+void CZipStorage::NextVolume64(ULONGLONG uNeeded, LPCSTR lpszPath)
+{
+    m_uPlacedBytes = 0;
+    m_uPlacedEntries = 0;
+    if (m_uBytesWritten > 0) {
+        if (m_iCurrentVolume + 1 >= maxVolumes)
+            CZipException::ThrowError(CZipException::tooManyVolumes, lpszPath);
+        m_uBytesWritten = 0;
+        ++m_iCurrentVolume;
+    }
+    // The disk asked for, labelled and measured is the one of the set, never that of the file
+    // being placed (which lies on the user's own drive).
+    if (m_iSpanMode == pkzipSpan) {
+        AskForDisk(uNeeded, m_szArchivePath, false);
+        return;
+    }
+    if (m_iCallbackForSplit != 0 && m_iCurrentVolume > 0)
+        CallCallback(uNeeded > 0x7FFFFFFF ? 0x7FFFFFFF : (int)uNeeded, GetVolumeName(false, m_szArchivePath));
+    m_uCurrentVolSize = m_uVolumeSize;
+}
+
+void CZipStorage::ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName)
+{
+    if (!m_bAccounting || (m_iSpanMode != tdSpan && m_iSpanMode != pkzipSpan))
+        return;
+    ULONGLONG uRoom = m_iSpanMode == tdSpan ? m_uVolumeSize : m_uCurrentVolSize;
+    // What does not fit beside the entries of this volume goes onto the next one.
+    if (m_uPlacedEntries > 0 && m_uPlacedBytes + uSize > uRoom)
+        NextVolume64(uSize, lpszName);
+    // A disk must hold the entry: until one that has the room is given, the functor is asked.
+    while (m_iSpanMode == pkzipSpan && m_uCurrentVolSize < uSize)
+        AskForDisk(uSize, m_szArchivePath, false);
+    m_uPlacedBytes += uSize;
+    m_uBytesWritten = m_uPlacedBytes;
+    ++m_uPlacedEntries;
+}
+
+ULONGLONG CZipStorage::GetFreeInCurrentVolume() const
+{
+    if (m_iSpanMode != tdSpan && m_iSpanMode != pkzipSpan)
+        return 0;
+    ULONGLONG uRoom = m_iSpanMode == tdSpan ? m_uVolumeSize : m_uCurrentVolSize;
+    return uRoom > m_uPlacedBytes ? uRoom - m_uPlacedBytes : 0;
+}
+
+void CZipStorage::ResetCounters()
+{
+    m_iCurrentVolume = -1;
+    m_uPlacedBytes = 0;
+    m_uBytesWritten = 0;
+    m_uBytesInWriteBuffer = 0;
+    m_bNewSpan = false;
+    m_uPlacedEntries = 0;
+    m_bAccounting = false;
+    m_iSpanMode = noSpan;
+}
+
+void CZipStorage::EndSpanOnFirstVolume()
+{
+    m_iSpanMode = noSpan;
+    m_bNewSpan = false;
+}
+
+void CZipStorage::Write(const void* pBuf, DWORD iSize, bool bAtOnce)
 {
     if (iSize == 0)
         return;
-    // No ZIP64: no byte of the archive may lie past 4 GiB - 1, so offsets never wrap.
+    // No ZIP64: no byte of a volume may lie past 4 GiB - 1, so offsets never wrap.
     if (GetPosition() + iSize > 0xFFFFFFFFu)
         CZipException::ThrowError(CZipException::fileTooLarge, m_szArchivePath);
     if (!m_pWriteBuffer.IsAllocated())
         m_pWriteBuffer.Allocate(m_iWriteBufferSize);
     const char* p = static_cast<const char*>(pBuf);
-    DWORD uBufferSize = m_pWriteBuffer.GetSize();
     while (iSize > 0) {
-        if (m_uBytesInWriteBuffer == uBufferSize)
-            Flush();
-        DWORD uFree = uBufferSize - m_uBytesInWriteBuffer;
-        DWORD uPiece = iSize < uFree ? iSize : uFree;
-        memcpy(m_pWriteBuffer + m_uBytesInWriteBuffer, p, uPiece);
-        m_uBytesInWriteBuffer += uPiece;
-        p += uPiece;
+        DWORD uPiece = iSize;
+        if (m_bNewSpan) {
+            MakeRoom(bAtOnce ? iSize : 1);
+            if (!bAtOnce && VolumeLeft() < uPiece)
+                uPiece = (DWORD)VolumeLeft();
+        }
         iSize -= uPiece;
+        while (uPiece > 0) {
+            if (m_uBytesInWriteBuffer == m_pWriteBuffer.GetSize())
+                Flush();
+            DWORD uFree = m_pWriteBuffer.GetSize() - m_uBytesInWriteBuffer;
+            DWORD uCopy = uPiece < uFree ? uPiece : uFree;
+            memcpy(m_pWriteBuffer + m_uBytesInWriteBuffer, p, uCopy);
+            m_uBytesInWriteBuffer += uCopy;
+            p += uCopy;
+            uPiece -= uCopy;
+        }
+    }
+}
+
+void CZipStorage::MakeRoom(DWORD uNeeded)
+{
+    while (m_bNewSpan && VolumeLeft() < uNeeded) {
+        if (m_iSpanMode == tdSpan && m_uBytesWritten == 0 && m_uBytesInWriteBuffer == 0)
+            m_uCurrentVolSize = uNeeded;   // a block larger than a volume makes its volume larger
+        else
+            NextVolume(uNeeded);
     }
 }
 
@@ -102,6 +323,11 @@ void CZipStorage::Flush()
     // Bytes that could not be written are not written again by a later flush.
     m_uBytesInWriteBuffer = 0;
     m_pFile->Write(m_pWriteBuffer, uBytes);
+    if (m_bNewSpan) {
+        m_uBytesWritten += uBytes;
+        if (m_iSpanMode == pkzipSpan)
+            m_uCurrentVolSize = m_pDrive->FreeSpaceOf(m_szArchivePath);
+    }
 }
 
 DWORD CZipStorage::Read(void* pBuf, DWORD iSize, bool bAtOnce)

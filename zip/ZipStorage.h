@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zip/ZipAutoBuffer.h"
+#include "zip/ZipDrive.h"
 #include "zip/ZipFile.h"
 #include "zip/ZipSpanCallback.h"
 
@@ -24,11 +25,29 @@ public:
     CZipStorage(const CZipStorage&) = delete;
     CZipStorage& operator=(const CZipStorage&) = delete;
 
-    enum { modeOpen = 0, modeReadOnly = 1, modeCreate = 2 };
+    enum { modeOpen = 0, modeReadOnly = 1, modeCreate = 2, modeCreateSpan = 3 };
+    // The span marker at the start of the first volume.
+    enum { spanSignature = 0x08074B50, maxVolumes = 999 };
 
     // Opens an existing archive (mode 0 read-write, 1 read-only; a non-zero size says it is
-    // split) or creates a new one (2). Throws CFileException when the file cannot be opened.
+    // split) or creates a new one (2), or a spanned one (3): split files of uVolumeSize bytes,
+    // or with a size of 0 removable disks (cause 103 without a disk-change functor). Throws
+    // CFileException when the file cannot be opened.
     void Open(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize);
+    // The accounting mode of a volume set written as plain files: no file is opened; mode 3 plans
+    // split volumes of uVolumeSize bytes, or with a size of 0 removable disks (cause 103 without
+    // a disk-change functor); mode 2 plans nothing.
+    void OpenEx(LPCSTR lpszPathName, int iMode, ULONGLONG uVolumeSize);
+    // Accounting mode: places an entry of uSize bytes on the current volume, or on a new one when
+    // it does not fit beside what the current one holds. An empty volume takes any entry (a split
+    // volume grows for it; a disk must have the room, the functor is asked until one has).
+    void ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName);
+    // Accounting mode: the room left on the current volume.
+    ULONGLONG GetFreeInCurrentVolume() const;
+    // Accounting mode: forgets the plan (and closes the accounting storage).
+    void ResetCounters();
+    // Open in the accounting mode: there is no archive file.
+    bool IsAccounting() const { return m_bAccounting; }
     // Works on the caller's file object (not owned, not closed here); mode 2 empties it.
     void Attach(CZipAbstractFile* pFile, int iMode);
     // Closes the volume in use, unless after an exception writing out the buffer first; returns
@@ -38,10 +57,15 @@ public:
     // Reads iSize bytes, moving on to the next volumes of a spanned archive; bAtOnce: the block
     // may not cross volumes. Cause 101 when the bytes are not there.
     DWORD Read(void* pBuf, DWORD iSize, bool bAtOnce);
-    // Writes through the write buffer. Cause 27 when the archive would pass 4 GiB - 1.
-    void Write(const void* pBuf, DWORD iSize);
+    // Writes through the write buffer. Cause 27 when the archive would pass 4 GiB - 1. Spanned,
+    // bAtOnce keeps the block on one volume (a new one when the current one has no room).
+    void Write(const void* pBuf, DWORD iSize, bool bAtOnce = false);
     // Writes the buffer to the file.
     void Flush();
+    // Bytes that still fit on the current volume of a spanned archive being created.
+    ULONGLONG VolumeLeft() const;
+    // Spanned, being created: moves on to new volumes until uNeeded bytes fit on the current one.
+    void MakeRoom(DWORD uNeeded);
     // Where the next byte written lands in the file (the buffered bytes counted).
     ULONGLONG GetPosition() const { return (ULONGLONG)m_pFile->GetPosition() + m_uBytesInWriteBuffer; }
     // The bytes written since the last flush; the entry closing patches its header in them.
@@ -58,6 +82,14 @@ public:
     CString GetVolumeName(bool bLast, LPCSTR lpszPath = nullptr, int iVolume = -1) const;
 
     void SetSpanCallback(CZipSpanCallback* pCallback) { m_pSpanChangeVolumeFunc = pCallback; }
+    CZipSpanCallback* GetSpanCallback() const { return m_pSpanChangeVolumeFunc; }
+    // The drive asked for free space and labels when spanning over removable disks.
+    void SetDrive(CZipDrive* pDrive) { m_pDrive = pDrive != nullptr ? pDrive : &CZipDrive::Platform(); }
+    // Non-zero: the disk-change functor is asked also before every new split volume.
+    int SetCallbackForSplit(int iValue) { return m_iCallbackForSplit = iValue; }
+    // The span is given up: the archive (its data rewritten in the file) fits on its first
+    // volume and is an ordinary one now; no other volume may follow.
+    void EndSpanOnFirstVolume();
 
     bool IsSpanned() const { return m_iSpanMode == pkzipSpan || m_iSpanMode == tdSpan; }
     bool IsNewSpan() const { return m_bNewSpan; }
@@ -75,6 +107,15 @@ public:
 private:
     // Sets the functor's path and wanted volume and calls it; cause 104 when it refuses.
     void CallCallback(int iCode, LPCSTR lpszPath);
+    // Closes the full volume and starts the next one, on which uNeeded bytes must fit.
+    void NextVolume(DWORD uNeeded);
+    void OpenSpan(LPCSTR lpszPathName, ULONGLONG uVolumeSize);
+    // Accounting mode: the next volume is planned (a disk asked for and labelled); no file.
+    void NextVolume64(ULONGLONG uNeeded, LPCSTR lpszPath);
+    // Asks the functor for a disk with room for uNeeded bytes and labels it.
+    void AskForDisk(ULONGLONG uNeeded, LPCSTR lpszPath, bool bCreateFile);
+    // The last split volume takes the archive's own name.
+    void RenameLastVolume();
     void OpenVolumeForReading(LPCSTR lpszPath);
     void CloseFile();
 
@@ -85,6 +126,17 @@ private:
     CZipSpanCallback* m_pSpanChangeVolumeFunc = nullptr;
     // Reading a split archive: the number of its last volume.
     ULONGLONG m_uSplitData = 0;
+    // Creating a spanned archive: the size of a split volume, the room of the current volume
+    // (free space of a disk, or the split size) and the bytes flushed to it.
+    ULONGLONG m_uVolumeSize = 0;
+    ULONGLONG m_uCurrentVolSize = 0;
+    ULONGLONG m_uBytesWritten = 0;
+    int m_iCallbackForSplit = 0;
+    bool m_bRenameAtClose = false;
+    bool m_bAccounting = false;
+    ULONGLONG m_uPlacedBytes = 0;
+    DWORD m_uPlacedEntries = 0;   // a split set being created: its last volume is renamed
+    CZipDrive* m_pDrive = &CZipDrive::Platform();
     bool m_bNewSpan = false;
     int m_iCurrentVolume = -1;
     bool m_bAttached = false;

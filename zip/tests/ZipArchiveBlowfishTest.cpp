@@ -87,9 +87,17 @@ TEST(ZipArchiveAppendTest, ChunksJoinOntoAnExistingTarget)
     // No target yet: it is created.
     ASSERT_TRUE(zip.ExtractFile(i, folder.Path().c_str()));
     EXPECT_EQ("hello\n", ReadBytes(folder.PathOf("small.txt")));
+    // Later pieces onto the same target append.
+    ASSERT_TRUE(zip.ExtractFile(i, folder.Path().c_str()));
+    EXPECT_EQ("hello\nhello\n", ReadBytes(folder.PathOf("small.txt")));
+    // The first piece onto an older file of the name starts it afresh: nothing of the old file
+    // may stay in front of the pieces.
+    zip.SetAppendOnExtract(1);
     ASSERT_TRUE(WriteBytes(folder.PathOf("small.txt"), std::string(100, 'x')));
     ASSERT_TRUE(zip.ExtractFile(i, folder.Path().c_str()));
-    EXPECT_EQ(std::string(100, 'x') + "hello\n", ReadBytes(folder.PathOf("small.txt")));
+    EXPECT_EQ("hello\n", ReadBytes(folder.PathOf("small.txt")));
+    ASSERT_TRUE(zip.ExtractFile(i, folder.Path().c_str()));
+    EXPECT_EQ("hello\nhello\n", ReadBytes(folder.PathOf("small.txt")));
     zip.Close();
     // Opening turns appending off again.
     ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));

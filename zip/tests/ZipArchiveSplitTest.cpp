@@ -95,4 +95,78 @@ TEST_F(ZipArchiveSplitTest, ARefusedVolumeAbortsWith104)
     EXPECT_EQ(CZipException::aborted, iCause);
 }
 
+// Notes what the disk-change functor is asked while split volumes are written.
+class CSplitWatcher : public CZipSpanCallback
+{
+public:
+    bool Callback(int iCode) override
+    {
+        m_requests.push_back(std::to_string(iCode) + " " + std::to_string(m_uDiskNeeded));
+        return true;
+    }
+    std::vector<std::string> m_requests;
+};
+
+TEST(ZipArchiveSplitWriteTest, TheFunctorIsAskedBeforeEveryVolumeAfterTheFirstWhenSoSet)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteBytes("data.bin", std::string(5000, 'd')));
+    for (int iFlag : {0, 1}) {
+        CSplitWatcher watcher;
+        CZipArchive zip;
+        zip.SetSpanCallback(&watcher);
+        zip.SetStorageFlag(iFlag);
+        ASSERT_TRUE(zip.Open(folder.PathOf("set.zbm").c_str(), CZipArchive::zipCreateSpan, 2000));
+        ASSERT_TRUE(zip.AddFileFromPath(folder.PathOf("data.bin").c_str(), "data.bin", 0));
+        zip.Close();
+        std::vector<std::string> expected;
+        if (iFlag != 0)
+            expected = {"1 2", "1 3"};
+        EXPECT_EQ(expected, watcher.m_requests);
+        EXPECT_EQ(2000u, ReadBytes(folder.PathOf("set.000")).size());
+        EXPECT_EQ(2000u, ReadBytes(folder.PathOf("set.001")).size());
+        auto entries = ReadEntries(folder.PathOf("set.zbm"));
+        ASSERT_EQ(1u, entries.size());
+        EXPECT_EQ(std::string(5000, 'd'), entries[0].second);
+    }
+}
+
+TEST(ZipArchiveSplitWriteTest, AHeaderLargerThanAVolumeMakesItsVolumeLarger)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteBytes("data.bin", "data"));
+    std::string name(3000, 'n');
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(folder.PathOf("set.zbm").c_str(), CZipArchive::zipCreateSpan, 1024));
+    ASSERT_TRUE(zip.AddFileFromPath(folder.PathOf("data.bin").c_str(), name.c_str(), 0));
+    zip.Close();
+    // The span marker alone on the first volume, the whole local header on the second, which
+    // is made as large as that; the data follows on the third.
+    EXPECT_EQ(4u, ReadBytes(folder.PathOf("set.000")).size());
+    EXPECT_EQ(30u + 3000u, ReadBytes(folder.PathOf("set.001")).size());
+    auto entries = ReadEntries(folder.PathOf("set.zbm"));
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(name, entries[0].first);
+    EXPECT_EQ("data", entries[0].second);
+}
+
+TEST(ZipArchiveSplitWriteTest, ACancelInTheMiddleOfAnEntryLeavesItIncomplete105)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteBytes("data.bin", std::string(200000, 'd')));
+    CZipArchive zip;
+    CRecordingCallback progress;
+    progress.m_iRefuseAt = 1;
+    zip.SetCallback(&progress, CZipActionCallback::cbAdd);
+    ASSERT_TRUE(zip.Open(folder.PathOf("set.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
+    EXPECT_EQ(CZipException::abortedAction,
+              CauseOf([&] { zip.AddFileFromPath(folder.PathOf("data.bin").c_str(), "data.bin", 0); }));
+    // Nothing of a written volume is taken back.
+    EXPECT_FALSE(zip.RemoveLast(true));
+    zip.Close(CZipArchive::afAfterException);
+    EXPECT_TRUE(zip.IsClosed());
+    // The set keeps its numbered names: it is no whole archive.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(folder.PathOf("set.zbm").c_str()));
+}
+
 }  // namespace

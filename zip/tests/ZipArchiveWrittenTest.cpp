@@ -77,11 +77,14 @@ protected:
         }
     }
 
-    // Adds the whole corpus with the level (and password), as the backup writers add files.
-    static void WriteCorpus(const std::string& archive, int iLevel, const char* lpszPassword = nullptr)
+    // Adds the whole corpus with the level (and password), as the backup writers add files;
+    // with a volume size, into a set of split volumes.
+    static void WriteCorpus(const std::string& archive, int iLevel, const char* lpszPassword = nullptr,
+                            int iVolumeSize = 0)
     {
         CZipArchive zip;
-        ASSERT_TRUE(zip.Open(Written(archive).c_str(), CZipArchive::zipCreate));
+        ASSERT_TRUE(zip.Open(Written(archive).c_str(), iVolumeSize > 0 ? CZipArchive::zipCreateSpan : CZipArchive::zipCreate,
+                             iVolumeSize));
         if (lpszPassword != nullptr) {
             ASSERT_TRUE(zip.SetPassword(lpszPassword));
         }
@@ -150,6 +153,154 @@ TEST_F(ZipArchiveWrittenTest, Bf0EntriesAndStoredIncompressibleFiles)
     EXPECT_EQ(0, header.m_uMethod);
     zip.Close();
     WriteExpectedNames(archive, {"maindata.ini", "random8", "random24", "text.txt.bf0", "five.txt.bf0"});
+}
+
+TEST_F(ZipArchiveWrittenTest, CorpusInSplitVolumes)
+{
+    // check-written.py joins the set with zip -s 0 (under the names zip gives volumes) and tests
+    // and extracts the result.
+    std::string folder = Written("split");
+    ZipPlatform::ForceDirectory(folder.c_str());
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA((folder + "\\*.*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do
+            ::DeleteFileA((folder + "\\" + data.cFileName).c_str());
+        while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+    }
+    for (const char* password : {(const char*)nullptr, "secret pass"}) {
+        std::string archive = password == nullptr ? "split\\corpus.zbm" : "split\\secret.zbm";
+        WriteCorpus(archive, 6, password, 65536);
+        ExpectCorpus(archive, password);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written(archive.substr(0, archive.size() - 3) + "999").c_str()));
+        // Every volume but the last holds its 64 KB at most; the first begins with the span marker.
+        std::string first = ReadBytes(Written(archive.substr(0, archive.size() - 3) + "000"));
+        EXPECT_EQ(65536u, first.size());
+        EXPECT_EQ(0x08074B50u, ReadDword(first, 0));
+        for (int i = 1; i < 30; ++i) {
+            char ext[8];
+            sprintf(ext, "%.3d", i);
+            std::string volume = ReadBytes(Written(archive.substr(0, archive.size() - 3) + ext));
+            EXPECT_LE(volume.size(), 65536u) << ext;
+        }
+    }
+    WritePassword("split\\secret.zbm", "secret pass");
+
+    // Compressed through a temporary archive and copied in, or stored when that does not pay.
+    {
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written("split\\efficiency.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
+        for (const char* name : {"docs\\random.bin", "docs\\text.txt", "64k+1.bin"}) {
+            CZipAddNewFileInfo info(Written(std::string("corpus\\") + name).c_str(), name);
+            info.m_iSmartLevel = CZipAddNewFileInfo::smSafe | CZipAddNewFileInfo::smCheckEfficiency;
+            ASSERT_TRUE(zip.AddNewFile(info)) << name;
+        }
+        zip.Close();
+        auto efficiency = ReadEntries(Written("split\\efficiency.zbm"));
+        ASSERT_EQ(3u, efficiency.size());
+        EXPECT_TRUE(efficiency[0].second == Corpus()[8].bytes);
+        EXPECT_TRUE(efficiency[1].second == Corpus()[9].bytes);
+        EXPECT_TRUE(efficiency[2].second == Corpus()[7].bytes);
+        CZipArchive check;
+        ASSERT_TRUE(check.Open(Written("split\\efficiency.zbm").c_str(), CZipArchive::zipOpenReadOnly));
+        CZipFileHeader header;
+        ASSERT_TRUE(check.GetFileInfo(header, 0));
+        EXPECT_EQ(0, header.m_uMethod);
+        ASSERT_TRUE(check.GetFileInfo(header, 1));
+        EXPECT_EQ(8, header.m_uMethod);
+        check.Close();
+    }
+
+    // Entries that cross one volume boundary at most, for zip -s 0 to join.
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(Written("split\\small.zbm").c_str(), CZipArchive::zipCreateSpan, 65536));
+    for (const char* name : {"one.bin", "five.txt", "64k-1.bin", "64k.bin", "64k+1.bin"})
+        ASSERT_TRUE(zip.AddFileFromPath(Written(std::string("corpus\\") + name).c_str(), name, 6));
+    zip.Close();
+    auto entries = ReadEntries(Written("split\\small.zbm"));
+    ASSERT_EQ(5u, entries.size());
+    EXPECT_TRUE(entries[4].second == Corpus()[7].bytes);
+}
+
+TEST_F(ZipArchiveWrittenTest, ASpanThatFitsOnItsFirstVolumeIsAnOrdinaryArchive)
+{
+    for (const char* password : {(const char*)nullptr, "secret pass"}) {
+        std::string name = password == nullptr ? "one-volume" : "one-volume-password";
+        std::string set = "split\\" + name + ".zbm";
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written(set).c_str(), CZipArchive::zipCreateSpan, 10000000));
+        if (password != nullptr) {
+            ASSERT_TRUE(zip.SetPassword(password));
+        }
+        std::vector<std::string> names;
+        for (const char* entry : {"empty.txt", "one.bin", "five.txt", "64k.bin", "docs\\text.txt", "empty\\"}) {
+            std::string path = Written(std::string("corpus\\") + entry);
+            if (path.back() == '\\')
+                path.pop_back();
+            ASSERT_TRUE(zip.AddFileFromPath(path.c_str(), entry, 6));
+            std::string stored = entry;
+            for (char& c : stored)
+                c = c == '\\' ? '/' : c;
+            names.push_back(stored);
+        }
+        EXPECT_EQ(0, CauseOf([&] { zip.Close(); }));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written("split\\" + name + ".000").c_str()));
+        std::string bytes = ReadBytes(Written(set));
+        ASSERT_TRUE(WriteBytes(Written(name + ".zip"), bytes));
+        WriteExpectedNames(name + ".zip", names);
+        if (password != nullptr) {
+            WritePassword(name + ".zip", password);
+            WritePassword(set, password);
+        }
+        // No span marker; volume numbers 0; descriptors only where encryption needs them.
+        EXPECT_EQ(0x04034B50u, ReadDword(bytes, 0));
+        for (size_t at : CentralRecords(bytes)) {
+            WORD uFlag = ReadWord(bytes, at + 8);
+            EXPECT_EQ((uFlag & 1) != 0, (uFlag & 8) != 0) << at;
+            EXPECT_EQ(0, ReadWord(bytes, at + 34));
+            // The local header has the values too.
+            size_t local = ReadDword(bytes, at + 42);
+            EXPECT_EQ(ReadWord(bytes, at + 8), ReadWord(bytes, local + 6));
+            EXPECT_EQ(bytes.substr(at + 16, 12), bytes.substr(local + 14, 12));
+        }
+        auto entries = ReadEntries(Written(set), password);
+        ASSERT_EQ(6u, entries.size());
+        EXPECT_TRUE(entries[4].second == Corpus()[9].bytes);
+    }
+}
+
+TEST_F(ZipArchiveWrittenTest, EncryptedEntriesKeepTheirDescriptorsWhenTheSpanEnds)
+{
+    // Encrypted entries free nothing when the span ends: a volume that would hold the directory
+    // only if their descriptors went must not end the span, or the directory would not fit.
+    auto write = [](const std::string& set, int iVolumeSize) {
+        CZipArchive zip;
+        zip.Open(Written(set).c_str(), CZipArchive::zipCreateSpan, iVolumeSize);
+        zip.SetPassword("secret pass");
+        for (int i = 0; i < 20; ++i) {
+            std::string name = "file" + std::to_string(i) + ".txt";
+            WriteBytes(Written("corpus\\" + name), std::string(100, (char)('a' + i)));
+            zip.AddFileFromPath(Written("corpus\\" + name).c_str(), name.c_str(), 0);
+            ::DeleteFileA(Written("corpus\\" + name).c_str());
+        }
+        zip.Close();
+    };
+    write("split\\measure.zbm", 10000000);
+    DWORD uLength = (DWORD)ReadBytes(Written("split\\measure.zbm")).size();
+    ::DeleteFileA(Written("split\\measure.zbm").c_str());
+    ASSERT_GT(uLength, 2000u);
+    int iCause = CauseOf([&] { write("split\\tight.zbm", (int)(uLength - 8 * 20)); });
+    EXPECT_EQ(0, iCause);
+    WritePassword("split\\tight.zbm", "secret pass");
+    auto entries = ReadEntries(Written("split\\tight.zbm"), "secret pass");
+    ASSERT_EQ(20u, entries.size());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(std::string(100, (char)('a' + i)), entries[(size_t)i].second);
+    // The set has two volumes, none larger than asked: the directory went on to the second.
+    std::string first = ReadBytes(Written("split\\tight.000"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_LE(first.size(), uLength - 8 * 20);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@ X.zip, X.zip.names lists the entry names it must hold (one a line) and X.zip.pas
 password of its entries. Every archive must pass `unzip -t`; the corpus archives must extract
 byte-exact and show the header fields the engine writes; every archive with entries must pass
 `7z t` too (with -p for the encrypted ones).
+split/ holds sets of split volumes (X.000, X.001, ..., X.zbm). Each is renamed the way zip names
+volumes (X.z01, X.z02, ..., X.zip) and must pass `7z t`. The sets named small* hold no entry that
+crosses more than one volume boundary: Debian's `zip -s 0` copies an entry that crosses more
+only in part. Those are joined with it, must pass `unzip -t` and extract to their corpus files.
 """
 import os
 import shutil
@@ -122,10 +126,56 @@ def check_password_growth(plain, encrypted):
             fail("%s: %d bytes encrypted, %d plain" % (e["name"], e["csize"], plain_sizes[e["name"]]))
 
 
+def check_split_set(last, corpus):
+    folder, name = os.path.split(last)
+    stem = name[:-4]
+    password = password_of(last)
+    work = tempfile.mkdtemp()
+    try:
+        for volume in os.listdir(folder):
+            base, ext = os.path.splitext(volume)
+            if base != stem or ext == ".password":
+                continue
+            renamed = stem + (".zip" if ext == ".zbm" else ".z%02d" % (int(ext[1:]) + 1))
+            shutil.copy(os.path.join(folder, volume), os.path.join(work, renamed))
+        whole = os.path.join(work, stem + ".zip")
+        result = run(["7zz", "t", "-p" + (password or ""), whole])
+        if result.returncode != 0:
+            fail("7z t %s: %s" % (last, result.stdout.decode(errors="replace")[-400:]))
+        if not stem.startswith("small"):
+            return
+        joined = os.path.join(work, "joined.zip")
+        result = run(["zip", "-s", "0", whole, "--out", joined])
+        if result.returncode != 0:
+            fail("zip -s 0 %s: %s" % (last, result.stdout.decode(errors="replace")))
+            return
+        check_test(joined, password)
+        target = os.path.join(work, "out")
+        result = run(["unzip", "-qq"] + (["-P", password] if password else []) + [joined, "-d", target])
+        if result.returncode != 0:
+            fail("unzip %s: %s" % (last, result.stdout.decode(errors="replace")))
+            return
+        extracted = tree(target, "latin-1")
+        if not extracted or any(corpus.get(n) != data for n, data in extracted.items()):
+            fail("%s extracts to %s, not to corpus files" % (last, sorted(extracted)))
+    finally:
+        shutil.rmtree(work)
+
+
+def check_padded_sizes(path):
+    """bf0-sizes.zip holds N.bin.bf0 entries: each gives N rounded up to whole 8-byte blocks."""
+    names = run(["zipinfo", "-1", path]).stdout.decode("cp437").split()
+    for name in names:
+        size = int(name.split(".")[0])
+        data = run(["unzip", "-p", path, name]).stdout
+        if len(data) != (size + 7) // 8 * 8:
+            fail("%s %s: unzip -p gives %d bytes for a file of %d" % (path, name, len(data), size))
+
+
 def main(folder):
     corpus = tree(os.path.join(folder, "corpus"), "utf-8")
     archives = sorted(n for n in os.listdir(folder) if n.endswith(".zip"))
-    expected = list(LEVELS) + ["password.zip"]
+    expected = list(LEVELS) + ["password.zip", "bf0-sizes.zip"]
     for name in expected:
         if name not in archives:
             fail("%s was not written" % name)
@@ -135,12 +185,21 @@ def main(folder):
         check_test(path, password)
         if os.path.exists(path + ".names"):
             check_names(path)
+        if name == "bf0-sizes.zip":
+            check_padded_sizes(path)
         if name in LEVELS or name == "password.zip":
             check_extraction(path, corpus, password)
             check_headers(path, LEVELS.get(name, 6), password)
     if "password.zip" in archives and "level6.zip" in archives:
         check_password_growth(os.path.join(folder, "level6.zip"), os.path.join(folder, "password.zip"))
-    print("%d archives checked, %d failures" % (len(archives), len(failures)))
+    split = os.path.join(folder, "split")
+    sets = sorted(n for n in os.listdir(split) if n.endswith(".zbm")) if os.path.isdir(split) else []
+    for name in ("corpus.zbm", "secret.zbm", "small.zbm"):
+        if name not in sets:
+            fail("split/%s was not written" % name)
+    for name in sets:
+        check_split_set(os.path.join(split, name), corpus)
+    print("%d archives and %d split sets checked, %d failures" % (len(archives), len(sets), len(failures)))
     return 1 if failures else 0
 
 
