@@ -6,7 +6,7 @@ const UINT kHtmlCtrlId = 100;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CGPage, CWnd)
+BEGIN_MESSAGE_MAP(CGPage, CGPageWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_DESTROY()
@@ -17,16 +17,7 @@ END_MESSAGE_MAP()
 
 BOOL CGPage::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)
 {
-    return CWnd::Create(nullptr, "", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParent, nID);
-}
-
-void CGPage::OnSetActive()
-{
-}
-
-BOOL CGPage::OnKillActive()
-{
-    return TRUE;
+    return CGPageWnd::Create(nullptr, "", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 
 void CGPage::OnCommand(CString, CString, CString)
@@ -39,7 +30,7 @@ void CGPage::OnDocumentComplete()
 
 int CGPage::OnCreate(LPCREATESTRUCTA lpCreateStruct)
 {
-    if (CWnd::OnCreate(lpCreateStruct) == -1)
+    if (CGPageWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     RECT rc;
     GetClientRect(&rc);
@@ -56,7 +47,7 @@ void CGPage::OnDestroy()
 {
     if (m_htmlCtrl.m_hWnd != nullptr)
         m_htmlCtrl.DestroyWindow();
-    CWnd::OnDestroy();
+    CGPageWnd::OnDestroy();
 }
 
 LRESULT CGPage::OnPaintMessage(WPARAM, LPARAM)

@@ -2,13 +2,16 @@
 // page's "GEVENT:" links arrive split into words: "GEVENT:A:B:C" calls OnCommand("A", "B", "C")
 // (missing words are empty; words after the third are dropped).
 //
-// A page host activates and leaves it through OnSetActive and OnKillActive, as it does a dialog
-// page. Used on the thread that created it.
+// A page host holds it as a window page: create it as a hidden child of the host, then hand it to
+// CGPropertiesPages::InsertWndPage with a tag, which the host finds it by. The host activates and
+// leaves it through OnSetActive and OnKillActive, as it does a dialog page, and deletes it with
+// itself. Used on the thread that created it.
 #pragma once
 
+#include "classlib/GPageWnd.h"
 #include "classlib/HtmlCtrl.h"
 
-class CGPage : public CWnd
+class CGPage : public CGPageWnd
 {
 public:
     CGPage() = default;
@@ -17,10 +20,7 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
     CHtmlCtrl& GetHtmlCtrl() { return m_htmlCtrl; }
 
-    virtual void OnSetActive();
-    // FALSE keeps the page current.
-    virtual BOOL OnKillActive();
-    using CWnd::OnCommand;
+    using CGPageWnd::OnCommand;
     virtual void OnCommand(CString strWord1, CString strWord2, CString strWord3);
     virtual void OnDocumentComplete();
 

@@ -1,9 +1,11 @@
 #include "foundation/ShellUtils.h"
 
+#include "classlib/ImageButton.h"
 #include "foundation/RunLog.h"
 #include "mfc/FolderDialog.h"
 #include "mfc/SystemActions.h"
 #include "mfc/WinThread.h"
+#include "resources/ResourceIds.h"
 
 #include <shellapi.h>
 
@@ -12,6 +14,8 @@ namespace {
 const int kOtherMode = -2;
 const int kNoIcon = -1;
 const UINT kBrowseTitleId = 599;
+const int kIconButtonSize = 20;
+const int kIconButtonImageSize = 16;
 
 // A library loaded for reading its resources only, freed on every path.
 class ResourceLibrary
@@ -77,6 +81,22 @@ void EnableAllMenuItems(HMENU hMenu)
 void DisableAllMenuItems(HMENU hMenu)
 {
     SetAllMenuItems(hMenu, MF_DISABLED | MF_GRAYED);
+}
+
+void SetupImageButton(CImageButton* pButton, COLORREF clrFace)
+{
+    if (pButton == nullptr || !::IsWindow(pButton->m_hWnd))
+        return;
+    LPCSTR lpszIcon = MAKEINTRESOURCEA(IDI_VAULTRA);
+    HICON hIcon = (HICON)::LoadImageA(AfxFindResourceHandle(lpszIcon, (LPCSTR)RT_GROUP_ICON), lpszIcon, IMAGE_ICON,
+                                      kIconButtonImageSize, kIconButtonImageSize, 0);
+    // Without its icon the button still takes its colours, cursor and size.
+    if (hIcon != nullptr)
+        pButton->SetImage(hIcon, TRUE);
+    pButton->SetFaceColor(clrFace);
+    pButton->SetFaceColorHot(clrFace);
+    pButton->SetMouseCursorHand();
+    pButton->SetWindowPos(nullptr, 0, 0, kIconButtonSize, kIconButtonSize, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CString BrowseForFolder(LPCSTR pszTitle)

@@ -1,9 +1,10 @@
-// Texts of resource libraries, shell icons, menus, threads, and the shell's folder chooser, file
-// manager and web browser.
+// Texts of resource libraries, shell icons, menus, small icon buttons, threads, and the shell's
+// folder chooser, file manager and web browser.
 #pragma once
 
 #include "mfc/String.h"
 
+class CImageButton;
 class CWinThread;
 
 // The text of the named resource of the library, up to a NUL or the resource's end; the type
@@ -15,6 +16,10 @@ int GetSystemIconIndex(int nMode, LPCSTR pszPath);
 // Enables, or greys and disables, every item of the menu by position.
 void EnableAllMenuItems(HMENU hMenu);
 void DisableAllMenuItems(HMENU hMenu);
+// Makes the button (its window created) a 20 x 20 button showing the program icon, in the face
+// colour whether hot or not, with the hand cursor; its position stays. Nothing for a button
+// without a window.
+void SetupImageButton(CImageButton* pButton, COLORREF clrFace);
 // The folder the user chose in the shell's folder chooser (file-system folders only), empty when
 // cancelled. An empty title is UI string 599.
 CString BrowseForFolder(LPCSTR pszTitle);

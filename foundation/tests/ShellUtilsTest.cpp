@@ -1,14 +1,19 @@
 #include "foundation/ShellUtils.h"
 
+#include "classlib/ImageButton.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "foundation/tests/FixtureLibrary.h"
 #include "mfc/WinThread.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,75 @@ TEST(ShellUtilsTest, AllMenuItems)
     for (UINT i : {0u, 1u, 3u})
         EXPECT_EQ(0u, ::GetMenuState(menu, i, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED)) << i;
     ::DestroyMenu(menu);
+}
+
+// The program icon as the button should show it: 16 x 16 on the face colour.
+std::vector<COLORREF> IconOnFace(COLORREF clrFace)
+{
+    HINSTANCE hResources = AfxGetResourceHandle();
+    HICON hIcon = (HICON)::LoadImageA(hResources, MAKEINTRESOURCEA(IDI_VAULTRA), IMAGE_ICON, 16, 16, 0);
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    HBRUSH hFace = ::CreateSolidBrush(clrFace);
+    RECT rc = {0, 0, 16, 16};
+    ::FillRect(hDC, &rc, hFace);
+    ::DrawIconEx(hDC, 0, 0, hIcon, 16, 16, 0, nullptr, DI_NORMAL);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            pixels.push_back(::GetPixel(hDC, x, y));
+    ::DeleteObject(hFace);
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+    ::ReleaseDC(nullptr, hScreen);
+    ::DestroyIcon(hIcon);
+    return pixels;
+}
+
+TEST(ShellUtilsTest, IconButton)
+{
+    const COLORREF kFace = RGB(230, 240, 250);
+    CTestResourceModule pentra("Pentra.dll");
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "Icon button", WS_POPUP | WS_VISIBLE, 40, 40, 160, 80, nullptr, nullptr));
+    CImageButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(30, 20, 130, 50), &parent, 100));
+
+    SetupImageButton(&button, kFace);
+    CRect rect;
+    button.GetWindowRect(rect);
+    parent.ScreenToClient(rect);
+    EXPECT_EQ(rect, CRect(30, 20, 50, 40));
+
+    HCURSOR hHand = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_HANDCURSOR));
+    ASSERT_NE(hHand, nullptr);
+    button.SendMessage(WM_SETCURSOR, (WPARAM)button.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), hHand);
+
+    // On screen: the icon in the middle on the face colour, and the same when hot.
+    ASSERT_FALSE(SaveScreenshot(parent, "icon_button").IsEmpty());
+    std::vector<COLORREF> expected = IconOnFace(kFace);
+    for (BOOL bHot : {FALSE, TRUE}) {
+        if (bHot) {
+            button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+            ASSERT_TRUE(button.IsHot());
+        }
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++)
+                ASSERT_EQ(ScreenshotPixel(button, 2 + x, 2 + y), expected[y * 16 + x]) << x << "," << y << " " << bHot;
+    }
+    parent.DestroyWindow();
+}
+
+TEST(ShellUtilsTest, IconButtonWithoutAWindowIsLeftAlone)
+{
+    CImageButton button;
+    SetupImageButton(&button, RGB(1, 2, 3));
+    SetupImageButton(nullptr, RGB(1, 2, 3));
+    EXPECT_EQ(button.m_hWnd, nullptr);
 }
 
 UINT WaitForRelease(LPVOID event)
