@@ -90,6 +90,9 @@ public:
     // The span is given up: the archive (its data rewritten in the file) fits on its first
     // volume and is an ordinary one now; no other volume may follow.
     void EndSpanOnFirstVolume();
+    // Ends the creation of a spanned archive whose directory is written and opens it again for
+    // reading (read-only while it spans volumes, read-write when it ended on its first one).
+    void FinalizeSpan();
 
     bool IsSpanned() const { return m_iSpanMode == pkzipSpan || m_iSpanMode == tdSpan; }
     bool IsNewSpan() const { return m_bNewSpan; }
