@@ -73,6 +73,9 @@ public:
     DWORD GetBytesInWriteBuffer() const { return m_uBytesInWriteBuffer; }
     // Drops what the buffer holds without writing it.
     void EmptyWriteBuffer() { m_uBytesInWriteBuffer = 0; }
+    // Keeps only the first uBytes of what the buffer holds (uBytes no more than it holds).
+    void CutWriteBuffer(DWORD uBytes) { m_uBytesInWriteBuffer = uBytes; }
+    DWORD GetFreeInWriteBuffer() const { return m_pWriteBuffer.GetSize() - m_uBytesInWriteBuffer; }
 
     // Moves reading to volume iNumber (from 0), asking the functor for a disk or a missing file.
     void ChangeVolume(int iNumber);

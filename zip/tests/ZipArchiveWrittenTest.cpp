@@ -317,6 +317,35 @@ TEST_F(ZipArchiveWrittenTest, AFlushedSplitSetIsReadBackWithoutClosing)
     WriteExpectedNames("flushed-one-volume.zip", {"one.bin", "five.txt", "64k-1.bin", "64k.bin", "64k+1.bin", "three.txt"});
 }
 
+TEST_F(ZipArchiveWrittenTest, ASpanEndedInTheWriteBufferHasTheBytesOfOneEndedInTheFile)
+{
+    // With a write buffer of 1,000,000 bytes (as the backup writers set it) the whole archive is
+    // still in the buffer when it ends; with smaller ones it has reached the file.
+    ZipPlatform::ForceDirectory(Written("split").c_str());
+    std::vector<std::string> archives;
+    for (int iWriteBuffer : {1024, 65536, 1000000}) {
+        std::string set = "split\\buffer" + std::to_string(iWriteBuffer) + ".zbm";
+        CZipArchive zip;
+        zip.SetAdvanced(iWriteBuffer);
+        ASSERT_TRUE(zip.Open(Written(set).c_str(), CZipArchive::zipCreateSpan, 10000000));
+        for (const char* entry : {"empty.txt", "one.bin", "64k-1.bin", "64k+1.bin", "five.txt", "empty\\"}) {
+            std::string path = Written(std::string("corpus\\") + entry);
+            if (path.back() == '\\')
+                path.pop_back();
+            ASSERT_TRUE(zip.AddFileFromPath(path.c_str(), entry, 6)) << entry;
+        }
+        zip.Close();
+        archives.push_back(ReadBytes(Written(set)));
+        ::DeleteFileA(Written(set).c_str());
+    }
+    ASSERT_GT(archives[0].size(), 131072u);
+    EXPECT_EQ(0x04034B50u, ReadDword(archives[2], 0));
+    EXPECT_TRUE(archives[0] == archives[1]);
+    EXPECT_TRUE(archives[0] == archives[2]);
+    ASSERT_TRUE(WriteBytes(Written("span-in-buffer.zip"), archives[2]));
+    WriteExpectedNames("span-in-buffer.zip", {"empty.txt", "one.bin", "64k-1.bin", "64k+1.bin", "five.txt", "empty/"});
+}
+
 TEST_F(ZipArchiveWrittenTest, EncryptedEntriesKeepTheirDescriptorsWhenTheSpanEnds)
 {
     // Encrypted entries free nothing when the span ends: a volume that would hold the directory
