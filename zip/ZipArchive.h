@@ -59,7 +59,9 @@ public:
     // Writes the central directory (unless after an exception) and closes. The archive is
     // closed also when that write fails.
     void Close(int iAfterException = afNoException, bool bUpdateTimeStamp = false);
-    // Writes the central directory and the buffered bytes to the file.
+    // Writes the central directory and the buffered bytes to the file. A spanned archive being
+    // created is finished by it: no entry can be added any more, and it is open for reading
+    // (for reading and writing when it ended as an ordinary archive on its first volume).
     void Flush();
 
     // Only while closed; values below 1024 become 1024, and all whole 8-byte blocks.

@@ -254,12 +254,16 @@ void CZipArchive::CutFile(DWORD uLength)
 
 void CZipArchive::Flush()
 {
-    // A span being created gets its directory when it is closed: written now, it could not be
-    // taken back off an earlier volume for the entries that follow. The folder form has none.
-    if (IsClosed() || m_storage.IsReadOnly() || m_iFileOpened != fileNothing || m_storage.IsNewSpan() ||
-        m_storage.IsAccounting())
+    // The folder form has no directory; an archive being read has nothing to write.
+    if (IsClosed() || m_storage.IsReadOnly() || m_iFileOpened != fileNothing || m_storage.IsAccounting())
         return;
+    bool bNewSpan = m_storage.IsNewSpan();
     m_centralDir.Write(StartCallback(CZipActionCallback::cbSave, "", ""));
     m_storage.Flush();
-    m_storage.m_pFile->Flush();
+    // A span cannot take more entries once its directory is written (the directory could not be
+    // taken back off an earlier volume): it is finished and can be read at once.
+    if (bNewSpan)
+        m_storage.FinalizeSpan();
+    else
+        m_storage.m_pFile->Flush();
 }

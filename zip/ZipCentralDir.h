@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CZipAbstractFile;
 class CZipActionCallback;
 class CZipStorage;
 
@@ -110,6 +111,9 @@ private:
     // A spanned archive being created that, directory included, fits on its first volume is
     // made an ordinary one; true when it was.
     bool EndSpanOnFirstVolume();
+    // Moves every entry down over the span marker and the dropped descriptors in the archive's
+    // bytes [0, uDataEnd) of the file, and cuts it to the new end.
+    void RemoveDescriptors(CZipAbstractFile& file, DWORD uDataEnd);
     void WriteEndRecord();
     // Binary search of the find array; -1 when the name is not there.
     int FindInArray(LPCSTR lpszFileName) const;

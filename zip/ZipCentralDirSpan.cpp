@@ -5,6 +5,7 @@
 
 #include "zip/ZipBytes.h"
 #include "zip/ZipException.h"
+#include "zip/ZipMemFile.h"
 #include "zip/ZipStorage.h"
 
 #include <string.h>
@@ -47,9 +48,24 @@ bool CZipCentralDir::EndSpanOnFirstVolume()
     if (uGrow > m_pStorage->VolumeLeft())
         return false;
 
-    m_pStorage->Flush();
-    CZipAbstractFile& file = *m_pStorage->m_pFile;
-    DWORD uDataEnd = file.GetLength();
+    // While the whole archive is still in the write buffer with room for the directory, it
+    // is rewritten there: no file access at all.
+    if (m_pStorage->m_pFile->GetLength() == 0 && m_pStorage->GetFreeInWriteBuffer() >= uGrow) {
+        CZipMemFile buffered((BYTE*)m_pStorage->GetWriteBuffer(), m_pStorage->GetBytesInWriteBuffer());
+        RemoveDescriptors(buffered, buffered.GetLength());
+        m_pStorage->CutWriteBuffer(buffered.GetLength());
+    } else {
+        m_pStorage->Flush();
+        CZipAbstractFile& file = *m_pStorage->m_pFile;
+        RemoveDescriptors(file, file.GetLength());
+        file.SeekToEnd();
+    }
+    m_pStorage->EndSpanOnFirstVolume();
+    return true;
+}
+
+void CZipCentralDir::RemoveDescriptors(CZipAbstractFile& file, DWORD uDataEnd)
+{
     CZipAutoBuffer buffer(65536);
     DWORD uShift = 4;   // the span marker
     for (size_t i = 0; i < m_headers.size(); ++i) {
@@ -74,7 +90,4 @@ bool CZipCentralDir::EndSpanOnFirstVolume()
         file.Write(fields, sizeof(fields));
     }
     file.SetLength(uDataEnd - uShift);
-    file.SeekToEnd();
-    m_pStorage->EndSpanOnFirstVolume();
-    return true;
 }

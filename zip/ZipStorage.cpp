@@ -274,6 +274,32 @@ void CZipStorage::EndSpanOnFirstVolume()
     m_bNewSpan = false;
 }
 
+void CZipStorage::FinalizeSpan()
+{
+    Flush();
+    CString szPath;
+    if (m_bRenameAtClose) {
+        RenameLastVolume();
+        m_bRenameAtClose = false;
+        szPath = m_szArchivePath;
+    } else {
+        szPath = m_internalFile.GetFilePath();
+        m_internalFile.Flush();
+        m_internalFile.Close();
+    }
+    m_bNewSpan = false;
+    if (m_iCurrentVolume != 0)
+        m_uSplitData = (ULONGLONG)m_iCurrentVolume;
+    else
+        m_iSpanMode = noSpan;
+    m_bReadOnly = IsSpanned();
+    m_internalFile.Open(szPath,
+                        (m_bReadOnly ? CFile::modeRead : CFile::modeReadWrite) | CFile::modeNoTruncate |
+                            CFile::shareDenyWrite,
+                        true);
+    m_pFile = &m_internalFile;
+}
+
 void CZipStorage::Write(const void* pBuf, DWORD iSize, bool bAtOnce)
 {
     if (iSize == 0)

@@ -73,6 +73,9 @@ public:
     DWORD GetBytesInWriteBuffer() const { return m_uBytesInWriteBuffer; }
     // Drops what the buffer holds without writing it.
     void EmptyWriteBuffer() { m_uBytesInWriteBuffer = 0; }
+    // Keeps only the first uBytes of what the buffer holds (uBytes no more than it holds).
+    void CutWriteBuffer(DWORD uBytes) { m_uBytesInWriteBuffer = uBytes; }
+    DWORD GetFreeInWriteBuffer() const { return m_pWriteBuffer.GetSize() - m_uBytesInWriteBuffer; }
 
     // Moves reading to volume iNumber (from 0), asking the functor for a disk or a missing file.
     void ChangeVolume(int iNumber);
@@ -90,6 +93,9 @@ public:
     // The span is given up: the archive (its data rewritten in the file) fits on its first
     // volume and is an ordinary one now; no other volume may follow.
     void EndSpanOnFirstVolume();
+    // Ends the creation of a spanned archive whose directory is written and opens it again for
+    // reading (read-only while it spans volumes, read-write when it ended on its first one).
+    void FinalizeSpan();
 
     bool IsSpanned() const { return m_iSpanMode == pkzipSpan || m_iSpanMode == tdSpan; }
     bool IsNewSpan() const { return m_bNewSpan; }

@@ -216,6 +216,33 @@ TEST_F(ZipArchiveDiskSpanTest, AnArchiveOverSeveralDisksIsWrittenAndReadBack)
     EXPECT_EQ("-1 1", m_changer.m_requests[0]);
 }
 
+TEST_F(ZipArchiveDiskSpanTest, AFlushedDiskSetIsReadBackWithoutClosing)
+{
+    ASSERT_TRUE(m_zip.Open(s_archive, CZipArchive::zipCreateSpan, 0));
+    AddFiles();
+    m_zip.Flush();
+    // The last disk stays in the drive; the person keeps a copy of it on the shelf too.
+    int iLast = m_changer.m_iDisksOut + 1;
+    ASSERT_GE(iLast, 3);
+    ZipPlatform::ForceDirectory(m_changer.DiskFolder(iLast).c_str());
+    ASSERT_TRUE(::CopyFileA(s_archive, (m_changer.DiskFolder(iLast) + "backup.zbm").c_str(), FALSE));
+    m_changer.m_requests.clear();
+    ASSERT_EQ(3, m_zip.GetCount());
+    for (WORD i = 0; i < 3; ++i) {
+        CZipFileHeader header;
+        ASSERT_TRUE(m_zip.GetFileInfo(header, i));
+        EXPECT_EQ("file" + std::to_string(i), std::string(header.GetFileName()));
+        EXPECT_TRUE(m_zip.TestFile(i)) << i;
+        ASSERT_TRUE(m_zip.ExtractFile(i, m_folder.PathOf("out").c_str()));
+        EXPECT_TRUE(m_files[i] == ReadBytes(m_folder.PathOf("out\\file" + std::to_string(i)))) << i;
+    }
+    ASSERT_FALSE(m_changer.m_requests.empty());
+    EXPECT_EQ("-1 1", m_changer.m_requests[0]);
+    // The set is finished: nothing more can be added to it.
+    EXPECT_FALSE(m_zip.AddFileFromPath(m_folder.PathOf("file0").c_str(), "again", 6));
+    EXPECT_EQ(0, CauseOf([&] { m_zip.Close(); }));
+}
+
 TEST_F(ZipArchiveDiskSpanTest, DiskSpanningNeedsTheDiskChangeFunctor)
 {
     m_zip.SetSpanCallback(nullptr);

@@ -270,6 +270,82 @@ TEST_F(ZipArchiveWrittenTest, ASpanThatFitsOnItsFirstVolumeIsAnOrdinaryArchive)
     }
 }
 
+TEST_F(ZipArchiveWrittenTest, AFlushedSplitSetIsReadBackWithoutClosing)
+{
+    // Flushing finishes the set: the last volume takes its own name at once, and the entries
+    // are read and tested through the same object. A set of several volumes takes no more
+    // entries; one that fitted on its first volume is an ordinary archive and still takes them.
+    struct Case
+    {
+        const char* set;
+        int iVolumeSize;
+        bool bSpanned;
+    };
+    const std::vector<std::string> names = {"one.bin", "five.txt", "64k-1.bin", "64k.bin", "64k+1.bin"};
+    ZipPlatform::ForceDirectory(Written("split").c_str());
+    for (const Case& c : {Case{"small-flushed", 65536, true}, Case{"flushed-one-volume", 10000000, false}}) {
+        std::string set = std::string("split\\") + c.set;
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(Written(set + ".zbm").c_str(), CZipArchive::zipCreateSpan, c.iVolumeSize));
+        for (const std::string& name : names)
+            ASSERT_TRUE(zip.AddFileFromPath(Written("corpus\\" + name).c_str(), name.c_str(), 6)) << name;
+        ASSERT_EQ(0, CauseOf([&] { zip.Flush(); })) << c.set;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written(set + ".zbm").c_str())) << c.set;
+        EXPECT_EQ(c.bSpanned, ::GetFileAttributesA(Written(set + ".000").c_str()) != INVALID_FILE_ATTRIBUTES);
+        ASSERT_EQ(names.size(), (size_t)zip.GetCount());
+        for (WORD i = 0; i < zip.GetCount(); ++i) {
+            CZipFileHeader header;
+            ASSERT_TRUE(zip.GetFileInfo(header, i));
+            EXPECT_EQ(names[i], std::string(header.GetFileName()));
+            EXPECT_TRUE(zip.TestFile(i)) << c.set << " " << i;
+        }
+        ASSERT_TRUE(zip.ExtractFile(4, Written(std::string("out-") + c.set).c_str()));
+        EXPECT_TRUE(Corpus()[7].bytes == ReadBytes(Written(std::string("out-") + c.set + "\\64k+1.bin")));
+        // Written again, the directory of a set would lie behind its last volume's end record.
+        EXPECT_EQ(c.bSpanned ? 0 : 1, (int)zip.AddFileFromPath(Written("corpus\\three.txt").c_str(), "three.txt", 6));
+        zip.Close();
+        auto entries = ReadEntries(Written(set + ".zbm"));
+        ASSERT_EQ(names.size() + (c.bSpanned ? 0 : 1), entries.size()) << c.set;
+        EXPECT_TRUE(entries[4].second == Corpus()[7].bytes);
+        if (!c.bSpanned) {
+            EXPECT_EQ("abc", entries[5].second);
+            EXPECT_EQ(0x04034B50u, ReadDword(ReadBytes(Written(set + ".zbm")), 0));
+        }
+    }
+    // The host's tools: the set with 7z and zip -s 0; the ordinary archive with unzip and 7z.
+    ASSERT_TRUE(WriteBytes(Written("flushed-one-volume.zip"), ReadBytes(Written("split\\flushed-one-volume.zbm"))));
+    WriteExpectedNames("flushed-one-volume.zip", {"one.bin", "five.txt", "64k-1.bin", "64k.bin", "64k+1.bin", "three.txt"});
+}
+
+TEST_F(ZipArchiveWrittenTest, ASpanEndedInTheWriteBufferHasTheBytesOfOneEndedInTheFile)
+{
+    // With a write buffer of 1,000,000 bytes (as the backup writers set it) the whole archive is
+    // still in the buffer when it ends; with smaller ones it has reached the file.
+    ZipPlatform::ForceDirectory(Written("split").c_str());
+    std::vector<std::string> archives;
+    for (int iWriteBuffer : {1024, 65536, 1000000}) {
+        std::string set = "split\\buffer" + std::to_string(iWriteBuffer) + ".zbm";
+        CZipArchive zip;
+        zip.SetAdvanced(iWriteBuffer);
+        ASSERT_TRUE(zip.Open(Written(set).c_str(), CZipArchive::zipCreateSpan, 10000000));
+        for (const char* entry : {"empty.txt", "one.bin", "64k-1.bin", "64k+1.bin", "five.txt", "empty\\"}) {
+            std::string path = Written(std::string("corpus\\") + entry);
+            if (path.back() == '\\')
+                path.pop_back();
+            ASSERT_TRUE(zip.AddFileFromPath(path.c_str(), entry, 6)) << entry;
+        }
+        zip.Close();
+        archives.push_back(ReadBytes(Written(set)));
+        ::DeleteFileA(Written(set).c_str());
+    }
+    ASSERT_GT(archives[0].size(), 131072u);
+    EXPECT_EQ(0x04034B50u, ReadDword(archives[2], 0));
+    EXPECT_TRUE(archives[0] == archives[1]);
+    EXPECT_TRUE(archives[0] == archives[2]);
+    ASSERT_TRUE(WriteBytes(Written("span-in-buffer.zip"), archives[2]));
+    WriteExpectedNames("span-in-buffer.zip", {"empty.txt", "one.bin", "64k-1.bin", "64k+1.bin", "five.txt", "empty/"});
+}
+
 TEST_F(ZipArchiveWrittenTest, EncryptedEntriesKeepTheirDescriptorsWhenTheSpanEnds)
 {
     // Encrypted entries free nothing when the span ends: a volume that would hold the directory
