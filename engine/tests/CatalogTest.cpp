@@ -31,7 +31,7 @@ class RecordingSink : public CIndexArchiveSink
 public:
     BOOL AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip) override
     {
-        added[pszNameInZip] = ReadFile(pszFilePath);
+        added[pszNameInZip] = ReadWholeFile(pszFilePath);
         return !refuse;
     }
     std::map<std::string, std::string> added;

@@ -27,7 +27,7 @@ public:
             return false;
         std::string name = std::string(m_szExternalFile);
         name = name.substr(name.find_last_of('\\') + 1);
-        return WriteBytes((LPCSTR)m_szExternalFile, ReadBytes(FixturePath("split\\" + name)));
+        return WriteWholeFile((LPCSTR)m_szExternalFile, ReadWholeFile(FixturePath("split\\" + name)));
     }
 
     std::vector<std::string> m_requests;
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : s_volumes)
-            ASSERT_TRUE(WriteBytes(m_folder.PathOf(name), ReadBytes(FixturePath(std::string("split\\") + name))));
+            ASSERT_TRUE(WriteWholeFile(m_folder.PathOf(name), ReadWholeFile(FixturePath(std::string("split\\") + name))));
         m_zip.SetSpanCallback(&m_callback);
     }
     void TearDown() override { m_zip.Close(); }
@@ -54,7 +54,7 @@ protected:
                 return false;
             std::string name = std::string(h.GetFileName());
             if (!h.IsDirectory()) {
-                EXPECT_EQ(ReadBytes(ContentPath(name)), ReadBytes(m_folder.PathOf("out\\" + name))) << name;
+                EXPECT_EQ(ReadWholeFile(ContentPath(name)), ReadWholeFile(m_folder.PathOf("out\\" + name))) << name;
             }
         }
         return true;

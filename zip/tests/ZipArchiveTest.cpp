@@ -88,7 +88,7 @@ TEST(ZipArchiveTest, SystemOfTheFirstEntry)
     zip.Close();
 
     // Made on an unsupported system (VAX/VMS): this platform's own system stays.
-    std::string bytes = ReadBytes(FixturePath("level6.zip"));
+    std::string bytes = ReadWholeFile(FixturePath("level6.zip"));
     for (size_t at : CentralRecords(bytes))
         bytes[at + 5] = 2;
     CZipMemFile file;
@@ -102,7 +102,7 @@ TEST(ZipArchiveTest, CloseCanSetTheArchiveTimeToTheNewestEntry)
 {
     TempFolder folder;
     std::string path = folder.PathOf("copy.zip");
-    ASSERT_TRUE(WriteBytes(path, ReadBytes(FixturePath("level6.zip"))));
+    ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(FixturePath("level6.zip"))));
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(path.c_str()));
     zip.Close(CZipArchive::afNoException, true);
@@ -157,7 +157,7 @@ TEST(ZipArchiveTest, PlainEntriesReadPlainWhileAPasswordIsSet)
 
 TEST(ZipArchiveTest, AFolderEntryWithDataFailsItsTest)
 {
-    std::string bytes = ReadBytes(FixturePath("tiny.zip"));
+    std::string bytes = ReadWholeFile(FixturePath("tiny.zip"));
     size_t at = 0;
     for (size_t record : CentralRecords(bytes))
         if (bytes.compare(record + 46, 2, "d/") == 0)
@@ -193,7 +193,7 @@ TEST(ZipArchiveTest, ReadingHalfwayGivesNotAllRead)
 TEST(ZipArchiveTest, WrongCrcOrDescriptorIsFoundAtClose)
 {
     // A stored entry of a plain archive: the CRC is in both headers.
-    std::string plain = ReadBytes(FixturePath("level0.zip"));
+    std::string plain = ReadWholeFile(FixturePath("level0.zip"));
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(FixturePath("level0.zip").c_str(), CZipArchive::zipOpenReadOnly));
     CZipFileHeader h;
@@ -205,7 +205,7 @@ TEST(ZipArchiveTest, WrongCrcOrDescriptorIsFoundAtClose)
     PutDword(plain, h.m_uOffset + 14, h.m_uCrc32 ^ 1);
 
     // An entry with a data descriptor: the CRC of the descriptor differs from the central one.
-    std::string streamed = ReadBytes(FixturePath("stream.zip"));
+    std::string streamed = ReadWholeFile(FixturePath("stream.zip"));
     ASSERT_TRUE(zip.Open(FixturePath("stream.zip").c_str(), CZipArchive::zipOpenReadOnly));
     CZipFileHeader s;
     zip.GetFileInfo(s, (WORD)zip.FindFile("small.txt"));
@@ -315,7 +315,7 @@ TEST(ZipArchiveTest, ExtractedNamesStayInsideTheTarget)
 
 TEST(ZipArchiveTest, CraftedNamesCannotWriteOutsideTheTarget)
 {
-    const std::string original = ReadBytes(FixturePath("tiny.zip"));
+    const std::string original = ReadWholeFile(FixturePath("tiny.zip"));
     const size_t at = original.rfind("xx/yy/evil.txt");   // the name in the central record
     ASSERT_NE(std::string::npos, at);
     struct Case
@@ -352,7 +352,7 @@ TEST(ZipArchiveTest, CraftedNamesCannotWriteOutsideTheTarget)
         EXPECT_EQ(c.bExtracted, zip.ExtractFile(uIndex, folder.PathOf("out").c_str()));
         zip.Close();
         if (c.where != nullptr) {
-            EXPECT_EQ("must stay inside\n", ReadBytes(folder.PathOf(std::string("out\\") + c.where)));
+            EXPECT_EQ("must stay inside\n", ReadWholeFile(folder.PathOf(std::string("out\\") + c.where)));
         }
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(folder.PathOf("evil.txt").c_str()));
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("C:\\yy"));

@@ -73,7 +73,7 @@ protected:
                 continue;
             }
             ZipPlatform::ForceDirectory(Written("corpus\\" + name.substr(0, name.find_last_of('\\') + 1)).c_str());
-            WriteBytes(Written("corpus\\" + name), f.bytes);
+            WriteWholeFile(Written("corpus\\" + name), f.bytes);
         }
     }
 
