@@ -587,7 +587,8 @@ TEST_F(ItemsTreeFileTest, SavedByOneProcessIsLoadedByAnother)
     ::SetEnvironmentVariableA("ZELVO_XSEL_OUT", out.c_str());
     std::string exe = TestProgramPath();
     ASSERT_FALSE(exe.empty());
-    std::string command = "\"" + exe + "\" --gtest_also_run_disabled_tests --gtest_filter=ItemsTreeTest.DISABLED_LoadSelectionOfTheOtherProcess";
+    std::string command = "\"" + exe +
+                          "\" --gtest_also_run_disabled_tests --gtest_filter=ItemsTreeTest.DISABLED_LoadSelectionOfTheOtherProcess";
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};

@@ -155,9 +155,9 @@ TEST(BackupItem, LoadListOfMissingOrDamagedFileLeavesTheListAlone)
     host.m_folder.WriteBytes("cut.zdat", bytes.substr(0, bytes.size() - 5));
     EXPECT_FALSE(item.LoadList(host.m_folder.PathOf("cut.zdat").c_str()));
     EXPECT_EQ(0, item.GetCount());
-    ASSERT_TRUE(item.LoadList(FixturePath("item.zdat").c_str()));
+    ASSERT_TRUE(item.LoadList(TestFixturePath("item.zdat").c_str()));
     EXPECT_EQ(3, item.GetCount());
-    ASSERT_TRUE(item.LoadList(FixturePath("empty.zdat").c_str()));
+    ASSERT_TRUE(item.LoadList(TestFixturePath("empty.zdat").c_str()));
     EXPECT_EQ(3, item.GetCount());
 }
 

@@ -44,7 +44,7 @@ TEST(Catalog, IndexFilesLoadAndAreWrittenBackByteForByte)
 {
     TestHost host;
     CCDTOCItemManager catalog;
-    std::string folder = FixturePath("");
+    std::string folder = TestFixturePath("");
     ASSERT_TRUE(catalog.LoadIndex(folder.c_str()));
     ASSERT_TRUE(catalog.LoadNameIndex(folder.c_str()));
     ASSERT_EQ(2, catalog.GetVolumeCount());

@@ -21,11 +21,6 @@ void RemoveDataFolder()
 
 }  // namespace
 
-std::string FixturePath(const std::string& name)
-{
-    return TestProgramFolder() + "\\fixtures\\" + name;
-}
-
 time_t g_now = kMay31Noon;
 
 time_t TestNow()
@@ -35,12 +30,12 @@ time_t TestNow()
 
 std::string ProjectFixturePath(const std::string& name)
 {
-    return TestProgramFolder() + "\\fixtures\\project\\" + name;
+    return TestFixturePath("project\\" + name);
 }
 
 std::string Fixture(const std::string& name)
 {
-    return ReadWholeFile(FixturePath(name));
+    return ReadWholeFile(TestFixturePath(name));
 }
 
 std::string StoreBytes(const std::function<void(CArchive&)>& store)

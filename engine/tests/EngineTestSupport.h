@@ -23,7 +23,6 @@
 namespace EngineTest
 {
 
-std::string FixturePath(const std::string& name);
 std::string ProjectFixturePath(const std::string& name);
 std::string Fixture(const std::string& name);
 

@@ -14,7 +14,8 @@ const DWORD kChildWaitMs = 60000;
 // Runs this test program again with one test of its own; the child's exit code.
 DWORD RunChildTest(const char* testName)
 {
-    std::string commandLine = "\"" + TestProgramPath() + "\" --gtest_also_run_disabled_tests --gtest_filter=" + testName;
+    std::string commandLine =
+        "\"" + TestProgramPath() + "\" --gtest_also_run_disabled_tests --gtest_filter=" + testName;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};

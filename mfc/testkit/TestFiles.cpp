@@ -16,6 +16,11 @@ std::string TestProgramFolder()
     return path.substr(0, path.find_last_of('\\'));
 }
 
+std::string TestFixturePath(const std::string& relative)
+{
+    return TestProgramFolder() + "\\fixtures\\" + relative;
+}
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,8 @@
 std::string TestProgramPath();
 // Its folder, without a trailing backslash.
 std::string TestProgramFolder();
+// A file the build made for the tests in fixtures\ beside the program.
+std::string TestFixturePath(const std::string& relative);
 
 // Every byte of the file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

@@ -16,7 +16,7 @@ class ZipArchiveBlowfishTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_zip.Open(FixturePath("blowfish.zip").c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE(m_zip.Open(TestFixturePath("blowfish.zip").c_str(), CZipArchive::zipOpenReadOnly));
         m_zip.SetBlowfishMode(true, "");
         m_zip.SetBlowfishKey("backup key");
     }
@@ -81,7 +81,7 @@ TEST(ZipArchiveAppendTest, ChunksJoinOntoAnExistingTarget)
 {
     TempFolder folder;
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     WORD i = (WORD)zip.FindFile("small.txt");
     zip.SetAppendOnExtract(1);
     // No target yet: it is created.
@@ -92,7 +92,7 @@ TEST(ZipArchiveAppendTest, ChunksJoinOntoAnExistingTarget)
     EXPECT_EQ(std::string(100, 'x') + "hello\n", ReadWholeFile(folder.PathOf("small.txt")));
     zip.Close();
     // Opening turns appending off again.
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     ASSERT_TRUE(zip.ExtractFile(i, folder.Path().c_str()));
     EXPECT_EQ("hello\n", ReadWholeFile(folder.PathOf("small.txt")));
     zip.Close();

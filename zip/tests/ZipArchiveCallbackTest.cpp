@@ -17,7 +17,7 @@ class ZipArchiveCallbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE(m_zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
         m_text = (WORD)m_zip.FindFile("text.txt");
         m_zip.SetCallback(&m_callback);
     }
@@ -95,7 +95,7 @@ TEST_F(ZipArchiveCallbackTest, RegistrationsPerKind)
 TEST(ZipArchiveCallbackManyTest, SixHundredEntriesEachReportedOnce)
 {
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("many.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("many.zip").c_str(), CZipArchive::zipOpenReadOnly));
     ASSERT_EQ(600, zip.GetCount());
     CRecordingCallback callback;
     zip.SetCallback(&callback);

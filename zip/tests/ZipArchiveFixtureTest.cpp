@@ -20,7 +20,7 @@ protected:
     {
         m_table = ReadTable(GetParam());
         ASSERT_FALSE(m_table.empty());
-        ASSERT_TRUE(m_zip.Open(FixturePath(GetParam()).c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE(m_zip.Open(TestFixturePath(GetParam()).c_str(), CZipArchive::zipOpenReadOnly));
         ASSERT_TRUE(m_zip.SetPassword(s_password));
     }
     void TearDown() override { m_zip.Close(); }

@@ -220,7 +220,7 @@ TEST_F(ZipArchiveRearrangeTest, AddingToASelfExtractor)
     // The archive behind a program: new entries go behind the old ones, offsets from the archive.
     std::string archive = "sfx-added.zip";
     m_path = WrittenPath(archive);
-    ASSERT_TRUE(WriteWholeFile(m_path, ReadWholeFile(FixturePath("sfx-adjusted.zip"))));
+    ASSERT_TRUE(WriteWholeFile(m_path, ReadWholeFile(TestFixturePath("sfx-adjusted.zip"))));
     ASSERT_TRUE(m_zip.Open(m_path.c_str()));
     WORD uOld = m_zip.GetCount();
     Add(m_zip, "added.txt", Content(8, 20000));
@@ -241,7 +241,7 @@ TEST_F(ZipArchiveRearrangeTest, CopyingAnEncryptedEntryFromAnotherArchive)
     std::string archive = "copied.zip";
     m_path = WrittenPath(archive);
     CZipArchive other;
-    ASSERT_TRUE(other.Open(FixturePath("password.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(other.Open(TestFixturePath("password.zip").c_str(), CZipArchive::zipOpenReadOnly));
     int iText = other.FindFile("text.txt");
     int iSmall = other.FindFile("small.txt");
     ASSERT_GE(iText, 0);

@@ -27,7 +27,7 @@ public:
             return false;
         std::string name = std::string(m_szExternalFile);
         name = name.substr(name.find_last_of('\\') + 1);
-        return WriteWholeFile((LPCSTR)m_szExternalFile, ReadWholeFile(FixturePath("split\\" + name)));
+        return WriteWholeFile((LPCSTR)m_szExternalFile, ReadWholeFile(TestFixturePath("split\\" + name)));
     }
 
     std::vector<std::string> m_requests;
@@ -40,7 +40,8 @@ protected:
     void SetUp() override
     {
         for (const char* name : s_volumes)
-            ASSERT_TRUE(WriteWholeFile(m_folder.PathOf(name), ReadWholeFile(FixturePath(std::string("split\\") + name))));
+            ASSERT_TRUE(
+                WriteWholeFile(m_folder.PathOf(name), ReadWholeFile(TestFixturePath(std::string("split\\") + name))));
         m_zip.SetSpanCallback(&m_callback);
     }
     void TearDown() override { m_zip.Close(); }

@@ -23,11 +23,6 @@ std::string FromHex(const std::string& hex)
 
 }  // namespace
 
-std::string FixturePath(const std::string& name)
-{
-    return TestProgramFolder() + "\\fixtures\\" + name;
-}
-
 std::string WrittenPath(const std::string& name)
 {
     return TestProgramFolder() + "\\written\\" + name;
@@ -125,13 +120,13 @@ Entries ReadEntries(CZipMemFile& archive, const char* lpszPassword)
 
 std::string ContentPath(const std::string& relative)
 {
-    return FixturePath("content\\" + relative);
+    return TestFixturePath("content\\" + relative);
 }
 
 std::vector<ExpectedEntry> ReadTable(const std::string& archive)
 {
     std::vector<ExpectedEntry> table;
-    std::istringstream lines(ReadWholeFile(FixturePath(archive + ".tsv")));
+    std::istringstream lines(ReadWholeFile(TestFixturePath(archive + ".tsv")));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);

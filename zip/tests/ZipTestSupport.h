@@ -30,7 +30,6 @@ struct ExpectedEntry
     std::string source;     // relative to fixtures\content; empty for a folder
 };
 
-std::string FixturePath(const std::string& name);
 std::string ContentPath(const std::string& relative);
 // Archives written by the tests for the host's tools to check (written\ beside the program,
 // emptied of archives when the program starts, so that no earlier run's work passes for this one).
