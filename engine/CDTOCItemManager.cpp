@@ -23,6 +23,39 @@ const char g_szIndexName[] = "index.zdx";
 const char g_szNameIndexName[] = "indexq.zdx";
 const char g_szHeaderName[] = "main.zbm";
 
+// index.zdx and indexq.zdx: the object's Serialize into a new data file; a failure is a run-log
+// line and FALSE.
+BOOL StoreDataFile(const CString& strPath, CObject& object)
+{
+    CFile file;
+    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::store, 4096);
+        object.Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The object's Serialize from the open data file; a failure is a run-log line and FALSE.
+BOOL LoadDataFile(CFile& file, const CString& strPath, CObject& object)
+{
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        object.Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to read %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 void CCDTOCItemManager::Serialize(CArchive& ar)
@@ -250,40 +283,6 @@ CString CCDTOCItemManager::GetPartName(CString& strOut, LPCSTR pszBasePath, int 
     return strOut;
 }
 
-BOOL CCDTOCItemManager::WriteIndexFile(const CString& strPath)
-{
-    CFile file;
-    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
-        return FALSE;
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CCDTOCItemManager::WriteNameIndexFile(const CString& strPath)
-{
-    CFile file;
-    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
-        return FALSE;
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        m_nameMap.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CCDTOCItemManager::WriteHeaderFile(const CString& strPath)
 {
     BYTE header[volumeSetHeaderSize];
@@ -325,11 +324,11 @@ BOOL CCDTOCItemManager::WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, B
         }
     }
     CString strIndex = JoinPath(strFolder, g_szIndexName);
-    if (!WriteIndexFile(strIndex))
+    if (!StoreDataFile(strIndex, *this))
         return FALSE;
     Written(strIndex, bAddToCatalog, g_szIndexName);
     CString strNames = JoinPath(strFolder, g_szNameIndexName);
-    if (!WriteNameIndexFile(strNames))
+    if (!StoreDataFile(strNames, m_nameMap))
         return FALSE;
     Written(strNames, bAddToCatalog, g_szNameIndexName);
     CString strHeader = JoinPath(strFolder, g_szHeaderName);
@@ -350,10 +349,10 @@ BOOL CCDTOCItemManager::WriteIndexToZip(CIndexArchiveSink& archive)
     CString strIndex = JoinPath(strFolder, g_szIndexName);
     CString strNames = JoinPath(strFolder, g_szNameIndexName);
     BOOL bResult = FALSE;
-    if (WriteIndexFile(strIndex)) {
+    if (StoreDataFile(strIndex, *this)) {
         if (!archive.AddCatalogFile(strIndex, g_szIndexName))
             LogPrintf("Fail to add index.zdx to zip : %s", (LPCSTR)strIndex);
-        else if (WriteNameIndexFile(strNames)) {
+        else if (StoreDataFile(strNames, m_nameMap)) {
             if (!archive.AddCatalogFile(strNames, g_szNameIndexName))
                 LogPrintf("Fail to add indexq.zdx to zip : %s", (LPCSTR)strNames);
             else
@@ -374,15 +373,7 @@ BOOL CCDTOCItemManager::LoadNameIndex(LPCSTR pszFolder)
     CFile file;
     if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
         return FALSE;
-    try {
-        CArchive ar(&file, CArchive::load, 4096);
-        m_nameMap.Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to read %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        return FALSE;
-    }
-    return TRUE;
+    return LoadDataFile(file, strPath, m_nameMap);
 }
 
 BOOL CCDTOCItemManager::LoadIndex(LPCSTR pszFolder)
@@ -391,15 +382,7 @@ BOOL CCDTOCItemManager::LoadIndex(LPCSTR pszFolder)
     CFile file;
     if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
         return FALSE;
-    BOOL bResult = TRUE;
-    try {
-        CArchive ar(&file, CArchive::load, 4096);
-        Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to read %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        bResult = FALSE;
-    }
+    BOOL bResult = LoadDataFile(file, strPath, *this);
     m_nVolumeCount = (int)m_volumes.GetSize();
     m_nCurrentVolume = m_nVolumeCount - 1;
     return bResult;

@@ -77,8 +77,6 @@ private:
     BOOL Locate(int nNumber, int& nVolume, int& nIndex) const;
     int FirstNumberOf(int nVolume) const;
     CCDObject* EntryAt(int nNumber) const;
-    BOOL WriteIndexFile(const CString& strPath);
-    BOOL WriteNameIndexFile(const CString& strPath);
     BOOL WriteHeaderFile(const CString& strPath);
     void Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName);
     // Loading must not leave one entry in two volumes: the second place is dropped and refused.

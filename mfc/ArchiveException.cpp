@@ -19,17 +19,8 @@ BOOL CArchiveException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT p
         "%1 contained an unexpected object.",
         "%1 contains an incorrect schema.",
     };
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
-    if (lpszError == nullptr || nMaxError == 0)
-        return FALSE;
     int cause = (m_cause >= none && m_cause <= badSchema) ? m_cause : genericException;
-    CString name = m_strFileName.IsEmpty() ? CString("an unnamed file") : m_strFileName;
-    CString text;
-    LPCSTR insert = name;
-    AfxFormatStrings(text, kTexts[cause], &insert, 1);
-    lstrcpynA(lpszError, text, (int)nMaxError);
-    return TRUE;
+    return FormatFileMessage(kTexts[cause], m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowArchiveException(int cause, LPCSTR lpszArchiveName)

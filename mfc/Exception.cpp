@@ -29,6 +29,20 @@ BOOL CException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpCo
     return FALSE;
 }
 
+BOOL CException::FormatFileMessage(LPCSTR lpszText, LPCSTR lpszFileName, LPSTR lpszError, UINT nMaxError,
+                                   PUINT pnHelpContext)
+{
+    if (pnHelpContext != nullptr)
+        *pnHelpContext = 0;
+    if (lpszError == nullptr || nMaxError == 0)
+        return FALSE;
+    LPCSTR insert = (lpszFileName != nullptr && *lpszFileName != '\0') ? lpszFileName : "an unnamed file";
+    CString text;
+    AfxFormatStrings(text, lpszText, &insert, 1);
+    lstrcpynA(lpszError, text, (int)nMaxError);
+    return TRUE;
+}
+
 int CException::ReportError(UINT nType, UINT nMessageID)
 {
     char text[512];

@@ -18,6 +18,12 @@ public:
     virtual int ReportError(UINT nType = MB_OK, UINT nMessageID = 0);
 
     BOOL m_bAutoDelete;
+
+protected:
+    // The message of an exception about a file: the text with %1 replaced by the file's name
+    // ("an unnamed file" when it has none), cut to nMaxError; FALSE when there is no buffer.
+    static BOOL FormatFileMessage(LPCSTR lpszText, LPCSTR lpszFileName, LPSTR lpszError, UINT nMaxError,
+                                  PUINT pnHelpContext);
 };
 
 // The program's message box. It goes through the prompt layer (CPromptLayer), so that tests and

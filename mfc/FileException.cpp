@@ -26,17 +26,8 @@ BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHe
         "Disk full while accessing %1.",
         "An attempt was made to access %1 past its end.",
     };
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
-    if (lpszError == nullptr || nMaxError == 0)
-        return FALSE;
     int cause = (m_cause >= none && m_cause <= endOfFile) ? m_cause : genericException;
-    CString name = m_strFileName.IsEmpty() ? CString("an unnamed file") : m_strFileName;
-    CString text;
-    LPCSTR insert = name;
-    AfxFormatStrings(text, kTexts[cause], &insert, 1);
-    lstrcpynA(lpszError, text, (int)nMaxError);
-    return TRUE;
+    return FormatFileMessage(kTexts[cause], m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::OsErrorToException(LONG lOsError)

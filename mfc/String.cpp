@@ -32,6 +32,24 @@ bool IsSpace(const char* p)
     return CharBytes(p) == 1 && strchr(" \t\n\v\f\r", *p) != nullptr && *p != '\0';
 }
 
+// Where the run of matching characters at the end of the text starts (its length when there is
+// none). It walks forwards so that a trail byte is never taken for a character.
+template <class Match>
+size_t TrailingRunStart(const std::string& text, Match match)
+{
+    const char* start = text.c_str();
+    const char* last = nullptr;  // first character of the trailing run
+    for (const char* p = start; *p != '\0'; p += CharBytes(p)) {
+        if (match(p)) {
+            if (last == nullptr)
+                last = p;
+        } else {
+            last = nullptr;
+        }
+    }
+    return last != nullptr ? (size_t)(last - start) : text.size();
+}
+
 }  // namespace
 
 CString::CString(LPCSTR psz)
@@ -307,21 +325,9 @@ void CString::TrimLeft(LPCSTR pszTargets)
     m_str.erase(0, (size_t)(p - m_str.c_str()));
 }
 
-// The right-hand trims walk forwards so that a trail byte is never taken for a character.
 void CString::TrimRight()
 {
-    const char* start = m_str.c_str();
-    const char* last = nullptr;  // first character of the trailing run
-    for (const char* p = start; *p != '\0'; p += CharBytes(p)) {
-        if (IsSpace(p)) {
-            if (last == nullptr)
-                last = p;
-        } else {
-            last = nullptr;
-        }
-    }
-    if (last != nullptr)
-        m_str.resize((size_t)(last - start));
+    m_str.resize(TrailingRunStart(m_str, IsSpace));
 }
 
 void CString::TrimRight(char chTarget)
@@ -333,18 +339,7 @@ void CString::TrimRight(char chTarget)
 
 void CString::TrimRight(LPCSTR pszTargets)
 {
-    const char* start = m_str.c_str();
-    const char* last = nullptr;
-    for (const char* p = start; *p != '\0'; p += CharBytes(p)) {
-        if (InSet(p, pszTargets)) {
-            if (last == nullptr)
-                last = p;
-        } else {
-            last = nullptr;
-        }
-    }
-    if (last != nullptr)
-        m_str.resize((size_t)(last - start));
+    m_str.resize(TrailingRunStart(m_str, [pszTargets](const char* p) { return InSet(p, pszTargets); }));
 }
 
 int CString::Find(char ch, int nStart) const

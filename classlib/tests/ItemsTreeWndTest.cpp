@@ -6,6 +6,7 @@
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
@@ -584,9 +585,9 @@ TEST_F(ItemsTreeFileTest, SavedByOneProcessIsLoadedByAnother)
     ASSERT_TRUE(m_tree.SaveCheckStateToFile(in.c_str()));
     ::SetEnvironmentVariableA("ZELVO_XSEL_IN", in.c_str());
     ::SetEnvironmentVariableA("ZELVO_XSEL_OUT", out.c_str());
-    char exe[MAX_PATH];
-    ASSERT_GT(::GetModuleFileNameA(nullptr, exe, MAX_PATH), 0u);
-    std::string command = std::string("\"") + exe +
+    std::string exe = TestProgramPath();
+    ASSERT_FALSE(exe.empty());
+    std::string command = "\"" + exe +
                           "\" --gtest_also_run_disabled_tests --gtest_filter=ItemsTreeTest.DISABLED_LoadSelectionOfTheOtherProcess";
     STARTUPINFOA si = {};
     si.cb = sizeof(si);

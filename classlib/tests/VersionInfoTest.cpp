@@ -1,5 +1,7 @@
 #include "classlib/VersionInfo.h"
 
+#include "mfc/testkit/TestFiles.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,10 +11,7 @@ namespace {
 // The fixture libraries are built beside the test program.
 CString Fixture(const char* name)
 {
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    return (folder.substr(0, folder.rfind('\\') + 1) + name).c_str();
+    return (TestProgramFolder() + "\\" + name).c_str();
 }
 
 TEST(VersionInfo, ReadsTheFirstTranslation)

@@ -109,7 +109,7 @@ TEST(BackupItem, SaveListWritesTheDataFileAndPutsItsRecordFirst)
     EXPECT_STREQ(expected.c_str(), pOwn->m_strPath);
     EXPECT_TRUE(pOwn->m_strEntryName.IsEmpty());
     EXPECT_EQ(0u, pOwn->m_bDirectory);
-    EXPECT_EQ((DWORD)ReadFile(expected).size(), pOwn->m_nSize);
+    EXPECT_EQ((DWORD)ReadWholeFile(expected).size(), pOwn->m_nSize);
     EXPECT_EQ(-1, pOwn->m_nIndex);
 
     // The file holds the list as it was, without the record of the file itself.
@@ -132,7 +132,7 @@ TEST(BackupItem, SaveListToTheManagerLeavesTheItemsListAlone)
     ASSERT_EQ(2, manager.GetCount());
     EXPECT_STREQ(host.m_folder.PathOf("temp\\treeobj.zdat").c_str(), RecordAt(manager.m_backupList, 0)->m_strPath);
     // An empty list still gives a file: the count 0.
-    EXPECT_EQ(std::string("\0\0", 2), ReadFile(host.m_folder.PathOf("temp\\treeobj.zdat")));
+    EXPECT_EQ(std::string("\0\0", 2), ReadWholeFile(host.m_folder.PathOf("temp\\treeobj.zdat")));
 }
 
 TEST(BackupItem, SaveListWithoutATemporaryFolderFails)
@@ -155,9 +155,9 @@ TEST(BackupItem, LoadListOfMissingOrDamagedFileLeavesTheListAlone)
     host.m_folder.WriteBytes("cut.zdat", bytes.substr(0, bytes.size() - 5));
     EXPECT_FALSE(item.LoadList(host.m_folder.PathOf("cut.zdat").c_str()));
     EXPECT_EQ(0, item.GetCount());
-    ASSERT_TRUE(item.LoadList(FixturePath("item.zdat").c_str()));
+    ASSERT_TRUE(item.LoadList(TestFixturePath("item.zdat").c_str()));
     EXPECT_EQ(3, item.GetCount());
-    ASSERT_TRUE(item.LoadList(FixturePath("empty.zdat").c_str()));
+    ASSERT_TRUE(item.LoadList(TestFixturePath("empty.zdat").c_str()));
     EXPECT_EQ(3, item.GetCount());
 }
 

@@ -31,7 +31,7 @@ class RecordingSink : public CIndexArchiveSink
 public:
     BOOL AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip) override
     {
-        added[pszNameInZip] = ReadFile(pszFilePath);
+        added[pszNameInZip] = ReadWholeFile(pszFilePath);
         return !refuse;
     }
     std::map<std::string, std::string> added;
@@ -44,7 +44,7 @@ TEST(Catalog, IndexFilesLoadAndAreWrittenBackByteForByte)
 {
     TestHost host;
     CCDTOCItemManager catalog;
-    std::string folder = FixturePath("");
+    std::string folder = TestFixturePath("");
     ASSERT_TRUE(catalog.LoadIndex(folder.c_str()));
     ASSERT_TRUE(catalog.LoadNameIndex(folder.c_str()));
     ASSERT_EQ(2, catalog.GetVolumeCount());

@@ -6,21 +6,10 @@
 #include "foundation/FileLists.h"
 #include "mfc/File.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace EngineTest
 {
 
 namespace {
-
-std::string ProgramFolder()
-{
-    char sz[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
-    std::string path(sz, n);
-    return path.substr(0, path.find_last_of('\\'));
-}
 
 void RemoveDataFolder()
 {
@@ -32,11 +21,6 @@ void RemoveDataFolder()
 
 }  // namespace
 
-std::string FixturePath(const std::string& name)
-{
-    return ProgramFolder() + "\\fixtures\\" + name;
-}
-
 time_t g_now = kMay31Noon;
 
 time_t TestNow()
@@ -46,20 +30,12 @@ time_t TestNow()
 
 std::string ProjectFixturePath(const std::string& name)
 {
-    return ProgramFolder() + "\\fixtures\\project\\" + name;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return TestFixturePath("project\\" + name);
 }
 
 std::string Fixture(const std::string& name)
 {
-    return ReadFile(FixturePath(name));
+    return ReadWholeFile(TestFixturePath(name));
 }
 
 std::string StoreBytes(const std::function<void(CArchive&)>& store)
@@ -72,7 +48,7 @@ std::string StoreBytes(const std::function<void(CArchive&)>& store)
         store(ar);
         ar.Close();
     }
-    return ReadFile(path);
+    return ReadWholeFile(path);
 }
 
 void LoadBytes(const std::string& bytes, const std::function<void(CArchive&)>& load)
@@ -109,17 +85,6 @@ BOOL TestHost::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CStrin
     n += strPath.Replace("$$P_APPPATHEXE$$", pszAppExePath);
     n += strPath.Replace("$$P_APPPATH$$", pszAppPath);
     return n > 0;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD n = 0;
-    bool ok = bytes.empty() || (::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr) && n == bytes.size());
-    ::CloseHandle(h);
-    return ok;
 }
 
 bool Exists(const std::string& path)

@@ -11,6 +11,7 @@
 #include "mfc/String.h"
 #include "mfc/tests/TempFolder.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@
 namespace EngineTest
 {
 
-std::string FixturePath(const std::string& name);
-std::string ReadFile(const std::string& path);
 std::string ProjectFixturePath(const std::string& name);
 std::string Fixture(const std::string& name);
 
@@ -58,7 +57,6 @@ public:
     CString m_strRoot1, m_strRoot2;
 };
 
-bool WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 
 // 31 May 2024, 12:00:00 UTC, and a clock the tests move.

@@ -31,9 +31,7 @@ public:
         m_ready = ::CreateEventA(nullptr, TRUE, FALSE, ("ZelvoHoldReady-" + tag).c_str());
         m_release = ::CreateEventA(nullptr, TRUE, FALSE, ("ZelvoHoldRelease-" + tag).c_str());
         ::SetEnvironmentVariableA(g_szHoldVariable, (path + "|" + tag).c_str());
-        char szProgram[MAX_PATH];
-        ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH);
-        std::string command = std::string("\"") + szProgram + "\" --gtest_filter=FileCheckHelper.HoldFileOpen";
+        std::string command = "\"" + TestProgramPath() + "\" --gtest_filter=FileCheckHelper.HoldFileOpen";
         STARTUPINFOA si = {};
         si.cb = sizeof(si);
         // The child's own test report must not mix into this program's.

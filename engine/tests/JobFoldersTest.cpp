@@ -129,7 +129,7 @@ TEST_F(JobFolders, JobListHoldsFoldersOnly)
 {
     MakeJob("Daily", "C:\\Daily");
     ASSERT_TRUE(WriteRestoreSkinFile("<html>restored</html>"));
-    ASSERT_TRUE(WriteFile(std::string(GetAppDataProductFolder("notes.txt")), "x"));
+    ASSERT_TRUE(WriteWholeFile(std::string(GetAppDataProductFolder("notes.txt")), "x"));
     EXPECT_EQ(std::vector<CString>{"Daily"}, Jobs());
 }
 
@@ -138,11 +138,11 @@ TEST_F(JobFolders, RenameMovesTheFolderWithItsReportAndPurgeList)
     MakeJob("Daily", "C:\\Daily");
     CCurrentJob& job = GetCurrentJob();
     ASSERT_TRUE(WriteBackupSkinFile(job, "<html>last backup</html>"));
-    ASSERT_TRUE(WriteFile(JobFile("Daily", "purge.dat"), "list"));
+    ASSERT_TRUE(WriteWholeFile(JobFile("Daily", "purge.dat"), "list"));
     ASSERT_TRUE(job.Rename("Nightly"));
     EXPECT_FALSE(Exists(JobFile("Daily", "")));
-    EXPECT_EQ("<html>last backup</html>", ReadFile(JobFile("Nightly", "backup.html")));
-    EXPECT_EQ("list", ReadFile(JobFile("Nightly", "purge.dat")));
+    EXPECT_EQ("<html>last backup</html>", ReadWholeFile(JobFile("Nightly", "backup.html")));
+    EXPECT_EQ("list", ReadWholeFile(JobFile("Nightly", "purge.dat")));
     EXPECT_TRUE(HasBackupSkin(job));
     EXPECT_EQ(CString("Nightly"), job.m_strName);
 
@@ -187,7 +187,7 @@ TEST_F(JobFolders, RemoveDeletesTheJobFolderOnly)
 {
     MakeJob("Daily", "C:\\Daily");
     MakeJob("Weekly", "C:\\Weekly");
-    ASSERT_TRUE(WriteFile(JobFile("Daily", "purge.dat"), "list"));
+    ASSERT_TRUE(WriteWholeFile(JobFile("Daily", "purge.dat"), "list"));
     EXPECT_TRUE(RemoveProjectFolder("Daily"));
     EXPECT_EQ(std::vector<CString>{"Weekly"}, Jobs());
     // Names that leave the data folder are refused.
@@ -202,12 +202,12 @@ TEST_F(JobFolders, ReportWrittenTwiceHoldsTheSecondTextWithCrLf)
     CCurrentJob& job = GetCurrentJob();
     ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nfirst, longer report text\n</html>\n"));
     ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nsecond\r\n</html>"));
-    EXPECT_EQ("<html>\r\nsecond\r\n</html>", ReadFile(JobFile("Daily", "backup.html")));
+    EXPECT_EQ("<html>\r\nsecond\r\n</html>", ReadWholeFile(JobFile("Daily", "backup.html")));
     ASSERT_TRUE(WriteTestLogHtml("a\nb"));
-    EXPECT_EQ("a\r\nb", ReadFile(std::string(GetTestLogPath())));
+    EXPECT_EQ("a\r\nb", ReadWholeFile(std::string(GetTestLogPath())));
     ::DeleteFileA(GetTestLogPath());
     ASSERT_TRUE(WriteRestoreSkinFile("r\n"));
-    EXPECT_EQ("r\r\n", ReadFile(std::string(GetAppDataProductFolder("Restore.html"))));
+    EXPECT_EQ("r\r\n", ReadWholeFile(std::string(GetAppDataProductFolder("Restore.html"))));
 }
 
 TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)
@@ -264,13 +264,6 @@ ShortcutRead ReadShortcut(const CString& strFile)
     return result;
 }
 
-CString ProgramPath()
-{
-    char sz[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
-    return CString(sz, (int)n);
-}
-
 }  // namespace
 
 TEST_F(JobFolders, ShortcutStartsTheJobUnattended)
@@ -288,7 +281,7 @@ TEST_F(JobFolders, ShortcutStartsTheJobUnattended)
 
     ShortcutRead daily = ReadShortcut(strFolder + "\\Daily.lnk");
     EXPECT_EQ(CString("-e -job \"Daily\" -novalidate"), daily.arguments);
-    CString strProgram = ProgramPath();
+    CString strProgram = TestProgramPath().c_str();
     EXPECT_EQ(0, daily.path.CompareNoCase(strProgram)) << (LPCSTR)daily.path;
     EXPECT_EQ(0, daily.workingDir.CompareNoCase(strProgram.Left(strProgram.ReverseFind('\\'))));
     EXPECT_EQ(CString("-e -job \"Weekly\""), ReadShortcut(strFolder + "\\Weekly.lnk").arguments);
@@ -345,7 +338,7 @@ public:
 TEST_F(JobFolders, ListsShowTheJobs)
 {
     MakeJob("Daily", "C:\\Daily");
-    ASSERT_TRUE(WriteFile(m_scratch.PathOf("Daily.zbm"), "backup"));
+    ASSERT_TRUE(WriteWholeFile(m_scratch.PathOf("Daily.zbm"), "backup"));
     MakeJob("Weekly", "C:\\Weekly");
     ASSERT_TRUE(::CreateDirectoryA(GetAppDataProductFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY)), nullptr));
 

@@ -131,7 +131,7 @@ TEST_F(PathMacros, ProgramPathsComeAfterTheTableExeFirst)
     CString strApp = "C:\\Zelvo Test Program Folder " + CString(std::to_string(::GetCurrentProcessId()).c_str());
     ASSERT_TRUE(::CreateDirectoryA(strApp, nullptr));
     CString strExe = strApp + "\\Long Program Name.exe";
-    ASSERT_TRUE(WriteFile(std::string(strExe), "exe"));
+    ASSERT_TRUE(WriteWholeFile(std::string(strExe), "exe"));
     CPathMacros macros;
     macros.SetRoots(strApp, strExe);
     CString strPath = Lower(strExe) + " /x " + strApp + "\\Data";
@@ -160,15 +160,15 @@ TEST_F(PathMacros, RegistryExportFileSurvivesCollapseThenExpand)
                        "\"Store\"=\"" + std::string(strDoubled) + "\\\\Zelvo\\\\Mail Store\"\r\n"
                        "\"Plain\"=\"Keep This Case\"\r\n";
     std::string file = m_scratch.PathOf("export.reg");
-    ASSERT_TRUE(WriteFile(file, text));
+    ASSERT_TRUE(WriteWholeFile(file, text));
     ASSERT_TRUE(m_macros.RewriteRegFilePaths(file.c_str(), FALSE, TRUE));
-    std::string collapsed = ReadFile(file);
+    std::string collapsed = ReadWholeFile(file);
     EXPECT_EQ("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zelvo Test]\r\n"
               "\"Store\"=\"$$P_APPDATA$$\\\\Zelvo\\\\Mail Store\"\r\n"
               "\"Plain\"=\"Keep This Case\"\r\n",
               collapsed);
     ASSERT_TRUE(m_macros.ReplaceMacrosInRegFile(file.c_str(), FALSE, TRUE));
-    std::string expanded = ReadFile(file);
+    std::string expanded = ReadWholeFile(file);
     EXPECT_EQ(0, CString(expanded.c_str()).CompareNoCase(text.c_str())) << expanded;
     EXPECT_NE(std::string::npos, expanded.find("\"Plain\"=\"Keep This Case\""));
 }
@@ -181,17 +181,17 @@ TEST_F(PathMacros, BinaryFileIsRewrittenWithItsLengthAdjusted)
     std::string original = head + lower + "\\system32\\drv.sys" + std::string(1, '\0') + "plain" +
                            std::string(1, '\0') + "$$P_WIN$$\\already" + std::string(1, '\0') + lower + "\\last";
     std::string file = m_scratch.PathOf("data.bin");
-    ASSERT_TRUE(WriteFile(file, original));
+    ASSERT_TRUE(WriteWholeFile(file, original));
     ASSERT_TRUE(m_macros.RewriteRegFilePaths(file.c_str(), FALSE, FALSE));
     std::string collapsed = head + "$$P_WIN$$\\system32\\drv.sys" + std::string(1, '\0') + "plain" +
                             std::string(1, '\0') + "$$P_WIN$$\\already" + std::string(1, '\0') + "$$P_WIN$$\\last";
-    EXPECT_EQ(collapsed, ReadFile(file));
+    EXPECT_EQ(collapsed, ReadWholeFile(file));
 
     ASSERT_TRUE(m_macros.ReplaceMacrosInRegFile(file.c_str(), FALSE, FALSE));
     std::string upper = std::string(strWindows);
     std::string expanded = head + upper + "\\system32\\drv.sys" + std::string(1, '\0') + "plain" +
                            std::string(1, '\0') + upper + "\\already" + std::string(1, '\0') + upper + "\\last";
-    EXPECT_EQ(expanded, ReadFile(file));
+    EXPECT_EQ(expanded, ReadWholeFile(file));
 }
 
 TEST_F(PathMacros, TextFileOnAnotherDriveThanTheTemporaryFolderIsReplaced)
@@ -200,9 +200,9 @@ TEST_F(PathMacros, TextFileOnAnotherDriveThanTheTemporaryFolderIsReplaced)
         GTEST_SKIP() << "no drive R: in this environment";
     std::string file = "R:\\zelvo-macros-" + std::to_string(::GetCurrentProcessId()) + ".txt";
     std::string windows = std::string(m_macros.GetFolder(0));
-    ASSERT_TRUE(WriteFile(file, "first " + windows + "\\Fonts\r\nsecond line\r\n"));
+    ASSERT_TRUE(WriteWholeFile(file, "first " + windows + "\\Fonts\r\nsecond line\r\n"));
     EXPECT_TRUE(m_macros.RewriteRegFilePaths(file.c_str(), FALSE, FALSE));
-    EXPECT_EQ("first $$P_WIN$$\\Fonts\r\nsecond line\r\n", ReadFile(file));
+    EXPECT_EQ("first $$P_WIN$$\\Fonts\r\nsecond line\r\n", ReadWholeFile(file));
     ::DeleteFileA(file.c_str());
 }
 
@@ -211,7 +211,7 @@ TEST_F(PathMacros, FileThatCannotBeRewrittenStaysAsItWas)
     EXPECT_FALSE(m_macros.RewriteRegFilePaths(m_scratch.PathOf("missing.reg").c_str(), FALSE, FALSE));
     EXPECT_FALSE(m_macros.ReplaceMacrosInRegFile(m_scratch.PathOf("missing.bin").c_str(), FALSE, FALSE));
     std::string utf16("\xFF\xFE" "R\0E\0G\0", 8);
-    ASSERT_TRUE(WriteFile(m_scratch.PathOf("wide.reg"), utf16));
+    ASSERT_TRUE(WriteWholeFile(m_scratch.PathOf("wide.reg"), utf16));
     EXPECT_FALSE(m_macros.RewriteRegFilePaths(m_scratch.PathOf("wide.reg").c_str(), FALSE, FALSE));
-    EXPECT_EQ(utf16, ReadFile(m_scratch.PathOf("wide.reg")));
+    EXPECT_EQ(utf16, ReadWholeFile(m_scratch.PathOf("wide.reg")));
 }

@@ -26,7 +26,7 @@ RECORD* Record(const COwnedObArray& list, int i)
 TEST(ProgramDefinitions, ZpcFileWithTwoDefinitionsLoadsAndStoresBackTheSameBytes)
 {
     CDataApplicationList list;
-    ASSERT_TRUE(list.LoadZpcFile(FixturePath("two.zpc").c_str()));
+    ASSERT_TRUE(list.LoadZpcFile(TestFixturePath("two.zpc").c_str()));
     EXPECT_EQ(4, list.m_nFormat);
     EXPECT_EQ(400002, list.m_nVersion);
     EXPECT_STREQ("4.0.2", list.m_strVersion);
@@ -82,7 +82,7 @@ TEST(ProgramDefinitions, ZpcFileWithTwoDefinitionsLoadsAndStoresBackTheSameBytes
 TEST(ProgramDefinitions, EmptyZpcFileLoadsNothing)
 {
     CDataApplicationList list;
-    ASSERT_TRUE(list.LoadZpcFile(FixturePath("empty.zpc").c_str()));
+    ASSERT_TRUE(list.LoadZpcFile(TestFixturePath("empty.zpc").c_str()));
     EXPECT_EQ(0, list.GetCount());
     EXPECT_EQ(Fixture("empty.zpc"), StoreBytes([&](CArchive& ar) { list.Serialize(ar); }));
 }
@@ -102,11 +102,11 @@ TEST(ProgramDefinitions, DamagedZpcFileAddsNothingAndTheOthersStillLoad)
     folder.WriteBytes("negative.zpc", negative);
 
     CDataApplicationList list;
-    ASSERT_TRUE(list.LoadZpcFile(FixturePath("two.zpc").c_str()));
+    ASSERT_TRUE(list.LoadZpcFile(TestFixturePath("two.zpc").c_str()));
     for (const char* name : {"cut.zpc", "wrong.zpc", "negative.zpc", "missing.zpc"})
         EXPECT_FALSE(list.LoadZpcFile(folder.PathOf(name).c_str())) << name;
     EXPECT_EQ(2, list.GetCount());
-    ASSERT_TRUE(list.LoadZpcFile(FixturePath("two.zpc").c_str()));
+    ASSERT_TRUE(list.LoadZpcFile(TestFixturePath("two.zpc").c_str()));
     EXPECT_EQ(4, list.GetCount());
 }
 

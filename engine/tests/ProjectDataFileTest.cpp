@@ -153,7 +153,7 @@ TEST_F(ProjectDataFile, SaveWritesTheBytesOfTheIndependentFixture)
     CProjectData project;
     FillLikeFixture(project);
     ASSERT_TRUE(project.Save(m_scratch.Path().c_str()));
-    std::string expected = ReadFile(ProjectFixturePath("project-v3.xdat"));
+    std::string expected = ReadWholeFile(ProjectFixturePath("project-v3.xdat"));
     ASSERT_GT(expected.size(), 1000u);
     EXPECT_EQ(expected, m_scratch.ReadBytes("ProjectData.xdat"));
 }
@@ -281,7 +281,7 @@ TEST_F(ProjectDataFile, UnknownSchemaIsRefusedWithTheMessageAndChangesNothing)
 
 TEST_F(ProjectDataFile, DamagedFileThrowsAndLeavesTheJobAsItWas)
 {
-    std::string bytes = ReadFile(ProjectFixturePath("project-v3.xdat"));
+    std::string bytes = ReadWholeFile(ProjectFixturePath("project-v3.xdat"));
     ASSERT_TRUE(m_scratch.WriteBytes("ProjectData.xdat", bytes.substr(0, bytes.size() - 40)));
     CProjectData expected;
     expected.m_strName = "Before";

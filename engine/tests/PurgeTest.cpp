@@ -191,7 +191,7 @@ TEST_F(Purge, OffOrNotAFolderNeitherReadsNorWritesTheList)
     EXPECT_FALSE(Run("B1"));
     EXPECT_FALSE(Exists(PurgeFile()));
     // A damaged list is not even read then.
-    ASSERT_TRUE(WriteFile(PurgeFile(), "\x05"));
+    ASSERT_TRUE(WriteWholeFile(PurgeFile(), "\x05"));
     EXPECT_FALSE(Run("B1"));
 }
 
@@ -257,7 +257,7 @@ TEST_F(Purge, StoredListOfTheIndependentFixtureIsKept)
 
 TEST_F(Purge, EmptyListFileCountsAsNoList)
 {
-    ASSERT_TRUE(WriteFile(PurgeFile(), ""));
+    ASSERT_TRUE(WriteWholeFile(PurgeFile(), ""));
     MakeBackup("B1", 0, (LONG)kMay31Noon);
     ASSERT_TRUE(Run("B1"));
     ASSERT_EQ(1u, ReadList().size());
@@ -265,8 +265,8 @@ TEST_F(Purge, EmptyListFileCountsAsNoList)
 
 TEST_F(Purge, DamagedListThrowsAndDeletesNothing)
 {
-    std::string bytes = ReadFile(ProjectFixturePath("purge-3.dat"));
-    ASSERT_TRUE(WriteFile(PurgeFile(), bytes.substr(0, bytes.size() - 10)));
+    std::string bytes = ReadWholeFile(ProjectFixturePath("purge-3.dat"));
+    ASSERT_TRUE(WriteWholeFile(PurgeFile(), bytes.substr(0, bytes.size() - 10)));
     m_job.m_nPurgeKeep = 1;
     MakeBackup("B1", 0, (LONG)kMay31Noon);
     bool bThrown = false;
@@ -277,7 +277,7 @@ TEST_F(Purge, DamagedListThrowsAndDeletesNothing)
         e->Delete();
     }
     EXPECT_TRUE(bThrown);
-    EXPECT_EQ(bytes.substr(0, bytes.size() - 10), ReadFile(PurgeFile()));
+    EXPECT_EQ(bytes.substr(0, bytes.size() - 10), ReadWholeFile(PurgeFile()));
 }
 
 TEST_F(Purge, OldOneFileBackupGoesWithItsPartsUpToTheFirstGap)

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "mfc/String.h"
+#include "mfc/testkit/TestFiles.h"
 
 inline CString FixtureLibraryPath()
 {
-    char path[MAX_PATH];
-    DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    CString exe(path, (int)length);
-    return exe.Left(exe.ReverseFind('\\') + 1) + "FoundationFixture.dll";
+    return (TestProgramFolder() + "\\FoundationFixture.dll").c_str();
 }

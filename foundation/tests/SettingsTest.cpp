@@ -2,6 +2,7 @@
 
 #include "classlib/Registry.h"
 #include "classlib/tests/RegistryTestSupport.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
@@ -28,14 +29,6 @@ std::string Dword(DWORD value)
     char text[32];
     snprintf(text, sizeof(text), "dword:%08lx", (unsigned long)value);
     return text;
-}
-
-std::string ProgramFolder()
-{
-    char path[MAX_PATH];
-    DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string exe(path, length);
-    return exe.substr(0, exe.rfind('\\'));
 }
 
 class SettingsTest : public ::testing::Test
@@ -72,7 +65,7 @@ TEST_F(SettingsTest, FirstLoadWritesEveryValueWithItsDefault)
     ASSERT_TRUE(settings.Load());
 
     std::map<std::string, std::string> values = ExportMain();
-    const std::string folder = ProgramFolder();
+    const std::string folder = TestProgramFolder();
     char temp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, temp);
     const std::map<std::string, std::string> expected = {

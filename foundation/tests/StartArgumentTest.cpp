@@ -1,5 +1,6 @@
 #include "foundation/StartArgument.h"
 
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <string>
@@ -10,17 +11,11 @@ namespace {
 
 const DWORD kChildWaitMs = 60000;
 
-std::string OwnProgram()
-{
-    char path[MAX_PATH];
-    DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
-}
-
 // Runs this test program again with one test of its own; the child's exit code.
 DWORD RunChildTest(const char* testName)
 {
-    std::string commandLine = "\"" + OwnProgram() + "\" --gtest_also_run_disabled_tests --gtest_filter=" + testName;
+    std::string commandLine =
+        "\"" + TestProgramPath() + "\" --gtest_also_run_disabled_tests --gtest_filter=" + testName;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};

@@ -1,6 +1,7 @@
 #include "mfc/testkit/ResourceModule.h"
 
 #include "mfc/String.h"
+#include "mfc/testkit/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,9 @@ namespace {
 
 HINSTANCE LoadFromBuildTree(LPCSTR lpszName)
 {
-    char path[MAX_PATH];
-    DWORD nLength = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (nLength == 0 || nLength >= MAX_PATH)
+    CString folder(TestProgramFolder().c_str());
+    if (folder.IsEmpty())
         return nullptr;
-    CString folder(path);
-    folder = folder.Left(folder.ReverseFind('\\'));
     for (CString candidate : {folder + "\\" + lpszName, folder + "\\..\\resources\\" + lpszName}) {
         if (HINSTANCE h = ::LoadLibraryA(candidate))
             return h;

@@ -1,6 +1,7 @@
 #include "mfc/testkit/Screenshot.h"
 
 #include "mfc/testkit/PngFile.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 
 #include <vector>
@@ -66,11 +67,7 @@ void BringToScreen(HWND hWnd)
 
 CString ScreenshotFolder()
 {
-    char path[MAX_PATH];
-    DWORD nLength = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (nLength == 0 || nLength >= MAX_PATH)
-        return CString();
-    CString folder(path);
+    CString folder(TestProgramPath().c_str());
     for (;;) {
         int nSlash = folder.ReverseFind('\\');
         if (nSlash <= 0)

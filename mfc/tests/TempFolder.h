@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mfc/Afx.h"
+#include "mfc/testkit/TestFiles.h"
 
 #include <atomic>
 #include <stdio.h>
@@ -35,14 +36,7 @@ public:
 
     bool WriteBytes(const std::string& relative, const std::string& bytes) const
     {
-        HANDLE h = ::CreateFileA(PathOf(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return false;
-        DWORD n = 0;
-        bool ok = bytes.empty() ||
-                  (::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr) && n == bytes.size());
-        ::CloseHandle(h);
-        return ok;
+        return WriteWholeFile(PathOf(relative), bytes);
     }
 
     // What is on disk now; other handles may have the file open.

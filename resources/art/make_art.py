@@ -94,6 +94,47 @@ def face(x, y):
     return (200, 100, 50) if x < 8 else (0, 0, 128)
 
 
+def check_states():
+    """The six 16 x 16 state images of the check-box tree side by side, on the mask colour
+    magenta: none, unchecked, checked, unchecked with checked items below, checked with checked
+    items below, locked."""
+    mask, border, white = (255, 0, 255), (28, 81, 128), (255, 255, 255)
+    tick_colour, partial = (33, 161, 33), (140, 200, 140)
+    locked_fill, locked_mark = (200, 200, 200), (110, 110, 110)
+    pixels = [[mask] * (16 * 6) for _ in range(16)]
+
+    def put(img, x, y, colour):
+        pixels[y][img * 16 + x] = colour
+
+    def box(img, fill):
+        for y in range(2, 15):
+            for x in range(1, 14):
+                edge = x in (1, 13) or y in (2, 14)
+                put(img, x, y, border if edge else fill)
+
+    def tick(img, colour):
+        # A check mark three pixels thick from (4,8) down to (6,10), then up to (11,5).
+        for x, y in [(4, 8), (5, 9), (6, 10), (7, 9), (8, 8), (9, 7), (10, 6), (11, 5)]:
+            for dy in range(3):
+                put(img, x, y + dy - 1, colour)
+
+    def square(img, colour):
+        for y in range(6, 11):
+            for x in range(5, 10):
+                put(img, x, y, colour)
+
+    box(1, white)
+    box(2, white)
+    tick(2, tick_colour)
+    box(3, white)
+    square(3, partial)
+    box(4, partial)
+    tick(4, tick_colour)
+    box(5, locked_fill)
+    tick(5, locked_mark)
+    return lambda x, y: pixels[y][x]
+
+
 def near_segment(px, py, x0, y0, x1, y1, width):
     dx, dy = x1 - x0, y1 - y0
     t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy)))
@@ -129,6 +170,7 @@ def busy(x, y):
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
+    bmp("CheckStates.bmp", 16 * 6, 16, check_states())
     icon_file("Previous.ico", 16, arrow(False))
     icon_file("Next.ico", 16, arrow(True))
     icon_file("Hand.cur", 32, hand, hotspot=(6, 0))

@@ -3,6 +3,7 @@
 #include "classlib/tests/RegistryTestSupport.h"
 #include "foundation/Settings.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
@@ -19,14 +20,6 @@ const char kMainCaption[] = "Zelvo Backup";
 const char kMissingResourceDll[] = "Error missing Reource file Pentra.dll\nPlease re-install the Application";
 const int kMessageBoxTextId = 0xFFFF;
 const UINT kLookAgainMs = 50;
-
-std::string BuildFolder()
-{
-    char path[MAX_PATH];
-    DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string exe(path, length);
-    return exe.substr(0, exe.rfind('\\'));
-}
 
 // One run of the program, ended (killed, should a test fail half-way) when the object goes.
 class ProgramRun
@@ -104,7 +97,7 @@ private:
 class VaultraProgramTest : public ::testing::Test
 {
 protected:
-    std::string Program() const { return BuildFolder() + "\\Vaultra.exe"; }
+    std::string Program() const { return TestProgramFolder() + "\\Vaultra.exe"; }
 
     // A copy of the program alone in the temporary folder, without its resource library.
     std::string ProgramWithoutResources() const
@@ -132,7 +125,7 @@ std::map<std::string, std::string> DefaultMainValues()
 TEST_F(VaultraProgramTest, FirstRunWritesTheDefaultsAsksForTheLayoutOnceAndCountsTheRuns)
 {
     {
-        ProgramRun run(Program(), "", BuildFolder());
+        ProgramRun run(Program(), "", TestProgramFolder());
         ASSERT_TRUE(run.Started());
         HWND hLayout = run.WaitForWindow(IDC_LAYOUT_NORMAL);
         ASSERT_NE(nullptr, hLayout) << "no first-run dialog";
@@ -165,7 +158,7 @@ TEST_F(VaultraProgramTest, FirstRunWritesTheDefaultsAsksForTheLayoutOnceAndCount
     EXPECT_EQ(1, ReadMainNumber("Layout"));
 
     {
-        ProgramRun run(Program(), "", BuildFolder());
+        ProgramRun run(Program(), "", TestProgramFolder());
         ASSERT_TRUE(run.Started());
         // The main dialog comes first now: the first-run dialog would have been shown before it.
         HWND hMain = run.WaitForWindow(IDCANCEL, kMainCaption);

@@ -260,7 +260,7 @@ TEST_F(ZipArchiveAddTest, ASourceThatFailsLeavesTheArchiveWhole)
     EXPECT_EQ((Entries{{"b.txt", std::string(5000, 'b')}}), ClosedEntries());
     std::string bytes((const char*)m_archive.GetData(), m_archive.GetLength());
     EXPECT_EQ("PK\x03\x04" "b.txt", bytes.substr(0, 4) + bytes.substr(30, 5));
-    WriteBytes(WrittenPath("failed-source.zip"), bytes);
+    WriteWholeFile(WrittenPath("failed-source.zip"), bytes);
     WriteExpectedNames("failed-source.zip", {"b.txt"});
 }
 

@@ -17,7 +17,7 @@ class ZipArchiveCallbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE(m_zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
         m_text = (WORD)m_zip.FindFile("text.txt");
         m_zip.SetCallback(&m_callback);
     }
@@ -37,7 +37,7 @@ TEST_F(ZipArchiveCallbackTest, ExtractionReportsEveryChunk)
     const std::vector<std::string> events = {"Init 8 text.txt | " + Target("text.txt"), "Total 286890", "End 286890"};
     EXPECT_EQ(events, m_callback.m_events);
     EXPECT_EQ((std::vector<int>{65536, 65536, 65536, 65536, 24746}), m_callback.m_steps);
-    EXPECT_EQ(ReadBytes(ContentPath("text.txt")), ReadBytes(Target("text.txt")));
+    EXPECT_EQ(ReadWholeFile(ContentPath("text.txt")), ReadWholeFile(Target("text.txt")));
 }
 
 TEST_F(ZipArchiveCallbackTest, TestingReportsWithoutADiskPath)
@@ -59,7 +59,7 @@ TEST_F(ZipArchiveCallbackTest, CancellingInTheMiddleLeavesAnIncompleteResult)
 {
     m_callback.m_iRefuseAt = 2;
     EXPECT_EQ(CZipException::abortedAction, CauseOf([&] { m_zip.ExtractFile(m_text, m_folder.Path().c_str()); }));
-    EXPECT_EQ(131072u, ReadBytes(Target("text.txt")).size());
+    EXPECT_EQ(131072u, ReadWholeFile(Target("text.txt")).size());
     EXPECT_EQ("End 131072", m_callback.m_events.back());
     m_callback.m_steps.clear();
     EXPECT_EQ(CZipException::abortedAction, CauseOf([&] { m_zip.TestFile(m_text); }));
@@ -72,7 +72,7 @@ TEST_F(ZipArchiveCallbackTest, CancellingAfterTheLastChunkIsSafe)
 {
     m_callback.m_iRefuseAt = 5;
     EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.ExtractFile(m_text, m_folder.Path().c_str()); }));
-    EXPECT_EQ(ReadBytes(ContentPath("text.txt")), ReadBytes(Target("text.txt")));
+    EXPECT_EQ(ReadWholeFile(ContentPath("text.txt")), ReadWholeFile(Target("text.txt")));
     m_callback.m_steps.clear();
     m_callback.m_iRefuseAt = 1;
     EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.TestFile((WORD)m_zip.FindFile("small.txt")); }));
@@ -95,7 +95,7 @@ TEST_F(ZipArchiveCallbackTest, RegistrationsPerKind)
 TEST(ZipArchiveCallbackManyTest, SixHundredEntriesEachReportedOnce)
 {
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("many.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("many.zip").c_str(), CZipArchive::zipOpenReadOnly));
     ASSERT_EQ(600, zip.GetCount());
     CRecordingCallback callback;
     zip.SetCallback(&callback);

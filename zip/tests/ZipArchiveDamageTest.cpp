@@ -25,9 +25,9 @@ int OpenCause(CZipArchive& zip, CZipMemFile& file, const std::string& bytes)
 // The archive's bytes with one byte flipped in the middle of the data of the named entry.
 std::string FlipInData(const std::string& archive, const char* lpszName)
 {
-    std::string bytes = ReadBytes(FixturePath(archive));
+    std::string bytes = ReadWholeFile(TestFixturePath(archive));
     CZipArchive zip;
-    zip.Open(FixturePath(archive).c_str(), CZipArchive::zipOpenReadOnly);
+    zip.Open(TestFixturePath(archive).c_str(), CZipArchive::zipOpenReadOnly);
     CZipFileHeader h;
     zip.GetFileInfo(h, (WORD)zip.FindFile(lpszName));
     zip.Close();
@@ -63,7 +63,7 @@ TEST(ZipArchiveDamageTest, WrongOrMissingPasswordGives110)
     for (const char* archive : {"password.zip", "crc-password.zip"}) {
         SCOPED_TRACE(archive);
         CZipArchive zip;
-        ASSERT_TRUE(zip.Open(FixturePath(archive).c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE(zip.Open(TestFixturePath(archive).c_str(), CZipArchive::zipOpenReadOnly));
         for (WORD i = 0; i < zip.GetCount(); ++i) {
             CZipFileHeader h;
             zip.GetFileInfo(h, i);
@@ -83,7 +83,7 @@ TEST(ZipArchiveDamageTest, WrongOrMissingPasswordGives110)
 
 TEST(ZipArchiveDamageTest, TruncatedArchivesAndOtherFiles)
 {
-    const std::string archive = ReadBytes(FixturePath("level6.zip"));
+    const std::string archive = ReadWholeFile(TestFixturePath("level6.zip"));
     const size_t uEnd = archive.rfind("PK\5\6");
     const std::vector<size_t> records = CentralRecords(archive);
     struct Case
@@ -97,7 +97,7 @@ TEST(ZipArchiveDamageTest, TruncatedArchivesAndOtherFiles)
         {"first half", [&] { return archive.substr(0, archive.size() / 2); }, CZipException::cdirNotFound},
         {"central directory cut out",
          [&] { return archive.substr(0, records[0]) + archive.substr(uEnd); }, CZipException::badZipFile},
-        {"text file", [] { return ReadBytes(ContentPath("text.txt")); }, CZipException::cdirNotFound},
+        {"text file", [] { return ReadWholeFile(ContentPath("text.txt")); }, CZipException::cdirNotFound},
         {"empty file", [] { return std::string(); }, CZipException::cdirNotFound},
         {"signature alone", [] { return std::string("PK\5\6"); }, CZipException::badZipFile},
         {"entries but no directory size",
@@ -142,7 +142,7 @@ TEST(ZipArchiveDamageTest, TruncatedArchivesAndOtherFiles)
 
 TEST(ZipArchiveDamageTest, EveryPrefixOfAnArchiveIsRefused)
 {
-    const std::string archive = ReadBytes(FixturePath("tiny.zip"));
+    const std::string archive = ReadWholeFile(TestFixturePath("tiny.zip"));
     for (size_t n = 0; n < archive.size(); ++n) {
         CZipMemFile file;
         CZipArchive zip;
@@ -156,7 +156,7 @@ TEST(ZipArchiveDamageTest, EveryFlippedByteEndsInAResultOrACause)
 {
     for (const char* name : {"tiny.zip", "tiny-password.zip"}) {
         SCOPED_TRACE(name);
-        const std::string archive = ReadBytes(FixturePath(name));
+        const std::string archive = ReadWholeFile(TestFixturePath(name));
         std::set<int> causes;
         for (size_t n = 0; n < archive.size(); ++n) {
             std::string bytes = archive;

@@ -166,7 +166,7 @@ TEST_F(ZipArchiveDiskSpanTest, AnArchiveOverSeveralDisksIsWrittenAndReadBack)
 {
     // The first disk given already holds an archive of the name; the label of the second cannot
     // be set at first.
-    ASSERT_TRUE(WriteBytes(s_archive, "an older backup"));
+    ASSERT_TRUE(WriteWholeFile(s_archive, "an older backup"));
     m_changer.m_iIgnore = 1;
     m_drive.m_iFailLabel = 2;
     ASSERT_TRUE(m_zip.Open(s_archive, CZipArchive::zipCreateSpan, 0));
@@ -175,7 +175,7 @@ TEST_F(ZipArchiveDiskSpanTest, AnArchiveOverSeveralDisksIsWrittenAndReadBack)
     m_changer.Eject(m_changer.m_iDisksOut + 1);
     int iDisks = m_changer.m_iDisksOut - 1;   // the first one out held the older backup
     ASSERT_GE(iDisks, 3);
-    EXPECT_EQ("an older backup", ReadBytes(m_changer.DiskFolder(1) + "backup.zbm"));
+    EXPECT_EQ("an older backup", ReadWholeFile(m_changer.DiskFolder(1) + "backup.zbm"));
     std::vector<std::string> expected = {"4 1", "-2 1"};
     for (int i = 2; i <= iDisks; ++i) {
         std::string request = m_changer.m_requests[expected.size()];
@@ -196,7 +196,7 @@ TEST_F(ZipArchiveDiskSpanTest, AnArchiveOverSeveralDisksIsWrittenAndReadBack)
         // Each disk holds the archive's file under its one name, no more than the disk takes.
         std::string disk = m_changer.DiskFolder(i + 1);
         EXPECT_EQ(std::vector<std::string>{"backup.zbm"}, FilesIn(disk)) << i;
-        EXPECT_LE(ReadBytes(disk + "backup.zbm").size(), 40000u) << i;
+        EXPECT_LE(ReadWholeFile(disk + "backup.zbm").size(), 40000u) << i;
     }
     EXPECT_EQ(labels, m_drive.m_labels);
 
@@ -210,7 +210,7 @@ TEST_F(ZipArchiveDiskSpanTest, AnArchiveOverSeveralDisksIsWrittenAndReadBack)
     ASSERT_EQ(3, m_zip.GetCount());
     for (WORD i = 0; i < 3; ++i) {
         ASSERT_TRUE(m_zip.ExtractFile(i, m_folder.PathOf("out").c_str()));
-        EXPECT_TRUE(m_files[i] == ReadBytes(m_folder.PathOf("out\\file" + std::to_string(i)))) << i;
+        EXPECT_TRUE(m_files[i] == ReadWholeFile(m_folder.PathOf("out\\file" + std::to_string(i)))) << i;
     }
     ASSERT_FALSE(m_changer.m_requests.empty());
     EXPECT_EQ("-1 1", m_changer.m_requests[0]);
@@ -234,7 +234,7 @@ TEST_F(ZipArchiveDiskSpanTest, AFlushedDiskSetIsReadBackWithoutClosing)
         EXPECT_EQ("file" + std::to_string(i), std::string(header.GetFileName()));
         EXPECT_TRUE(m_zip.TestFile(i)) << i;
         ASSERT_TRUE(m_zip.ExtractFile(i, m_folder.PathOf("out").c_str()));
-        EXPECT_TRUE(m_files[i] == ReadBytes(m_folder.PathOf("out\\file" + std::to_string(i)))) << i;
+        EXPECT_TRUE(m_files[i] == ReadWholeFile(m_folder.PathOf("out\\file" + std::to_string(i)))) << i;
     }
     ASSERT_FALSE(m_changer.m_requests.empty());
     EXPECT_EQ("-1 1", m_changer.m_requests[0]);
@@ -282,10 +282,10 @@ TEST_F(ZipArchiveDiskSpanTest, AnArchiveThatFitsOnOneDiskIsAnOrdinaryOne)
     AddFiles();
     m_zip.Close();
     EXPECT_EQ(std::vector<std::string>{"4 1"}, m_changer.m_requests);
-    std::string bytes = ReadBytes(s_archive);
+    std::string bytes = ReadWholeFile(s_archive);
     EXPECT_EQ(0x04034B50u, ReadDword(bytes, 0));
     // Checked by unzip -t and 7-Zip (check-written.py).
-    ASSERT_TRUE(WriteBytes(WrittenPath("one-disk-password.zip"), bytes));
+    ASSERT_TRUE(WriteWholeFile(WrittenPath("one-disk-password.zip"), bytes));
     WriteExpectedNames("one-disk-password.zip", {"file0", "file1", "file2"});
     WritePassword("one-disk-password.zip", "secret pass");
     auto entries = ReadEntries(s_archive, "secret pass");

@@ -20,7 +20,7 @@ protected:
     {
         m_table = ReadTable(GetParam());
         ASSERT_FALSE(m_table.empty());
-        ASSERT_TRUE(m_zip.Open(FixturePath(GetParam()).c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE(m_zip.Open(TestFixturePath(GetParam()).c_str(), CZipArchive::zipOpenReadOnly));
         ASSERT_TRUE(m_zip.SetPassword(s_password));
     }
     void TearDown() override { m_zip.Close(); }
@@ -88,7 +88,7 @@ TEST_P(ZipArchiveFixtureTest, ExtractsByteExactWithTimesAndAttributes)
         EXPECT_EQ(h.IsDirectory(), (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0);
         if (e.source.empty())
             continue;
-        EXPECT_EQ(ReadBytes(ContentPath(e.source)), ReadBytes((LPCSTR)szTarget));
+        EXPECT_EQ(ReadWholeFile(ContentPath(e.source)), ReadWholeFile((LPCSTR)szTarget));
         EXPECT_EQ(h.GetHostAttributes() & FILE_ATTRIBUTE_READONLY, dwAttr & FILE_ATTRIBUTE_READONLY);
         WIN32_FILE_ATTRIBUTE_DATA data;
         ASSERT_TRUE(::GetFileAttributesExA(szTarget, GetFileExInfoStandard, &data));

@@ -81,7 +81,7 @@ TEST_F(ZipArchiveFolderTest, Bf0EntriesOfEverySizeRoundTripInTheZipForm)
             m_zip.GetFileInfo(header, (WORD)i);
             EXPECT_EQ(CBlowfish::PaddedLength(uSize), header.m_uUncomprSize);
             ASSERT_TRUE(m_zip.ExtractFile((WORD)i, m_folder.PathOf("out").c_str(), true, nullptr, nBufSize, uSize));
-            EXPECT_TRUE(ReadBytes(Source(uSize)) == ReadBytes(m_folder.PathOf("out\\" + Name(uSize))))
+            EXPECT_TRUE(ReadWholeFile(Source(uSize)) == ReadWholeFile(m_folder.PathOf("out\\" + Name(uSize))))
                 << uSize << " " << nBufSize;
         }
     }
@@ -95,12 +95,12 @@ TEST_F(ZipArchiveFolderTest, Bf0CopiesOfEverySizeRoundTripInTheFolderForm)
         ASSERT_TRUE(m_zip.AddNewFilePartial(info));
         EXPECT_TRUE(info.m_szStatus.IsEmpty());
         std::string copy = m_folder.PathOf("set\\docs\\" + Name(uSize) + ".bf0");
-        EXPECT_EQ(CBlowfish::PaddedLength(uSize), ReadBytes(copy).size());
+        EXPECT_EQ(CBlowfish::PaddedLength(uSize), ReadWholeFile(copy).size());
         EXPECT_EQ(CBlowfish::PaddedLength(uSize), info.m_uCopySize);
         for (DWORD nBufSize : {65536u, 8u * 1000u}) {
             ASSERT_TRUE(m_zip.ExtractFolderFile(0, m_folder.PathOf("out").c_str(), true, nullptr, nBufSize,
                                                 copy.c_str(), uSize));
-            EXPECT_TRUE(ReadBytes(Source(uSize)) == ReadBytes(m_folder.PathOf("out\\" + Name(uSize))))
+            EXPECT_TRUE(ReadWholeFile(Source(uSize)) == ReadWholeFile(m_folder.PathOf("out\\" + Name(uSize))))
                 << uSize << " " << nBufSize;
         }
         // The catalog's header: the name, the own size and the CRC-32 of the copy.
@@ -122,7 +122,7 @@ TEST_F(ZipArchiveFolderTest, ADamagedCopyFailsItsTest)
     header.m_uUncomprSize = 65537;
     header.m_uCrc32 = info.m_uCrc32;
     std::string copy = m_folder.PathOf("set\\data.bin.bf0");
-    std::string bytes = ReadBytes(copy);
+    std::string bytes = ReadWholeFile(copy);
     const struct
     {
         const char* what;
@@ -133,11 +133,11 @@ TEST_F(ZipArchiveFolderTest, ADamagedCopyFailsItsTest)
         {"grown", bytes + std::string(8, '\0')},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(WriteBytes(copy, c.bytes));
+        ASSERT_TRUE(WriteWholeFile(copy, c.bytes));
         EXPECT_EQ(CZipException::badCrc, CauseOf([&] { m_zip.TestFolderFile(0, header, m_folder.PathOf("set").c_str()); }))
             << c.what;
     }
-    ASSERT_TRUE(WriteBytes(copy, bytes));
+    ASSERT_TRUE(WriteWholeFile(copy, bytes));
     EXPECT_TRUE(m_zip.TestFolderFile(0, header, m_folder.PathOf("set").c_str()));
 }
 
@@ -148,7 +148,7 @@ public:
     bool Callback(int iCode) override
     {
         m_asked.push_back(std::to_string(iCode) + " " + std::to_string(m_uDiskNeeded));
-        return m_bytes.empty() ? false : WriteBytes((LPCSTR)m_szExternalFile, m_bytes);
+        return m_bytes.empty() ? false : WriteWholeFile((LPCSTR)m_szExternalFile, m_bytes);
     }
     std::vector<std::string> m_asked;
     std::string m_bytes;
@@ -160,8 +160,8 @@ TEST_F(ZipArchiveFolderTest, AMissingCopyIsAskedForWithItsVolumeFromZero)
     CZipAddNewFileInfo info(Source(9).c_str(), "nine.bin");
     ASSERT_TRUE(m_zip.AddNewFilePartial(info));
     std::string copy = m_folder.PathOf("set\\nine.bin");
-    std::string bytes = ReadBytes(copy);
-    ASSERT_EQ(ReadBytes(Source(9)), bytes);
+    std::string bytes = ReadWholeFile(copy);
+    ASSERT_EQ(ReadWholeFile(Source(9)), bytes);
     ASSERT_TRUE(::DeleteFileA(copy.c_str()));
     CPutBack putBack;
     m_zip.SetSpanCallback(&putBack);
@@ -213,7 +213,7 @@ TEST_F(ZipArchiveFolderTest, PiecesInTheZipFormJoinWithAppending)
     m_zip.SetAppendOnExtract(1);
     for (WORD i = 0; i < m_zip.GetCount(); ++i)
         ASSERT_TRUE(m_zip.ExtractFile(i, m_folder.PathOf("out").c_str(), false, "131071.bin"));
-    EXPECT_TRUE(ReadBytes(Source(131071)) == ReadBytes(m_folder.PathOf("out\\131071.bin")));
+    EXPECT_TRUE(ReadWholeFile(Source(131071)) == ReadWholeFile(m_folder.PathOf("out\\131071.bin")));
 }
 
 TEST_F(ZipArchiveFolderTest, PiecesInTheFolderFormJoinWithAppending)
@@ -246,7 +246,7 @@ TEST_F(ZipArchiveFolderTest, PiecesInTheFolderFormJoinWithAppending)
         for (size_t i = 0; i < staged.size(); ++i)
             ASSERT_TRUE(zip.ExtractFolderFile(0, m_folder.PathOf("out").c_str(), false, "131071.bin", 65536,
                                               staged[i].c_str(), pieces.m_lengths[i]));
-        EXPECT_TRUE(ReadBytes(Source(131071)) == ReadBytes(m_folder.PathOf("out\\131071.bin"))) << bBlowfish;
+        EXPECT_TRUE(ReadWholeFile(Source(131071)) == ReadWholeFile(m_folder.PathOf("out\\131071.bin"))) << bBlowfish;
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(ZipArchiveFolderTest, PlanningPlacesEveryEntryOnAVolumeThatHoldsIt)
     std::vector<DWORD> sizes;
     for (const auto& c : cases) {
         std::string path = m_folder.PathOf("src\\plan" + std::to_string(sizes.size()));
-        ASSERT_TRUE(WriteBytes(path, std::string(c.size, 'p')));
+        ASSERT_TRUE(WriteWholeFile(path, std::string(c.size, 'p')));
         CZipAddNewFileInfo info(path.c_str(), ("plan" + std::to_string(sizes.size())).c_str());
         ASSERT_TRUE(m_zip.AddNewFilePartial(info));
         EXPECT_EQ(c.volume, m_zip.GetCurrentVolume()) << sizes.size();

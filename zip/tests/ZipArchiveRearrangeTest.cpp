@@ -117,7 +117,7 @@ TEST_F(ZipArchiveRearrangeTest, ASourceThatCannotBeOpenedReplacesNothing)
     MakeFive("replaced-unreadable.zip");
     // Another program holds the file without sharing it.
     std::string path = WrittenPath("locked.txt");
-    ASSERT_TRUE(WriteBytes(path, "locked"));
+    ASSERT_TRUE(WriteWholeFile(path, "locked"));
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     // Compressed through the temporary archive, and stored straight into the room.
@@ -143,7 +143,7 @@ TEST_F(ZipArchiveRearrangeTest, DeletingEverythingLeavesTheEndRecord)
     m_zip.DeleteFiles(indexes);
     m_expected.clear();
     CloseAndExpect("deleted-all.zip");
-    EXPECT_EQ(22u, ReadBytes(m_path).size());
+    EXPECT_EQ(22u, ReadWholeFile(m_path).size());
 }
 
 TEST_F(ZipArchiveRearrangeTest, DeletingTheLastEntryCutsTheFile)
@@ -156,7 +156,7 @@ TEST_F(ZipArchiveRearrangeTest, DeletingTheLastEntryCutsTheFile)
     m_zip.DeleteFiles(indexes);
     m_expected.pop_back();
     CloseAndExpect("deleted-last.zip");
-    std::string bytes = ReadBytes(m_path);
+    std::string bytes = ReadWholeFile(m_path);
     EXPECT_EQ(last.m_uOffset, ReadDword(bytes, bytes.size() - 22 + 16));
 }
 
@@ -220,7 +220,7 @@ TEST_F(ZipArchiveRearrangeTest, AddingToASelfExtractor)
     // The archive behind a program: new entries go behind the old ones, offsets from the archive.
     std::string archive = "sfx-added.zip";
     m_path = WrittenPath(archive);
-    ASSERT_TRUE(WriteBytes(m_path, ReadBytes(FixturePath("sfx-adjusted.zip"))));
+    ASSERT_TRUE(WriteWholeFile(m_path, ReadWholeFile(TestFixturePath("sfx-adjusted.zip"))));
     ASSERT_TRUE(m_zip.Open(m_path.c_str()));
     WORD uOld = m_zip.GetCount();
     Add(m_zip, "added.txt", Content(8, 20000));
@@ -231,7 +231,7 @@ TEST_F(ZipArchiveRearrangeTest, AddingToASelfExtractor)
     EXPECT_TRUE(Content(8, 20000) == entries.back().second);
     for (const auto& e : entries) {
         if (e.first == "text.txt") {
-            EXPECT_TRUE(ReadBytes(ContentPath("text.txt")) == e.second);
+            EXPECT_TRUE(ReadWholeFile(ContentPath("text.txt")) == e.second);
         }
     }
 }
@@ -241,7 +241,7 @@ TEST_F(ZipArchiveRearrangeTest, CopyingAnEncryptedEntryFromAnotherArchive)
     std::string archive = "copied.zip";
     m_path = WrittenPath(archive);
     CZipArchive other;
-    ASSERT_TRUE(other.Open(FixturePath("password.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(other.Open(TestFixturePath("password.zip").c_str(), CZipArchive::zipOpenReadOnly));
     int iText = other.FindFile("text.txt");
     int iSmall = other.FindFile("small.txt");
     ASSERT_GE(iText, 0);
@@ -254,8 +254,8 @@ TEST_F(ZipArchiveRearrangeTest, CopyingAnEncryptedEntryFromAnotherArchive)
     WritePassword(archive, "secret pass");
     Entries actual = ReadEntries(m_path, "secret pass");
     ASSERT_EQ(2u, actual.size());
-    EXPECT_TRUE(ReadBytes(ContentPath("text.txt")) == actual[0].second);
-    EXPECT_EQ(ReadBytes(ContentPath("small.txt")), actual[1].second);
+    EXPECT_TRUE(ReadWholeFile(ContentPath("text.txt")) == actual[0].second);
+    EXPECT_EQ(ReadWholeFile(ContentPath("small.txt")), actual[1].second);
 }
 
 TEST_F(ZipArchiveRearrangeTest, CancellingAnAddEarlyRemovesTheEntry)

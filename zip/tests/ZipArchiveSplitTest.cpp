@@ -27,7 +27,7 @@ public:
             return false;
         std::string name = std::string(m_szExternalFile);
         name = name.substr(name.find_last_of('\\') + 1);
-        return WriteBytes((LPCSTR)m_szExternalFile, ReadBytes(FixturePath("split\\" + name)));
+        return WriteWholeFile((LPCSTR)m_szExternalFile, ReadWholeFile(TestFixturePath("split\\" + name)));
     }
 
     std::vector<std::string> m_requests;
@@ -40,7 +40,8 @@ protected:
     void SetUp() override
     {
         for (const char* name : s_volumes)
-            ASSERT_TRUE(WriteBytes(m_folder.PathOf(name), ReadBytes(FixturePath(std::string("split\\") + name))));
+            ASSERT_TRUE(
+                WriteWholeFile(m_folder.PathOf(name), ReadWholeFile(TestFixturePath(std::string("split\\") + name))));
         m_zip.SetSpanCallback(&m_callback);
     }
     void TearDown() override { m_zip.Close(); }
@@ -54,7 +55,7 @@ protected:
                 return false;
             std::string name = std::string(h.GetFileName());
             if (!h.IsDirectory()) {
-                EXPECT_EQ(ReadBytes(ContentPath(name)), ReadBytes(m_folder.PathOf("out\\" + name))) << name;
+                EXPECT_EQ(ReadWholeFile(ContentPath(name)), ReadWholeFile(m_folder.PathOf("out\\" + name))) << name;
             }
         }
         return true;
@@ -123,8 +124,8 @@ TEST(ZipArchiveSplitWriteTest, TheFunctorIsAskedBeforeEveryVolumeAfterTheFirstWh
         if (iFlag != 0)
             expected = {"1 2", "1 3"};
         EXPECT_EQ(expected, watcher.m_requests);
-        EXPECT_EQ(2000u, ReadBytes(folder.PathOf("set.000")).size());
-        EXPECT_EQ(2000u, ReadBytes(folder.PathOf("set.001")).size());
+        EXPECT_EQ(2000u, ReadWholeFile(folder.PathOf("set.000")).size());
+        EXPECT_EQ(2000u, ReadWholeFile(folder.PathOf("set.001")).size());
         auto entries = ReadEntries(folder.PathOf("set.zbm"));
         ASSERT_EQ(1u, entries.size());
         EXPECT_EQ(std::string(5000, 'd'), entries[0].second);
@@ -142,8 +143,8 @@ TEST(ZipArchiveSplitWriteTest, AHeaderLargerThanAVolumeMakesItsVolumeLarger)
     zip.Close();
     // The span marker alone on the first volume, the whole local header on the second, which
     // is made as large as that; the data follows on the third.
-    EXPECT_EQ(4u, ReadBytes(folder.PathOf("set.000")).size());
-    EXPECT_EQ(30u + 3000u, ReadBytes(folder.PathOf("set.001")).size());
+    EXPECT_EQ(4u, ReadWholeFile(folder.PathOf("set.000")).size());
+    EXPECT_EQ(30u + 3000u, ReadWholeFile(folder.PathOf("set.001")).size());
     auto entries = ReadEntries(folder.PathOf("set.zbm"));
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(name, entries[0].first);

@@ -19,9 +19,9 @@ std::string Str(const CString& s)
 TEST(ZipArchiveTest, OpeningTwiceLeavesTheFirstArchiveOpen)
 {
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     WORD uCount = zip.GetCount();
-    EXPECT_FALSE(zip.Open(FixturePath("many.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    EXPECT_FALSE(zip.Open(TestFixturePath("many.zip").c_str(), CZipArchive::zipOpenReadOnly));
     EXPECT_EQ(uCount, zip.GetCount());
     EXPECT_TRUE(zip.TestFile(0));
     zip.Close();
@@ -33,12 +33,12 @@ TEST(ZipArchiveTest, OpeningTwiceLeavesTheFirstArchiveOpen)
 TEST(ZipArchiveTest, FailedOpeningLeavesTheObjectClosed)
 {
     CZipArchive zip;
-    EXPECT_EQ(-1, CauseOf([&] { zip.Open(FixturePath("missing.zip").c_str()); }));   // CFileException
+    EXPECT_EQ(-1, CauseOf([&] { zip.Open(TestFixturePath("missing.zip").c_str()); }));   // CFileException
     EXPECT_TRUE(zip.IsClosed());
     EXPECT_EQ(CZipException::cdirNotFound, CauseOf([&] { zip.Open(ContentPath("text.txt").c_str()); }));
     EXPECT_TRUE(zip.IsClosed());
     EXPECT_TRUE(zip.IsClosed(false));
-    EXPECT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    EXPECT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     zip.Close();
 }
 
@@ -52,7 +52,7 @@ TEST(ZipArchiveTest, AdvancedSettingsOnlyWhileClosed)
     EXPECT_EQ(65536, iGeneral);
     EXPECT_EQ(1024, iSearch);
     // A search buffer of 1024 still finds the end record behind a long comment.
-    ASSERT_TRUE(zip.Open(FixturePath("comment.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("comment.zip").c_str(), CZipArchive::zipOpenReadOnly));
     zip.SetAdvanced(1000000, 2048, 4096);
     zip.GetAdvanced(&iWrite, &iGeneral, &iSearch);
     EXPECT_EQ(1024, iWrite);
@@ -67,7 +67,7 @@ TEST(ZipArchiveTest, OpenExRemembersTheDestinationAndEmptiesTheKeys)
     zip.SetBlowfishMode(true, "C:\\staging");
     zip.SetBlowfishKey("key");
     zip.SetAppendOnExtract(1);
-    CString szPath = FixturePath("level6.zip").c_str();
+    CString szPath = TestFixturePath("level6.zip").c_str();
     ASSERT_TRUE(zip.OpenEx(szPath, CZipArchive::zipOpenReadOnly, 0));
     EXPECT_EQ(Str(szPath), Str(zip.GetDestinationPath()));
     // The key belongs to one opening: a search appends no ".bf0" now.
@@ -78,17 +78,17 @@ TEST(ZipArchiveTest, OpenExRemembersTheDestinationAndEmptiesTheKeys)
 TEST(ZipArchiveTest, SystemOfTheFirstEntry)
 {
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     EXPECT_EQ(3, zip.GetSystemCompatibility());
     EXPECT_FALSE(zip.SetSystemCompatibility(2));
     EXPECT_TRUE(zip.SetSystemCompatibility(0));
     zip.Close();
-    ASSERT_TRUE(zip.Open(FixturePath("dos.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("dos.zip").c_str(), CZipArchive::zipOpenReadOnly));
     EXPECT_EQ(0, zip.GetSystemCompatibility());
     zip.Close();
 
     // Made on an unsupported system (VAX/VMS): this platform's own system stays.
-    std::string bytes = ReadBytes(FixturePath("level6.zip"));
+    std::string bytes = ReadWholeFile(TestFixturePath("level6.zip"));
     for (size_t at : CentralRecords(bytes))
         bytes[at + 5] = 2;
     CZipMemFile file;
@@ -102,7 +102,7 @@ TEST(ZipArchiveTest, CloseCanSetTheArchiveTimeToTheNewestEntry)
 {
     TempFolder folder;
     std::string path = folder.PathOf("copy.zip");
-    ASSERT_TRUE(WriteBytes(path, ReadBytes(FixturePath("level6.zip"))));
+    ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(TestFixturePath("level6.zip"))));
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(path.c_str()));
     zip.Close(CZipArchive::afNoException, true);
@@ -128,7 +128,7 @@ TEST(ZipArchiveTest, PasswordsAreSevenBitText)
     EXPECT_TRUE(zip.SetPassword(""));
     EXPECT_TRUE(zip.SetPassword("secret pass"));
 
-    ASSERT_TRUE(zip.Open(FixturePath("password.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("password.zip").c_str(), CZipArchive::zipOpenReadOnly));
     // Opening releases the password: it belongs to the archive.
     EXPECT_EQ("", Str(zip.GetPassword()));
     zip.SetPassword("secret pass");
@@ -146,7 +146,7 @@ TEST(ZipArchiveTest, PlainEntriesReadPlainWhileAPasswordIsSet)
 {
     // Whether an entry is deciphered is the entry's own flag, not the archive's password.
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     ASSERT_TRUE(zip.SetPassword("secret pass"));
     for (WORD i = 0; i < zip.GetCount(); ++i)
         EXPECT_TRUE(zip.TestFile(i)) << i;
@@ -157,7 +157,7 @@ TEST(ZipArchiveTest, PlainEntriesReadPlainWhileAPasswordIsSet)
 
 TEST(ZipArchiveTest, AFolderEntryWithDataFailsItsTest)
 {
-    std::string bytes = ReadBytes(FixturePath("tiny.zip"));
+    std::string bytes = ReadWholeFile(TestFixturePath("tiny.zip"));
     size_t at = 0;
     for (size_t record : CentralRecords(bytes))
         if (bytes.compare(record + 46, 2, "d/") == 0)
@@ -176,7 +176,7 @@ TEST(ZipArchiveTest, AFolderEntryWithDataFailsItsTest)
 TEST(ZipArchiveTest, ReadingHalfwayGivesNotAllRead)
 {
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("stream.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("stream.zip").c_str(), CZipArchive::zipOpenReadOnly));
     WORD i = (WORD)zip.FindFile("text.txt");
     ASSERT_TRUE(zip.OpenFile(i));
     EXPECT_FALSE(zip.OpenFile(i));   // one entry at a time
@@ -193,9 +193,9 @@ TEST(ZipArchiveTest, ReadingHalfwayGivesNotAllRead)
 TEST(ZipArchiveTest, WrongCrcOrDescriptorIsFoundAtClose)
 {
     // A stored entry of a plain archive: the CRC is in both headers.
-    std::string plain = ReadBytes(FixturePath("level0.zip"));
+    std::string plain = ReadWholeFile(TestFixturePath("level0.zip"));
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("level0.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level0.zip").c_str(), CZipArchive::zipOpenReadOnly));
     CZipFileHeader h;
     zip.GetFileInfo(h, (WORD)zip.FindFile("small.txt"));
     zip.Close();
@@ -205,8 +205,8 @@ TEST(ZipArchiveTest, WrongCrcOrDescriptorIsFoundAtClose)
     PutDword(plain, h.m_uOffset + 14, h.m_uCrc32 ^ 1);
 
     // An entry with a data descriptor: the CRC of the descriptor differs from the central one.
-    std::string streamed = ReadBytes(FixturePath("stream.zip"));
-    ASSERT_TRUE(zip.Open(FixturePath("stream.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    std::string streamed = ReadWholeFile(TestFixturePath("stream.zip"));
+    ASSERT_TRUE(zip.Open(TestFixturePath("stream.zip").c_str(), CZipArchive::zipOpenReadOnly));
     CZipFileHeader s;
     zip.GetFileInfo(s, (WORD)zip.FindFile("small.txt"));
     zip.Close();
@@ -236,7 +236,7 @@ TEST(ZipArchiveTest, WrongCrcOrDescriptorIsFoundAtClose)
 TEST(ZipArchiveTest, FindsByNameCaseAndFileNameOnly)
 {
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     int i = zip.FindFile("docs\\readme.txt");
     ASSERT_GE(i, 0);
     EXPECT_EQ(i, zip.FindFile("DOCS\\README.TXT"));
@@ -266,7 +266,7 @@ TEST(ZipArchiveTest, PredictedNamesInTheArchive)
     EXPECT_EQ("data\\", Str(zip.PredictFileNameInZip("C:\\data\\", true, CZipArchive::prDir)));
     EXPECT_EQ("", Str(zip.PredictFileNameInZip("", true)));
     EXPECT_EQ("", Str(zip.PredictFileNameInZip("\\\\", true)));
-    ASSERT_TRUE(zip.Open(FixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("level6.zip").c_str(), CZipArchive::zipOpenReadOnly));
     zip.SetRootPath("C:\\Data\\");
     EXPECT_EQ("C:\\Data", Str(zip.GetRootPath()));
     EXPECT_EQ("sub\\a.txt", Str(zip.PredictFileNameInZip("C:\\data\\sub\\a.txt", false)));
@@ -315,7 +315,7 @@ TEST(ZipArchiveTest, ExtractedNamesStayInsideTheTarget)
 
 TEST(ZipArchiveTest, CraftedNamesCannotWriteOutsideTheTarget)
 {
-    const std::string original = ReadBytes(FixturePath("tiny.zip"));
+    const std::string original = ReadWholeFile(TestFixturePath("tiny.zip"));
     const size_t at = original.rfind("xx/yy/evil.txt");   // the name in the central record
     ASSERT_NE(std::string::npos, at);
     struct Case
@@ -352,7 +352,7 @@ TEST(ZipArchiveTest, CraftedNamesCannotWriteOutsideTheTarget)
         EXPECT_EQ(c.bExtracted, zip.ExtractFile(uIndex, folder.PathOf("out").c_str()));
         zip.Close();
         if (c.where != nullptr) {
-            EXPECT_EQ("must stay inside\n", ReadBytes(folder.PathOf(std::string("out\\") + c.where)));
+            EXPECT_EQ("must stay inside\n", ReadWholeFile(folder.PathOf(std::string("out\\") + c.where)));
         }
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(folder.PathOf("evil.txt").c_str()));
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("C:\\yy"));

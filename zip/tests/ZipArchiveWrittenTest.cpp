@@ -73,7 +73,7 @@ protected:
                 continue;
             }
             ZipPlatform::ForceDirectory(Written("corpus\\" + name.substr(0, name.find_last_of('\\') + 1)).c_str());
-            WriteBytes(Written("corpus\\" + name), f.bytes);
+            WriteWholeFile(Written("corpus\\" + name), f.bytes);
         }
     }
 
@@ -175,13 +175,13 @@ TEST_F(ZipArchiveWrittenTest, CorpusInSplitVolumes)
         ExpectCorpus(archive, password);
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written(archive.substr(0, archive.size() - 3) + "999").c_str()));
         // Every volume but the last holds its 64 KB at most; the first begins with the span marker.
-        std::string first = ReadBytes(Written(archive.substr(0, archive.size() - 3) + "000"));
+        std::string first = ReadWholeFile(Written(archive.substr(0, archive.size() - 3) + "000"));
         EXPECT_EQ(65536u, first.size());
         EXPECT_EQ(0x08074B50u, ReadDword(first, 0));
         for (int i = 1; i < 30; ++i) {
             char ext[8];
             sprintf(ext, "%.3d", i);
-            std::string volume = ReadBytes(Written(archive.substr(0, archive.size() - 3) + ext));
+            std::string volume = ReadWholeFile(Written(archive.substr(0, archive.size() - 3) + ext));
             EXPECT_LE(volume.size(), 65536u) << ext;
         }
     }
@@ -246,8 +246,8 @@ TEST_F(ZipArchiveWrittenTest, ASpanThatFitsOnItsFirstVolumeIsAnOrdinaryArchive)
         }
         EXPECT_EQ(0, CauseOf([&] { zip.Close(); }));
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(Written("split\\" + name + ".000").c_str()));
-        std::string bytes = ReadBytes(Written(set));
-        ASSERT_TRUE(WriteBytes(Written(name + ".zip"), bytes));
+        std::string bytes = ReadWholeFile(Written(set));
+        ASSERT_TRUE(WriteWholeFile(Written(name + ".zip"), bytes));
         WriteExpectedNames(name + ".zip", names);
         if (password != nullptr) {
             WritePassword(name + ".zip", password);
@@ -300,7 +300,7 @@ TEST_F(ZipArchiveWrittenTest, AFlushedSplitSetIsReadBackWithoutClosing)
             EXPECT_TRUE(zip.TestFile(i)) << c.set << " " << i;
         }
         ASSERT_TRUE(zip.ExtractFile(4, Written(std::string("out-") + c.set).c_str()));
-        EXPECT_TRUE(Corpus()[7].bytes == ReadBytes(Written(std::string("out-") + c.set + "\\64k+1.bin")));
+        EXPECT_TRUE(Corpus()[7].bytes == ReadWholeFile(Written(std::string("out-") + c.set + "\\64k+1.bin")));
         // Written again, the directory of a set would lie behind its last volume's end record.
         EXPECT_EQ(c.bSpanned ? 0 : 1, (int)zip.AddFileFromPath(Written("corpus\\three.txt").c_str(), "three.txt", 6));
         zip.Close();
@@ -309,11 +309,11 @@ TEST_F(ZipArchiveWrittenTest, AFlushedSplitSetIsReadBackWithoutClosing)
         EXPECT_TRUE(entries[4].second == Corpus()[7].bytes);
         if (!c.bSpanned) {
             EXPECT_EQ("abc", entries[5].second);
-            EXPECT_EQ(0x04034B50u, ReadDword(ReadBytes(Written(set + ".zbm")), 0));
+            EXPECT_EQ(0x04034B50u, ReadDword(ReadWholeFile(Written(set + ".zbm")), 0));
         }
     }
     // The host's tools: the set with 7z and zip -s 0; the ordinary archive with unzip and 7z.
-    ASSERT_TRUE(WriteBytes(Written("flushed-one-volume.zip"), ReadBytes(Written("split\\flushed-one-volume.zbm"))));
+    ASSERT_TRUE(WriteWholeFile(Written("flushed-one-volume.zip"), ReadWholeFile(Written("split\\flushed-one-volume.zbm"))));
     WriteExpectedNames("flushed-one-volume.zip", {"one.bin", "five.txt", "64k-1.bin", "64k.bin", "64k+1.bin", "three.txt"});
 }
 
@@ -335,14 +335,14 @@ TEST_F(ZipArchiveWrittenTest, ASpanEndedInTheWriteBufferHasTheBytesOfOneEndedInT
             ASSERT_TRUE(zip.AddFileFromPath(path.c_str(), entry, 6)) << entry;
         }
         zip.Close();
-        archives.push_back(ReadBytes(Written(set)));
+        archives.push_back(ReadWholeFile(Written(set)));
         ::DeleteFileA(Written(set).c_str());
     }
     ASSERT_GT(archives[0].size(), 131072u);
     EXPECT_EQ(0x04034B50u, ReadDword(archives[2], 0));
     EXPECT_TRUE(archives[0] == archives[1]);
     EXPECT_TRUE(archives[0] == archives[2]);
-    ASSERT_TRUE(WriteBytes(Written("span-in-buffer.zip"), archives[2]));
+    ASSERT_TRUE(WriteWholeFile(Written("span-in-buffer.zip"), archives[2]));
     WriteExpectedNames("span-in-buffer.zip", {"empty.txt", "one.bin", "64k-1.bin", "64k+1.bin", "five.txt", "empty/"});
 }
 
@@ -356,14 +356,14 @@ TEST_F(ZipArchiveWrittenTest, EncryptedEntriesKeepTheirDescriptorsWhenTheSpanEnd
         zip.SetPassword("secret pass");
         for (int i = 0; i < 20; ++i) {
             std::string name = "file" + std::to_string(i) + ".txt";
-            WriteBytes(Written("corpus\\" + name), std::string(100, (char)('a' + i)));
+            WriteWholeFile(Written("corpus\\" + name), std::string(100, (char)('a' + i)));
             zip.AddFileFromPath(Written("corpus\\" + name).c_str(), name.c_str(), 0);
             ::DeleteFileA(Written("corpus\\" + name).c_str());
         }
         zip.Close();
     };
     write("split\\measure.zbm", 10000000);
-    DWORD uLength = (DWORD)ReadBytes(Written("split\\measure.zbm")).size();
+    DWORD uLength = (DWORD)ReadWholeFile(Written("split\\measure.zbm")).size();
     ::DeleteFileA(Written("split\\measure.zbm").c_str());
     ASSERT_GT(uLength, 2000u);
     int iCause = CauseOf([&] { write("split\\tight.zbm", (int)(uLength - 8 * 20)); });
@@ -374,7 +374,7 @@ TEST_F(ZipArchiveWrittenTest, EncryptedEntriesKeepTheirDescriptorsWhenTheSpanEnd
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(std::string(100, (char)('a' + i)), entries[(size_t)i].second);
     // The set has two volumes, none larger than asked: the directory went on to the second.
-    std::string first = ReadBytes(Written("split\\tight.000"));
+    std::string first = ReadWholeFile(Written("split\\tight.000"));
     EXPECT_FALSE(first.empty());
     EXPECT_LE(first.size(), uLength - 8 * 20);
 }

@@ -23,9 +23,9 @@ CZipAutoBuffer Password(const char* text)
 // the data; enciphered again from the same keys they must be the very same bytes.
 TEST(ZipCryptographTest, ReproducesTheBytesZipWrote)
 {
-    const std::string archive = ReadBytes(FixturePath("tiny-password.zip"));
+    const std::string archive = ReadWholeFile(TestFixturePath("tiny-password.zip"));
     CZipArchive zip;
-    ASSERT_TRUE(zip.Open(FixturePath("tiny-password.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(zip.Open(TestFixturePath("tiny-password.zip").c_str(), CZipArchive::zipOpenReadOnly));
     CZipFileHeader h;
     ASSERT_TRUE(zip.GetFileInfo(h, (WORD)zip.FindFile("b.bin")));
     zip.Close();

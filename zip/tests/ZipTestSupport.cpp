@@ -6,21 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 namespace ZipTest
 {
 
 namespace {
-
-std::string ProgramFolder()
-{
-    char sz[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, sz, MAX_PATH);
-    std::string path(sz, n);
-    return path.substr(0, path.find_last_of('\\'));
-}
 
 std::string FromHex(const std::string& hex)
 {
@@ -32,14 +23,9 @@ std::string FromHex(const std::string& hex)
 
 }  // namespace
 
-std::string FixturePath(const std::string& name)
-{
-    return ProgramFolder() + "\\fixtures\\" + name;
-}
-
 std::string WrittenPath(const std::string& name)
 {
-    return ProgramFolder() + "\\written\\" + name;
+    return TestProgramFolder() + "\\written\\" + name;
 }
 
 namespace {
@@ -85,12 +71,12 @@ void WriteExpectedNames(const std::string& archive, const std::vector<std::strin
     std::string text;
     for (const std::string& name : names)
         text += name + "\n";
-    WriteBytes(WrittenPath(archive + ".names"), text);
+    WriteWholeFile(WrittenPath(archive + ".names"), text);
 }
 
 void WritePassword(const std::string& archive, const std::string& password)
 {
-    WriteBytes(WrittenPath(archive + ".password"), password);
+    WriteWholeFile(WrittenPath(archive + ".password"), password);
 }
 
 namespace {
@@ -134,13 +120,13 @@ Entries ReadEntries(CZipMemFile& archive, const char* lpszPassword)
 
 std::string ContentPath(const std::string& relative)
 {
-    return FixturePath("content\\" + relative);
+    return TestFixturePath("content\\" + relative);
 }
 
 std::vector<ExpectedEntry> ReadTable(const std::string& archive)
 {
     std::vector<ExpectedEntry> table;
-    std::istringstream lines(ReadBytes(FixturePath(archive + ".tsv")));
+    std::istringstream lines(ReadWholeFile(TestFixturePath(archive + ".tsv")));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -157,21 +143,6 @@ std::vector<ExpectedEntry> ReadTable(const std::string& archive)
         table.push_back(e);
     }
     return table;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << f.rdbuf();
-    return bytes.str();
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), (std::streamsize)bytes.size());
-    return (bool)f;
 }
 
 DWORD ReadDword(const std::string& bytes, size_t offset)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mfc/Exception.h"
+#include "mfc/testkit/TestFiles.h"
 #include "zip/ZipActionCallback.h"
 #include "zip/ZipException.h"
 #include "zip/ZipMemFile.h"
@@ -29,7 +30,6 @@ struct ExpectedEntry
     std::string source;     // relative to fixtures\content; empty for a folder
 };
 
-std::string FixturePath(const std::string& name);
 std::string ContentPath(const std::string& relative);
 // Archives written by the tests for the host's tools to check (written\ beside the program,
 // emptied of archives when the program starts, so that no earlier run's work passes for this one).
@@ -43,10 +43,8 @@ Entries ReadEntries(const std::string& path, const char* lpszPassword = nullptr)
 Entries ReadEntries(CZipMemFile& archive, const char* lpszPassword = nullptr);
 std::vector<ExpectedEntry> ReadTable(const std::string& archive);
 
-std::string ReadBytes(const std::string& path);
 // A file of uSize bytes (past 4 GiB without the disk space: sparse), ending in tail.
 bool MakeSparseFile(const std::string& path, ULONGLONG uSize, const std::string& tail = std::string());
-bool WriteBytes(const std::string& path, const std::string& bytes);
 DWORD ReadDword(const std::string& bytes, size_t offset);
 WORD ReadWord(const std::string& bytes, size_t offset);
 void PutDword(std::string& bytes, size_t offset, DWORD value);
