@@ -1,5 +1,7 @@
 #include "ui/VaultraDlg.h"
 
+#include "engine/RunOptions.h"
+#include "foundation/RunLog.h"
 #include "foundation/StartArgument.h"
 #include "resources/ResourceIds.h"
 
@@ -15,5 +17,12 @@ BOOL CVaultraDlg::OnInitDialog()
     CDialog::OnInitDialog();
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
+    // This window cannot run a job yet: an unattended start must still end by itself rather than
+    // leave a scheduled job waiting on a window nobody sees.
+    const RunOptions& options = GetRunOptions();
+    if (options.bUnattended && options.bExitAfterJob) {
+        LogPrintf("Unattended run of job \"%s\" ended: this version cannot run jobs yet", (LPCSTR)options.strJobName);
+        PostMessage(WM_COMMAND, IDCANCEL);
+    }
     return TRUE;
 }

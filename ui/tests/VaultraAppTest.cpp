@@ -123,7 +123,7 @@ TEST_F(VaultraAppTest, AnExistingBackupGoesToTheMainDialogAndAnythingElseIsReadA
         {"\"" + m_folder.Path() + "\"", 0, m_folder.Path(), ""},
         {"\"" + m_folder.PathOf("Sunday.zbm") + "\"", 1, "", ""},
         {"-e -job \"Nightly\" -quick -noexit", 1, "", "Nightly"},
-        {"/E /JOB Weekly", 1, "", "Weekly"},
+        {"/E /JOB Weekly /NOEXIT", 1, "", "Weekly"},
     };
     int nRuns = 1;
     RunBefore(nRuns);
@@ -144,8 +144,9 @@ TEST_F(VaultraAppTest, AnExistingBackupGoesToTheMainDialogAndAnythingElseIsReadA
 TEST_F(VaultraAppTest, SwitchesOfAnUnattendedJobAreReadBeforeTheFirstRunDialogWhichIsNotShown)
 {
     UnattendedPrompts prompts;
-    CTestStartup startup("-e -job \"Nightly\"");
-    Run(startup, "-e -job \"Nightly\"");
+    // -noexit keeps the main window open for the test to close.
+    CTestStartup startup("-e -job \"Nightly\" -noexit");
+    Run(startup, "-e -job \"Nightly\" -noexit");
 
     EXPECT_EQ(1, startup.m_nParsed);
     EXPECT_EQ(1, startup.m_nFirstRunAsked);

@@ -193,4 +193,22 @@ TEST_F(VaultraProgramTest, AnUnattendedJobWithoutTheResourceLibraryEndsWithoutWa
     EXPECT_EQ(1, ReadMainNumber("RunT"));
 }
 
+TEST_F(VaultraProgramTest, AnUnattendedJobEndsByItselfUnlessToldToStayOpen)
+{
+    {
+        ProgramRun run(Program(), "-e -job \"Nightly\"", m_folder.Path());
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
+    }
+    EXPECT_EQ(1, ReadMainNumber("RunT"));
+
+    ProgramRun run(Program(), "-e -job \"Nightly\" -noexit", m_folder.Path());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(IDCANCEL, kMainCaption);
+    ASSERT_NE(nullptr, hMain) << "-noexit keeps the main window open";
+    ClickButton(hMain, IDCANCEL);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(2, ReadMainNumber("RunT"));
+}
+
 }  // namespace
