@@ -20,6 +20,7 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -192,9 +193,12 @@ protected:
     // a cancel, or 0. Gives back the CRC-32 and the size of what was written.
     int CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEncipher, CZipActionCallback* pCallback,
                    DWORD& uCrc32, DWORD& uWritten);
-    // Copies the open entry into the target (deciphering a .bf0 entry, writing at most uToWrite
-    // bytes); the cause of a cancel, or 0.
-    int CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite, CZipActionCallback* pCallback);
+    // Copies what `read` gives (chunks of nBufSize until a short one) into the target, deciphering
+    // .bf0 data and writing at most uToWrite bytes; the cause of a cancel (`moreLeft` tells 105
+    // from 106), or 0. No plain data stays behind in the freed buffers, whatever ends the copy.
+    int CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, const std::function<bool()>& moreLeft,
+                       CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite,
+                       CZipActionCallback* pCallback);
     [[noreturn]] void ThrowError(int iCause) const;
 
     // Adding, in steps.

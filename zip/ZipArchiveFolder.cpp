@@ -223,47 +223,18 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
         End(pCallback);
         return false;
     }
-    if (bDecipher)
-        nBufSize = nBufSize < 8 ? 8 : nBufSize & ~7u;
     // The zero fill of an enciphered file goes by its own size, never by its last bytes: a file
     // may well end in zero bytes itself.
     DWORD uToWrite = bDecipher && uOwnSize > 0 && uOwnSize < source.GetLength() ? uOwnSize : source.GetLength();
-    CZipAutoBuffer buffer(nBufSize);
-    CZipAutoBuffer output;
-    std::unique_ptr<CBlowfish> pCipher;
-    if (bDecipher) {
-        output.Allocate(nBufSize);
-        pCipher.reset(new CBlowfish(m_szBlowfishKey));
-    }
     int iCause = 0;
     try {
-        DWORD uRead;
-        do {
-            uRead = source.Read(buffer, nBufSize);
-            if (uRead == 0)
-                break;
-            const char* pData = buffer;
-            if (pCipher) {
-                pCipher->Decrypt(reinterpret_cast<const BYTE*>(pData), uRead, reinterpret_cast<BYTE*>(output.GetBuffer()));
-                pData = output;
-            }
-            DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
-            target.Write(pData, uWrite);
-            uToWrite -= uWrite;
-            if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
-                bool bMoreLeft = uRead == nBufSize && source.GetPosition() < source.GetLength();
-                iCause = bMoreLeft ? CZipException::abortedAction : CZipException::abortedSafely;
-                break;
-            }
-        } while (uRead == nBufSize);
+        iCause = CopyDeciphered([&source](void* pBuf, DWORD uSize) { return source.Read(pBuf, uSize); },
+                                [&source] { return source.GetPosition() < source.GetLength(); }, target, nBufSize,
+                                bDecipher, uToWrite, pCallback);
     } catch (...) {
-        memset(buffer, 0, buffer.GetSize());
         End(pCallback);
         throw;
     }
-    memset(buffer, 0, buffer.GetSize());
-    if (output.IsAllocated())
-        memset(output, 0, output.GetSize());
     target.Close();
     source.Close();
     End(pCallback);

@@ -210,7 +210,9 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
         }
         // The zero fill of an enciphered file goes when its own size is known.
         DWORD uToWrite = bBlowfish && uOwnSize > 0 && uOwnSize < header.m_uUncomprSize ? uOwnSize : header.m_uUncomprSize;
-        int iCause = CopyEntry(target, nBufSize, bBlowfish, uToWrite, pCallback);
+        int iCause = CopyDeciphered([this](void* pBuf, DWORD uSize) { return ReadFile(pBuf, uSize); },
+                                    [this] { return m_uUncomprLeft > 0; }, target, nBufSize, bBlowfish, uToWrite,
+                                    pCallback);
         bool bSuccess = CloseFile(target) == closeOk;
         if (!bSuccess && iCause == CZipException::abortedSafely)
             iCause = CZipException::abortedAction;
@@ -247,8 +249,9 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
     return true;
 }
 
-int CZipArchive::CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite,
-                           CZipActionCallback* pCallback)
+int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, const std::function<bool()>& moreLeft,
+                                CZipFile& target, DWORD nBufSize, bool bBlowfish, DWORD uToWrite,
+                                CZipActionCallback* pCallback)
 {
     // Enciphered data is deciphered in whole blocks: the chunks must be multiples of 8.
     if (bBlowfish)
@@ -260,29 +263,37 @@ int CZipArchive::CopyEntry(CZipFile& target, DWORD nBufSize, bool bBlowfish, DWO
         output.Allocate(m_iBufferSize > nBufSize ? m_iBufferSize : nBufSize);
         pCipher.reset(new CBlowfish(m_szBlowfishKey));
     }
+    auto wipe = [&buffer, &output] {
+        memset(buffer, 0, buffer.GetSize());
+        if (output.IsAllocated())
+            memset(output, 0, output.GetSize());
+    };
     int iCause = 0;
-    DWORD uRead;
-    do {
-        uRead = ReadFile(buffer, nBufSize);
-        if (uRead == 0)
-            break;
-        const char* pData = buffer;
-        if (pCipher) {
-            pCipher->Decrypt(reinterpret_cast<const BYTE*>(pData), uRead, reinterpret_cast<BYTE*>(output.GetBuffer()));
-            pData = output;
-        }
-        DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
-        target.Write(pData, uWrite);
-        uToWrite -= uWrite;
-        if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
-            iCause = CancelCause(uRead == nBufSize && m_uUncomprLeft > 0);
-            break;
-        }
-    } while (uRead == nBufSize);
-    // No plain data of the entry stays behind in freed memory.
-    memset(buffer, 0, buffer.GetSize());
-    if (output.IsAllocated())
-        memset(output, 0, output.GetSize());
+    try {
+        DWORD uRead;
+        do {
+            uRead = read(buffer, nBufSize);
+            if (uRead == 0)
+                break;
+            const char* pData = buffer;
+            if (pCipher) {
+                pCipher->Decrypt(reinterpret_cast<const BYTE*>(pData), uRead,
+                                 reinterpret_cast<BYTE*>(output.GetBuffer()));
+                pData = output;
+            }
+            DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
+            target.Write(pData, uWrite);
+            uToWrite -= uWrite;
+            if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
+                iCause = CancelCause(uRead == nBufSize && moreLeft());
+                break;
+            }
+        } while (uRead == nBufSize);
+    } catch (...) {
+        wipe();
+        throw;
+    }
+    wipe();
     return iCause;
 }
 
