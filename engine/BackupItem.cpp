@@ -48,6 +48,14 @@ void* CBackupItem::AddAuxRecord(size_t nBytes)
     return pRecord;
 }
 
+CTreeItemTag* CBackupItem::AddTreeItemTag(void* pEntry, int nCode)
+{
+    CTreeItemTag* pTag = static_cast<CTreeItemTag*>(AddAuxRecord(sizeof(CTreeItemTag)));
+    pTag->pEntry = pEntry;
+    pTag->nCode = nCode;
+    return pTag;
+}
+
 void CBackupItem::ClearData()
 {
     FreeAuxRecords();

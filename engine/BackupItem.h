@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/AddInfo.h"
+#include "engine/TreeItemTag.h"
 #include "foundation/OwnedObArray.h"
 #include "mfc/FileStatus.h"
 #include "mfc/PtrArray.h"
@@ -58,6 +59,8 @@ public:
 
     // A zeroed block the base keeps and frees with ClearData; no destructor runs on it.
     void* AddAuxRecord(size_t nBytes);
+    // A new selection-tree tag of the entry and item code, owned like the other blocks above.
+    CTreeItemTag* AddTreeItemTag(void* pEntry, int nCode);
 
     CString m_strDataFile;        // the item's data file in the backup, "Desktop.zdat" and such
     CPtrArray m_auxRecords;       // plain memory blocks of the derived item

@@ -1,4 +1,5 @@
 #include "engine/BackupItem.h"
+#include "engine/CategoryFolderTable.h"
 #include "engine/TreeItemPath.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "mfc/CommonControls.h"
@@ -77,6 +78,11 @@ TEST(BackupItem, ResetClearsThroughTheVirtualTableAndReturnsZero)
     item.m_backupList.Add(NewRecord("a", 1));
     item.m_restoreList.Add(NewRecord("b", 2));
     static_cast<int*>(item.AddAuxRecord(sizeof(int)))[0] = 5;
+    int entry = 0;
+    CTreeItemTag* pTag = item.AddTreeItemTag(&entry, 30);
+    EXPECT_EQ(&entry, pTag->pEntry);
+    EXPECT_EQ(30, pTag->nCode);
+    EXPECT_EQ(2, item.m_auxRecords.GetSize());
     EXPECT_EQ(0, item.Reset());
     EXPECT_EQ(1, item.nClears);
     EXPECT_EQ(0, item.GetCount());
@@ -203,4 +209,16 @@ TEST(BackupItem, FillTreeShowsRecordsWithATreePathAndLinksThem)
     tvi.hItem = TreeView_GetChild(tree.m_hWnd, hData);
     ASSERT_TRUE(TreeView_GetItem(tree.m_hWnd, &tvi));
     EXPECT_EQ((LPARAM)pA, tvi.lParam);
+}
+
+TEST(CategoryFolderTable, FoldersOfTheItemCodes)
+{
+    const struct { int nCode; LPCSTR pszFolder; } cases[] = {
+        {-1, ""}, {0, ""}, {5, "FilePersonal"}, {13, "Fav"}, {22, "App"}, {23, "App"},
+        {28, "OLReg"}, {43, "mbx"}, {44, ""}, {50, ""}, {51, "Registry"}, {54, "IEHistory"},
+        {55, "WinSettings"}, {71, "WinSettings"}, {72, "MSN"}, {73, "MSNMail"}, {76, "MSN"},
+        {77, "OLReg"}, {78, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.pszFolder, GetCategoryFolder(c.nCode)) << c.nCode;
 }
