@@ -24,6 +24,8 @@ function(zelvo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
   zelvo_warnings(${name})
+  # The tests' own code needs no optimisation, and the test macros take the longest to optimise.
+  target_compile_options(${name} PRIVATE -O0)
   # Runs only for the architecture this machine can execute.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     add_test(NAME ${name} COMMAND ${name})

@@ -4,7 +4,9 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-for arch in x86_64 i686; do
-  cmake -S "$root" -B "$root/build/$arch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" >/dev/null
-  cmake --build "$root/build/$arch" -j "$jobs"
-done
+# The i686 build only has to compile and link: no tests, no debug information.
+cmake -S "$root" -B "$root/build/x86_64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" >/dev/null
+cmake --build "$root/build/x86_64" -j "$jobs"
+cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686.cmake" \
+  -DZELVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/i686" -j "$jobs"
