@@ -34,15 +34,21 @@ HWND ProgramRun::WaitForWindow(int nID, const char* caption)
     m_nSoughtId = nID;
     m_pszSoughtCaption = caption;
     m_hFound = nullptr;
-    // Nothing of another process's windows reaches this thread under Wine (no window events
-    // across processes): a thread timer wakes the wait to look again.
-    UINT_PTR nTimer = ::SetTimer(nullptr, 0, kLookAgainMs, nullptr);
-    PumpUntil([this] {
+    WaitUntil([this] {
         ::EnumWindows(MatchWindow, (LPARAM)this);
         return m_hFound != nullptr;
     });
-    ::KillTimer(nullptr, nTimer);
     return m_hFound;
+}
+
+bool ProgramRun::WaitUntil(const std::function<bool()>& condition)
+{
+    // Nothing of another process's windows reaches this thread under Wine (no window events
+    // across processes): a thread timer wakes the wait to look again.
+    UINT_PTR nTimer = ::SetTimer(nullptr, 0, kLookAgainMs, nullptr);
+    BOOL bHolds = PumpUntil(condition);
+    ::KillTimer(nullptr, nTimer);
+    return bHolds != FALSE;
 }
 
 bool ProgramRun::WaitForExit()

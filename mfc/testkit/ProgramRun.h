@@ -5,6 +5,7 @@
 
 #include "mfc/Afx.h"
 
+#include <functional>
 #include <string>
 
 // The control id of a message box's text (a static control), by which tests find the box.
@@ -27,6 +28,10 @@ public:
 
     // Whether the program ended in time.
     bool WaitForExit();
+
+    // Looks again and again, while this thread's messages are handled, until the condition on
+    // the program's windows holds; false when it still does not in time.
+    static bool WaitUntil(const std::function<bool()>& condition);
 
 private:
     static BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam);
