@@ -10,6 +10,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,4 +312,138 @@ TEST_F(ScrivoProgramTest, SchemaErrorsNameTheElementsLineAndWriteNothing)
     for (const std::string& name : FolderNames(m_folder.Path()))
         EXPECT_TRUE(name.size() > 4 && (name.substr(name.size() - 4) == ".xml" || name.substr(name.size() - 4) == ".zpc"))
             << name;
+}
+
+namespace {
+
+struct OutputNameCase
+{
+    const char* name;
+    const char* xml;                     // the definition, in the case's folder
+    bool bRename;
+    std::vector<const char*> existing;   // files there from before
+    const char* output;                  // the compiled file; NULL: refused
+};
+
+}  // namespace
+
+TEST_F(ScrivoProgramTest, OutputNames)
+{
+    const OutputNameCase cases[] = {
+        {"extension replaced", "prog.xml", false, {}, "prog.zpc"},
+        {"no extension", "prog", false, {}, "prog.zpc"},
+        {"dotted folder", "my.defs\\prog", false, {}, "my.defs\\prog.zpc"},
+        {"numbered when taken", "prog.xml", true, {"prog.zpc", "prog(1).zpc"}, "prog(2).zpc"},
+        {"replaced without the rename box", "prog.xml", false, {"prog.zpc", "prog(1).zpc"}, "prog.zpc"},
+        {"definition named .zpc", "prog.zpc", false, {}, nullptr},
+        {"definition named .zpc, renamed", "prog.zpc", true, {}, "prog(1).zpc"},
+    };
+    const std::string kOldBytes = "old compiled file";
+    const std::string kDefinition = ReadWholeFile(TestFixturePath("bare.xml"));
+    const std::string kCompiled = ReadWholeFile(TestFixturePath("bare.zpc"));
+    int nCase = 0;
+    for (const OutputNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = "case" + std::to_string(nCase++);
+        ASSERT_TRUE(m_folder.MakeFolder(folder));
+        ASSERT_TRUE(m_folder.MakeFolder(folder + "\\my.defs"));
+        ASSERT_TRUE(m_folder.WriteBytes(folder + "\\" + c.xml, kDefinition));
+        for (const char* name : c.existing)
+            ASSERT_TRUE(m_folder.WriteBytes(folder + "\\" + name, kOldBytes));
+
+        std::string result = m_window.Compile(m_folder.PathOf(folder + "\\" + c.xml), c.bRename);
+        if (c.output == nullptr) {
+            EXPECT_EQ(std::string(kOutputFailed) + "\r\nThe compiled file would replace the program definition file itself.",
+                      result);
+            EXPECT_EQ(m_folder.PathOf(folder + "\\" + c.xml), m_window.OutputPath());
+            EXPECT_EQ(kDefinition, m_folder.ReadBytes(folder + "\\" + c.xml));
+            continue;
+        }
+        EXPECT_EQ(kSuccess, result);
+        EXPECT_EQ(m_folder.PathOf(folder + "\\" + c.output), m_window.OutputPath());
+        EXPECT_EQ(kCompiled, m_folder.ReadBytes(folder + "\\" + c.output));
+        for (const char* name : c.existing) {
+            if (std::string(name) != c.output) {
+                EXPECT_EQ(kOldBytes, m_folder.ReadBytes(folder + "\\" + name)) << name;
+            }
+        }
+    }
+}
+
+TEST_F(ScrivoProgramTest, AnOutputFileHeldOpenStaysAsItWasAndNoTemporaryFileIsLeft)
+{
+    CopyFixture("bare.xml", "prog.xml");
+    const std::string kOldBytes = "old compiled file";
+    ASSERT_TRUE(m_folder.WriteBytes("prog.zpc", kOldBytes));
+    HANDLE hHeld = ::CreateFileA(m_folder.PathOf("prog.zpc").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+
+    std::string result = m_window.Compile(m_folder.PathOf("prog.xml"));
+    ::CloseHandle(hHeld);
+    // The system's reason: Windows calls it a sharing violation, Wine a denied access.
+    std::string path = m_folder.PathOf("prog.zpc");
+    EXPECT_THAT(result, ::testing::AnyOf(std::string(kOutputFailed) + "\r\nA sharing violation occurred while accessing " + path + ".",
+                                         std::string(kOutputFailed) + "\r\nAccess to " + path + " was denied."));
+    EXPECT_EQ(kOldBytes, m_folder.ReadBytes("prog.zpc"));
+    EXPECT_EQ((std::vector<std::string>{"prog.xml", "prog.zpc"}), FolderNames(m_folder.Path()));
+}
+
+TEST_F(ScrivoProgramTest, AFullDiskStopsTheWriteWithTheOldFileKeptAndNoTemporaryFileLeft)
+{
+    // A small file system the test run mounts in the build tree, when the machine allows it.
+    std::string folder = TestProgramFolder() + "\\full_disk";
+    std::string reason = ReadWholeFile(folder + ".skip");
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    if (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no small file system is mounted at " << folder << " (the test run mounts one)";
+
+    std::string xml = folder + "\\prog.xml";
+    std::string zpc = folder + "\\prog.zpc";
+    std::string filler = folder + "\\filler.bin";
+    struct Cleanup
+    {
+        std::vector<std::string> files;
+        ~Cleanup()
+        {
+            for (const std::string& file : files)
+                ::DeleteFileA(file.c_str());
+        }
+    } cleanup{{filler, zpc, xml}};
+    const std::string kOldBytes = "old compiled file";
+    ASSERT_TRUE(WriteWholeFile(xml, ReadWholeFile(TestFixturePath("bare.xml"))));
+    ASSERT_TRUE(WriteWholeFile(zpc, kOldBytes));
+    // Every byte left is taken.
+    HANDLE hFiller = ::CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFiller);
+    std::string chunk(4096, 'x');
+    DWORD nWritten = 0;
+    while (::WriteFile(hFiller, chunk.data(), (DWORD)chunk.size(), &nWritten, nullptr) && nWritten == chunk.size()) {
+    }
+    while (::WriteFile(hFiller, chunk.data(), 1, &nWritten, nullptr) && nWritten == 1) {
+    }
+    DWORD dwError = ::GetLastError();
+    ::CloseHandle(hFiller);
+    ASSERT_EQ((DWORD)ERROR_DISK_FULL, dwError);
+
+    EXPECT_EQ(std::string(kOutputFailed) + "\r\nDisk full while accessing " + zpc + ".", m_window.Compile(xml));
+    EXPECT_EQ(kOldBytes, ReadWholeFile(zpc));
+    EXPECT_EQ((std::vector<std::string>{"filler.bin", "prog.xml", "prog.zpc"}), FolderNames(folder));
+}
+
+TEST(ScrivoProgram, WithoutItsResourceLibraryTheProgramSaysSoAndEnds)
+{
+    TempFolder folder;
+    std::string program = folder.PathOf("Scrivo.exe");
+    ASSERT_TRUE(::CopyFileA(Program().c_str(), program.c_str(), FALSE));
+    // The library beside the test program, in the folder the program starts in, is not its own.
+    ProgramRun run(program, "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hBox = run.WaitForWindow(kMessageBoxTextId);
+    ASSERT_NE(nullptr, hBox) << "no message";
+    EXPECT_EQ(kMissingResourceDll, std::string(GetControlText(hBox, kMessageBoxTextId)));
+    EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDC_SCRIVO_COMPILE));
+    SaveScreenshot(hBox, "scrivo_missing_resource_library");
+    ClickButton(hBox, IDOK);
+    EXPECT_TRUE(run.WaitForExit());
 }
