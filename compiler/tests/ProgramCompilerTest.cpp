@@ -246,3 +246,21 @@ TEST(CDataApp_Var, IsStoredAndLoadedByItsClassName)
     EXPECT_STREQ("C:\\x", pVar->m_strTexts[2]);
     delete pLoaded;
 }
+
+TEST_F(ProgramCompilerTest, AnOutputThatIsTheDefinitionUnderAnotherNameIsRefused)
+{
+    const std::string kDefinition = Definition("");
+    ASSERT_TRUE(m_folder.WriteBytes("def.xml", kDefinition));
+    ASSERT_TRUE(m_folder.MakeFolder("sub"));
+    ASSERT_TRUE(::CreateHardLinkA(m_folder.PathOf("linked.zpc").c_str(), m_folder.PathOf("def.xml").c_str(), nullptr));
+    m_compiler.SetXmlPath(m_folder.PathOf("def.xml").c_str());
+    for (std::string output : {m_folder.PathOf("sub\\..\\DEF.XML"), m_folder.PathOf("linked.zpc")}) {
+        SCOPED_TRACE(output);
+        m_compiler.SetOutputPath(output.c_str(), FALSE);
+        CString strError;
+        EXPECT_EQ(CGException::outputNotCreated, m_compiler.Compile(strError));
+        EXPECT_STREQ("Failed to create output file name\r\nThe compiled file would replace the program definition file itself.",
+                     strError);
+        EXPECT_EQ(kDefinition, m_folder.ReadBytes("def.xml"));
+    }
+}
