@@ -29,13 +29,3 @@ CString CGException::Format() const
         strText += "\r\n" + m_strElementText;
     return strText;
 }
-
-BOOL CGException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
-{
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
-    if (lpszError == nullptr || nMaxError == 0)
-        return FALSE;
-    lstrcpynA(lpszError, Format(), (int)nMaxError);
-    return TRUE;
-}

@@ -53,7 +53,6 @@ public:
     // The message, then "\r\nIn Line: " and the line when there is one, then "\r\n" and the
     // element's source when there is one.
     CString Format() const;
-    BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) override;
 
     // The text of a code from the resource library; "Error n" when the library lacks it.
     static CString MessageText(int nCode);

@@ -22,7 +22,7 @@ CString FullPath(LPCSTR pszPath)
 }
 
 // Whether two paths name one file: the same full path, or (for existing files) the same file
-// under another name, such as its short name.
+// under another name, such as its short name or another link to it.
 BOOL IsSameFile(LPCSTR pszFirst, LPCSTR pszSecond)
 {
     if (FullPath(pszFirst).CompareNoCase(FullPath(pszSecond)) == 0)
@@ -46,7 +46,8 @@ BOOL IsSameFile(LPCSTR pszFirst, LPCSTR pszSecond)
 // The reason of a failed system call on the output file, as a file exception words it.
 CString SystemReason(DWORD dwError, LPCSTR pszPath)
 {
-    return TakeExceptionMessage(new CFileException(CFileException::OsErrorToException((LONG)dwError), (LONG)dwError, pszPath));
+    int nCause = CFileException::OsErrorToException((LONG)dwError);
+    return TakeExceptionMessage(new CFileException(nCause, (LONG)dwError, pszPath));
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(CompilerDlgTest, CompileWithoutAnExistingFileSaysSoAndLeavesTheResult)
     SetControlText(Dialog(), IDC_SCRIVO_OUTPUT_PATH, "C:\\before.zpc");
     const char kPleaseEnter[] = "Please enter the path of an existing program definition file (XML).";
     PromptScript script;
-    script.ExpectMessageBox(IDOK, kPleaseEnter).ExpectMessageBox(IDOK, kPleaseEnter).ExpectMessageBox(IDOK, kPleaseEnter);
+    for (int i = 0; i < 3; ++i)
+        script.ExpectMessageBox(IDOK, kPleaseEnter);
     for (std::string path : {std::string(), TestProgramFolder() + "\\missing.xml", TestProgramFolder()}) {
         SCOPED_TRACE(path);
         SetControlText(Dialog(), IDC_SCRIVO_XML_PATH, path.c_str());

@@ -187,7 +187,8 @@ TEST_F(ProgramCompilerTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CString strError;
-        std::string path = std::string("<Path><FileName>f</FileName><Type>") + c.text + "</Type><KeyName>k</KeyName></Path>";
+        std::string path =
+            std::string("<Path><FileName>f</FileName><Type>") + c.text + "</Type><KeyName>k</KeyName></Path>";
         std::string links = std::string("<Links><Link><IconIndex>") + c.text + "</IconIndex></Link></Links>";
         ASSERT_EQ(0, Compile(Definition(path + links), strError)) << (LPCSTR)strError;
         EXPECT_EQ(c.nValue, Program().m_nDetectionKind);
@@ -259,7 +260,8 @@ TEST_F(ProgramCompilerTest, AnOutputThatIsTheDefinitionUnderAnotherNameIsRefused
         m_compiler.SetOutputPath(output.c_str(), FALSE);
         CString strError;
         EXPECT_EQ(CGException::outputNotCreated, m_compiler.Compile(strError));
-        EXPECT_STREQ("Failed to create output file name\r\nThe compiled file would replace the program definition file itself.",
+        EXPECT_STREQ("Failed to create output file name\r\n"
+                     "The compiled file would replace the program definition file itself.",
                      strError);
         EXPECT_EQ(kDefinition, m_folder.ReadBytes("def.xml"));
     }

@@ -177,7 +177,8 @@ const char kPathChildren[] = "<FileName>pad.exe</FileName><Type>1</Type><KeyName
 std::string Definition(const std::string& main, const std::string& version, const std::string& path,
                        const std::string& restore, const std::string& extra = std::string())
 {
-    std::string text = "<Backup>\r\n<Program>\r\n" + main + "\r\n" + version + "\r\n" + path + "\r\n" + restore + "\r\n";
+    std::string text =
+        "<Backup>\r\n<Program>\r\n" + main + "\r\n" + version + "\r\n" + path + "\r\n" + restore + "\r\n";
     if (!extra.empty())
         text += extra + "\r\n";
     return text + "</Program>\r\n</Backup>\r\n";
@@ -211,13 +212,15 @@ std::vector<SchemaCase> SchemaCases()
 {
     // A valid program, then one without Restore on line 8.
     std::string twoPrograms = WithExtra(std::string());
-    twoPrograms.insert(twoPrograms.find("</Backup>"),
-                       "<Program>\r\n" + std::string(kMain) + "\r\n" + kVersion + "\r\n" + kPath + "\r\n</Program>\r\n");
+    std::string second =
+        "<Program>\r\n" + std::string(kMain) + "\r\n" + kVersion + "\r\n" + kPath + "\r\n</Program>\r\n";
+    twoPrograms.insert(twoPrograms.find("</Backup>"), second);
     return {
         {"not well-formed", Definition("<Main><Name>Pad</Name></Mian>", kVersion, kPath, kRestore),
          "End tag does not correspond to Main", 3, nullptr},
         {"empty file", "", "Element tag not found", 1, nullptr},
-        {"another root", "<Programs>\r\n<Program/>\r\n</Programs>\r\n", "Could not find \"Backup\" main tag", 1, nullptr},
+        {"another root", "<Programs>\r\n<Program/>\r\n</Programs>\r\n", "Could not find \"Backup\" main tag", 1,
+         nullptr},
         {"Backup without children", "\r\n<Backup>\r\n</Backup>\r\n", "Could not find \"Backup\" main tag", 2, nullptr},
         {"Backup without Program", "<Backup>\r\n<Comment>x</Comment>\r\n</Backup>", "Could not find \"Program\" tag", 1,
          nullptr},
@@ -242,11 +245,13 @@ std::vector<SchemaCase> SchemaCases()
          "Could not find \"RegistryKeys -> Key\" tag", 8, nullptr},
         {"empty inner Key", WithExtra("<RegistryKeys>\r\n<Key><Value>v</Value>\r\n<Key/></Key>\r\n</RegistryKeys>"),
          "Could not find \"RegistryKeys -> Key\" tag", 9, nullptr},
-        {"Key IncludeSub", WithExtra("<RegistryKeys>\r\n<Key IncludeSub=\"yes\">HKEY_CURRENT_USER\\Pad</Key>\r\n</RegistryKeys>"),
+        {"Key IncludeSub",
+         WithExtra("<RegistryKeys>\r\n<Key IncludeSub=\"yes\">HKEY_CURRENT_USER\\Pad</Key>\r\n</RegistryKeys>"),
          "Error while Parsing \"IncludeSub\" Attribute inside \"Key\" tag", 8, nullptr},
         {"File To without From", WithExtra("<Files>\r\n<File>\r\n  <To>C:\\Pad</To>\r\n  </File>\r\n</Files>"),
          "To wihtout From, Must write from tag", 9, "<To>C:\\Pad</To>\r\n  "},
-        {"IconIndex -1", WithExtra("<Links>\r\n<Link><Target>t</Target>\r\n    <IconIndex>-1</IconIndex>\r\n</Link>\r\n</Links>"),
+        {"IconIndex -1",
+         WithExtra("<Links>\r\n<Link><Target>t</Target>\r\n    <IconIndex>-1</IconIndex>\r\n</Link>\r\n</Links>"),
          "Icon index is invalid", 9, "<IconIndex>-1</IconIndex>\r\n"},
         {"no Restore", Definition(kMain, kVersion, kPath, ""), "Could not find \"Restore\" tag", 2, nullptr},
         {"Restore without RestorePath", RestoreWith("<RestoreNote>n</RestoreNote>"),
@@ -258,16 +263,18 @@ std::vector<SchemaCase> SchemaCases()
         {"Folder To without From",
          WithExtra("<Folders>\r\n<Folder IncludeSub=\"false\">\r\n\t<To>C:\\Data</To>\r\n</Folder>\r\n</Folders>"),
          "To wihtout From, Must write from tag", 9, "<To>C:\\Data</To>\r\n"},
-        {"Folder IncludeSub", WithExtra("<Folders>\r\n<Folder IncludeSub=\"no\"><From>C:\\Data</From></Folder>\r\n</Folders>"),
+        {"Folder IncludeSub",
+         WithExtra("<Folders>\r\n<Folder IncludeSub=\"no\"><From>C:\\Data</From></Folder>\r\n</Folders>"),
          "Could not parse \"Folders -> IncludeSub\" tag", 8, nullptr},
         {"NeverUninstall", WithExtra("<Files>\r\n<File><NeverUninstall>yes</NeverUninstall></File>\r\n</Files>"),
          "Could not parse \"File -> NeverUninstall\" tag", 8, nullptr},
-        {"CompareTimeStamp", WithExtra("<Files>\r\n<File>\r\n<CompareTimeStamp>0</CompareTimeStamp></File>\r\n</Files>"),
+        {"CompareTimeStamp",
+         WithExtra("<Files>\r\n<File>\r\n<CompareTimeStamp>0</CompareTimeStamp></File>\r\n</Files>"),
          "Could not parse \"File -> CompareTimeStamp\" tag", 9, nullptr},
         {"RegServer", WithExtra("<Files>\r\n<File><RegServer>on</RegServer></File>\r\n</Files>"),
          "Could not parse \"File -> RegServer\" tag", 8, nullptr},
-        {"URL", WithExtra("<Links>\r\n<Link><URL>yes</URL></Link>\r\n</Links>"), "Error while Parsing \"Links -> URL\" tag",
-         8, nullptr},
+        {"URL", WithExtra("<Links>\r\n<Link><URL>yes</URL></Link>\r\n</Links>"),
+         "Error while Parsing \"Links -> URL\" tag", 8, nullptr},
         {"Enable with a leading blank", PathWith(std::string(kPathChildren) + "<Enable> true</Enable>"),
          "Error while Parsing \"Path -> Enable\" tag", 5, nullptr},
         {"PathMustExist", RestoreWith("<RestorePath>r</RestorePath><PathMustExist>1</PathMustExist>"),
@@ -309,9 +316,10 @@ TEST_F(ScrivoProgramTest, SchemaErrorsNameTheElementsLineAndWriteNothing)
             SaveScreenshot(m_window.Handle(), "scrivo_schema_error");
     }
     // Nothing but the definitions and the old files: no temporary file either.
-    for (const std::string& name : FolderNames(m_folder.Path()))
-        EXPECT_TRUE(name.size() > 4 && (name.substr(name.size() - 4) == ".xml" || name.substr(name.size() - 4) == ".zpc"))
-            << name;
+    for (const std::string& name : FolderNames(m_folder.Path())) {
+        std::string extension = name.substr(name.size() - std::min<size_t>(name.size(), 4));
+        EXPECT_TRUE(extension == ".xml" || extension == ".zpc") << name;
+    }
 }
 
 namespace {
@@ -353,7 +361,8 @@ TEST_F(ScrivoProgramTest, OutputNames)
 
         std::string result = m_window.Compile(m_folder.PathOf(folder + "\\" + c.xml), c.bRename);
         if (c.output == nullptr) {
-            EXPECT_EQ(std::string(kOutputFailed) + "\r\nThe compiled file would replace the program definition file itself.",
+            EXPECT_EQ(std::string(kOutputFailed) + "\r\n" +
+                          "The compiled file would replace the program definition file itself.",
                       result);
             EXPECT_EQ(m_folder.PathOf(folder + "\\" + c.xml), m_window.OutputPath());
             EXPECT_EQ(kDefinition, m_folder.ReadBytes(folder + "\\" + c.xml));
@@ -375,15 +384,17 @@ TEST_F(ScrivoProgramTest, AnOutputFileHeldOpenStaysAsItWasAndNoTemporaryFileIsLe
     CopyFixture("bare.xml", "prog.xml");
     const std::string kOldBytes = "old compiled file";
     ASSERT_TRUE(m_folder.WriteBytes("prog.zpc", kOldBytes));
-    HANDLE hHeld = ::CreateFileA(m_folder.PathOf("prog.zpc").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE hHeld =
+        ::CreateFileA(m_folder.PathOf("prog.zpc").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
 
     std::string result = m_window.Compile(m_folder.PathOf("prog.xml"));
     ::CloseHandle(hHeld);
     // The system's reason: Windows calls it a sharing violation, Wine a denied access.
     std::string path = m_folder.PathOf("prog.zpc");
-    EXPECT_THAT(result, ::testing::AnyOf(std::string(kOutputFailed) + "\r\nA sharing violation occurred while accessing " + path + ".",
-                                         std::string(kOutputFailed) + "\r\nAccess to " + path + " was denied."));
+    std::string failed = std::string(kOutputFailed) + "\r\n";
+    EXPECT_THAT(result, ::testing::AnyOf(failed + "A sharing violation occurred while accessing " + path + ".",
+                                         failed + "Access to " + path + " was denied."));
     EXPECT_EQ(kOldBytes, m_folder.ReadBytes("prog.zpc"));
     EXPECT_EQ((std::vector<std::string>{"prog.xml", "prog.zpc"}), FolderNames(m_folder.Path()));
 }
