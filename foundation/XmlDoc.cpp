@@ -26,7 +26,7 @@ const Entity kEntities[] = {{"&lt;", '<'}, {"&amp;", '&'}, {"&gt;", '>'}, {"&apo
 
 }  // namespace
 
-CXmlDoc::CXmlDoc() : m_nMainPos(0), m_nChildPos(0), m_nDepth(0)
+CXmlDoc::CXmlDoc() : m_nErrorLine(0), m_nMainPos(0), m_nChildPos(0), m_nDepth(0)
 {
     Clear();
 }
@@ -48,12 +48,13 @@ BOOL CXmlDoc::SetText(const CString& strText)
 {
     m_strDoc = strText;
     m_strError.Empty();
+    m_nErrorLine = 0;
     Clear();
     m_elements.reserve((size_t)m_strDoc.GetLength() / 64 + 8);
     int nTop = ParseElement(0, 1);
     if (nTop <= 0) {
-        if (nTop == 0)
-            m_strError = "Element tag not found";   // the text starts with an end tag
+        if (nTop == 0)   // the text starts with an end tag
+            Fail("Element tag not found", m_elements[0].nContent);
         Clear();
         return FALSE;
     }
@@ -70,6 +71,7 @@ BOOL CXmlDoc::LoadFile(LPCSTR pszPath)
         if (nLength > (ULONGLONG)(INT_MAX - 1)) {
             m_strDoc.Empty();
             m_strError = "File too large";
+            m_nErrorLine = 0;
             Clear();
             return FALSE;
         }
@@ -80,6 +82,7 @@ BOOL CXmlDoc::LoadFile(LPCSTR pszPath)
         e->Delete();
         m_strDoc.Empty();
         m_strError = "File could not be read";
+        m_nErrorLine = 0;
         Clear();
         return FALSE;
     }
@@ -154,12 +157,22 @@ int CXmlDoc::NewElement(int nParent, int nStart)
     return (int)m_elements.size() - 1;
 }
 
-int CXmlDoc::Fail(LPCSTR pszText, int nNameOf)
+int CXmlDoc::Fail(LPCSTR pszText, int nPos, int nNameOf)
 {
     m_strError = pszText;
     if (nNameOf > 0)
         m_strError.Replace("%s", GetElementName(nNameOf));
+    m_nErrorLine = LineAt(nPos);
     return -1;
+}
+
+int CXmlDoc::LineAt(int nPos) const
+{
+    nPos = std::min(nPos, m_strDoc.GetLength());
+    if (nPos < 0)
+        return 0;
+    const char* p = m_strDoc;
+    return 1 + (int)std::count(p, p + nPos, '\n');
 }
 
 // The end of a processing instruction, comment, CDATA section or declaration whose "?" or "!"
@@ -198,12 +211,12 @@ int CXmlDoc::ParseElement(int nParent, int nDepth)
     for (;;) {
         nLt = FindChar('<', nPos);
         if (nLt < 0)
-            return Fail("Element tag not found");
+            return Fail("Element tag not found", nPos);
         token = Token{0, 0, nLt + 1, FALSE};
         if (!NextToken(token))
-            return Fail("Abrupt end within tag");
+            return Fail("Abrupt end within tag", nLt);
         if (token.bQuoted)
-            return Fail("Tag starts with quote");
+            return Fail("Tag starts with quote", nLt);
         char ch = p[token.nFirst];
         if (ch == '/') {
             m_elements[nParent].nContent = nLt;
@@ -213,16 +226,16 @@ int CXmlDoc::ParseElement(int nParent, int nDepth)
             break;
         nPos = SkipConstruct(token);
         if (nPos < 0)
-            return Fail("End of tag not found");
+            return Fail("End of tag not found", nLt);
         m_elements[nParent].nContent = nPos;
     }
 
     int nIndex = NewElement(nParent, nLt);
     if (nDepth > kMaxDepth)
-        return Fail("Element %s nested too deeply", nIndex);
+        return Fail("Element %s nested too deeply", nLt, nIndex);
     do {
         if (!NextToken(token))
-            return Fail("End of tag not found");
+            return Fail("End of tag not found", nLt);
     } while (token.bQuoted || p[token.nFirst] != '>');
     int nGt = token.nFirst;
     Element& element = m_elements[nIndex];
@@ -259,12 +272,12 @@ int CXmlDoc::ReadEndTag(int nIndex, int nLt)
     Token token{0, 0, nLt + 1, FALSE};
     NextToken(token);   // the "/" the child scan stopped at
     if (!NextToken(token))
-        return Fail("End tag not completed for element %s", nIndex);
+        return Fail("End tag not completed for element %s", nLt, nIndex);
     if (TokenText(token) != GetElementName(nIndex))
-        return Fail("End tag does not correspond to %s", nIndex);
+        return Fail("End tag does not correspond to %s", nLt, nIndex);
     do {
         if (!NextToken(token))
-            return Fail("End tag not completed for element %s", nIndex);
+            return Fail("End tag not completed for element %s", nLt, nIndex);
     } while (token.bQuoted || m_strDoc[token.nFirst] != '>');
     Element& element = m_elements[nIndex];
     element.nContent = nLt;
@@ -381,4 +394,50 @@ CString CXmlDoc::DecodeEntities(int nFrom, int nTo) const
         i += nTaken;
     }
     return strText;
+}
+
+BOOL CXmlDoc::FindAttribute(int nIndex, Token& token, LPCSTR pszName) const
+{
+    token = Token{0, 0, m_elements[nIndex].nStart + 1, FALSE};
+    const char* p = m_strDoc;
+    int nNumber = 0;     // of the token read; the tag name is token 0
+    int nMatched = -1;   // the token that named the attribute
+    while (NextToken(token)) {
+        if (!token.bQuoted) {
+            char ch = p[token.nFirst];
+            if (ch == '>' || ch == '/')
+                return FALSE;
+            if (ch != '=' && nMatched < 0 && nNumber > 0) {
+                if (*pszName == '\0')
+                    return TRUE;
+                if (TokenText(token) == pszName)
+                    nMatched = nNumber;
+            }
+        } else if (nMatched >= 0 && nNumber == nMatched + 2) {
+            return TRUE;
+        }
+        ++nNumber;
+    }
+    return FALSE;
+}
+
+CString CXmlDoc::GetAttribute(int nIndex, LPCSTR pszName) const
+{
+    Token token;
+    if (pszName == nullptr || *pszName == '\0' || !IsValidIndex(nIndex) || !FindAttribute(nIndex, token, pszName))
+        return CString();
+    return DecodeEntities(token.nFirst, token.nLast + 1);
+}
+
+CString CXmlDoc::GetChildSource() const
+{
+    if (!IsValidIndex(m_nChildPos))
+        return CString();
+    const Element& element = m_elements[m_nChildPos];
+    return CString((LPCSTR)m_strDoc + element.nStart, element.nNext - element.nStart);
+}
+
+int CXmlDoc::GetElementLine(int nIndex) const
+{
+    return IsValidIndex(nIndex) ? LineAt(m_elements[nIndex].nStart) : 0;
 }

@@ -2,7 +2,8 @@
 // SetText indexes the element structure of the whole document in one pass and keeps the text as
 // it is; a cursor then walks the index: a main element, one child of it, and how often the walk
 // went into an element. Processing instructions, comments, CDATA sections and declarations are
-// skipped over, attributes are not indexed, and only the first top-level element is.
+// skipped over, attributes are not indexed (GetAttribute reads them from the start tag when
+// asked), and only the first top-level element is.
 #pragma once
 
 #include "mfc/String.h"
@@ -55,7 +56,21 @@ public:
     // starts its content, else the content with the five predefined entities decoded, untrimmed.
     // Empty otherwise.
     CString GetElementText(int nIndex) const;
+    // The value of the attribute pszName in the start tag of the element, with the five
+    // predefined entities decoded. Only the form name="value" counts (blanks around "=" allowed):
+    // an attribute in single quotes or without quotes, a missing attribute and a NULL or empty
+    // name all give an empty text.
+    CString GetAttribute(int nIndex, LPCSTR pszName) const;
+    // The source of the child element: from its "<" up to the next "<" after it, so with the
+    // line break and indentation that follow it. Empty when there is no child position.
+    CString GetChildSource() const;
+    // The line of the element's "<", counted from 1; 0 for an index outside the document.
+    int GetElementLine(int nIndex) const;
+
     const CString& GetErrorText() const { return m_strError; }
+    // The line at which the text stopped parsing, counted from 1; 0 when the failure was not in
+    // the text (the file could not be read).
+    int GetErrorLine() const { return m_nErrorLine; }
 
 protected:
     // One record per element; offsets are byte positions in the document text.
@@ -86,6 +101,10 @@ protected:
     // Reads the token at or after token.nNext; FALSE at the end of the text.
     BOOL NextToken(Token& token) const;
     CString TokenText(const Token& token) const;
+    // Scans the start tag of the element for the attribute pszName (the first attribute when the
+    // name is empty); TRUE with token holding its double-quoted value (the attribute's name for an
+    // empty name). Quoted values of other attributes are never taken for names.
+    BOOL FindAttribute(int nIndex, Token& token, LPCSTR pszName) const;
     BOOL IsValidIndex(int nIndex) const { return nIndex > 0 && nIndex < (int)m_elements.size(); }
 
     CString m_strDoc;
@@ -96,7 +115,10 @@ private:
     int ReadEndTag(int nIndex, int nLt);
     int SkipConstruct(const Token& token);
     int NewElement(int nParent, int nStart);
-    int Fail(LPCSTR pszText, int nNameOf = 0);
+    // Keeps the text (with the element's name for "%s") and the line of nPos; returns -1.
+    int Fail(LPCSTR pszText, int nPos, int nNameOf = 0);
+    // The line of a text position, counted from 1; 0 for a negative position.
+    int LineAt(int nPos) const;
     BOOL MatchesName(int nIndex, LPCSTR pszName) const;
     int FindChar(char ch, int nFrom) const;
     int FindText(LPCSTR pszText, int nFrom) const;
@@ -104,6 +126,7 @@ private:
     void Clear();
 
     CString m_strError;
+    int m_nErrorLine;
     int m_nMainPos;
     int m_nChildPos;
     int m_nDepth;

@@ -104,3 +104,23 @@
 #define IDC_LAYOUT_TEXT 1019
 #define IDS_LAYOUT_NORMAL 316
 #define IDS_LAYOUT_EASY 317
+
+// ---- Program-definition compiler (Tonvel) ----
+#define IDD_SCRIVO_ABOUT 100
+#define IDD_SCRIVO_DIALOG 102
+#define IDI_SCRIVO 128
+#define IDS_SCRIVO_ABOUT 101
+#define IDS_SCRIVO_NO_XML_FILE 102
+// The message of code n (0-34) is string IDS_SCRIVO_MESSAGE_FIRST + n.
+#define IDS_SCRIVO_MESSAGE_FIRST 103
+// Controls of the main dialog; the Help button has id 3.
+#define IDC_SCRIVO_XML_PATH 1000
+#define IDC_SCRIVO_OPEN 1001
+#define IDC_SCRIVO_COMPILE 1002
+#define IDC_SCRIVO_RESULT 1004
+#define IDC_SCRIVO_OUTPUT_PATH 1005
+#define IDC_SCRIVO_RENAME 1006
+#define IDC_SCRIVO_HELP 3
+// The About entry of the system menu (system commands 16 to 31 open the About box).
+#define IDM_SCRIVO_ABOUT 0x0010
+// ---- end of the program-definition compiler ----

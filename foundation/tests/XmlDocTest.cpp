@@ -251,3 +251,105 @@ TEST(CXmlDoc, LoadFile)
     EXPECT_EQ("File could not be read", doc.GetErrorText());
     EXPECT_FALSE(doc.FindNext());
 }
+
+TEST(CXmlDoc, AttributesOfTheStartTag)
+{
+    struct Case
+    {
+        const char* xml;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"<Key IncludeSub=\"false\">k</Key>", "IncludeSub", "false"},
+        {"<Key IncludeSub  =\r\n\t\"false\">k</Key>", "IncludeSub", "false"},
+        {"<Key IncludeSub='false'>k</Key>", "IncludeSub", ""},
+        {"<Key IncludeSub=false>k</Key>", "IncludeSub", ""},
+        {"<Key IncludeSub>k</Key>", "IncludeSub", ""},
+        {"<Key IncludeSub x=\"false\">k</Key>", "IncludeSub", ""},
+        {"<Key Note=\"IncludeSub\" IncludeSub=\"true\">k</Key>", "IncludeSub", "true"},
+        {"<Key IncludeSub=\"1\" IncludeSub=\"2\">k</Key>", "IncludeSub", "1"},
+        {"<Folder Extension=\"a&amp;b &lt;&quot;\"/>", "Extension", "a&b <\""},
+        {"<Folder Extension=\"&nbsp;\"/>", "Extension", "&nbsp;"},
+        {"<Folder IncludeSub=\"false\" Extension=\"txt\"/>", "Extension", "txt"},
+        {"<Folder IncludeSub=\"false\" / Extension=\"txt\">x</Folder>", "Extension", ""},
+        {"<Folder Extension=\"\"/>", "Extension", ""},
+        {"<Key includesub=\"false\">k</Key>", "IncludeSub", ""},
+        {"<Key>k</Key>", "IncludeSub", ""},
+        {"<Key IncludeSub=\"false\">k</Key>", "Key", ""},
+        {"<Key IncludeSub=\"false\">k</Key>", "", ""},
+        {"<Key IncludeSub=\"false\">k</Key>", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.SetText(c.xml)) << (LPCSTR)doc.GetErrorText();
+        ASSERT_TRUE(doc.FindNext());
+        EXPECT_EQ(c.value, doc.GetAttribute(doc.GetMainPosition(), c.name));
+    }
+    CXmlDoc doc;
+    EXPECT_EQ("", doc.GetAttribute(1, "IncludeSub"));   // nothing loaded
+}
+
+TEST(CXmlDoc, ChildSourceAndLines)
+{
+    const char kXml[] =
+        "<Backup>\r\n"
+        "  <Files>\r\n"
+        "    <File><To>C:\\a</To>\r\n"
+        "      <Filter>yes</Filter>\r\n"
+        "    </File>\r\n"
+        "  </Files>\n"
+        "<Last/></Backup>";
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.SetText(kXml)) << (LPCSTR)doc.GetErrorText();
+    EXPECT_EQ("", doc.GetChildSource());
+    ASSERT_TRUE(doc.FindNext("Backup"));
+    EXPECT_EQ(1, doc.GetElementLine(doc.GetMainPosition()));
+    ASSERT_TRUE(doc.FindNextChild("Files"));
+    ASSERT_TRUE(doc.EnterChild());
+    ASSERT_TRUE(doc.FindNextChild("File"));
+    EXPECT_EQ(3, doc.GetElementLine(doc.GetChildPosition()));
+    ASSERT_TRUE(doc.EnterChild());
+    ASSERT_TRUE(doc.FindNextChild("To"));
+    EXPECT_EQ("<To>C:\\a</To>\r\n      ", doc.GetChildSource());
+    ASSERT_TRUE(doc.FindNextChild("Filter"));
+    EXPECT_EQ(4, doc.GetElementLine(doc.GetChildPosition()));
+    EXPECT_EQ("<Filter>yes</Filter>\r\n    ", doc.GetChildSource());
+    ASSERT_TRUE(doc.LeaveChild());
+    EXPECT_EQ("<File><To>C:\\a</To>\r\n      <Filter>yes</Filter>\r\n    </File>\r\n  ", doc.GetChildSource());
+    ASSERT_TRUE(doc.LeaveChild());
+    ASSERT_TRUE(doc.FindNextChild("Last"));
+    EXPECT_EQ(7, doc.GetElementLine(doc.GetChildPosition()));
+    EXPECT_EQ("<Last/>", doc.GetChildSource());
+    EXPECT_EQ(0, doc.GetElementLine(99));
+}
+
+TEST(CXmlDoc, LineOfAParseFailure)
+{
+    struct Case
+    {
+        const char* xml;
+        int nLine;
+    };
+    const Case cases[] = {
+        {"", 1},
+        {"\r\n\r\n</a>", 3},
+        {"<a>\r\n  <b>\r\n  </c>\r\n</a>", 3},
+        {"<a>\n<b x=\"1\"\n", 2},
+        {"<a>\n\n<!-- open", 3},
+        {"<a>\n<b/>\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        CXmlDoc doc;
+        EXPECT_FALSE(doc.SetText(c.xml));
+        EXPECT_EQ(c.nLine, doc.GetErrorLine());
+    }
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.SetText("<a/>"));
+    EXPECT_EQ(0, doc.GetErrorLine());
+    TempFolder folder;
+    EXPECT_FALSE(doc.LoadFile(folder.PathOf("missing.xml").c_str()));
+    EXPECT_EQ(0, doc.GetErrorLine());
+}

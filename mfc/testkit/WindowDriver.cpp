@@ -33,12 +33,17 @@ LRESULT SendNotify(HWND hWndParent, int nID, UINT nCode)
 
 void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText)
 {
-    ::SetWindowTextA(TestControl(hWndParent, nID), lpszText);
+    ::SendMessageA(TestControl(hWndParent, nID), WM_SETTEXT, 0, (LPARAM)lpszText);
 }
 
 CString GetControlText(HWND hWndParent, int nID)
 {
-    return AfxGetWindowText(TestControl(hWndParent, nID));
+    HWND hWnd = TestControl(hWndParent, nID);
+    CString text;
+    int nLength = (int)::SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0);
+    int nCopied = (int)::SendMessageA(hWnd, WM_GETTEXT, (WPARAM)nLength + 1, (LPARAM)text.GetBuffer(nLength));
+    text.ReleaseBuffer(nCopied);
+    return text;
 }
 
 void PressKey(HWND hWnd, UINT nVirtKey)

@@ -13,6 +13,8 @@ void ClickButton(HWND hWndParent, int nID);
 void SendCommand(HWND hWndParent, int nID, UINT nCode = BN_CLICKED);
 // A WM_NOTIFY from control nID with the given code; returns the parent's answer.
 LRESULT SendNotify(HWND hWndParent, int nID, UINT nCode);
+// The control's text, set and read with WM_SETTEXT and WM_GETTEXT: SetWindowText and
+// GetWindowText do not reach the text of an edit control of another process.
 void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText);
 CString GetControlText(HWND hWndParent, int nID);
 // Posts a key press (down and up) to hWnd and handles it as the program's loop would.

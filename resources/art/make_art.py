@@ -153,6 +153,23 @@ def vault(x, y):
     return TRANSPARENT
 
 
+def compiler(x, y):
+    """The compiler's 32 x 32 icon: a page of blue lines turning into a green block."""
+    cx, cy = x + 0.5, y + 0.5
+    if 3 <= x <= 20 and 2 <= y <= 29:
+        if x in (3, 20) or y in (2, 29):
+            return (60, 60, 60)
+        if x >= 6 and x <= 17 and y % 4 == 1 and 5 <= y <= 25:
+            return (40, 110, 210)
+        return (255, 255, 255)
+    if near_segment(cx, cy, 21, 16, 25, 16, 1.2) or near_segment(cx, cy, 25, 16, 23, 14, 1.0) \
+            or near_segment(cx, cy, 25, 16, 23, 18, 1.0):
+        return (30, 140, 60)
+    if 24 <= x <= 30 and 19 <= y <= 28:
+        return (20, 100, 40) if x in (24, 30) or y in (19, 28) else (60, 180, 90)
+    return TRANSPARENT
+
+
 def busy(x, y):
     """The 32 x 32 busy cursor: an arrow with a small clock beside it."""
     cx, cy = x + 0.5, y + 0.5
@@ -176,3 +193,4 @@ if __name__ == "__main__":
     icon_file("Hand.cur", 32, hand, hotspot=(6, 0))
     icon_file("Vaultra.ico", 32, vault)
     icon_file("Busy.cur", 32, busy, hotspot=(0, 0))
+    icon_file("Scrivo.ico", 32, compiler)

@@ -2,15 +2,13 @@
 // windows with messages, as a user's clicks would.
 #include "classlib/tests/RegistryTestSupport.h"
 #include "foundation/Settings.h"
+#include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
-#include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
-
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -18,81 +16,6 @@ namespace {
 
 const char kMainCaption[] = "Zelvo Backup";
 const char kMissingResourceDll[] = "Error missing Reource file Pentra.dll\nPlease re-install the Application";
-const int kMessageBoxTextId = 0xFFFF;
-const UINT kLookAgainMs = 50;
-
-// One run of the program, ended (killed, should a test fail half-way) when the object goes.
-class ProgramRun
-{
-public:
-    ProgramRun(const std::string& program, const std::string& arguments, const std::string& folder)
-    {
-        std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        m_bStarted = ::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                      folder.c_str(), &startup, &m_process) != FALSE;
-    }
-    ~ProgramRun()
-    {
-        if (!m_bStarted)
-            return;
-        if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0) {
-            ::TerminateProcess(m_process.hProcess, 99);
-            ::WaitForSingleObject(m_process.hProcess, kWindowWaitMs);
-        }
-        ::CloseHandle(m_process.hThread);
-        ::CloseHandle(m_process.hProcess);
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-    bool Started() const { return m_bStarted; }
-
-    // The first visible top-level window of the program that has control nID (and the caption,
-    // when one is given); NULL when none appears in time.
-    HWND WaitForWindow(int nID, const char* caption = nullptr)
-    {
-        m_nSoughtId = nID;
-        m_pszSoughtCaption = caption;
-        m_hFound = nullptr;
-        // Nothing of another process's windows reaches this thread under Wine (no window events
-        // across processes): a thread timer wakes the wait to look again.
-        UINT_PTR nTimer = ::SetTimer(nullptr, 0, kLookAgainMs, nullptr);
-        PumpUntil([this] {
-            ::EnumWindows(MatchWindow, (LPARAM)this);
-            return m_hFound != nullptr;
-        });
-        ::KillTimer(nullptr, nTimer);
-        return m_hFound;
-    }
-
-    // Whether the program ended in time.
-    bool WaitForExit() { return ::WaitForSingleObject(m_process.hProcess, kWindowWaitMs) == WAIT_OBJECT_0; }
-
-private:
-    static BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam)
-    {
-        ProgramRun* pThis = (ProgramRun*)lParam;
-        DWORD processId = 0;
-        ::GetWindowThreadProcessId(hWnd, &processId);
-        if (processId != pThis->m_process.dwProcessId || !::IsWindowVisible(hWnd) ||
-            ::GetDlgItem(hWnd, pThis->m_nSoughtId) == nullptr)
-            return TRUE;
-        char text[256] = "";
-        ::GetWindowTextA(hWnd, text, sizeof(text));
-        if (pThis->m_pszSoughtCaption != nullptr && std::string(text) != pThis->m_pszSoughtCaption)
-            return TRUE;
-        pThis->m_hFound = hWnd;
-        return FALSE;
-    }
-
-    PROCESS_INFORMATION m_process = {};
-    bool m_bStarted = false;
-    int m_nSoughtId = 0;
-    const char* m_pszSoughtCaption = nullptr;
-    HWND m_hFound = nullptr;
-};
 
 class VaultraProgramTest : public ::testing::Test
 {
