@@ -104,3 +104,24 @@
 #define IDC_LAYOUT_TEXT 1019
 #define IDS_LAYOUT_NORMAL 316
 #define IDS_LAYOUT_EASY 317
+
+// ---- Registry items: the registry and Windows settings items, the restore of registry files ----
+// Posted to the backup log window when the registry item starts, and the caption of its files.
+#define IDS_REGISTRY_BACKUP_START 428
+#define IDS_REGISTRY_FILE_CAPTION 447
+// Captions of the Windows settings groups on their restore page.
+#define IDS_WS_WALLPAPER 436
+#define IDS_WS_APPEARANCE 437
+#define IDS_WS_INTERNATIONAL 438
+#define IDS_WS_KEYBOARD 439
+#define IDS_WS_MOUSE_PREFS 440
+#define IDS_WS_MOUSE_CURSORS 441
+#define IDS_WS_DIALUP 442
+#define IDS_WS_POWER 443
+#define IDS_WS_CONSOLE 444
+#define IDS_WS_MULTIMEDIA 445
+#define IDS_WS_ADVANCED 446
+// Outlook Express is running: found by its window class, or only by its title.
+#define IDS_OE_RUNNING_CLOSE 216
+#define IDS_OE_RUNNING_CLOSE_ADVISED 326
+// ---- end of the registry items' block ----
