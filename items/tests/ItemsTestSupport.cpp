@@ -177,6 +177,117 @@ bool ImportWithRegedit(const std::string& path)
     return RunRegedit("/s \"" + path + "\"");
 }
 
+ScopedRegValue::ScopedRegValue(HKEY hRoot, const std::wstring& strPath, const std::wstring& strName)
+    : m_hRoot(hRoot), m_strPath(strPath), m_strName(strName)
+{
+    RegValues values = ReadValues(hRoot, strPath);
+    auto found = values.find(strName);
+    m_bExisted = found != values.end();
+    if (m_bExisted)
+        m_old = found->second;
+}
+
+ScopedRegValue::~ScopedRegValue()
+{
+    if (m_bExisted)
+        SetValue(m_hRoot, m_strPath, m_strName, m_old.dwType, m_old.bytes);
+    else
+        ::RegDeleteKeyValueW(m_hRoot, m_strPath.c_str(), m_strName.c_str());
+}
+
+void ScopedRegValue::Set(DWORD dwType, const std::string& bytes)
+{
+    SetValue(m_hRoot, m_strPath, m_strName, dwType, bytes);
+}
+
+ScopedKey::ScopedKey(HKEY hRoot, const std::wstring& strPath) : m_hRoot(hRoot)
+{
+    for (size_t nPos = 0; nPos != std::wstring::npos;) {
+        nPos = strPath.find(L'\\', nPos + 1);
+        std::wstring strPart = strPath.substr(0, nPos);
+        if (!KeyExists(hRoot, strPart)) {
+            m_strCreated = strPart;
+            break;
+        }
+    }
+}
+
+ScopedKey::~ScopedKey()
+{
+    if (!m_strCreated.empty())
+        ::RegDeleteTreeW(m_hRoot, m_strCreated.c_str());
+}
+
+ScopedFile::ScopedFile(const std::string& path, const std::string& bytes, DWORD dwAttributes) : m_path(path)
+{
+    std::vector<std::string> missing;
+    for (size_t nPos = path.find_last_of('\\'); nPos != std::string::npos && nPos > 2; nPos = path.find_last_of('\\', nPos - 1)) {
+        std::string folder = path.substr(0, nPos);
+        if (::GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+            break;
+        missing.push_back(folder);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::CreateDirectoryA(it->c_str(), nullptr))
+            m_madeFolders.insert(m_madeFolders.begin(), *it);
+    }
+    EXPECT_TRUE(WriteWholeFile(path, bytes)) << path;
+    if (dwAttributes != 0)
+        ::SetFileAttributesA(path.c_str(), dwAttributes);
+}
+
+ScopedFile::~ScopedFile()
+{
+    ::SetFileAttributesA(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(m_path.c_str());
+    for (const std::string& folder : m_madeFolders)
+        ::RemoveDirectoryA(folder.c_str());
+}
+
+BOOL RecordedRows::DeleteAllItems()
+{
+    m_rows.clear();
+    return TRUE;
+}
+
+int RecordedRows::InsertItem(LPCSTR pszText, int nImage, int nStateImage)
+{
+    m_rows.push_back({pszText, nImage, nStateImage - 1, 0});
+    return (int)m_rows.size() - 1;
+}
+
+BOOL RecordedRows::SetItemData(int nRow, DWORD_PTR dwValue)
+{
+    if (nRow < 0 || nRow >= (int)m_rows.size())
+        return FALSE;
+    m_rows[nRow].dwData = dwValue;
+    return TRUE;
+}
+
+DWORD_PTR RecordedRows::GetItemData(int nRow)
+{
+    return nRow >= 0 && nRow < (int)m_rows.size() ? m_rows[nRow].dwData : 0;
+}
+
+int RecordedRows::GetCheckState(int nRow)
+{
+    return nRow >= 0 && nRow < (int)m_rows.size() ? m_rows[nRow].nCheck : -1;
+}
+
+int RecordedRows::SetAllChecks(int nMode)
+{
+    // Rows 1 and 3 unchecked, 2 and 4 checked; the others never change.
+    static const int kChecked[] = {0, 2, 2, 4, 4, 5};
+    static const int kUnchecked[] = {0, 1, 1, 3, 3, 5};
+    static const int kToggled[] = {0, 2, 1, 4, 3, 5};
+    for (Row& row : m_rows) {
+        if (row.nCheck < 0 || row.nCheck > 5)
+            continue;
+        row.nCheck = nMode == 0 ? kChecked[row.nCheck] : nMode == 1 ? kUnchecked[row.nCheck] : kToggled[row.nCheck];
+    }
+    return (int)m_rows.size();
+}
+
 RunLogCapture::RunLogCapture()
 {
     GetRunLog().InitFullPath(m_folder.PathOf("run.log").c_str());

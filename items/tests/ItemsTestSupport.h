@@ -4,6 +4,7 @@
 
 #include "engine/BackupItem.h"
 #include "engine/ItemJobHost.h"
+#include "items/CheckListRows.h"
 #include "foundation/LogText.h"
 #include "mfc/StringArray.h"
 #include "mfc/tests/TempFolder.h"
@@ -43,6 +44,78 @@ std::string Narrow(const std::wstring& strWide);
 
 // Imports the file with the registry editor (/s) and waits for it.
 bool ImportWithRegedit(const std::string& path);
+
+// A value of the registry changed by a test and put back as it was (or deleted) at the end.
+class ScopedRegValue
+{
+public:
+    ScopedRegValue(HKEY hRoot, const std::wstring& strPath, const std::wstring& strName);
+    ~ScopedRegValue();
+    ScopedRegValue(const ScopedRegValue&) = delete;
+    ScopedRegValue& operator=(const ScopedRegValue&) = delete;
+    void Set(DWORD dwType, const std::string& bytes);
+
+private:
+    HKEY m_hRoot;
+    std::wstring m_strPath;
+    std::wstring m_strName;
+    bool m_bExisted;
+    RegValue m_old;
+};
+
+// A key a test may create: at the end the keys that did not exist before are deleted with
+// everything below them.
+class ScopedKey
+{
+public:
+    ScopedKey(HKEY hRoot, const std::wstring& strPath);
+    ~ScopedKey();
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+private:
+    HKEY m_hRoot;
+    std::wstring m_strCreated;   // the topmost key that was missing; empty when all existed
+};
+
+// A file a test puts into a folder of the system (made with its missing folders): at the end
+// the file and the folders made for it are removed again.
+class ScopedFile
+{
+public:
+    ScopedFile(const std::string& path, const std::string& bytes, DWORD dwAttributes = 0);
+    ~ScopedFile();
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_madeFolders;   // deepest first
+};
+
+// The rows of a check list kept in memory, with the check list's transitions.
+class RecordedRows : public CCheckListRows
+{
+public:
+    struct Row
+    {
+        std::string strText;
+        int nImage;
+        int nCheck;   // state image - 1
+        DWORD_PTR dwData;
+    };
+
+    BOOL DeleteAllItems() override;
+    int InsertItem(LPCSTR pszText, int nImage, int nStateImage) override;
+    int GetItemCount() override { return (int)m_rows.size(); }
+    BOOL SetItemData(int nRow, DWORD_PTR dwValue) override;
+    DWORD_PTR GetItemData(int nRow) override;
+    int GetCheckState(int nRow) override;
+    int SetAllChecks(int nMode) override;
+
+    std::vector<Row> m_rows;
+};
 
 // The run log written to a file of a temporary folder while the object lives.
 class RunLogCapture
