@@ -346,6 +346,7 @@ CString TestHost::ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszFolder
 bool TestHost::StoreBackup(CBackupItem& item, const std::string& backupFolder)
 {
     m_backupFolder = backupFolder;
+    ::CreateDirectoryA(backupFolder.c_str(), nullptr);
     auto store = [&](const CAddInfo* pRecord) {
         std::string name = pRecord->m_strEntryName.IsEmpty() ? std::string((LPCSTR)pRecord->m_strPath).substr(
                                                                    std::string((LPCSTR)pRecord->m_strPath).find_last_of('\\') + 1)
