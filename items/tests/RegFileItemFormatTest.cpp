@@ -69,6 +69,11 @@ std::vector<FormatCase> FormatCases()
     };
 }
 
+void PrintTo(const FormatCase& test, std::ostream* pOut)
+{
+    *pOut << test.pszName;
+}
+
 class FormatValueTest : public ::testing::TestWithParam<FormatCase>
 {
 };

@@ -135,6 +135,11 @@ struct KeyListCase
     const char* pszFileStart; // the file's first bytes
 };
 
+void PrintTo(const KeyListCase& test, std::ostream* pOut)
+{
+    *pOut << test.pszName;
+}
+
 class RegFileKeyListTest : public RegFileRoundTripTest, public ::testing::WithParamInterface<KeyListCase>
 {
 };

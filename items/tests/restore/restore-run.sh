@@ -26,4 +26,4 @@ echo "== restoring in a fresh environment of user $other_user in $second"
 cleanup
 rm -rf "$second/pfx" "$second/home"
 second_env timeout 120 "$tools/wine-env.sh" start "$second"
-second_env timeout 300 "$tools/wine-run" "$second" "$program" --gtest_filter='RestoreTarget.*'
+second_env timeout 300 "$tools/wine-run" "$second" "$program" --gtest_filter='RestoreTarget*'
