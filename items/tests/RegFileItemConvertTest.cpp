@@ -4,6 +4,7 @@
 #include "items/RegKeyEntry.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "mfc/tests/TempFolder.h"
+#include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,24 @@ TEST_F(RegFileConvertTest, AFileWithTextTheCodePageLacksStaysUtf16)
     EXPECT_TRUE(m_log.Contains("The registry file stays in Unicode, the ANSI code page lacks some of its text : " +
                                m_folder.PathOf("greek.reg")));
     EXPECT_FALSE(CRegFileItem::ConvertUnicodeFileToAnsi(m_folder.PathOf("greek.reg").c_str()));
+}
+
+TEST_F(RegFileConvertTest, FilesThatCannotBeReadOrReplacedAreShown)
+{
+    Text(L"Plain", L"v", L"plain text");
+    std::string exported = Export("Plain", "plain.reg");
+    std::string path = m_folder.PathOf("plain.reg");
+    PromptScript script;
+    script.ExpectMessageBox(IDOK, "Failed to open file Unicode file");
+    EXPECT_FALSE(CRegFileItem::ConvertUnicodeFileToAnsi(m_folder.PathOf("missing.reg").c_str()));
+    // A file another program holds open, allowing reads only, cannot be replaced.
+    HANDLE hHeld = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    script.ExpectMessageBox(IDOK, "Failed to write ANIS Code fille");
+    EXPECT_FALSE(CRegFileItem::ConvertUnicodeFileToAnsi(path.c_str()));
+    ::CloseHandle(hHeld);
+    EXPECT_EQ(exported, m_folder.ReadBytes("plain.reg"));
+    EXPECT_EQ(2u, script.Asked().size());
 }
 
 TEST_F(RegFileConvertTest, AGatheredFileLeavesOutOnlyTheKeysTheCodePageLacks)
