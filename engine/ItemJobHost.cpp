@@ -1,6 +1,18 @@
 #include "engine/ItemJobHost.h"
 
+#include "engine/ItemErrors.h"
+
 #include <atomic>
+
+int CItemJobHost::ExtractItemForRestore(CStringArray*, LPCSTR)
+{
+    return itemExtractError;
+}
+
+CString CItemJobHost::ExtractBackupFileToTemp(LPCSTR, LPCSTR, BOOL)
+{
+    return CString();
+}
 
 namespace {
 

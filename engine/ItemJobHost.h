@@ -8,6 +8,7 @@
 #include "mfc/String.h"
 
 class CBackupItem;
+class CStringArray;
 class CLogText;
 
 class CItemJobHost
@@ -29,6 +30,14 @@ public:
     // Sets the program's two roots of the path macros, then expands the macros of the path
     // (program paths included, backslashes not doubled). TRUE when anything was replaced.
     virtual BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) = 0;
+
+    // Restore: takes the stored files of the backup being restored into the folder (empty: the
+    // job's temporary folder). 0, or the error code the items return unchanged; without a backup
+    // to restore, 10 (extraction failed).
+    virtual int ExtractItemForRestore(CStringArray* pStoredNames, LPCSTR pszTargetFolder);
+    // The path of one stored file taken into the folder (empty: the job's temporary folder) as
+    // ExtractItemForRestore takes it, or empty when it could not be taken.
+    virtual CString ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszFolder, BOOL bOverwrite);
 };
 
 // The installed host, or the host with no job. Callers use it on the thread of the job.

@@ -164,10 +164,12 @@ BOOL CPathMacros::ReplaceMacros(CString& strPath, BOOL bWithAppPaths, BOOL bDoub
         if (strPath.Replace(m_macros[i], Doubled(m_folders[i], bDoubleBackslashes)) > 0)
             bReplaced = TRUE;
     }
+    // The program paths too stand in .reg text with doubled backslashes: a single one would read
+    // as an escape ("\new" as a line break).
     if (bWithAppPaths) {
-        if (!m_appExePath.IsEmpty() && strPath.Replace(kAppPathExe, m_appExePath) > 0)
+        if (!m_appExePath.IsEmpty() && strPath.Replace(kAppPathExe, Doubled(m_appExePath, bDoubleBackslashes)) > 0)
             bReplaced = TRUE;
-        if (!m_appPath.IsEmpty() && strPath.Replace(kAppPath, m_appPath) > 0)
+        if (!m_appPath.IsEmpty() && strPath.Replace(kAppPath, Doubled(m_appPath, bDoubleBackslashes)) > 0)
             bReplaced = TRUE;
     }
     return bReplaced;
@@ -185,10 +187,10 @@ BOOL CPathMacros::ReplaceMacrosNoCase(CString& strPath, BOOL bWithAppPaths, BOOL
     for (int i = 0; i < m_shortFolders.GetSize(); i++)
         nReplaced += ReplaceNoCase(strPath, Doubled(m_shortFolders[i], bDoubleBackslashes), m_shortMacros[i]);
     if (bWithAppPaths) {
-        nReplaced += ReplaceNoCase(strPath, m_appExePath, kAppPathExe);
-        nReplaced += ReplaceNoCase(strPath, m_appPath, kAppPath);
-        nReplaced += ReplaceNoCase(strPath, m_appExePathShort, kAppPathExe);
-        nReplaced += ReplaceNoCase(strPath, m_appPathShort, kAppPath);
+        nReplaced += ReplaceNoCase(strPath, Doubled(m_appExePath, bDoubleBackslashes), kAppPathExe);
+        nReplaced += ReplaceNoCase(strPath, Doubled(m_appPath, bDoubleBackslashes), kAppPath);
+        nReplaced += ReplaceNoCase(strPath, Doubled(m_appExePathShort, bDoubleBackslashes), kAppPathExe);
+        nReplaced += ReplaceNoCase(strPath, Doubled(m_appPathShort, bDoubleBackslashes), kAppPath);
     }
     return nReplaced > 0;
 }

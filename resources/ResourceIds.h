@@ -124,3 +124,38 @@
 // The About entry of the system menu (system commands 16 to 31 open the About box).
 #define IDM_SCRIVO_ABOUT 0x0010
 // ---- end of the program-definition compiler ----
+
+// ---- Controls: check list, caption panels, balloon tips, small dialogs ----
+// The check list's state images (drawn as the check-box tree's: none, unchecked, checked, the two
+// forms with checked items below, locked), 16 pixels each on the mask colour magenta.
+#define IDB_CHECKLIST_STATES 145
+// The icon of caption panel buttons and balloon tips.
+#define IDI_PANEL_BUTTON 130
+// The modeless progress note: a bold text and Cancel.
+#define IDD_PROGRESS_NOTE 267
+#define IDC_PROGRESS_NOTE_TEXT 1137
+// The web link dialog: a text, the button that opens the address, OK and Cancel.
+#define IDD_WEB_LINK 274
+#define IDC_WEB_LINK_OPEN 1091
+// ---- end of controls ----
+
+// ---- Registry items: the registry and Windows settings items, the restore of registry files ----
+// Posted to the backup log window when the registry item starts, and the caption of its files.
+#define IDS_REGISTRY_BACKUP_START 428
+#define IDS_REGISTRY_FILE_CAPTION 447
+// Captions of the Windows settings groups on their restore page.
+#define IDS_WS_WALLPAPER 436
+#define IDS_WS_APPEARANCE 437
+#define IDS_WS_INTERNATIONAL 438
+#define IDS_WS_KEYBOARD 439
+#define IDS_WS_MOUSE_PREFS 440
+#define IDS_WS_MOUSE_CURSORS 441
+#define IDS_WS_DIALUP 442
+#define IDS_WS_POWER 443
+#define IDS_WS_CONSOLE 444
+#define IDS_WS_MULTIMEDIA 445
+#define IDS_WS_ADVANCED 446
+// Outlook Express is running: found by its window class, or only by its title.
+#define IDS_OE_RUNNING_CLOSE 216
+#define IDS_OE_RUNNING_CLOSE_ADVISED 326
+// ---- end of the registry items' block ----

@@ -151,6 +151,18 @@ TEST_F(PathMacros, ProgramPathsComeAfterTheTableExeFirst)
     ::RemoveDirectoryA(strApp);
 }
 
+TEST_F(PathMacros, ProgramPathsInRegistryTextAreDoubledToo)
+{
+    CPathMacros macros;
+    // A single backslash before "new" would read back as a line break.
+    macros.SetRoots("C:\\new app", "C:\\new app\\run.exe");
+    CString strLine = "\"Exe\"=\"$$P_APPPATHEXE$$\",\"Data\"=\"$$P_APPPATH$$\\\\data\"";
+    ASSERT_TRUE(macros.ReplaceMacros(strLine, TRUE, TRUE));
+    EXPECT_EQ(CString("\"Exe\"=\"C:\\\\new app\\\\run.exe\",\"Data\"=\"C:\\\\new app\\\\data\""), strLine);
+    ASSERT_TRUE(macros.ReplaceMacrosNoCase(strLine, TRUE, TRUE));
+    EXPECT_EQ(CString("\"Exe\"=\"$$P_APPPATHEXE$$\",\"Data\"=\"$$P_APPPATH$$\\\\data\""), strLine);
+}
+
 TEST_F(PathMacros, RegistryExportFileSurvivesCollapseThenExpand)
 {
     CString strAppData = GetSpecialFolder(CSIDL_APPDATA);

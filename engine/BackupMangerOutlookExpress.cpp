@@ -1,0 +1,85 @@
+// CBackupManger: asking for Outlook Express to be closed before its data is backed up or restored.
+#include "engine/BackupManger.h"
+
+#include "mfc/PromptLayer.h"
+#include "mfc/WaitCursor.h"
+#include "mfc/WinApp.h"
+#include "mfc/Wnd.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+const char kBrowserClass[] = "Outlook Express Browser Class";
+const char kTitle[] = "Outlook Express";
+// How long a window asked to close is given before it is looked for again.
+const DWORD kCloseWaitMs = 1000;
+
+// Waits until the window is gone or the time is over, while this thread's windows go on working.
+void WaitForWindowToGo(HWND hWnd)
+{
+    DWORD dwStart = ::GetTickCount();
+    while (::IsWindow(hWnd)) {
+        DWORD dwElapsed = ::GetTickCount() - dwStart;
+        if (dwElapsed >= kCloseWaitMs)
+            break;
+        // Wakes for this thread's messages, or every 50 ms to look at the window again.
+        DWORD dwWait = kCloseWaitMs - dwElapsed < 50 ? kCloseWaitMs - dwElapsed : 50;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage((int)msg.wParam);
+                return;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+}
+
+HWND MainWindow()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+}
+
+CString LoadText(UINT nId)
+{
+    CString strText;
+    strText.LoadString(nId);
+    return strText;
+}
+
+}  // namespace
+
+int CBackupManger::AskCloseOutlookExpress(BOOL bAsk)
+{
+    if (GetRunOptions().bUnattended || CPromptLayer::GetMode() == CPromptLayer::modeUnattended)
+        return 0;
+    BOOL bCloseAsked = FALSE;
+    for (;;) {
+        HWND hWnd = ::FindWindowA(kBrowserClass, nullptr);
+        BOOL bByClass = hWnd != nullptr;
+        if (!bByClass)
+            hWnd = ::FindWindowA(nullptr, kTitle);
+        if (hWnd == nullptr)
+            return 0;
+        if (!bAsk)
+            return 1;
+        if (!bByClass) {
+            if (bCloseAsked)
+                return 0;
+            int nAnswer = CPromptLayer::MessageBox(LoadText(IDS_OE_RUNNING_CLOSE_ADVISED), nullptr,
+                                                   MB_OKCANCEL | MB_ICONINFORMATION, MainWindow());
+            return nAnswer == IDOK ? 0 : 1;
+        }
+        int nAnswer = CPromptLayer::MessageBox(LoadText(IDS_OE_RUNNING_CLOSE), "Warning",
+                                               MB_YESNO | MB_ICONWARNING, MainWindow());
+        if (nAnswer != IDYES)
+            return 1;
+        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        bCloseAsked = TRUE;
+        CWaitCursor wait;
+        WaitForWindowToGo(hWnd);
+    }
+}

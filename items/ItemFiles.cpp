@@ -1,0 +1,78 @@
+#include "items/ItemFiles.h"
+
+#include "engine/CategoryFolderTable.h"
+#include "engine/ItemErrors.h"
+#include "engine/ItemJobHost.h"
+#include "engine/PathChecks.h"
+#include "foundation/RunLog.h"
+#include "mfc/StringArray.h"
+
+int AddCheckedFile(CBackupItem& item, LPCSTR pszPath, int nCode, LPCSTR pszStoredName, LPCSTR pszText)
+{
+    CFileStatus status;
+    int nCheck = fileRetry;
+    while (nCheck == fileRetry)
+        nCheck = item.CheckFileReadable(pszPath, status, TRUE);
+    if (nCheck == fileSkip)
+        return itemSkipFile;
+    if (nCheck != fileReadable)
+        return itemCancel;
+    CAddInfo* pRecord = new CAddInfo;
+    pRecord->m_strPath = pszPath;
+    pRecord->m_strEntryName = pszStoredName;
+    pRecord->m_strTreePath = pszText;
+    pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
+    pRecord->m_nEntryKind = (DWORD)nCode;
+    pRecord->m_nIndex = -1;
+    try {
+        item.m_backupList.Add(pRecord);
+    } catch (...) {
+        delete pRecord;
+        throw;
+    }
+    return itemOk;
+}
+
+CString MakeStoredName(int nCode, LPCSTR pszSubFolder, LPCSTR pszPath)
+{
+    CString strName = CString(GetCategoryFolder(nCode)) + "\\";
+    if (pszSubFolder != nullptr && *pszSubFolder != '\0')
+        strName += CString(pszSubFolder) + "\\";
+    return strName + GetFileNamePart(pszPath);
+}
+
+int LoadItemDataForRestore(CBackupItem& item)
+{
+    item.m_backupList.RemoveAll();
+    CItemJobHost& host = GetItemJobHost();
+    CStringArray names;
+    names.Add(item.m_strDataFile);
+    int nResult = host.ExtractItemForRestore(&names, "");
+    if (nResult != itemOk)
+        return nResult;
+    CString strPath = host.ExtractBackupFileToTemp(item.m_strDataFile, "", FALSE);
+    if (strPath.IsEmpty() || !item.LoadList(strPath))
+        LogPrintf("Failed to load the item list %s of the backup", (LPCSTR)item.m_strDataFile);
+    return itemOk;
+}
+
+void AddRestoreRecord(CBackupItem& item, const CAddInfo& record, LPCSTR pszFolder, LPCSTR pszTargetPath)
+{
+    CAddInfo* pRestore = new CAddInfo;
+    pRestore->m_strPath = pszFolder;
+    pRestore->m_strEntryName = record.m_strEntryName;
+    pRestore->m_nSize = record.m_nSize;
+    pRestore->m_bDirectory = record.m_bDirectory;
+    pRestore->m_nEntryKind = record.m_nEntryKind;
+    pRestore->m_nIndex = -1;
+    pRestore->m_strTargetPath = pszTargetPath != nullptr && *pszTargetPath != '\0'
+                                    ? CString(pszTargetPath)
+                                    : CString(pszFolder) + "\\" + GetFileNamePart(record.m_strPath);
+    try {
+        item.m_restoreList.Add(pRestore);
+    } catch (...) {
+        delete pRestore;
+        throw;
+    }
+}
