@@ -94,23 +94,23 @@ void CBalloonTip::SetIcon(HICON hIcon)
 
 void CBalloonTip::Show(LPCSTR lpszText, const POINT* pPoint)
 {
-    if (pPoint != nullptr)
-        m_point = *pPoint;
-    else
-        ::GetCursorPos(&m_point);
-    m_strText = lpszText;
     m_bForced = TRUE;
-    m_nShowTimer = SetTimer(TIMER_SHOW, m_nDelay);
+    Arm(TIMER_SHOW, lpszText, pPoint);
 }
 
 void CBalloonTip::ShowDelayed(LPCSTR lpszText, const POINT* pPoint)
+{
+    Arm(TIMER_HOVER_SHOW, lpszText, pPoint);
+}
+
+void CBalloonTip::Arm(UINT_PTR nTimer, LPCSTR lpszText, const POINT* pPoint)
 {
     if (pPoint != nullptr)
         m_point = *pPoint;
     else
         ::GetCursorPos(&m_point);
     m_strText = lpszText;
-    m_nShowTimer = SetTimer(TIMER_HOVER_SHOW, m_nDelay);
+    m_nShowTimer = SetTimer(nTimer, m_nDelay);
 }
 
 void CBalloonTip::RelayEvent(const MSG* pMsg)
@@ -183,19 +183,12 @@ void CBalloonTip::OnTimer(UINT_PTR nIDEvent)
             m_nHideTimer = SetTimer(TIMER_HOVER_WATCH, kHoverWatch);
         }
         break;
-    case TIMER_HOVER_WATCH:
-        if (!IsCursorAtPoint()) {
-            m_bForced = FALSE;
-            KillTimers();
-            Hide();
-            m_hCurrentTool = nullptr;
-        }
-        break;
     case TIMER_SHOW:
         KillTimers();
         PlaceAndShow();
         m_nHideTimer = SetTimer(TIMER_SHOW_WATCH, kShowWatch);
         break;
+    case TIMER_HOVER_WATCH:
     case TIMER_SHOW_WATCH:
         if (!IsCursorAtPoint()) {
             m_bForced = FALSE;

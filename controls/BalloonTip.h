@@ -71,6 +71,8 @@ private:
     // Gives the window its outline and shows it at the spot, on top, without activating it.
     void PlaceAndShow();
     void Hide();
+    // Sets the spot and text and starts the timer that shows the balloon after the delay.
+    void Arm(UINT_PTR nTimer, LPCSTR lpszText, const POINT* pPoint);
     void KillTimers();
     BOOL IsCursorAtPoint() const;
 
