@@ -94,7 +94,10 @@ protected:
 
 TEST_F(BalloonTipTest, RestingOnAControlShowsItsTextAndIcon)
 {
+    DWORD dwStart = ::GetTickCount();
     ASSERT_TRUE(HoverOn(m_page.m_hFirst));
+    // Not before the half second (timers may come a little early, never much).
+    EXPECT_GE(::GetTickCount() - dwStart, 450u);
     EXPECT_EQ(m_page.m_tip.GetText(), "The first option\nin two lines");
     EXPECT_NE(m_page.m_tip.GetIcon(), nullptr);
     EXPECT_EQ(m_page.m_tip.GetCurrentTool(), m_page.m_hFirst);

@@ -157,6 +157,9 @@ TEST_F(MenuTest, ABarOfPopupsBecomesPlainStringsOpeningOwnerDrawnPopups)
     TQMenu named;
     ASSERT_TRUE(named.LoadMenu("TESTNAMED"));
     EXPECT_EQ(Popup(named, 0)->GetItemText(0), "&Copy \tCtrl+C");
+    // A greyed pop-up of the bar stays greyed as a plain item.
+    EXPECT_EQ(named.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, (UINT)MF_GRAYED);
+    EXPECT_EQ(named.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
 TEST_F(MenuTest, AcceleratorsLineUpAtTheWidestTextBeforeATabPlusOneSpace)
