@@ -3,6 +3,17 @@
 CMemDC::CMemDC(CDC* pDC) : m_pTarget(pDC), m_pOldBitmap(nullptr), m_bDirect(FALSE)
 {
     pDC->GetClipBox(m_rect);
+    Begin();
+}
+
+CMemDC::CMemDC(CDC* pDC, const RECT& rect) : m_pTarget(pDC), m_pOldBitmap(nullptr), m_rect(rect), m_bDirect(FALSE)
+{
+    Begin();
+}
+
+void CMemDC::Begin()
+{
+    CDC* pDC = m_pTarget;
     m_bDirect = ::GetObjectType(pDC->m_hDC) == OBJ_MEMDC;
     if (!m_bDirect && CreateCompatibleDC(pDC) && m_bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height())) {
         m_pOldBitmap = SelectObject(&m_bitmap);

@@ -83,11 +83,11 @@ void DisableAllMenuItems(HMENU hMenu)
     SetAllMenuItems(hMenu, MF_DISABLED | MF_GRAYED);
 }
 
-void SetupImageButton(CImageButton* pButton, COLORREF clrFace)
+void SetupImageButton(CImageButton* pButton, COLORREF clrFace, UINT nIconID)
 {
     if (pButton == nullptr || !::IsWindow(pButton->m_hWnd))
         return;
-    LPCSTR lpszIcon = MAKEINTRESOURCEA(IDI_VAULTRA);
+    LPCSTR lpszIcon = MAKEINTRESOURCEA(nIconID != 0 ? nIconID : IDI_VAULTRA);
     HICON hIcon = (HICON)::LoadImageA(AfxFindResourceHandle(lpszIcon, (LPCSTR)RT_GROUP_ICON), lpszIcon, IMAGE_ICON,
                                       kIconButtonImageSize, kIconButtonImageSize, 0);
     // Without its icon the button still takes its colours, cursor and size.

@@ -16,10 +16,10 @@ int GetSystemIconIndex(int nMode, LPCSTR pszPath);
 // Enables, or greys and disables, every item of the menu by position.
 void EnableAllMenuItems(HMENU hMenu);
 void DisableAllMenuItems(HMENU hMenu);
-// Makes the button (its window created) a 20 x 20 button showing the program icon, in the face
-// colour whether hot or not, with the hand cursor; its position stays. Nothing for a button
-// without a window.
-void SetupImageButton(CImageButton* pButton, COLORREF clrFace);
+// Makes the button (its window created) a 20 x 20 button showing the program icon (or the icon
+// nIconID of the resource module), in the face colour whether hot or not, with the hand cursor;
+// its position stays. Nothing for a button without a window.
+void SetupImageButton(CImageButton* pButton, COLORREF clrFace, UINT nIconID = 0);
 // The folder the user chose in the shell's folder chooser (file-system folders only), empty when
 // cancelled. An empty title is UI string 599.
 CString BrowseForFolder(LPCSTR pszTitle);

@@ -80,3 +80,11 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect
 {
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
 }
+
+void CMenu::DrawItem(LPDRAWITEMSTRUCT)
+{
+}
+
+void CMenu::MeasureItem(LPMEASUREITEMSTRUCT)
+{
+}

@@ -64,4 +64,9 @@ public:
 
     // Shows a pop-up menu at (x, y) in screen coordinates; with TPM_RETURNCMD the chosen command.
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+
+    // Owner-drawn items: the window that receives WM_DRAWITEM and WM_MEASUREITEM for them passes
+    // them on to its menu here. The base draws and measures nothing.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 };

@@ -7,11 +7,14 @@ CPixels::CPixels(int nWidth, int nHeight)
     Create(nWidth, nHeight);
 }
 
-CPixels::CPixels(HWND hWnd)
+CPixels::CPixels(HWND hWnd, BOOL bRepaint)
 {
     HWND hWndTop = ::GetAncestor(hWnd, GA_ROOT);
     ::SetWindowPos(hWndTop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    ::RedrawWindow(hWndTop, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    UINT nFlags = RDW_ALLCHILDREN | RDW_UPDATENOW;
+    if (bRepaint)
+        nFlags |= RDW_INVALIDATE | RDW_ERASE | RDW_FRAME;
+    ::RedrawWindow(hWndTop, nullptr, nullptr, nFlags);
     PumpPending();
     RECT rc;
     ::GetWindowRect(hWnd, &rc);

@@ -12,8 +12,9 @@ public:
     // A white bitmap of the size, selected into a memory DC.
     CPixels(int nWidth, int nHeight);
     // The window's pixels (frame and children included) as the screen shows them, after its
-    // top-level window has been brought to the top and painted anew.
-    explicit CPixels(HWND hWnd);
+    // top-level window has been brought to the top and (bRepaint) painted anew, or has painted
+    // only what it left to paint.
+    explicit CPixels(HWND hWnd, BOOL bRepaint = TRUE);
     ~CPixels();
     CPixels(const CPixels&) = delete;
     CPixels& operator=(const CPixels&) = delete;

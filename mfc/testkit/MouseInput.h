@@ -8,3 +8,6 @@
 // with the left (or right) button and handles the messages the click produced. FALSE when the
 // input could not be sent.
 BOOL ClickAt(HWND hWnd, POINT ptClient, BOOL bRightButton = FALSE);
+// Moves the pointer to ptClient (client coordinates of hWnd) without pressing a button and handles
+// the messages the move produced. FALSE when the input could not be sent.
+BOOL MoveMouseTo(HWND hWnd, POINT ptClient);

@@ -27,6 +27,34 @@ def bmp(path, width, height, pixel):
         f.write(header + info + data)
 
 
+# The standard 16-colour palette of 4-bit pictures; the four button colours of tool bars among
+# them (black, dark grey, light grey, white).
+PALETTE16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+
+
+def bmp16(path, width, height, pixel):
+    """A 4-bit (16-colour) bottom-up BMP; pixel(x, y) gives a colour of PALETTE16."""
+    stride = ((width * 4 + 31) // 32) * 4
+    rows = []
+    for y in reversed(range(height)):
+        indices = [PALETTE16.index(pixel(x, y)) for x in range(width)]
+        if width % 2:
+            indices.append(0)
+        row = bytes((indices[i] << 4) | indices[i + 1] for i in range(0, len(indices), 2))
+        rows.append(row + b"\0" * (stride - len(row)))
+    data = b"".join(rows)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE16)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(data), 2835, 2835, 16, 0)
+    offset = 14 + len(info) + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    with open(path, "wb") as f:
+        f.write(header + info + palette + data)
+
+
 def icon_image(size, pixel):
     """One 32-bit image of an .ico/.cur: pixel(x, y) gives (r, g, b) or TRANSPARENT."""
     xor = bytearray()
@@ -184,6 +212,37 @@ def busy(x, y):
     return TRANSPARENT
 
 
+def panel_button(x, y):
+    """The 16 x 16 icon of caption panel buttons and balloon tips: a blue disc with a white "i"."""
+    cx, cy = x + 0.5, y + 0.5
+    if math.hypot(cx - 8, cy - 8) > 7.5:
+        return TRANSPARENT
+    if (x in (7, 8) and (y in (3, 4) or 6 <= y <= 12)) or (y == 12 and 6 <= x <= 9) or (y == 6 and x == 6):
+        return (255, 255, 255)
+    return (30, 90, 200)
+
+
+def toolbar_images(size, fills, background):
+    """A strip of tool bar images, one per fill colour: a square framed in black with a white
+    highlight and a dark grey shadow, on the background colour."""
+    def pixel(x, y):
+        fill = fills[x // size]
+        x %= size
+        last = size - 3
+        if not (2 <= x <= last and 2 <= y <= last):
+            return background
+        if x == last or y == last:
+            return (0, 0, 0)
+        if x == 2 or y == 2:
+            return (128, 128, 128) if (x, y) == (last - 1, 2) else (0, 0, 0)
+        if x == 3 or y == 3:
+            return (255, 255, 255)
+        if x == last - 1 or y == last - 1:
+            return (128, 128, 128)
+        return fill
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -194,3 +253,8 @@ if __name__ == "__main__":
     icon_file("Vaultra.ico", 32, vault)
     icon_file("Busy.cur", 32, busy, hotspot=(0, 0))
     icon_file("Scrivo.ico", 32, compiler)
+    icon_file("PanelButton.ico", 16, panel_button)
+    bmp16("MenuToolbar16.bmp", 16 * 4, 15,
+          toolbar_images(16, [(255, 0, 0), (0, 128, 0), (0, 0, 255), (255, 255, 0)], (192, 192, 192)))
+    bmp("MenuToolbar20.bmp", 20 * 3, 20,
+        toolbar_images(20, [(200, 40, 40), (40, 160, 40), (40, 40, 200)], (192, 192, 192)))
