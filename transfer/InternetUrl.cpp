@@ -1,5 +1,7 @@
 #include "transfer/InternetUrl.h"
 
+#include "mfc/WinApp.h"
+
 #include <stdlib.h>
 
 namespace {
@@ -66,4 +68,10 @@ BOOL AfxParseURL(LPCSTR pszUrl, DWORD& dwServiceType, CString& strServer, CStrin
     strObject = strPath;
     nPort = nUrlPort;
     return TRUE;
+}
+
+CString InternetAgentName()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->m_pszAppName != nullptr ? CString(pApp->m_pszAppName) : CString("Zelvo Backup");
 }

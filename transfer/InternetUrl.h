@@ -14,3 +14,6 @@ const DWORD AFX_INET_SERVICE_HTTPS = 0x1009;
 // 65535. The object is "/" when the address names none; the port is the scheme's own when none is
 // given (21 ftp, 80 http, 443 https, else 0 with the service AFX_INET_SERVICE_UNK).
 BOOL AfxParseURL(LPCSTR pszUrl, DWORD& dwServiceType, CString& strServer, CString& strObject, INTERNET_PORT& nPort);
+
+// The name the program gives WinINet sessions: the application's name.
+CString InternetAgentName();

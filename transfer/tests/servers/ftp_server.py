@@ -3,7 +3,8 @@
 Usage: ftp_server.py CONTROL_PORT ROOT
 User "zelvo" with password "secret" may do anything in ROOT; anonymous may read.
 Commands: "throttle N" limits every new data connection to N bytes a second (0: no limit);
-"rest on|off" accepts or refuses REST.
+"rest on|off" accepts or refuses REST; "waitbytes N" and "killafter N" act on the bytes of the
+data connection opened last (see peer.ByteCounter).
 """
 import logging
 import sys
@@ -16,9 +17,26 @@ from pyftpdlib.servers import FTPServer
 import peer
 
 
+counter = peer.ByteCounter()
+
+
 class DataHandler(ThrottledDTPHandler):
     read_limit = 0
     write_limit = 0
+
+    def __init__(self, sock, cmd_channel):
+        super().__init__(sock, cmd_channel)
+        counter.reset()
+
+    def recv(self, buffer_size):
+        chunk = super().recv(buffer_size)
+        counter.add(len(chunk))
+        return chunk
+
+    def send(self, data):
+        sent = super().send(data)
+        counter.add(sent)
+        return sent
 
 
 class CommandHandler(FTPHandler):
@@ -53,4 +71,4 @@ def rest(args):
 
 
 logging.basicConfig(level=logging.ERROR)
-peer.serve(start, {"throttle": throttle, "rest": rest})
+peer.serve(start, dict(counter.commands(), throttle=throttle, rest=rest))

@@ -7,7 +7,8 @@ The path may start with words that change how the file is served, in any order:
   /auth/      Basic authentication as "zelvo" with "secret"; otherwise 401 with a small page
   /slow/      sent at the rate set by "rate N" (bytes a second)
 A file that is not there gives 404. Commands: "rate N"; "requests" gives the paths asked for so far,
-separated by blanks.
+separated by blanks; "waitbytes N" and "killafter N" act on the body sent last (see
+peer.ByteCounter).
 """
 import base64
 import http.server
@@ -21,6 +22,7 @@ import peer
 
 MODES = ("nolength", "cut", "auth", "slow")
 state = {"rate": 65536, "requests": []}
+counter = peer.ByteCounter()
 lock = threading.Lock()
 CREDENTIALS = "Basic " + base64.b64encode(b"zelvo:secret").decode()
 UNAUTHORIZED_PAGE = b"<html><body>401 Authorization Required</body></html>"
@@ -62,18 +64,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.close_connection = True
 
     def send_body(self, body, slow):
-        if not slow:
-            self.wfile.write(body)
-            return
+        counter.reset()
         start = time.monotonic()
         sent = 0
+        step = 1024 if slow else 65536
         while sent < len(body):
-            chunk = body[sent:sent + 1024]
+            chunk = body[sent:sent + step]
             self.wfile.write(chunk)
             self.wfile.flush()
             sent += len(chunk)
-            due = start + sent / state["rate"]
-            delay = due - time.monotonic()
+            counter.add(len(chunk))
+            delay = start + sent / state["rate"] - time.monotonic() if slow else 0
             if delay > 0:
                 time.sleep(delay)
 
@@ -95,4 +96,4 @@ def requests(_):
         return " ".join(state["requests"])
 
 
-peer.serve(start, {"rate": rate, "requests": requests})
+peer.serve(start, dict(counter.commands(), rate=rate, requests=requests))

@@ -13,6 +13,45 @@ import sys
 import threading
 
 TIME_LIMIT = 600
+WAIT_LIMIT = 30
+
+
+class ByteCounter:
+    """The bytes of the transfer under way, for commands that act at a point of it:
+    "waitbytes N" answers once N bytes have gone (or after WAIT_LIMIT seconds, with the count);
+    "killafter N" ends the server the moment N bytes have gone."""
+
+    def __init__(self):
+        self.condition = threading.Condition()
+        self.count = 0
+        self.kill_after = None
+
+    def reset(self):
+        with self.condition:
+            self.count = 0
+
+    def add(self, n):
+        with self.condition:
+            self.count += n
+            if self.kill_after is not None and self.count >= self.kill_after:
+                os._exit(0)
+            self.condition.notify_all()
+
+    def wait(self, args):
+        target = int(args[0])
+        with self.condition:
+            if not self.condition.wait_for(lambda: self.count >= target, WAIT_LIMIT):
+                raise TimeoutError("%d bytes after %d seconds" % (self.count, WAIT_LIMIT))
+            return self.count
+
+    def kill(self, args):
+        with self.condition:
+            self.kill_after = int(args[0])
+        return args[0]
+
+    def commands(self):
+        return {"waitbytes": self.wait, "killafter": self.kill}
+
 
 
 def serve(start_service, commands=None):
