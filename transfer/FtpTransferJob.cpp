@@ -158,7 +158,7 @@ void CFtpTransferJob::Run()
         return;
     if (m_bDownload ? CompleteDownload() : CompleteUpload()) {
         CleanUp(TRUE);
-        Finish(0);
+        Finish(TRANSFER_DONE);
     }
 }
 
@@ -276,7 +276,7 @@ BOOL CFtpTransferJob::PrepareRemoteFolder()
         // A dialog that is gone answers 0: No.
         if (bExists && !::SendMessageA(GetWindow(), WM_TRANSFER_OVERWRITE, 0, 0)) {
             CleanUp(FALSE);
-            Finish(1);
+            Finish(TRANSFER_CANCELLED);
             return FALSE;
         }
     }
@@ -470,13 +470,13 @@ void CFtpTransferJob::FailWithError(UINT nID, DWORD dwCode)
 void CFtpTransferJob::FailWithText(const CString& strText)
 {
     CleanUp(FALSE);
-    Finish(1, strText);
+    Finish(TRANSFER_FAILED, strText);
 }
 
 void CFtpTransferJob::Cancelled()
 {
     CleanUp(FALSE);
-    Finish(0);
+    Finish(TRANSFER_CANCELLED);
 }
 
 void CFtpTransferJob::CleanUp(BOOL bSucceeded)

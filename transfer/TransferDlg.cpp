@@ -107,9 +107,9 @@ LRESULT CTransferDlg::OnTransferDone(WPARAM wParam, LPARAM)
     m_bFinished = TRUE;
     KillTimer(kGraceTimer);
     SendDlgItemMessage(IDC_TRANSFER_ANIMATE, ACM_STOP);
-    if (m_bAbort) {
+    if (m_bAbort || wParam == TRANSFER_CANCELLED) {
         EndDialog(IDCANCEL);
-    } else if (wParam == 0) {
+    } else if (wParam == TRANSFER_DONE) {
         EndDialog(IDOK);
     } else {
         CString strError = m_pJob->GetErrorText();

@@ -110,7 +110,7 @@ UINT CTransferJob::ThreadProc(LPVOID pParam)
         pJob->Run();
     } catch (...) {
         pJob->CloseInternetHandles();
-        pJob->Finish(1, "The transfer ended on an unexpected error.");
+        pJob->Finish(TRANSFER_FAILED, "The transfer ended on an unexpected error.");
     }
     ::SetEvent(pJob->m_hEnded);
     pJob->Release();

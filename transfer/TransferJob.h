@@ -14,8 +14,12 @@
 
 #include <wininet.h>
 
-// Posted by the worker as its last step: wParam 0 done or cancelled, 1 failed.
+// Posted by the worker as its last step, wParam one of the results below.
 const UINT WM_TRANSFER_DONE = WM_APP + 1;
+const WPARAM TRANSFER_DONE = 0;
+const WPARAM TRANSFER_FAILED = 1;
+// Ended by the worker's own question (a password prompt cancelled, an overwrite declined).
+const WPARAM TRANSFER_CANCELLED = 2;
 // Sent by an upload's worker: may the remote file be replaced? TRUE for yes.
 const UINT WM_TRANSFER_OVERWRITE = WM_APP + 2;
 // Posted by the worker when there is something new to show (CTransferJob::TakeView).

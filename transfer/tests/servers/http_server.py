@@ -11,6 +11,7 @@ separated by blanks; "waitbytes N" and "killafter N" act on the body sent last (
 peer.ByteCounter).
 """
 import base64
+import email.utils
 import http.server
 import os
 import sys
@@ -55,6 +56,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = f.read()
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(path), usegmt=True))
         if "nolength" not in modes:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()

@@ -18,17 +18,19 @@ WAIT_LIMIT = 30
 
 class ByteCounter:
     """The bytes of the transfer under way, for commands that act at a point of it:
-    "waitbytes N" answers once N bytes have gone (or after WAIT_LIMIT seconds, with the count);
-    "killafter N" ends the server the moment N bytes have gone."""
+    "waitbytes N" answers once N bytes have gone (an error after WAIT_LIMIT seconds);
+    "killafter N" ends the server the moment N bytes have gone; "resetbytes" starts the count
+    again (each transfer starts it again too)."""
 
     def __init__(self):
         self.condition = threading.Condition()
         self.count = 0
         self.kill_after = None
 
-    def reset(self):
+    def reset(self, _=None):
         with self.condition:
             self.count = 0
+        return 0
 
     def add(self, n):
         with self.condition:
@@ -50,7 +52,7 @@ class ByteCounter:
         return args[0]
 
     def commands(self):
-        return {"waitbytes": self.wait, "killafter": self.kill}
+        return {"waitbytes": self.wait, "killafter": self.kill, "resetbytes": self.reset}
 
 
 
