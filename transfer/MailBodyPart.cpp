@@ -5,6 +5,8 @@
 
 #include <rpc.h>
 
+#include <algorithm>
+
 namespace {
 
 const int kBase64Line = 76;

@@ -146,8 +146,14 @@ void CTransferDlg::OnDestroy()
 {
     KillTimer(kGraceTimer);
     // A job that reported its end is about to return; one left behind after Cancel is not
-    // waited for.
-    if (m_pJob != nullptr && !m_bLeftBehind)
-        m_pJob->WaitForEnd(kEndWaitMs);
+    // waited for; one still at work when the window goes (its owner closed it) is stopped first.
+    if (m_pJob != nullptr && !m_bLeftBehind) {
+        if (!m_bFinished) {
+            m_pJob->Abort();
+            m_pJob->WaitForEnd(kGraceMs);
+        } else {
+            m_pJob->WaitForEnd(kEndWaitMs);
+        }
+    }
     CDialog::OnDestroy();
 }
