@@ -4,13 +4,25 @@
 #include "foundation/RunLog.h"
 #include "foundation/StartArgument.h"
 #include "resources/ResourceIds.h"
+#include "transfer/UpdateCheck.h"
 
 CVaultraDlg::CVaultraDlg(CWnd* pParent)
-    : CDialog(IDD_VAULTRA_DIALOG, pParent),
-      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_VAULTRA))),
+    : CDialog(IDD_VAULTRA_DIALOG, pParent), m_wCheckProgramUpdates(1), m_pUpdateThread(nullptr),
+      m_pUpdateNote(nullptr), m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_VAULTRA))),
       m_strBackupToOpen(GetStartArgument().GetPath())
 {
 }
+
+CVaultraDlg::~CVaultraDlg()
+{
+    delete m_pUpdateNote;
+}
+
+BEGIN_MESSAGE_MAP(CVaultraDlg, CDialog)
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_UPDATE_NOT_FETCHED, OnUpdateNotFetched)
+    ON_MESSAGE(WM_UPDATE_DOWNLOADED, OnUpdateDownloaded)
+END_MESSAGE_MAP()
 
 BOOL CVaultraDlg::OnInitDialog()
 {

@@ -242,6 +242,66 @@ def toolbar_images(size, fills, background):
         return fill
     return pixel
 
+def chunk(fourcc, data):
+    """A RIFF chunk, padded to an even length."""
+    return fourcc + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def avi(path, width, height, frame_count, fps, pixel):
+    """A silent, uncompressed 8-bit AVI clip as the animation control plays it (one video stream,
+    one key frame per chunk, an index). pixel(frame, x, y) gives (r, g, b), y from the top."""
+    frames = [[[pixel(f, x, y) for x in range(width)] for y in range(height)] for f in range(frame_count)]
+    colours = sorted({c for frame in frames for row in frame for c in row})
+    assert len(colours) <= 256
+    index_of = {c: i for i, c in enumerate(colours)}
+    stride = (width + 3) & ~3
+    bits = [b"".join(bytes(index_of[c] for c in frame[y]) + b"\0" * (stride - width)
+                     for y in reversed(range(height))) for frame in frames]
+    size = stride * height
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, size, 0, 0, len(colours), 0) + palette
+    avih = struct.pack("<14I", 1000000 // fps, size * fps, 0, 0x10, frame_count, 0, 1, size, width, height, 0, 0, 0, 0)
+    strh = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"DIB ", 0, 0, 0, 0, 1, fps, 0, frame_count, size,
+                       0xFFFFFFFF, 0, 0, 0, width, height)
+    hdrl = b"hdrl" + chunk(b"avih", avih) + chunk(b"LIST", b"strl" + chunk(b"strh", strh) + chunk(b"strf", strf))
+    movi = b"movi"
+    index = b""
+    for data in bits:
+        index += struct.pack("<4sIII", b"00db", 0x10, len(movi), len(data))
+        movi += chunk(b"00db", data)
+    body = b"AVI " + chunk(b"LIST", hdrl) + chunk(b"LIST", movi) + chunk(b"idx1", index)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def transfer(frame, x, y):
+    """144 x 40, 12 frames: a sheet of paper flies in an arc from a folder to a globe."""
+    background, outline = (212, 208, 200), (64, 64, 64)
+    # The folder on the left.
+    if 6 <= x <= 34 and 14 <= y <= 34:
+        tab = y < 18 and x > 18
+        if tab:
+            return background
+        edge = x in (6, 34) or y in (14, 34) or (y == 18 and x >= 18)
+        return outline if edge else (240, 200, 80)
+    # The globe on the right: a blue disc with lighter meridian and equator.
+    d = math.hypot(x + 0.5 - 124, y + 0.5 - 24)
+    if d <= 12:
+        if d > 11:
+            return outline
+        if abs(x + 0.5 - 124) < 1 or abs(y + 0.5 - 24) < 1 or abs(d - 6) < 0.6:
+            return (150, 200, 255)
+        return (40, 110, 210)
+    # The sheet: 10 x 13, on an arc from above the folder to above the globe.
+    t = frame / 11.0
+    left = int(22 + t * 90)
+    top = int(16 - math.sin(t * math.pi) * 14)
+    if left <= x < left + 10 and top <= y < top + 13:
+        if x in (left, left + 9) or y in (top, top + 12):
+            return outline
+        return (160, 160, 160) if (y - top) % 3 == 0 and x < left + 7 else (255, 255, 255)
+    return background
+
 
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
@@ -258,3 +318,4 @@ if __name__ == "__main__":
           toolbar_images(16, [(255, 0, 0), (0, 128, 0), (0, 0, 255), (255, 255, 0)], (192, 192, 192)))
     bmp("MenuToolbar20.bmp", 20 * 3, 20,
         toolbar_images(20, [(200, 40, 40), (40, 160, 40), (40, 40, 200)], (192, 192, 192)))
+    avi("Transfer.avi", 144, 40, 12, 8, transfer)
