@@ -104,3 +104,18 @@
 #define IDC_LAYOUT_TEXT 1019
 #define IDS_LAYOUT_NORMAL 316
 #define IDS_LAYOUT_EASY 317
+
+// ---- Media and scheduling: taking a backup out of a self-extracting program ----
+#define IDD_QOX_EXTRACT 1212
+#define IDC_QOX_PROGRESS 222
+#define IDC_QOX_BROWSE 1077
+#define IDC_QOX_EXTRACT 1213
+#define IDC_QOX_EXE_PATH 1214
+#define IDC_QOX_STATUS 1215
+#define IDC_QOX_TARGET_PATH 1216
+#define IDS_QOX_EXTRACTING 355
+#define IDS_QOX_EXTRACTED 356
+#define IDS_QOX_FAILED 357
+#define IDS_QOX_NOT_SELF_EXTRACTOR 394
+#define IDS_QOX_FILTER 597
+// ---- end of the self-extractor block ----

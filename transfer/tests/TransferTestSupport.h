@@ -1,0 +1,74 @@
+// Helpers of the transfer tests: a run log that a test can read, sparse files, file bytes.
+#pragma once
+
+#include "foundation/RunLog.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/tests/TempFolder.h"
+
+#include <set>
+#include <string>
+
+// While it lives, the run log is on and writes into a file of its own, which Text() reads.
+class RunLogCapture
+{
+public:
+    RunLogCapture() : m_path(m_folder.PathOf("run.log"))
+    {
+        GetRunLog().InitFullPath(m_path.c_str());
+        GetRunLog().Enable(TRUE);
+    }
+    ~RunLogCapture()
+    {
+        GetRunLog().Enable(FALSE);
+        GetRunLog().InitFullPath("");
+    }
+    RunLogCapture(const RunLogCapture&) = delete;
+    RunLogCapture& operator=(const RunLogCapture&) = delete;
+
+    std::string Text() const { return ReadWholeFile(m_path); }
+    bool Holds(const std::string& part) const { return Text().find(part) != std::string::npos; }
+
+private:
+    TempFolder m_folder;
+    std::string m_path;
+};
+
+// A file of nSize bytes whose content is zeros and takes (almost) no disk space.
+inline bool MakeSparseFile(const std::string& path, ULONGLONG nSize, const std::string& tail = "")
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)(nSize - tail.size());
+    DWORD nWritten = 0;
+    bool bOk = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(h) &&
+               ::WriteFile(h, tail.data(), (DWORD)tail.size(), &nWritten, nullptr) && nWritten == tail.size();
+    ::CloseHandle(h);
+    return bOk;
+}
+
+inline bool FileExists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The names in a folder (no "." and ".."), sorted, separated by blanks.
+inline std::string FolderListing(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = data.cFileName;
+            if (name != "." && name != "..")
+                names.insert(name);
+        } while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+    }
+    std::string listing;
+    for (const std::string& name : names)
+        listing += (listing.empty() ? "" : " ") + name;
+    return listing;
+}
