@@ -105,6 +105,20 @@
 #define IDS_LAYOUT_NORMAL 316
 #define IDS_LAYOUT_EASY 317
 
+// ---- Controls: check list, caption panels, balloon tips, small dialogs ----
+// The check list's state images (drawn as the check-box tree's: none, unchecked, checked, the two
+// forms with checked items below, locked), 16 pixels each on the mask colour magenta.
+#define IDB_CHECKLIST_STATES 145
+// The icon of caption panel buttons and balloon tips.
+#define IDI_PANEL_BUTTON 130
+// The modeless progress note: a bold text and Cancel.
+#define IDD_PROGRESS_NOTE 267
+#define IDC_PROGRESS_NOTE_TEXT 1137
+// The web link dialog: a text, the button that opens the address, OK and Cancel.
+#define IDD_WEB_LINK 274
+#define IDC_WEB_LINK_OPEN 1091
+// ---- end of controls ----
+
 // ---- Media and scheduling: taking a backup out of a self-extracting program ----
 #define IDD_QOX_EXTRACT 1212
 #define IDC_QOX_PROGRESS 222

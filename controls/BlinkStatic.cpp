@@ -1,0 +1,3 @@
+#include "controls/BlinkStatic.h"
+
+IMPLEMENT_DYNAMIC(CBlinkStatic, CColorLabel)
