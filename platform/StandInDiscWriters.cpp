@@ -5,8 +5,8 @@
 #include "platform/StandInCDWriter.h"
 #include "platform/StandInDVDWriter.h"
 
-const CLSID CLSID_StandInDVDWriter = {0xD74B49A9, 0xA604, 0x431C, {0xB9, 0x48, 0xB3, 0x5C, 0x16, 0x4D, 0xFD, 0xE0}};
-const CLSID CLSID_StandInCDWriter = {0x87C8091C, 0xA3D9, 0x4532, {0x89, 0x84, 0xE1, 0xFB, 0x6D, 0x23, 0xBB, 0x81}};
+const CLSID CLSID_DVDWriterControl = {0xD74B49A9, 0xA604, 0x431C, {0xB9, 0x48, 0xB3, 0x5C, 0x16, 0x4D, 0xFD, 0xE0}};
+const CLSID CLSID_CDWriterControl = {0x87C8091C, 0xA3D9, 0x4532, {0x89, 0x84, 0xE1, 0xFB, 0x6D, 0x23, 0xBB, 0x81}};
 
 namespace {
 
@@ -32,8 +32,8 @@ CStandInDiscWriters::~CStandInDiscWriters()
 
 void CStandInDiscWriters::Register()
 {
-    CControlFactory::Register(CLSID_StandInDVDWriter, CStandInDVDWriter::Create);
-    CControlFactory::Register(CLSID_StandInCDWriter, CStandInCDWriter::Create);
+    CControlFactory::Register(CLSID_DVDWriterControl, CStandInDVDWriter::Create);
+    CControlFactory::Register(CLSID_CDWriterControl, CStandInCDWriter::Create);
 }
 
 std::vector<CStandInDrive> CStandInDiscWriters::GetDrives() const

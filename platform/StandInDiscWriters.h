@@ -12,8 +12,9 @@
 
 #include <vector>
 
-extern const CLSID CLSID_StandInDVDWriter;   // {D74B49A9-A604-431C-B948-B35C164DFDE0}
-extern const CLSID CLSID_StandInCDWriter;    // {87C8091C-A3D9-4532-8984-E1FB6D23BB81}
+// The class ids of the real controls, under which the stand-ins are registered.
+extern const CLSID CLSID_DVDWriterControl;   // {D74B49A9-A604-431C-B948-B35C164DFDE0}
+extern const CLSID CLSID_CDWriterControl;    // {87C8091C-A3D9-4532-8984-E1FB6D23BB81}
 
 class CStandInDiscWriters
 {
