@@ -167,6 +167,60 @@ def busy(x, y):
     return TRANSPARENT
 
 
+def chunk(fourcc, data):
+    """A RIFF chunk, padded to an even size."""
+    return fourcc + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def riff_list(kind, fourcc, data):
+    return chunk(kind, fourcc + data)
+
+
+def avi(path, width, height, frames, fps, palette):
+    """A silent, uncompressed 8-bit AVI clip, as the animation control plays it: frames are
+    functions pixel(x, y) giving an index into palette (up to 256 (r, g, b) colours)."""
+    stride = (width + 3) & ~3
+    images = []
+    for pixel in frames:
+        rows = [bytes(pixel(x, y) for x in range(width)) + b"\0" * (stride - width) for y in reversed(range(height))]
+        images.append(b"".join(rows))
+    size = stride * height
+    colours = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette) + b"\0" * 4 * (256 - len(palette))
+    avih = struct.pack("<IIIIIIIIII16x", 1000000 // fps, size * fps, 0, 0x10, len(images), 0, 1, size, width, height)
+    strh = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"DIB ", 0, 0, 0, 0, 1, fps, 0, len(images), size,
+                       0xFFFFFFFF, 0, 0, 0, width, height)
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, size, 0, 0, 256, 0) + colours
+    hdrl = riff_list(b"LIST", b"hdrl", chunk(b"avih", avih) + riff_list(b"LIST", b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    frames_data = b""
+    index = b""
+    for image in images:
+        # Offsets count from the "movi" four-character code.
+        index += struct.pack("<4sIII", b"00db", 0x10, 4 + len(frames_data), len(image))
+        frames_data += chunk(b"00db", image)
+    movi = riff_list(b"LIST", b"movi", frames_data)
+    with open(path, "wb") as f:
+        f.write(riff_list(b"RIFF", b"AVI ", hdrl + movi + chunk(b"idx1", index)))
+
+
+def burning_disc(frame, count):
+    """A 48 x 48 disc turning: grey with a hole, a blue sector that goes round once in count frames,
+    and a red laser spot at the right. Palette indices: 0 face, 1 rim, 2 disc, 3 sector, 4 spot."""
+    angle = 2 * math.pi * frame / count
+
+    def pixel(x, y):
+        cx, cy = x + 0.5 - 24, y + 0.5 - 24
+        d = math.hypot(cx, cy)
+        if 16 <= d <= 19 and abs(cy) <= 2 and cx > 0:
+            return 4
+        if d > 21 or d < 4:
+            return 0
+        if d > 20 or d < 5:
+            return 1
+        a = (math.atan2(cy, cx) - angle) % (2 * math.pi)
+        return 3 if a < math.pi / 3 else 2
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -176,3 +230,5 @@ if __name__ == "__main__":
     icon_file("Hand.cur", 32, hand, hotspot=(6, 0))
     icon_file("Vaultra.ico", 32, vault)
     icon_file("Busy.cur", 32, busy, hotspot=(0, 0))
+    avi("BurningDisc.avi", 48, 48, [burning_disc(i, 8) for i in range(8)], 8,
+        [(236, 233, 216), (90, 90, 90), (200, 200, 210), (40, 110, 210), (220, 30, 30)])
