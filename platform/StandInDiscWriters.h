@@ -38,7 +38,8 @@ public:
     BOOL TakeWriteError(long& nCode, long& nSense);
     BOOL TakeFileError(long& nCode);
 
-    // While held, a write stops after its first file's first progress until released or aborted.
+    // While held, a write stops after its first file's first progress, and an erase after it
+    // starts, until released or aborted.
     void SetHold(BOOL bHold);
     // Waits while held; FALSE when hAbort was signalled meanwhile.
     BOOL WaitWhileHeld(HANDLE hAbort) const;

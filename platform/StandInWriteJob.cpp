@@ -234,6 +234,8 @@ BOOL CStandInWriteJob::CopyFile(const File& file, const FileErrorCodes& codes, U
 void CStandInWriteJob::Erase()
 {
     Post(CStandInEvent::eraseProgress, 0);
+    // A test may hold the erase here to look at it.
+    CStandInDiscWriters::Get().WaitWhileHeld(m_hAbort);
     if (Aborted())
         return;
     EmptyFolder(m_drive.m_strFolder);
