@@ -9,8 +9,11 @@
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 #include "transfer/DiscErrorTexts.h"
+#include "transfer/ResourceText.h"
 
 #include <dbt.h>
+
+#include <functional>
 
 namespace {
 
@@ -18,13 +21,6 @@ const char kVolumeLabel[] = "ZBM V4.0";
 const long kCapabilityUnderrun = 36;
 // The image cache needs this much more free room than the backup takes.
 const ULONGLONG kCacheReserve = 50000000;
-
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
 
 CString FileNameOf(const CString& strPath)
 {
@@ -192,7 +188,7 @@ BOOL CBurnDlg::EraseIfRequested(BOOL* pbStop)
     if (m_dvd.SelectDrive(m_nEraseDrive)) {
         long nMedia = m_dvd.GetMediaType();
         if (CDVDWriterPro::IsRewritable(nMedia) && m_dvd.CanEraseDrive(m_nEraseDrive)) {
-            ShowStatus(LoadText(IDS_BURN_ERASING));
+            ShowStatus(ResourceText(IDS_BURN_ERASING));
             EnableCancel(FALSE);
             bStarted = m_dvd.EraseDisc(TRUE);
             if (!bStarted) {
@@ -211,40 +207,46 @@ BOOL CBurnDlg::EraseIfRequested(BOOL* pbStop)
     return bStarted;
 }
 
+namespace {
+
+// The set-up both controls take alike; the image cache and the under-run protection as the
+// control allows them, asked in the order the set-up reaches them.
+template <class TWriter>
+void SetUpControl(TWriter& writer, BOOL bCache, const std::function<BOOL()>& cacheAllowed,
+                  const std::function<BOOL()>& underrunSupported)
+{
+    const CSettings& settings = GetGlobals().m_settings;
+    writer.SetWriteMode(1);
+    writer.SetFinalizeDisc(settings.m_nCDWXP_FinalizeDisc != 0);
+    writer.SetCloseSession(TRUE);
+    writer.SetJoliet(settings.m_nCDWXP_IncludeJoliet);
+    writer.SetKeepDisc(FALSE);
+    writer.SetCacheImage(bCache && cacheAllowed());
+    writer.SetUnderrunProtection(settings.m_nCDWXP_UseBurnProof != 0 && underrunSupported());
+    writer.ClearFiles();
+    if (settings.m_nCDWXP_ImportSessions)
+        writer.ImportSessions(TRUE);
+    writer.SetVolumeLabel(kVolumeLabel);
+}
+
+}  // namespace
+
 BOOL CBurnDlg::SetUpWriter()
 {
     m_bFailed = m_bWaitRemoval = m_bWaitArrival = FALSE;
-    const CSettings& settings = GetGlobals().m_settings;
-    BOOL bCache = settings.m_nCDWXP_CacheImage != 0 &&
+    BOOL bCache = GetGlobals().m_settings.m_nCDWXP_CacheImage != 0 &&
                   FreeBytesOn(m_strTempFolder) + kCacheReserve > m_nSizeToWrite;
     if (m_bUseDVD) {
         if (!m_dvd.SelectDrive(m_nWriterDrive))
             return FALSE;
-        m_dvd.SetWriteMode(1);
-        m_dvd.SetFinalizeDisc(settings.m_nCDWXP_FinalizeDisc != 0);
-        m_dvd.SetCloseSession(TRUE);
-        m_dvd.SetJoliet(settings.m_nCDWXP_IncludeJoliet);
-        m_dvd.SetKeepDisc(FALSE);
-        m_dvd.SetCacheImage(bCache && !TakesNoCache(m_dvd.GetMediaType()));
-        m_dvd.SetUnderrunProtection(settings.m_nCDWXP_UseBurnProof != 0 && m_dvd.HasCapability(kCapabilityUnderrun));
-        m_dvd.ClearFiles();
-        if (settings.m_nCDWXP_ImportSessions)
-            m_dvd.ImportSessions(TRUE);
-        m_dvd.SetVolumeLabel(kVolumeLabel);
+        SetUpControl(
+            m_dvd, bCache, [this] { return !TakesNoCache(m_dvd.GetMediaType()); },
+            [this] { return m_dvd.HasCapability(kCapabilityUnderrun); });
     } else {
         if (!m_cd.SelectDrive((short)m_nWriterDrive))
             return FALSE;
-        m_cd.SetWriteMode(1);
-        m_cd.SetFinalizeDisc(settings.m_nCDWXP_FinalizeDisc != 0);
-        m_cd.SetCloseSession(TRUE);
-        m_cd.SetJoliet(settings.m_nCDWXP_IncludeJoliet);
-        m_cd.SetKeepDisc(FALSE);
-        m_cd.SetCacheImage(bCache);
-        m_cd.SetUnderrunProtection(settings.m_nCDWXP_UseBurnProof != 0 && m_cd.SupportsUnderrunProtection());
-        m_cd.ClearFiles();
-        if (settings.m_nCDWXP_ImportSessions)
-            m_cd.ImportSessions(TRUE);
-        m_cd.SetVolumeLabel(kVolumeLabel);
+        SetUpControl(
+            m_cd, bCache, [] { return TRUE; }, [this] { return m_cd.SupportsUnderrunProtection(); });
     }
     return TRUE;
 }
@@ -318,7 +320,7 @@ CBurnDlg::Outcome CBurnDlg::AddFilesToDisc()
 void CBurnDlg::StartWrite()
 {
     if (!SetUpWriter()) {
-        CString strText = LoadText(IDS_BURN_SETUP_FAILED);
+        CString strText = ResourceText(IDS_BURN_SETUP_FAILED);
         ShowMessage(strText);
         EnterFailedState(strText, TRUE);
         return;
@@ -326,7 +328,7 @@ void CBurnDlg::StartWrite()
     if (AddFilesToDisc() != outcomeDone)
         return;
     if (!(m_bUseDVD ? m_dvd.StartWriting() : m_cd.StartWriting())) {
-        CString strText = LoadText(IDS_BURN_START_FAILED);
+        CString strText = ResourceText(IDS_BURN_START_FAILED);
         ShowMessage(strText);
         EnterFailedState(strText, TRUE);
         return;
@@ -337,7 +339,7 @@ void CBurnDlg::StartWrite()
 void CBurnDlg::EnterFailedState(LPCSTR pszWhy, BOOL bCanWriteAgain)
 {
     m_bCancelled = TRUE;
-    SetDlgItemText(IDC_BURN_CANCEL, LoadText(IDS_BURN_CLOSE));
+    SetDlgItemText(IDC_BURN_CANCEL, ResourceText(IDS_BURN_CLOSE));
     EnableCancel(TRUE);
     if (bCanWriteAgain) {
         m_bFailed = TRUE;
@@ -374,7 +376,7 @@ void CBurnDlg::OnWriteAgain()
 {
     GetDlgItem(IDC_BURN_WRITE_AGAIN)->EnableWindow(FALSE);
     if (m_bFailed) {
-        ShowStatus(LoadText(IDS_DISC_RELOAD));
+        ShowStatus(ResourceText(IDS_DISC_RELOAD));
         ReloadDisc(m_bUseDVD);
     }
     // The new write can be cancelled again.

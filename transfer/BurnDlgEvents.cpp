@@ -4,18 +4,8 @@
 #include "foundation/RunLog.h"
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
+#include "transfer/ResourceText.h"
 #include "transfer/DiscErrorTexts.h"
-
-namespace {
-
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
-
-}  // namespace
 
 BEGIN_EVENTSINK_MAP(CBurnDlg, CDialog)
     ON_EVENT(CDVDWriterPro::kControlId, 8, OnDvdPhase1)
@@ -51,14 +41,14 @@ END_EVENTSINK_MAP()
 
 BOOL CBurnDlg::OnDvdPhase1()
 {
-    ShowStatus(LoadText(IDS_BURN_PHASE1));
+    ShowStatus(ResourceText(IDS_BURN_PHASE1));
     EnableCancel(FALSE);
     return TRUE;
 }
 
 BOOL CBurnDlg::OnDvdPhase2()
 {
-    ShowStatus(LoadText(IDS_BURN_PHASE2));
+    ShowStatus(ResourceText(IDS_BURN_PHASE2));
     EnableCancel(FALSE);
     return TRUE;
 }
@@ -99,7 +89,7 @@ BOOL CBurnDlg::OnCdClosingTrack(short)
 BOOL CBurnDlg::OnDvdStarted()
 {
     m_nTrackCount = 1;
-    ShowStatus(LoadText(IDS_BURN_STARTED));
+    ShowStatus(ResourceText(IDS_BURN_STARTED));
     m_progress.SetPos(0);
     m_animate.Play(0, 0xFFFF, (UINT)-1);
     EnableCancel(TRUE);
@@ -224,7 +214,7 @@ BOOL CBurnDlg::OnDvdWriteError(long nCode, long nSense, LPCSTR pszText, LPCSTR p
     if (nCode == 3)
         strText += CDiscErrorTexts::DeviceError(nSense) + "\n" + "Error Sense Data: " + pszSenseText;
     m_strLastError = strText;
-    strText += "\n\n" + LoadText(IDS_BURN_WRITE_AGAIN);
+    strText += "\n\n" + ResourceText(IDS_BURN_WRITE_AGAIN);
     ShowMessage(strText);
     ShowStatus(strText);
     EnterFailedState(m_strLastError, TRUE);
@@ -270,7 +260,7 @@ BOOL CBurnDlg::OnCdFileError(long nCode, LPCSTR pszFile)
 
 void CBurnDlg::Aborted()
 {
-    ShowStatus(LoadText(IDS_BURN_ABORTED));
+    ShowStatus(ResourceText(IDS_BURN_ABORTED));
     m_animate.Stop();
     if (m_bCancelled)
         PostMessage(WM_COMMAND, IDCANCEL);
@@ -280,13 +270,13 @@ void CBurnDlg::Finished(BOOL bDvd)
 {
     CWaitCursor wait;
     m_animate.Stop();
-    CString strStatus = LoadText(IDS_BURN_FINISHED);
+    CString strStatus = ResourceText(IDS_BURN_FINISHED);
     ShowStatus(strStatus);
     if (!(bDvd ? m_dvd.GetKeepDisc() : m_cd.GetKeepDisc())) {
         MoveTray(bDvd, FALSE);
         if (m_bReloadAfterWriting) {
             ::Sleep(m_dwTrayPauseMs);
-            ShowStatus(strStatus + "\n" + LoadText(IDS_DISC_RELOAD));
+            ShowStatus(strStatus + "\n" + ResourceText(IDS_DISC_RELOAD));
             m_bWaitArrival = TRUE;
             m_mediaEvent.Set();
             MoveTray(bDvd, TRUE);
@@ -298,9 +288,9 @@ void CBurnDlg::Finished(BOOL bDvd)
 
 void CBurnDlg::EraseFinished(BOOL bDvd)
 {
-    CString strErased = LoadText(IDS_DISC_ERASED);
+    CString strErased = ResourceText(IDS_DISC_ERASED);
     ShowStatus(strErased);
-    ShowStatus(strErased + "\n" + LoadText(IDS_DISC_RELOAD));
+    ShowStatus(strErased + "\n" + ResourceText(IDS_DISC_RELOAD));
     ReloadDisc(bDvd);
     StartWrite();
 }

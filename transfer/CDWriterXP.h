@@ -4,9 +4,9 @@
 // progress as events to the event sink map of its parent. It cannot erase.
 #pragma once
 
-#include "mfc/Wnd.h"
+#include "transfer/DiscWriterWnd.h"
 
-class CCDWriterXP : public CWnd
+class CCDWriterXP : public CDiscWriterWnd
 {
     DECLARE_DYNCREATE(CCDWriterXP)
 public:

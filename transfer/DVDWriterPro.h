@@ -4,9 +4,9 @@
 // its progress as events to the event sink map of its parent.
 #pragma once
 
-#include "mfc/Wnd.h"
+#include "transfer/DiscWriterWnd.h"
 
-class CDVDWriterPro : public CWnd
+class CDVDWriterPro : public CDiscWriterWnd
 {
     DECLARE_DYNCREATE(CDVDWriterPro)
 public:

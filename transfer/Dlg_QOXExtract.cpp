@@ -6,6 +6,7 @@
 #include "mfc/FileDialog.h"
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
+#include "transfer/ResourceText.h"
 #include "transfer/SfxBuilder.h"
 #include "transfer/SfxFile.h"
 
@@ -21,13 +22,6 @@ const ULONGLONG kV1Start = 898320;
 // Old programs end with 68 bytes after the backup.
 const ULONGLONG kOldTail = 68;
 const DWORD kCopyBlock = 100000;
-
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
 
 }  // namespace
 
@@ -53,7 +47,7 @@ void CDlg_QOXExtract::DoDataExchange(CDataExchange* pDX)
 void CDlg_QOXExtract::OnBrowse()
 {
     CString strFilter;
-    strFilter.Format("%s(*.exe)|*.exe||", (LPCSTR)LoadText(IDS_QOX_FILTER));
+    strFilter.Format("%s(*.exe)|*.exe||", (LPCSTR)ResourceText(IDS_QOX_FILTER));
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_OVERWRITEPROMPT, strFilter, m_hWnd);
     if (dlg.DoModal() != IDOK)
         return;
@@ -85,19 +79,19 @@ void CDlg_QOXExtract::OnExtract()
     ShowStatus("Checking EXE File...");
     ::Sleep(m_dwCheckPauseMs);
     if (!ValidateExeFile(m_strExePath)) {
-        AfxMessageBox(LoadText(IDS_QOX_NOT_SELF_EXTRACTOR));
+        AfxMessageBox(ResourceText(IDS_QOX_NOT_SELF_EXTRACTOR));
         return;
     }
-    ShowStatus(LoadText(IDS_QOX_EXTRACTING));
+    ShowStatus(ResourceText(IDS_QOX_EXTRACTING));
     ::Sleep(m_dwExtractPauseMs);
     BOOL bDone = m_nType == 0 ? ExtractQOXFile_Old() : ExtractQOXFile();
     if (!bDone) {
         LogPrintf("Fail to extract qox file");
-        ShowStatus(LoadText(IDS_QOX_FAILED));
+        ShowStatus(ResourceText(IDS_QOX_FAILED));
         AfxMessageBox(m_strStatus);
         return;
     }
-    ShowStatus(LoadText(IDS_QOX_EXTRACTED));
+    ShowStatus(ResourceText(IDS_QOX_EXTRACTED));
     AfxMessageBox(m_strStatus);
     EndDialog(IDOK);
 }
