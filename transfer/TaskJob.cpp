@@ -6,6 +6,8 @@
 
 #include <mstask.h>
 
+#include <functional>
+
 namespace {
 
 const char kJobEnding[] = ".job";
@@ -18,6 +20,23 @@ CWideString Wide(LPCSTR pszText)
     CWideString text;
     text.Append(pszText);
     return text;
+}
+
+// The Task Scheduler service reads a work item's file for a moment after each change; a write or
+// delete in that moment fails with a sharing violation and succeeds a little later.
+const int kSharedTries = 20;
+const DWORD kSharedPauseMs = 50;
+
+HRESULT WhileShared(const std::function<HRESULT()>& call)
+{
+    HRESULT hr = call();
+    for (int i = 1; i < kSharedTries && (hr == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) ||
+                                         hr == HRESULT_FROM_WIN32(ERROR_LOCK_VIOLATION));
+         i++) {
+        ::Sleep(kSharedPauseMs);
+        hr = call();
+    }
+    return hr;
 }
 
 HRESULT CreateScheduler(CInterfacePtr<ITaskScheduler>& scheduler)
@@ -107,7 +126,7 @@ HRESULT CTaskJob::Save(LPCSTR pszName, BOOL bFailIfExists)
         if (bFailIfExists)
             return kFileExists;
         existing.Release();
-        hr = scheduler->Delete(name.GetBuffer());
+        hr = WhileShared([&] { return scheduler->Delete(name.GetBuffer()); });
         if (FAILED(hr))
             return hr;
     }
@@ -176,7 +195,7 @@ HRESULT CTaskJob::Save(LPCSTR pszName, BOOL bFailIfExists)
 
     CInterfacePtr<IPersistFile> file;
     hr = task->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
-    return SUCCEEDED(hr) ? file->Save(nullptr, TRUE) : hr;
+    return SUCCEEDED(hr) ? WhileShared([&] { return file->Save(nullptr, TRUE); }) : hr;
 }
 
 HRESULT CTaskJob::Exists(LPCSTR pszName)
@@ -199,5 +218,6 @@ HRESULT CTaskJob::Delete(LPCSTR pszName)
         return E_FAIL;
     CInterfacePtr<ITaskScheduler> scheduler;
     HRESULT hr = CreateScheduler(scheduler);
-    return SUCCEEDED(hr) ? scheduler->Delete(Wide(strName).GetBuffer()) : hr;
+    CWideString name = Wide(strName);
+    return SUCCEEDED(hr) ? WhileShared([&] { return scheduler->Delete(name.GetBuffer()); }) : hr;
 }

@@ -3,7 +3,8 @@
 // Work item names are given without ".job": one such ending, in any case, is removed (Windows
 // and Wine name work items without it). Each operation creates its own Task Scheduler object and
 // releases every interface it obtained; COM must be started on the calling thread. Results are
-// HRESULTs: negative means failure.
+// HRESULTs: negative means failure. A save or delete that meets the scheduler service reading the
+// file is tried again for up to a second.
 #pragma once
 
 #include "mfc/String.h"
