@@ -148,20 +148,40 @@ TEST_F(BurnDlgTest, ErasesARewritableDiscFirst)
         {"write-once", TRUE, CStandInDrive::mediaDVDR, TRUE, false},
         {"a drive that cannot erase", FALSE, CStandInDrive::mediaCDRW, FALSE, false},
     };
+    // The earlier sessions are imported: what the disc held stays unless it was erased.
+    SetPreferences({0, 1, 0, 0, 1, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseDrive(c.nMedia, c.bCanErase);
+        ASSERT_TRUE(WriteWholeFile(std::string(kDiscRoot) + "old.zbm", "an earlier backup"));
         CStandInDiscWriters::Get().TakeCalls();
         CBurnDlg dlg;
         Prepare(dlg, c.bDvd);
         dlg.m_bEraseBeforeWriting = TRUE;
         ASSERT_EQ(IDOK, Run(dlg));
+        EXPECT_EQ(c.bErased ? "" : "an earlier backup", OnDisc("old.zbm"));
         std::vector<std::string> calls = Calls("");
         bool bErased = std::find(calls.begin(), calls.end(), "DVD 32 call 1") != calls.end();
         EXPECT_EQ(c.bErased, bErased);
         // The erase went through the DVD control, the write through the job's control.
         EXPECT_EQ(1, std::count(calls.begin(), calls.end(), c.bDvd ? "DVD 31 call" : "CD 34 call"));
         EXPECT_TRUE(OnDisc("backup.zbm") == Source("backup.zbm"));
+    }
+}
+
+// An empty file: the controls report totals and track sizes of 0, which leave the progress alone.
+TEST_F(BurnDlgTest, AnEmptyFileLeavesTheProgressAlone)
+{
+    ASSERT_TRUE(m_folder.WriteBytes("empty.zbm", ""));
+    for (BOOL bDvd : {TRUE, FALSE}) {
+        SCOPED_TRACE(bDvd ? "DVD" : "CD");
+        UseDrive(CStandInDrive::mediaDVDRW);
+        CBurnDlg dlg;
+        Prepare(dlg, bDvd);
+        dlg.m_strSourceFile = m_folder.PathOf("empty.zbm").c_str();
+        ASSERT_EQ(IDOK, Run(dlg));
+        EXPECT_EQ("", OnDisc("empty.zbm"));
+        EXPECT_TRUE(::GetFileAttributesA("S:\\empty.zbm") != INVALID_FILE_ATTRIBUTES);
     }
 }
 
