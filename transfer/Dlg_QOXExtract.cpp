@@ -10,6 +10,8 @@
 #include "transfer/SfxBuilder.h"
 #include "transfer/SfxFile.h"
 
+#include <string.h>
+
 #include <vector>
 
 namespace {
