@@ -23,7 +23,11 @@ BOOL CAppCommandLine::GetFirstSwitch(CString& strName, CString& strValue)
     strValue.Empty();
     m_strTokens = m_strCommandLine;
     MoveToTokenAt(0);
-    return GetNextSwitch(strName, strValue) && GetNextSwitch(strName, strValue);
+    // The program path comes first, except where the arguments come alone (the Task Scheduler
+    // starts its work items so): a switch is never taken for the path.
+    if (m_nToken >= 0 && !TokenIsSwitch())
+        ReadValue(m_nToken);
+    return GetNextSwitch(strName, strValue);
 }
 
 BOOL CAppCommandLine::GetNextSwitch(CString& strName, CString& strValue)

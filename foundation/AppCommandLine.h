@@ -15,7 +15,8 @@ public:
 
     const CString& GetFullCommandLine() const { return m_strCommandLine; }
 
-    // Starts over, passes the program path and gives the first switch; FALSE when there is none.
+    // Starts over, passes the program path (when the line starts with one rather than a switch)
+    // and gives the first switch; FALSE when there is none.
     BOOL GetFirstSwitch(CString& strName, CString& strValue);
     // The next switch and its value (either may be empty: a value without a switch before it
     // has an empty name); FALSE when no token is left. A quoted value without its closing quote

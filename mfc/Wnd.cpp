@@ -28,7 +28,7 @@ void CWnd::SetHandle(CWnd* pWnd, HWND hWnd)
     pWnd->m_hWnd = hWnd;
 }
 
-CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_nFlags(0), m_nModalResult(0)
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_nFlags(0), m_nModalResult(0), m_pCtrlSite(nullptr)
 {
 }
 
@@ -36,6 +36,7 @@ CWnd::~CWnd()
 {
     if (m_hWnd != nullptr && HandleMap().LookupPermanent(m_hWnd) == this)
         DestroyWindow();
+    ReleaseControlSite();
 }
 
 // Optional windows are passed as NULL pointers: `this` must not be assumed non-null here.
@@ -235,6 +236,7 @@ void CWnd::OnFinalDestroy()
         ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     Detach();
+    ReleaseControlSite();
     PostNcDestroy();
 }
 

@@ -16,6 +16,8 @@ template <class TObject, class THandle>
 class CHandleMap;
 class CFont;
 class CMenu;
+class COleControlSite;
+struct AFX_EVENTSINKMAP;
 
 class CWnd : public CCmdTarget
 {
@@ -91,6 +93,18 @@ public:
     int RunModalLoop(DWORD dwFlags = 0);
     virtual BOOL ContinueModal();
     virtual void EndModalLoop(int nResult);
+
+    // ActiveX controls (ControlFactory.h, OleControlSite.h, EventSink.h). CreateControl makes this
+    // object the host of a control of the class id, a child window of pParentWnd; FALSE when the
+    // class cannot be created here. InvokeHelper calls the hosted control's dispatch interface
+    // (see COleControlSite::InvokeHelperV); E_FAIL when no control is hosted.
+    BOOL CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID);
+    HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+    // An event of the child control nCtrlID, handed to this window's event sink map: FALSE when
+    // no handler takes it; *phr gets the handler's result.
+    BOOL OnControlEvent(UINT nCtrlID, DISPID dispid, DISPPARAMS* pParams, HRESULT* phr);
 
     // Dialog data exchange.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -268,6 +282,9 @@ protected:
 
     // Called when the object takes a window by subclassing it (also for DDX_Control).
     virtual void PreSubclassWindow();
+    // The event sink map (EventSink.h); CWnd's has no entries.
+    static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
+    virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
     // The procedure this window had before the object took its messages.
     WNDPROC m_pfnSuper;
     // CWnd flags (WF_…).
@@ -282,6 +299,9 @@ private:
 
     // Called once the window's last message (WM_NCDESTROY) is handled.
     void OnFinalDestroy();
+    // Lets go of a hosted control.
+    void ReleaseControlSite();
+    COleControlSite* m_pCtrlSite;
     BOOL DispatchCommandOrNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     BOOL DispatchCtlColor(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     static void SetHandle(CWnd* pWnd, HWND hWnd);

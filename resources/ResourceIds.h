@@ -240,3 +240,51 @@
 #define IDS_UPDATE_NOTHING_NEW 309
 #define IDS_UPDATE_DEFINITIONS_INSTALLED 489
 // ---- end of the transfer block ----
+
+// ---- Media and scheduling: taking a backup out of a self-extracting program ----
+#define IDD_QOX_EXTRACT 1212
+#define IDC_QOX_PROGRESS 222
+#define IDC_QOX_BROWSE 1077
+#define IDC_QOX_EXTRACT 1213
+#define IDC_QOX_EXE_PATH 1214
+#define IDC_QOX_STATUS 1215
+#define IDC_QOX_TARGET_PATH 1216
+#define IDS_QOX_EXTRACTING 355
+#define IDS_QOX_EXTRACTED 356
+#define IDS_QOX_FAILED 357
+#define IDS_QOX_NOT_SELF_EXTRACTOR 394
+#define IDS_QOX_FILTER 597
+// ---- end of the self-extractor block ----
+
+// ---- Media and scheduling: the burn and erase dialogs ----
+#define IDD_BURN 291
+#define IDC_BURN_PROGRESS 1153
+#define IDC_BURN_STATUS 1156
+#define IDC_BURN_CACHE 1222
+#define IDC_BURN_ANIMATION 1163
+#define IDC_BURN_CANCEL 250
+#define IDC_BURN_WRITE_AGAIN 251
+#define IDR_AVI_BURNING 330
+#define IDS_BURN_CLOSE 364
+#define IDS_BURN_PHASE1 384
+#define IDS_BURN_PHASE2 385
+#define IDS_BURN_ABORTED 386
+#define IDS_BURN_FINISHED 387
+#define IDS_BURN_STARTED 388
+#define IDS_DISC_ERASED 395
+#define IDS_DISC_RELOAD 470
+#define IDS_BURN_ERASING 485
+#define IDS_BURN_SETUP_FAILED 486
+#define IDS_BURN_START_FAILED 487
+#define IDS_BURN_WRITE_AGAIN 488
+#define IDS_BURN_SOURCE_MISSING 20301
+#define IDS_BURN_ADD_FAILED 20302
+#define IDD_ERASE_DISC 335
+#define IDC_ERASE_DRIVES 1061
+#define IDC_ERASE_BUSY 1137
+#define IDC_ERASE_QUICK 1188
+#define IDC_ERASE_FULL 1189
+#define IDC_ERASE_START 1190
+// Why the erase button is disabled.
+#define IDC_ERASE_REASON 1191
+// ---- end of the burn and erase block ----

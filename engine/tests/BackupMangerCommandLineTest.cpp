@@ -47,6 +47,8 @@ TEST(BackupMangerCommandLineTest, SwitchesSetTheRunOptions)
         {"Vaultra.exe -job First -job Second", "exit validate disc job=Second"},
         {"Vaultra.exe -unknown value -ee -e", "e exit validate disc job="},
         {"Vaultra.exe stray words -quick", "quick exit validate disc job="},
+        // A scheduled job: the Task Scheduler passes the arguments without the program.
+        {"-e -job \"Nightly\" -showlogfile ", "e exit report validate disc job=Nightly"},
     };
     for (const auto& c : cases) {
         RunOptions options;

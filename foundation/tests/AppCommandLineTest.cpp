@@ -44,6 +44,9 @@ TEST(CAppCommandLine, SwitchesAndValues)
         {"Vaultra.exe -job \"", {{"job", ""}}},
         {"Vaultra.exe - x", {{"", "x"}}},
         {"Vaultra.exe", {}},
+        // The Task Scheduler hands over the arguments alone.
+        {"-e -job \"My Daily Job\" ", {{"e", ""}, {"job", "My Daily Job"}}},
+        {"/e", {{"e", ""}}},
         {"", {}},
         {"   ", {}},
     };

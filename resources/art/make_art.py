@@ -303,6 +303,25 @@ def transfer(frame, x, y):
     return background
 
 
+def burning_disc(frame, count):
+    """A 48 x 48 disc turning: grey with a hole, a blue sector that goes round once in count frames,
+    and a red laser spot at the right."""
+    angle = 2 * math.pi * frame / count
+
+    def pixel(x, y):
+        cx, cy = x + 0.5 - 24, y + 0.5 - 24
+        d = math.hypot(cx, cy)
+        if 16 <= d <= 19 and abs(cy) <= 2 and cx > 0:
+            return (220, 30, 30)
+        if d > 21 or d < 4:
+            return (236, 233, 216)
+        if d > 20 or d < 5:
+            return (90, 90, 90)
+        a = (math.atan2(cy, cx) - angle) % (2 * math.pi)
+        return (40, 110, 210) if a < math.pi / 3 else (200, 200, 210)
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -319,3 +338,4 @@ if __name__ == "__main__":
     bmp("MenuToolbar20.bmp", 20 * 3, 20,
         toolbar_images(20, [(200, 40, 40), (40, 160, 40), (40, 40, 200)], (192, 192, 192)))
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
+    avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))

@@ -1,9 +1,14 @@
-// What the tests of the transfer dialogs share: files of a given size and content made quickly,
-// compared in pieces, and the leftovers a transfer may leave in a folder.
+// What the transfer tests share: files of a given size and content made quickly and compared in
+// pieces, sparse files, folder listings, a run log a test can read, and polling without windows.
 #pragma once
 
+#include "foundation/RunLog.h"
 #include "mfc/Afx.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/tests/TempFolder.h"
 
+#include <functional>
+#include <set>
 #include <string>
 
 namespace TransferTest
@@ -21,3 +26,86 @@ ULONGLONG FileSize(const std::string& path);
 int CountFiles(const std::string& folder, const std::string& wildcard);
 
 }  // namespace TransferTest
+
+// While it lives, the run log is on and writes into a file of its own, which Text() reads.
+class RunLogCapture
+{
+public:
+    RunLogCapture() : m_path(m_folder.PathOf("run.log"))
+    {
+        GetRunLog().InitFullPath(m_path.c_str());
+        GetRunLog().Enable(TRUE);
+    }
+    ~RunLogCapture()
+    {
+        GetRunLog().Enable(FALSE);
+        GetRunLog().InitFullPath("");
+    }
+    RunLogCapture(const RunLogCapture&) = delete;
+    RunLogCapture& operator=(const RunLogCapture&) = delete;
+
+    std::string Text() const { return ReadWholeFile(m_path); }
+    bool Holds(const std::string& part) const { return Text().find(part) != std::string::npos; }
+
+private:
+    TempFolder m_folder;
+    std::string m_path;
+};
+
+// A file of nSize bytes whose content is zeros and takes (almost) no disk space.
+inline bool MakeSparseFile(const std::string& path, ULONGLONG nSize, const std::string& tail = "")
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)(nSize - tail.size());
+    DWORD nWritten = 0;
+    bool bOk = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(h) &&
+               ::WriteFile(h, tail.data(), (DWORD)tail.size(), &nWritten, nullptr) && nWritten == tail.size();
+    ::CloseHandle(h);
+    return bOk;
+}
+
+inline bool FileExists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The names in a folder (no "." and ".."), sorted, separated by blanks.
+inline std::string FolderListing(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = data.cFileName;
+            if (name != "." && name != "..")
+                names.insert(name);
+        } while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+    }
+    std::string listing;
+    for (const std::string& name : names)
+        listing += (listing.empty() ? "" : " ") + name;
+    return listing;
+}
+
+// On a thread without windows (a modal driver's script): looks at the condition every 20 ms, on
+// a waitable timer, until it holds; false after dwTimeoutMs.
+inline bool PollUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = 20000)
+{
+    HANDLE hTimer = ::CreateWaitableTimerA(nullptr, FALSE, nullptr);
+    LARGE_INTEGER due;
+    due.QuadPart = -200000;
+    ::SetWaitableTimer(hTimer, &due, 20, nullptr, nullptr, FALSE);
+    DWORD dwStart = ::GetTickCount();
+    bool bHolds = condition();
+    while (!bHolds && ::GetTickCount() - dwStart < dwTimeoutMs) {
+        ::WaitForSingleObject(hTimer, INFINITE);
+        bHolds = condition();
+    }
+    ::CloseHandle(hTimer);
+    return bHolds;
+}

@@ -2,6 +2,7 @@
 #include "foundation/RunLogPromptSink.h"
 #include "foundation/VaultraApp.h"
 #include "mfc/PromptLayer.h"
+#include "platform/StandInDiscWriters.h"
 #include "ui/VaultraStartup.h"
 
 #include <memory>
@@ -17,5 +18,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 {
     // What an unattended run answers without asking goes to the run log.
     CPromptLayer::SetLogSink(std::make_shared<CRunLogPromptSink>());
+    // The disc writer controls this platform lacks: stand-ins that write into the CD-ROM drives.
+    CStandInDiscWriters::Register();
     return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }
