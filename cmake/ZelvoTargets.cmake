@@ -13,6 +13,10 @@ function(zelvo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   zelvo_warnings(${name})
+  # The Windows headers take most of each file's compile time: the files of a library are compiled
+  # in batches, so that the headers are parsed once per batch. Names a file keeps to itself must
+  # therefore be unique within its library.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # A GoogleTest program run by CTest under Wine (through the emulator wrapper).

@@ -43,13 +43,6 @@ HWND MainWindow()
     return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
 }
 
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
-
 }  // namespace
 
 int CBackupManger::AskCloseOutlookExpress(BOOL bAsk)

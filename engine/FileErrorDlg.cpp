@@ -39,13 +39,6 @@ void CFileErrorDlg::OnSkip()
 
 namespace {
 
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
-
 void AddReportLine(CLogText* pReport, UINT nLabelId, LPCSTR pszValue)
 {
     if (pReport != nullptr)

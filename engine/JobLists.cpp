@@ -11,13 +11,6 @@
 
 namespace {
 
-CString LoadText(UINT nID)
-{
-    CString strText;
-    strText.LoadString(nID);
-    return strText;
-}
-
 int InsertRow(HWND hList, int nRow, LPCSTR pszText)
 {
     LVITEMA item = {};

@@ -1,5 +1,6 @@
 #include "engine/ProjectData.h"
 
+#include "engine/CatalogFiles.h"
 #include "engine/ExcludedFolder.h"
 #include "engine/WildCardFolder.h"
 #include "foundation/RunLog.h"
@@ -17,13 +18,6 @@ const char kVersionTag[] = "V1";
 const char kOpenFailed[] = "Fail to create or open current playlist file";
 const char kUnsupported[] = "Unsupported version, please download the latest version\n"
                             "The newest version of Vaultra is available at http://www.zelvo-soft.com/download";
-
-CString JoinPath(LPCSTR pszFolder, LPCSTR pszName)
-{
-    CString strPath = pszFolder;
-    AddSeparator(strPath);
-    return strPath + pszName;
-}
 
 // The maps of the project own their values.
 void DeleteMapValues(CMapStringToOb& map)

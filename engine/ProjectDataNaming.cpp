@@ -27,13 +27,6 @@ const char* const kDateFormats[] = {
 };
 const int kDateFormatCount = (int)(sizeof(kDateFormats) / sizeof(kDateFormats[0]));
 
-CString LoadText(UINT nID)
-{
-    CString strText;
-    strText.LoadString(nID);
-    return strText;
-}
-
 void ShowError(UINT nID)
 {
     CPromptLayer::MessageBox(LoadText(nID), nullptr, MB_OK | MB_ICONERROR);

@@ -38,11 +38,6 @@ private:
     HKEY m_hKey = nullptr;
 };
 
-bool IsStringType(DWORD dwType)
-{
-    return dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
-}
-
 bool HasControlCharacter(const BYTE* pData, DWORD nSize)
 {
     for (DWORD i = 0; i < nSize; ++i) {
@@ -144,7 +139,7 @@ void CRegFileItem::WriteValueLine(CStdioFile* pFile, LPCSTR pszFullKey, const st
                      strAnsiName.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
     std::string strAnsiData;
     bool bDataFits = true;
-    if (IsStringType(dwType)) {
+    if (CRegText::IsStringType(dwType)) {
         bDataFits = CRegText::ToAnsiExact(reinterpret_cast<const WCHAR*>(pData), nSize / sizeof(WCHAR), strAnsiData);
         pData = reinterpret_cast<const BYTE*>(strAnsiData.data());
         nSize = (DWORD)strAnsiData.size();

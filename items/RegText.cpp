@@ -111,11 +111,6 @@ bool ParseHexData(const std::wstring& strData, DWORD& dwType, std::wstring& strT
     return nHigh < 0 || bDigits;
 }
 
-bool IsStringType(DWORD dwType)
-{
-    return dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
-}
-
 // The lines of a value given in hex, the name part and type token first.
 void AppendHexValueLines(std::vector<std::wstring>& lines, const std::wstring& strPrefix, const std::vector<BYTE>& bytes)
 {
@@ -248,7 +243,7 @@ BOOL CRegText::ConvertTo(Encoding nEncoding, BOOL bWhole, std::vector<std::wstri
             DWORD dwType = 0;
             std::wstring strTypeToken;
             std::vector<BYTE> bytes;
-            if (ParseHexData(strJoined.substr(nData), dwType, strTypeToken, bytes) && IsStringType(dwType)) {
+            if (ParseHexData(strJoined.substr(nData), dwType, strTypeToken, bytes) && CRegText::IsStringType(dwType)) {
                 std::vector<BYTE> converted;
                 if (!ReencodeString(bytes, m_nEncoding, converted)) {
                     section.bConvertible = false;
@@ -420,4 +415,9 @@ BOOL CRegText::IsHeaderLine(const std::wstring& strLine)
 const wchar_t* CRegText::HeaderOf(Encoding nEncoding)
 {
     return nEncoding == encodingAnsi ? kRegedit4 : kRegedit5;
+}
+
+bool CRegText::IsStringType(DWORD dwType)
+{
+    return dwType == REG_SZ || dwType == REG_EXPAND_SZ || dwType == REG_MULTI_SZ;
 }

@@ -53,6 +53,8 @@ public:
     static std::vector<std::string> FormatHexLines(const BYTE* pData, size_t nSize);
     // Whether the line is a header line, and the header of each form.
     static BOOL IsHeaderLine(const std::wstring& strLine);
+    // REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ.
+    static bool IsStringType(DWORD dwType);
     static const wchar_t* HeaderOf(Encoding nEncoding);
 
 private:

@@ -16,13 +16,6 @@ namespace {
 // The image of the registry rows in the page's image list.
 const int kRowImage = 42;
 
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
-
 }  // namespace
 
 CRegistryItem::CRegistryItem()

@@ -454,6 +454,13 @@ BOOL CString::LoadString(UINT nID)
     return AfxGetResourceHandle() != AfxGetInstanceHandle() && LoadString(AfxGetInstanceHandle(), nID);
 }
 
+CString LoadText(UINT nID)
+{
+    CString strText;
+    strText.LoadString(nID);
+    return strText;
+}
+
 BOOL CString::LoadString(HINSTANCE hInstance, UINT nID)
 {
     // A string resource holds at most 65535 characters; grow until the text fits.

@@ -138,3 +138,5 @@ void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR psz1, LPCSTR psz2);
 void AfxFormatStrings(CString& rString, LPCSTR pszFormat, LPCSTR const* rgpsz, int nString);
 // Takes the nSubString-th field of a text whose fields are separated by chSep; FALSE past the last.
 BOOL AfxExtractSubString(CString& rString, LPCSTR pszFullString, int nSubString, char chSep = '\n');
+// The string resource nID (the resource module first, then the program's own); empty when missing.
+CString LoadText(UINT nID);

@@ -4,41 +4,38 @@
 
 namespace {
 
-const WORD kPut = DISPATCH_PROPERTYPUT;
-const WORD kGet = DISPATCH_PROPERTYGET;
-const WORD kCall = DISPATCH_METHOD;
 typedef CStandInWriterControl C;
 
-const C::DispEntry kTable[] = {
-    {2, kPut, VTS_BOOL, VT_EMPTY, C::opKeepDisc},
-    {2, kGet, VTS_NONE, VT_BOOL, C::opKeepDisc},
-    {3, kPut, VTS_BOOL, VT_EMPTY, C::opCacheImage},
-    {4, kPut, VTS_BOOL, VT_EMPTY, C::opFinalize},
-    {5, kPut, VTS_BOOL, VT_EMPTY, C::opCloseSession},
-    {7, kPut, VTS_I4, VT_EMPTY, C::opWriteMode},
-    {9, kPut, VTS_BOOL, VT_EMPTY, C::opJoliet},
-    {12, kPut, VTS_BSTR, VT_EMPTY, C::opVolumeLabel},
-    {23, kCall, VTS_NONE, VT_BSTR, C::opExtendedError},
-    {24, kCall, VTS_NONE, VT_I2, C::opDriveCount},
-    {25, kCall, VTS_I2, VT_BSTR, C::opDriveName},
-    {28, kCall, VTS_I2, VT_BOOL, C::opSelectDrive},
-    {29, kCall, VTS_NONE, VT_BOOL, C::opOpenTray},
-    {30, kCall, VTS_NONE, VT_BOOL, C::opCloseTray},
-    {34, kCall, VTS_NONE, VT_BOOL, C::opStartWriting},
-    {39, kCall, VTS_NONE, VT_EMPTY, C::opAbort},
-    {44, kCall, VTS_I4, VT_I4, C::opFreeBlocks},
-    {45, kCall, VTS_I4 VTS_I4, VT_I4, C::opCapacity},
-    {49, kCall, VTS_NONE, VT_EMPTY, C::opClearFiles},
-    {55, kCall, VTS_BSTR VTS_BSTR, VT_BOOL, C::opAddFile},
-    {69, kCall, VTS_BOOL, VT_BOOL, C::opImportSessions},
-    {70, kCall, VTS_BOOL, VT_BOOL, C::opUnderrunProtection},
-    {71, kCall, VTS_NONE, VT_BOOL, C::opSupportsUnderrun},
+const C::DispEntry kCdTable[] = {
+    {2, C::kPut, VTS_BOOL, VT_EMPTY, C::opKeepDisc},
+    {2, C::kGet, VTS_NONE, VT_BOOL, C::opKeepDisc},
+    {3, C::kPut, VTS_BOOL, VT_EMPTY, C::opCacheImage},
+    {4, C::kPut, VTS_BOOL, VT_EMPTY, C::opFinalize},
+    {5, C::kPut, VTS_BOOL, VT_EMPTY, C::opCloseSession},
+    {7, C::kPut, VTS_I4, VT_EMPTY, C::opWriteMode},
+    {9, C::kPut, VTS_BOOL, VT_EMPTY, C::opJoliet},
+    {12, C::kPut, VTS_BSTR, VT_EMPTY, C::opVolumeLabel},
+    {23, C::kCall, VTS_NONE, VT_BSTR, C::opExtendedError},
+    {24, C::kCall, VTS_NONE, VT_I2, C::opDriveCount},
+    {25, C::kCall, VTS_I2, VT_BSTR, C::opDriveName},
+    {28, C::kCall, VTS_I2, VT_BOOL, C::opSelectDrive},
+    {29, C::kCall, VTS_NONE, VT_BOOL, C::opOpenTray},
+    {30, C::kCall, VTS_NONE, VT_BOOL, C::opCloseTray},
+    {34, C::kCall, VTS_NONE, VT_BOOL, C::opStartWriting},
+    {39, C::kCall, VTS_NONE, VT_EMPTY, C::opAbort},
+    {44, C::kCall, VTS_I4, VT_I4, C::opFreeBlocks},
+    {45, C::kCall, VTS_I4 VTS_I4, VT_I4, C::opCapacity},
+    {49, C::kCall, VTS_NONE, VT_EMPTY, C::opClearFiles},
+    {55, C::kCall, VTS_BSTR VTS_BSTR, VT_BOOL, C::opAddFile},
+    {69, C::kCall, VTS_BOOL, VT_BOOL, C::opImportSessions},
+    {70, C::kCall, VTS_BOOL, VT_BOOL, C::opUnderrunProtection},
+    {71, C::kCall, VTS_NONE, VT_BOOL, C::opSupportsUnderrun},
 };
 
 }  // namespace
 
 CStandInCDWriter::CStandInCDWriter()
-    : CStandInWriterControl("CD", kTable, sizeof(kTable) / sizeof(kTable[0]), {0, 1})
+    : CStandInWriterControl("CD", kCdTable, sizeof(kCdTable) / sizeof(kCdTable[0]), {0, 1})
 {
 }
 

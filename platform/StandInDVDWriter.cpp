@@ -4,45 +4,42 @@
 
 namespace {
 
-const WORD kPut = DISPATCH_PROPERTYPUT;
-const WORD kGet = DISPATCH_PROPERTYGET;
-const WORD kCall = DISPATCH_METHOD;
 typedef CStandInWriterControl C;
 
-const C::DispEntry kTable[] = {
-    {2, kPut, VTS_BSTR, VT_EMPTY, C::opVolumeLabel},
-    {11, kPut, VTS_BOOL, VT_EMPTY, C::opKeepDisc},
-    {11, kGet, VTS_NONE, VT_BOOL, C::opKeepDisc},
-    {12, kPut, VTS_BOOL, VT_EMPTY, C::opCacheImage},
-    {13, kPut, VTS_BOOL, VT_EMPTY, C::opFinalize},
-    {14, kPut, VTS_I4, VT_EMPTY, C::opWriteMode},
-    {16, kPut, VTS_I4, VT_EMPTY, C::opJoliet},
-    {19, kPut, VTS_BOOL, VT_EMPTY, C::opCloseSession},
-    {23, kCall, VTS_NONE, VT_I4, C::opDriveCount},
-    {24, kCall, VTS_I4, VT_BSTR, C::opDriveName},
-    {25, kCall, VTS_I4, VT_BSTR, C::opDriveModel},
-    {26, kCall, VTS_I4, VT_BSTR, C::opDriveVendor},
-    {27, kCall, VTS_I4, VT_BOOL, C::opSelectDrive},
-    {28, kCall, VTS_BOOL, VT_BOOL, C::opMoveTray},
-    {30, kCall, VTS_NONE, VT_I4, C::opMediaType},
-    {31, kCall, VTS_NONE, VT_BOOL, C::opStartWriting},
-    {32, kCall, VTS_BOOL, VT_BOOL, C::opEraseDisc},
-    {36, kCall, VTS_NONE, VT_EMPTY, C::opAbort},
-    {37, kCall, VTS_I4, VT_BOOL, C::opHasCapability},
-    {38, kCall, VTS_NONE, VT_I4, C::opFreeBlocks},
-    {39, kCall, VTS_I4 VTS_I4, VT_R8, C::opCapacity},
-    {43, kCall, VTS_NONE, VT_EMPTY, C::opClearFiles},
-    {49, kCall, VTS_BSTR VTS_BSTR, VT_BOOL, C::opAddFile},
-    {63, kCall, VTS_BOOL, VT_BOOL, C::opImportSessions},
-    {64, kCall, VTS_BOOL, VT_BOOL, C::opUnderrunProtection},
-    {66, kCall, VTS_BOOL, VT_BOOL, C::opInitDrives},
-    {71, kCall, VTS_I4, VT_BOOL, C::opCanErase},
+const C::DispEntry kDvdTable[] = {
+    {2, C::kPut, VTS_BSTR, VT_EMPTY, C::opVolumeLabel},
+    {11, C::kPut, VTS_BOOL, VT_EMPTY, C::opKeepDisc},
+    {11, C::kGet, VTS_NONE, VT_BOOL, C::opKeepDisc},
+    {12, C::kPut, VTS_BOOL, VT_EMPTY, C::opCacheImage},
+    {13, C::kPut, VTS_BOOL, VT_EMPTY, C::opFinalize},
+    {14, C::kPut, VTS_I4, VT_EMPTY, C::opWriteMode},
+    {16, C::kPut, VTS_I4, VT_EMPTY, C::opJoliet},
+    {19, C::kPut, VTS_BOOL, VT_EMPTY, C::opCloseSession},
+    {23, C::kCall, VTS_NONE, VT_I4, C::opDriveCount},
+    {24, C::kCall, VTS_I4, VT_BSTR, C::opDriveName},
+    {25, C::kCall, VTS_I4, VT_BSTR, C::opDriveModel},
+    {26, C::kCall, VTS_I4, VT_BSTR, C::opDriveVendor},
+    {27, C::kCall, VTS_I4, VT_BOOL, C::opSelectDrive},
+    {28, C::kCall, VTS_BOOL, VT_BOOL, C::opMoveTray},
+    {30, C::kCall, VTS_NONE, VT_I4, C::opMediaType},
+    {31, C::kCall, VTS_NONE, VT_BOOL, C::opStartWriting},
+    {32, C::kCall, VTS_BOOL, VT_BOOL, C::opEraseDisc},
+    {36, C::kCall, VTS_NONE, VT_EMPTY, C::opAbort},
+    {37, C::kCall, VTS_I4, VT_BOOL, C::opHasCapability},
+    {38, C::kCall, VTS_NONE, VT_I4, C::opFreeBlocks},
+    {39, C::kCall, VTS_I4 VTS_I4, VT_R8, C::opCapacity},
+    {43, C::kCall, VTS_NONE, VT_EMPTY, C::opClearFiles},
+    {49, C::kCall, VTS_BSTR VTS_BSTR, VT_BOOL, C::opAddFile},
+    {63, C::kCall, VTS_BOOL, VT_BOOL, C::opImportSessions},
+    {64, C::kCall, VTS_BOOL, VT_BOOL, C::opUnderrunProtection},
+    {66, C::kCall, VTS_BOOL, VT_BOOL, C::opInitDrives},
+    {71, C::kCall, VTS_I4, VT_BOOL, C::opCanErase},
 };
 
 }  // namespace
 
 CStandInDVDWriter::CStandInDVDWriter()
-    : CStandInWriterControl("DVD", kTable, sizeof(kTable) / sizeof(kTable[0]), {0, 2})
+    : CStandInWriterControl("DVD", kDvdTable, sizeof(kDvdTable) / sizeof(kDvdTable[0]), {0, 2})
 {
 }
 

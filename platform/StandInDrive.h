@@ -22,6 +22,9 @@ public:
         mediaDVDPlusR = 10,
     };
 
+    // Bytes in one block of a disc.
+    static constexpr ULONGLONG kBlockSize = 2048;
+
     static BOOL IsRewritable(long nMediaType)
     {
         return nMediaType == mediaCDRW || nMediaType == mediaDVDRW || nMediaType == mediaDVDPlusRW ||

@@ -6,7 +6,6 @@
 
 namespace {
 
-const ULONGLONG kBlock = 2048;
 const DWORD kCopyBlock = 65536;
 // A progress event at least every so many bytes, and at the end of each file.
 const ULONGLONG kProgressStep = 1024 * 1024;
@@ -17,7 +16,7 @@ const long kSenseNoDisc = 1033;
 
 long Blocks(ULONGLONG nBytes)
 {
-    return (long)((nBytes + kBlock - 1) / kBlock);
+    return (long)((nBytes + CStandInDrive::kBlockSize - 1) / CStandInDrive::kBlockSize);
 }
 
 ULONGLONG FileBytes(const CString& strPath, BOOL& bExists)

@@ -17,7 +17,6 @@ const char kWindowClass[] = "ZelvoStandInDiscWriter";
 const UINT WM_STANDIN_EVENTS = WM_APP + 0x40;
 const UINT WM_STANDIN_TRAY = WM_APP + 0x41;
 const long kCapabilityUnderrun = 36;
-const ULONGLONG kBlock = 2048;
 
 CString ArgText(const VARIANTARG& arg)
 {
@@ -272,7 +271,7 @@ HRESULT CStandInWriterControl::Perform(const DispEntry& entry, const VARIANTARG*
         result = Bool(bDrive && drive.m_bUnderrunProtection);
         return S_OK;
     case opFreeBlocks:
-        result = Long((long)std::min<ULONGLONG>(FreeBytes() / kBlock, LONG_MAX));
+        result = Long((long)std::min<ULONGLONG>(FreeBytes() / CStandInDrive::kBlockSize, LONG_MAX));
         return S_OK;
     case opCapacity: {
         ULONGLONG nBytes = ArgLong(pArgs[0]) ? FreeBytes() : (bDrive ? drive.m_nCapacity : 0);

@@ -52,6 +52,9 @@ public:
         opSupportsUnderrun,
         opExtendedError,
     };
+    static constexpr WORD kPut = DISPATCH_PROPERTYPUT;
+    static constexpr WORD kGet = DISPATCH_PROPERTYGET;
+    static constexpr WORD kCall = DISPATCH_METHOD;
     struct DispEntry
     {
         DISPID id;

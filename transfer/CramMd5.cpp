@@ -6,33 +6,33 @@
 
 namespace {
 
-const UINT kBlock = 64;
+const UINT kHmacBlock = 64;
 
 }  // namespace
 
 void HmacMd5(const BYTE* pKey, UINT nKeyLength, const BYTE* pText, UINT nTextLength, BYTE digest[16])
 {
-    BYTE key[kBlock] = {};
+    BYTE key[kHmacBlock] = {};
     MD5_CTX context;
-    if (nKeyLength > kBlock) {
+    if (nKeyLength > kHmacBlock) {
         MD5Init(&context);
         MD5Update(&context, pKey, nKeyLength);
         MD5Final(key, &context);
     } else if (nKeyLength > 0) {
         memcpy(key, pKey, nKeyLength);
     }
-    BYTE pad[kBlock];
-    for (UINT i = 0; i < kBlock; ++i)
+    BYTE pad[kHmacBlock];
+    for (UINT i = 0; i < kHmacBlock; ++i)
         pad[i] = key[i] ^ 0x36;
     BYTE inner[16];
     MD5Init(&context);
-    MD5Update(&context, pad, kBlock);
+    MD5Update(&context, pad, kHmacBlock);
     MD5Update(&context, pText, nTextLength);
     MD5Final(inner, &context);
-    for (UINT i = 0; i < kBlock; ++i)
+    for (UINT i = 0; i < kHmacBlock; ++i)
         pad[i] = key[i] ^ 0x5C;
     MD5Init(&context);
-    MD5Update(&context, pad, kBlock);
+    MD5Update(&context, pad, kHmacBlock);
     MD5Update(&context, inner, sizeof(inner));
     MD5Final(digest, &context);
     // The key and its pads are as secret as the password.

@@ -12,7 +12,7 @@ namespace {
 
 // Bigger blocks than the 1 KB of old: WinINet calls cost more than the copying, above all under
 // Wine, and a 16 KB block still shows progress often on a slow line.
-const DWORD kBlock = 16384;
+const DWORD kFtpBlock = 16384;
 // What a listing read as a 32-bit signed number gives for any size from 2 GiB up.
 const ULONGLONG kClampedListingSize = 0x7FFFFFFF;
 
@@ -338,12 +338,12 @@ BOOL CFtpTransferJob::Transfer()
 {
     ShowStatus(m_bDownload ? IDS_FTP_STATUS_DOWNLOADING : IDS_FTP_STATUS_UPLOADING);
     const DWORD dwStart = ::GetTickCount();
-    BYTE buffer[kBlock];
+    BYTE buffer[kFtpBlock];
     for (;;) {
         HINTERNET hFile = m_hTransfer;
         DWORD dwCount = 0;
         if (m_bDownload) {
-            if (!::InternetReadFile(hFile, buffer, kBlock, &dwCount)) {
+            if (!::InternetReadFile(hFile, buffer, kFtpBlock, &dwCount)) {
                 IsAborted() ? Cancelled() : FailWithError(IDS_FTP_READ_FAILED, 0);
                 return FALSE;
             }
@@ -355,7 +355,7 @@ BOOL CFtpTransferJob::Transfer()
                 return FALSE;
             }
         } else {
-            if (!::ReadFile(m_hLocal, buffer, kBlock, &dwCount, nullptr)) {
+            if (!::ReadFile(m_hLocal, buffer, kFtpBlock, &dwCount, nullptr)) {
                 FailWithError(IDS_FTP_LOCAL_OPEN_FAILED, 0);
                 return FALSE;
             }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const DWORD kBlock = 16384;
+const DWORD kDownloadBlock = 16384;
 
 }  // namespace
 
@@ -52,10 +52,10 @@ void CHttpDownloadJob::Run()
     ShowStatus(IDS_HTTP_STATUS_RECEIVING);
     const DWORD dwStart = ::GetTickCount();
     ULONGLONG nReceived = 0;
-    BYTE buffer[kBlock];
+    BYTE buffer[kDownloadBlock];
     for (;;) {
         DWORD dwRead = 0;
-        result = m_fetch.Read(buffer, kBlock, dwRead);
+        result = m_fetch.Read(buffer, kDownloadBlock, dwRead);
         if (result != CHttpFetch::resultOK) {
             EndWithoutFile(result == CHttpFetch::resultFailed);
             return;

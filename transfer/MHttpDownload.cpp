@@ -10,7 +10,7 @@
 
 namespace {
 
-const DWORD kBlock = 16384;
+const DWORD kBackgroundBlock = 16384;
 
 }  // namespace
 
@@ -118,7 +118,7 @@ void MHttpDownload::DownloadThread()
     }
     LogPrintf("MHttpDownload : Downloading %s into %s", (LPCSTR)m_fetch.GetFileName(), (LPCSTR)m_strLocalFile);
     ULONGLONG nReceived = 0;
-    BYTE buffer[kBlock];
+    BYTE buffer[kBackgroundBlock];
     for (;;) {
         if (m_bStop) {
             DiscardTarget();
@@ -126,7 +126,7 @@ void MHttpDownload::DownloadThread()
             return;
         }
         DWORD dwRead = 0;
-        result = m_fetch.Read(buffer, kBlock, dwRead);
+        result = m_fetch.Read(buffer, kBackgroundBlock, dwRead);
         if (result != CHttpFetch::resultOK) {
             if (result == CHttpFetch::resultFailed)
                 m_strError = m_fetch.GetErrorText();

@@ -51,3 +51,13 @@ public:
     ULONGLONG m_uTotalSoFar = 0;
     CString m_szFileInZip;
 };
+
+// Ends the operation's callback, when one is set.
+inline void EndCallback(CZipActionCallback* pCallback)
+{
+    if (pCallback != nullptr)
+        pCallback->End();
+}
+
+// The name ending of the files the Blowfish mode enciphers.
+constexpr char kBlowfishSuffix[] = ".bf0";

@@ -34,14 +34,6 @@ DWORD ReadBufferSize(DWORD nBufSize)
     return nBufSize < 8 ? 8 : nBufSize & ~7u;
 }
 
-void End(CZipActionCallback* pCallback)
-{
-    if (pCallback != nullptr)
-        pCallback->End();
-}
-
-const char s_blowfishSuffix[] = ".bf0";
-
 }  // namespace
 
 bool CZipArchive::AddFileFromPath(LPCSTR lpszFilePath, LPCSTR lpszFileNameInZip, int iComprLevel, int,
@@ -78,7 +70,7 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
         szPlainName = info.m_bFullPath ? CZipPathComponent(szPath).GetNoDrive() : TrimRootPath(szPath);
     CString szName = szPlainName;
     if (IsBlowfishOn())
-        szName += s_blowfishSuffix;
+        szName += kBlowfishSuffix;
 
     int iReplaceIndex = info.m_iReplaceIndex == -2 ? FindFile(szPlainName) : info.m_iReplaceIndex;
     if (iReplaceIndex < 0)
@@ -158,7 +150,7 @@ bool CZipArchive::AddFolder(CZipFileHeader& header, const CZipAddNewFileInfo& in
         m_pszPassword.Release();
     bool bResult = UpdateReplaceIndex(iReplaceIndex, info.m_szFileNameInZip) &&
                    OpenNewFile(header, iReplaceIndex >= 0 ? ReplaceLevel(iReplaceIndex) : 0) && CloseNewFile(false);
-    End(pCallback);
+    EndCallback(pCallback);
     return bResult;
 }
 
@@ -239,7 +231,7 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
         CZipPathComponent::RemoveSeparators(szPath);
         if (!file.Open(szPath, CFile::modeRead | CFile::shareDenyWrite, false) &&
             !file.Open(szPath, CFile::modeRead | CFile::shareDenyNone, false)) {
-            End(pCallback);
+            EndCallback(pCallback);
             return false;
         }
         pSource = &file;
@@ -249,7 +241,7 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
     DWORD uStoredSize = bBlowfish ? CBlowfish::PaddedLength(uSize) : uSize;
     if (!UpdateReplaceIndex(iReplaceIndex, info.m_szFileNameInZip) ||
         !OpenNewFile(header, iReplaceIndex >= 0 ? ReplaceLevel(iReplaceIndex) : iLevel, nullptr, uStoredSize)) {
-        End(pCallback);
+        EndCallback(pCallback);
         return false;
     }
     if (pCallback != nullptr)
@@ -259,12 +251,12 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
         iCause = CopySource(*pSource, uSize, ReadBufferSize(info.m_nBufSize), iReplaceIndex >= 0, pCallback);
     } catch (...) {
         CloseNewFile(true);
-        End(pCallback);
+        EndCallback(pCallback);
         throw;
     }
     if (pCallback != nullptr && pSource->GetLength() != uSize)
         pCallback->SetTotal(pSource->GetLength());
-    End(pCallback);
+    EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause);
     return true;

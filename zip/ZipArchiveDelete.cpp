@@ -9,16 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-void End(CZipActionCallback* pCallback)
-{
-    if (pCallback != nullptr)
-        pCallback->End();
-}
-
-}  // namespace
-
 void CZipArchive::FindIndexes(const CStringArray& names, CWordArray& indexes)
 {
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
@@ -69,7 +59,7 @@ void CZipArchive::DeleteFiles(CWordArray& indexes)
         CutFile(m_centralDir.GetBytesBefore());
         while (GetCount() > 0)
             m_centralDir.RemoveFile(GetCount() - 1, false);
-        End(pCallback);
+        EndCallback(pCallback);
         return;
     }
 
@@ -134,7 +124,7 @@ void CZipArchive::DeleteFiles(CWordArray& indexes)
         m_centralDir.RemoveFile(toDelete[i]);
     if (uDistance != 0)
         CutFile(uDataEnd - uDistance);
-    End(pCallback);
+    EndCallback(pCallback);
     if (bCancelled)
         CZipException::ThrowError(CZipException::abortedSafely, m_storage.m_pFile->GetFilePath());
 }
@@ -179,7 +169,7 @@ bool CZipArchive::MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString&
     bool bGrow = uNeeded > uRoom;
     DWORD uDiff = bGrow ? uNeeded - uRoom : uRoom - uNeeded;
     if (bGrow && (ULONGLONG)uDataEnd + uDiff > uMaxSize) {
-        End(pCallback);
+        EndCallback(pCallback);
         CZipException::ThrowError(CZipException::fileTooLarge, pFile->GetFilePath());
     }
     if (bGrow)
@@ -192,7 +182,7 @@ bool CZipArchive::MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString&
         CZipFileHeader* pHeader = m_centralDir.GetAt(i);
         pHeader->m_uOffset = bGrow ? pHeader->m_uOffset + uDiff : pHeader->m_uOffset - uDiff;
     }
-    End(pCallback);
+    EndCallback(pCallback);
     return bGoOn;
 }
 
@@ -270,7 +260,7 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
         }
     } catch (...) {
         DropNewFile();
-        End(pCallback);
+        EndCallback(pCallback);
         throw;
     }
     pHeader->m_uOffset -= m_centralDir.GetBytesBefore();
@@ -278,7 +268,7 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
     // Only the end of the data may wait in the write buffer.
     if (iReplaceIndex >= 0)
         m_storage.Flush();
-    End(pCallback);
+    EndCallback(pCallback);
     if (bCancelled)
         ThrowError(CZipException::abortedSafely);
     return true;

@@ -13,14 +13,6 @@
 
 namespace {
 
-const char s_blowfishSuffix[] = ".bf0";
-
-void End(CZipActionCallback* pCallback)
-{
-    if (pCallback != nullptr)
-        pCallback->End();
-}
-
 // The folder with one separator behind it; empty stays empty.
 CString FolderPrefix(CString szFolder)
 {
@@ -32,7 +24,7 @@ CString FolderPrefix(CString szFolder)
 
 bool HasBlowfishSuffix(const CString& szName)
 {
-    return szName.GetLength() >= 4 && szName.Right(4).CompareNoCase(s_blowfishSuffix) == 0;
+    return szName.GetLength() >= 4 && szName.Right(4).CompareNoCase(kBlowfishSuffix) == 0;
 }
 
 // Opens a source for reading: denying writers first, sharing when another program has it open.
@@ -90,7 +82,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     try {
         m_storage.ReserveInVolume(uSize, szPath);
     } catch (...) {
-        End(pCallback);
+        EndCallback(pCallback);
         throw;
     }
     if (pCallback != nullptr)
@@ -100,23 +92,23 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         if (!bBlowfishCopy && !bPartial) {
             // Only planned: the backup writer copies the file itself.
             bool bGoOn = pCallback == nullptr || pCallback->RequestCallback((int)uSize);
-            End(pCallback);
+            EndCallback(pCallback);
             if (!bGoOn)
                 CZipException::ThrowError(CZipException::abortedSafely, szPath);
             return true;
         }
         szTarget = FolderPrefix(bBlowfishCopy ? m_szBlowfishFolder : m_szTempPath) + szName;
         if (bBlowfishCopy)
-            szTarget += s_blowfishSuffix;
+            szTarget += kBlowfishSuffix;
         bEncipher = bBlowfishCopy;
         info.m_szStatus = szTarget;
     } else {
         if (szName.IsEmpty()) {
-            End(pCallback);
+            EndCallback(pCallback);
             return false;
         }
         bEncipher = IsBlowfishOn();
-        szTarget = FolderPrefix(m_szDestinationPath) + szName + (bEncipher ? s_blowfishSuffix : "");
+        szTarget = FolderPrefix(m_szDestinationPath) + szName + (bEncipher ? kBlowfishSuffix : "");
     }
 
     CString szFolder = CZipPathComponent(szTarget).GetFilePath();
@@ -126,7 +118,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     CZipAbstractFile* pSource = info.m_pFile;
     if (pSource == nullptr) {
         if (!OpenSource(file, szPath)) {
-            End(pCallback);
+            EndCallback(pCallback);
             return false;
         }
         pSource = &file;
@@ -134,7 +126,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     CZipFile target;
     if (!target.Open(szTarget, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false)) {
         pSource->Close();
-        End(pCallback);
+        EndCallback(pCallback);
         return false;
     }
     int iCause;
@@ -143,12 +135,12 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     } catch (...) {
         target.Close();
         pSource->Close();
-        End(pCallback);
+        EndCallback(pCallback);
         throw;
     }
     target.Close();
     pSource->Close();
-    End(pCallback);
+    EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szPath);
     ZipPlatform::SetFileModTime(szTarget, tTime);
@@ -215,12 +207,12 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
         pCallback->SetTotal(bSized ? uSourceSize : (ULONGLONG)-1);
     CZipFile source;
     if (!OpenSource(source, szSource)) {
-        End(pCallback);
+        EndCallback(pCallback);
         return false;
     }
     CZipFile target;
     if (!OpenTarget(target, szTarget)) {
-        End(pCallback);
+        EndCallback(pCallback);
         return false;
     }
     // The zero fill of an enciphered file goes by its own size, never by its last bytes: a file
@@ -232,12 +224,12 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
                                 [&source] { return source.GetPosition() < source.GetLength(); }, target, nBufSize,
                                 bDecipher, uToWrite, pCallback);
     } catch (...) {
-        End(pCallback);
+        EndCallback(pCallback);
         throw;
     }
     target.Close();
     source.Close();
-    End(pCallback);
+    EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szTarget);
     return true;
@@ -249,7 +241,7 @@ bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpsz
         return false;
     CString szPath = FolderPrefix(lpszFolder != nullptr ? CString(lpszFolder) : CString()) + header.GetFileName();
     if (m_bBlowfish)
-        szPath += s_blowfishSuffix;
+        szPath += kBlowfishSuffix;
     if (ZipPlatform::FileExists(szPath) != 1) {
         // The volume wanted is counted from 0 here, as the header stores it.
         CZipSpanCallback* pSpan = m_storage.GetSpanCallback();
@@ -265,7 +257,7 @@ bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpsz
         pCallback->SetTotal(header.m_uUncomprSize);
     CZipFile file;
     if (!OpenSource(file, szPath)) {
-        End(pCallback);
+        EndCallback(pCallback);
         return false;
     }
     CZipAutoBuffer buffer(uBufSize);
@@ -285,10 +277,10 @@ bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpsz
             }
         } while (uRead == uBufSize);
     } catch (...) {
-        End(pCallback);
+        EndCallback(pCallback);
         throw;
     }
-    End(pCallback);
+    EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szPath);
     // A .bf0 copy holds the zero fill too: the header may give the file's own size.

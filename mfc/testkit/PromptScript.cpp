@@ -5,7 +5,8 @@
 #include <deque>
 #include <mutex>
 
-namespace {
+// Named, not anonymous: the responder class below holds these steps.
+namespace PromptScriptSteps {
 
 struct Step
 {
@@ -31,7 +32,9 @@ bool Matches(const Step& step, const CPromptQuestion& q)
     return q.kind != promptMessageBox || q.strText.Find(step.strMatch) >= 0;
 }
 
-}  // namespace
+}  // namespace PromptScriptSteps
+
+using namespace PromptScriptSteps;
 
 class PromptScript::Responder : public CPromptResponder
 {
