@@ -13,6 +13,8 @@ public:
     // Stream order: path, entry name, directory flag, size, tree path, entry kind. The index and
     // the two run-time texts are not stored: a loaded record has index -1 and empty texts.
     void Serialize(CArchive& ar) override;
+    // A new record with the same fields (the run-time ones too).
+    CAddInfo* Clone() const;
 
     CString m_strPath;        // full path on the machine
     CString m_strEntryName;   // name in the backup; empty: the file's own name

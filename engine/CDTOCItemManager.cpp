@@ -1,17 +1,22 @@
 #include "engine/CDTOCItemManager.h"
 
 #include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/DiscServices.h"
 #include "engine/DiscPathNames.h"
 #include "engine/IndexArchiveSink.h"
 #include "engine/ItemJobHost.h"
 #include "engine/OwnedArrayStream.h"
 #include "engine/VolumeSetHeader.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
 #include "foundation/LogText.h"
 #include "foundation/RunLog.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/Exception.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
 #include "zip/ZipFileHeader.h"
 
 
@@ -21,6 +26,7 @@ namespace {
 
 const char g_szIndexName[] = "index.zdx";
 const char g_szNameIndexName[] = "indexq.zdx";
+const char g_szCrcIndexName[] = "indexcrc.zdx";
 const char g_szHeaderName[] = "main.zbm";
 
 // index.zdx and indexq.zdx: the object's Serialize into a new data file; a failure is a run-log
@@ -95,6 +101,7 @@ void CCDTOCItemManager::Reset()
     m_nVolumeCount = 0;
     m_nCurrentVolume = 0;
     m_nameMap.RemoveAll();
+    m_crcMap.RemoveAll();
     m_bBlowfishFolder = 0;
     m_strBlowfishFolder.Empty();
     m_bDiscNames = 0;
@@ -262,8 +269,10 @@ BOOL CCDTOCItemManager::RemoveEntry(int nNumber)
     CCDTOCItem* pVolume = GetVolume(nVolume);
     CString strName = pVolume->GetFile(nIndex)->m_strStoredName;
     int nMapped = -1;
-    if (m_nameMap.Lookup(strName, nMapped) && nMapped == nNumber)
+    if (m_nameMap.Lookup(strName, nMapped) && nMapped == nNumber) {
         m_nameMap.RemoveKey(strName);
+        m_crcMap.RemoveKey(strName);
+    }
     pVolume->RemoveFile(nIndex);
     return TRUE;
 }
@@ -331,6 +340,11 @@ BOOL CCDTOCItemManager::WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, B
     if (!StoreDataFile(strNames, m_nameMap))
         return FALSE;
     Written(strNames, bAddToCatalog, g_szNameIndexName);
+    CString strCrcs = JoinPath(strFolder, g_szCrcIndexName);
+    if (!StoreDataFile(strCrcs, m_crcMap))
+        return FALSE;
+    Written(strCrcs, bAddToCatalog, g_szCrcIndexName);
+    // The header last: a set folder with it has every catalog file.
     CString strHeader = JoinPath(strFolder, g_szHeaderName);
     if (!WriteHeaderFile(strHeader))
         return FALSE;
@@ -374,6 +388,63 @@ BOOL CCDTOCItemManager::LoadNameIndex(LPCSTR pszFolder)
     if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
         return FALSE;
     return LoadDataFile(file, strPath, m_nameMap);
+}
+
+BOOL CCDTOCItemManager::LoadCrcIndex(LPCSTR pszFolder)
+{
+    CString strPath = JoinPath(pszFolder, g_szCrcIndexName);
+    m_crcMap.RemoveAll();
+    if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    CFile file;
+    if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
+        return FALSE;
+    if (LoadDataFile(file, strPath, m_crcMap))
+        return TRUE;
+    m_crcMap.RemoveAll();
+    return FALSE;
+}
+
+void CCDTOCItemManager::SetEntryCrc(LPCSTR pszStoredName, DWORD nCrc)
+{
+    m_crcMap.SetAt(pszStoredName, (int)nCrc);
+}
+
+BOOL CCDTOCItemManager::GetEntryCrc(LPCSTR pszStoredName, DWORD& nCrc) const
+{
+    int nValue = 0;
+    if (!m_crcMap.Lookup(pszStoredName, nValue))
+        return FALSE;
+    nCrc = (DWORD)nValue;
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::BurnCurrentVolume(LPCSTR pszDiscPath, int nFlag)
+{
+    CBurnRequest request;
+    request.strDiscPath = pszDiscPath;
+    request.nDrive = GetCurrentJob().m_nDiscDrive;
+    request.bBf0 = m_bBlowfishFolder;
+    if (m_nCurrentVolume >= 0 && m_nCurrentVolume < (int)m_volumes.GetSize())
+        request.pEntries = &GetVolume(m_nCurrentVolume)->m_files;
+    request.pExtraFiles = &m_writtenFiles;
+    request.nFlag = nFlag;
+    CString strMessage;
+    BOOL bBurned = GetDiscServices().Burn(request, strMessage) != IDCANCEL;
+    if (!bBurned) {
+        if (CLogText* pReport = GetItemJobHost().GetReportLog())
+            pReport->AddLine(strMessage);
+        CString strText;
+        strText.LoadString(IDS_BURN_FAILED);
+        CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONSTOP);
+    }
+    CString strTemp = GetItemJobHost().GetBackupTempDir();
+    if (!m_strBlowfishFolder.IsEmpty() && !strTemp.IsEmpty() &&
+        m_strBlowfishFolder.Left(strTemp.GetLength()).CompareNoCase(strTemp) == 0) {
+        DeleteTree(m_strBlowfishFolder, TRUE, TRUE);
+        ::RemoveDirectoryA(m_strBlowfishFolder);
+    }
+    return bBurned;
 }
 
 BOOL CCDTOCItemManager::LoadIndex(LPCSTR pszFolder)

@@ -1,5 +1,7 @@
 #include "engine/ItemJobHost.h"
 
+#include "engine/ItemErrors.h"
+
 #include <atomic>
 
 namespace {
@@ -19,6 +21,16 @@ CNoJobHost g_noJobHost;
 std::atomic<CItemJobHost*> g_pHost{nullptr};
 
 }  // namespace
+
+int CItemJobHost::ExtractItemForRestore(const CStringArray&, LPCSTR)
+{
+    return itemInvalidBackup;
+}
+
+CString CItemJobHost::ExtractBackupFileToTemp(LPCSTR, LPCSTR, BOOL)
+{
+    return CString();
+}
 
 CItemJobHost& GetItemJobHost()
 {

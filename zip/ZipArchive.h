@@ -121,7 +121,9 @@ public:
     // The folder form: reads the file of the entry in the folder through and checks its length
     // and CRC-32 against the header (those AddNewFilePartial gave back): cause 102 when they
     // differ. A missing file is asked for with code -6 and the header's volume number (from 0).
-    bool TestFolderFile(WORD uIndex, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize = 65536);
+    // Without bCheckCrc (a copy whose CRC-32 is not known) only the length is compared.
+    bool TestFolderFile(WORD uIndex, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize = 65536,
+                        bool bCheckCrc = true);
 
     // Adding. AddNewFile answers false when it cannot start and throws CZipException for a
     // cancelled or failed write: 106 (the entry is complete, or removed again), 105 (an
@@ -171,6 +173,10 @@ public:
     void SetVolumeBoundaryMode(int iMode) { m_iVolumeBoundaryMode = iMode; }
     void ResetStorageCounters() { m_storage.ResetCounters(); }
     ULONGLONG GetFreeInCurrentVolume() const { return m_storage.GetFreeInCurrentVolume(); }
+    // Volume planning: whether the plan divides the set into volumes, and going on with the next
+    // volume (uNeeded bytes are to go there).
+    bool IsPlannedInVolumes() const { return m_storage.IsAccounting() && m_storage.IsSpanned(); }
+    void StartNextPlannedVolume(ULONGLONG uNeeded) { m_storage.StartNextPlannedVolume(uNeeded); }
     int GetCurrentVolume() const { return m_storage.GetCurrentVolume(); }
     CString GetDestinationPath() const { return m_szDestinationPath; }
 

@@ -243,7 +243,8 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
     return true;
 }
 
-bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize)
+bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize,
+                                 bool bCheckCrc)
 {
     if (uBufSize == 0)
         return false;
@@ -294,7 +295,7 @@ bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpsz
     // A .bf0 copy holds the zero fill too: the header may give the file's own size.
     ULONGLONG uExpected = header.m_uUncomprSize;
     bool bLengthOk = uLength == uExpected || (m_bBlowfish && uLength == CBlowfish::PaddedLength(header.m_uUncomprSize));
-    if (!bLengthOk || uCrc32 != header.m_uCrc32)
+    if (!bLengthOk || (bCheckCrc && uCrc32 != header.m_uCrc32))
         CZipException::ThrowError(CZipException::badCrc, szPath);
     return true;
 }
