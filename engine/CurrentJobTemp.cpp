@@ -99,7 +99,7 @@ CString CCurrentJob::ChooseAutomaticBase()
     CString strChosen;
     ULONGLONG uMost = 0;
     for (INT_PTR i = 0; i < drives.GetSize(); ++i) {
-        ULONGLONG uFree = GetDiskFreeSpaceMB(drives[i]);
+        ULONGLONG uFree = m_pDriveRoots->GetFreeBytes(drives[i]);
         if (uFree > uMost) {
             uMost = uFree;
             strChosen = drives[i];
