@@ -108,6 +108,8 @@ public:
     // Asks the running job to stop and waits (handling messages) until its worker has ended.
     void StopJob();
     BOOL IsWorkerRunning() const;
+    // The thread of the last worker started (NULL when none), to wait for its very end.
+    HANDLE GetWorkerThread() const { return m_pWorker != nullptr ? m_pWorker->m_hThread : nullptr; }
     // Closes the archive when open (without writing when it is marked damaged); clears the mark.
     void CloseArchive();
 

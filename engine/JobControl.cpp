@@ -52,7 +52,8 @@ BOOL CJobControl::Step(LONGLONG nStep)
 {
     if (m_stop.IsSet())
         return FALSE;
-    if ((m_iType & subActionMask) == 0)
+    // Saving an archive's directory is not part of the job's bytes.
+    if ((m_iType & (subActionMask | cbSave)) == 0)
         m_uDone.fetch_add((ULONGLONG)nStep, std::memory_order_relaxed);
     PostProgress(1);
     return TRUE;

@@ -55,8 +55,9 @@ public:
     void SendStatus(UINT nCode, LPARAM lValue);
     void PostProgress(int nFlag);
 
-    // Counts the step (unless the current archive action is a sub-action) and posts a progress
-    // message; FALSE, counting nothing, once a stop was asked for.
+    // Counts the step (unless the current archive action is a sub-action, or the saving of an
+    // archive's directory) and posts a progress message; FALSE, counting nothing, once a stop was
+    // asked for.
     BOOL Step(LONGLONG nStep);
     bool Callback(int iProgress) override;
     // A sub-action that ends changes the range the window shows.

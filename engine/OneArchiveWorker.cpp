@@ -366,6 +366,8 @@ BOOL COneArchiveWorker::EndPart()
 BOOL COneArchiveWorker::FinishBackup()
 {
     CBackupArchive& archive = Archive();
+    // The catalog files are no files of the job: their bytes are not counted.
+    archive.SetCallback(nullptr, CZipActionCallback::cbAdd);
     if (m_nPart > 0 && !Engine().GetCatalog().WriteIndexToZip(archive)) {
         ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
         return FALSE;

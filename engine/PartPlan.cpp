@@ -9,7 +9,10 @@ ULONGLONG CPartPlan::PartSize(int nMediaKind, ULONGLONG uFolderVolumeSize, ULONG
         uSize = uFolderVolumeSize;
         break;
     case 1:
-        return uFreeSpace < maxRemovablePart ? uFreeSpace : maxRemovablePart;
+        // A hundredth of the medium stays free for what compression adds to data that does not
+        // compress, and for the archive's directory.
+        uSize = uFreeSpace - uFreeSpace / 100;
+        return uSize < maxRemovablePart ? uSize : maxRemovablePart;
     case 2:
         uSize = uDiscCapacity <= 0x7FFFFFFFull ? uDiscCapacity : largeDiscPart;
         break;

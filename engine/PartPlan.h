@@ -18,8 +18,9 @@ struct CPartPlan
     static const int maxEntriesInPart = 65435;
 
     // The size of the next part: media kind 0 the folder volume size, 1 the free space of the
-    // medium in the drive now (each medium measured anew), 2 the disc's capacity; 0 from a kind
-    // without a size, or a folder without a volume size, is no limit but the format's.
+    // medium in the drive now (each medium measured anew, a hundredth of it kept free), 2 the
+    // disc's capacity; 0 from a kind without a size, or a folder without a volume size, is no
+    // limit but the format's.
     static ULONGLONG PartSize(int nMediaKind, ULONGLONG uFolderVolumeSize, ULONGLONG uFreeSpace,
                               ULONGLONG uDiscCapacity);
     // The room kept in a part for each entry's headers: 400 in parts of exactly 2,000,000,000

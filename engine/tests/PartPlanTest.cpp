@@ -27,7 +27,7 @@ TEST(PartPlan, PartSizesByMedia)
         // Removable media: each medium's own room, never past 2,000,000,000 (4 GiB + 1 MB free
         // once gave parts of its low 32 bits: 1 MB).
         {1, 0, 4 * kGiB + kMB, 0, CPartPlan::maxRemovablePart},
-        {1, 0, 700 * kMB, 0, 700 * kMB},
+        {1, 0, 700 * kMB, 0, 693 * kMB},
         {1, 0, 0, 0, 0},
         {2, 0, 0, 700 * kMB, 700 * kMB},
         {2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF},
