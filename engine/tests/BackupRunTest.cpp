@@ -539,3 +539,63 @@ TEST(BackupWorkerChoice, AVolumeSetIsThereOnlyWithItsIndex)
 }
 
 }  // namespace
+
+namespace {
+
+// The removable drive R: when the build mounted a small tmpfs on it; empty when it did not.
+std::string FullDiskFolder()
+{
+    ULARGE_INTEGER uFree, uTotal, uTotalFree;
+    if (!::GetDiskFreeSpaceExA("R:\\", &uFree, &uTotal, &uTotalFree) || uTotal.QuadPart > 16 * 1024 * 1024)
+        return std::string();
+    return "R:";
+}
+
+class FullDiskTest : public BackupRunTest
+{
+protected:
+    void SetUp() override
+    {
+        m_disk = FullDiskFolder();
+        if (m_disk.empty())
+            GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+        BackupRunTest::SetUp();
+        ASSERT_TRUE(m_src.WriteBytes("large.bin", MakeBytes(5000000, 9, false)));
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_src.PathOf("large.bin").c_str();
+        pRecord->m_strEntryName = "Src\\large.bin";
+        pRecord->m_nSize = 5000000;
+        m_manager.m_backupList.Add(pRecord);
+        GetCurrentJob().m_strFolder = m_disk.c_str();
+        GetCurrentJob().m_strFolder1 = m_disk.c_str();
+        GetCurrentJob().BuildBackupFileName();
+    }
+    std::string m_disk;
+};
+
+TEST_F(FullDiskTest, AFullDiskFailsTheJobAndLeavesNothingHalfWritten)
+{
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_FAILED));
+    CString strWriteFailed = Text(IDS_REPORT_WRITE_FAILED);
+    EXPECT_GE(m_manager.m_report.GetText().Find(strWriteFailed.Left(strWriteFailed.Find("%s"))), 0);
+    EXPECT_FALSE(Exists(m_disk + "\\RunTest.000"));
+    EXPECT_FALSE(Exists(m_disk + "\\RunTest.zbm"));
+}
+
+TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
+{
+    GetCurrentJob().m_nMediaKind = CProjectData::mediaRemovable;
+    UnattendedPrompts prompts;
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    ASSERT_EQ(1u, prompts.Logged().size());
+    CString strFormat = Text(IDS_INSERT_MEDIUM), strText;
+    strText.Format(strFormat, 1);
+    EXPECT_EQ(strText, prompts.Logged()[0].strText);
+    EXPECT_EQ(IDCANCEL, prompts.Logged()[0].nAnswer);
+}
+
+}  // namespace
