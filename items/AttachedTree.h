@@ -1,6 +1,6 @@
 // CAttachedTree: a check-box tree object over a tree window that another object (on another
 // thread, maybe) owns, for walking its items and reading their states through window messages.
-// The window is left alone when this object goes.
+// It takes no part in the window's handle map, and leaves the window alone when it goes.
 #pragma once
 
 #include "classlib/ItemsTreeWnd.h"
@@ -8,8 +8,8 @@
 class CAttachedTree
 {
 public:
-    explicit CAttachedTree(HWND hTree) { m_tree.Attach(hTree); }
-    ~CAttachedTree() { m_tree.Detach(); }
+    explicit CAttachedTree(HWND hTree) { m_tree.m_hWnd = hTree; }
+    ~CAttachedTree() { m_tree.m_hWnd = nullptr; }
     CAttachedTree(const CAttachedTree&) = delete;
     CAttachedTree& operator=(const CAttachedTree&) = delete;
 
