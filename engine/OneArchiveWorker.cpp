@@ -88,6 +88,9 @@ BOOL COneArchiveWorker::PreparePath()
     }
     if (!m_bTempBackup) {
         m_strBackupPath = project.GetBackupFilePath();
+        // A destination folder that is not there yet is made (a failure shows when the first
+        // part cannot be created).
+        CreateFolderPath(m_strBackupPath.Left(m_strBackupPath.ReverseFind('\\')));
         return SetAsideOldBackup();
     }
     CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());

@@ -114,7 +114,13 @@ protected:
 
 TEST_F(BackupRunTest, OnePartAndTheMessagesOfTheRun)
 {
-    JobRun run = RunBackup(m_manager);
+    // Once the job no longer runs, the backup is complete.
+    bool bCompleteWhenEnded = false;
+    JobRun run = RunBackup(m_manager, [&](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_PROGRESS && !m_manager.GetJobControl().IsRunning())
+            bCompleteWhenEnded = Tail(Backup(), 80).substr(4, 4) == "ZM30";
+    });
+    EXPECT_TRUE(bCompleteWhenEnded);
     ASSERT_EQ(CBackupManger::startOk, run.nStart);
     ASSERT_EQ(10u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
