@@ -27,4 +27,8 @@ public:
     int m_nIndex = -1;        // run-time only
     CString m_strTargetPath;  // run-time only: restore destination
     CString m_strTargetName;  // run-time only
+    // Run-time only: what the folder walk saw of the file (time 0: not known), so that the
+    // backup need not ask the file system again.
+    DWORD m_dwAttributes = 0;
+    LONGLONG m_tModified = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/CDTOCItem.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
@@ -138,6 +139,23 @@ BOOL CBackupWorker::StepFile()
 CString CBackupWorker::EntryNameOf(const CAddInfo& file)
 {
     return file.m_strEntryName.IsEmpty() ? GetFileNamePart(file.m_strPath) : file.m_strEntryName;
+}
+
+void CBackupWorker::DescribeSource(CZipAddNewFileInfo& info, const CAddInfo& file)
+{
+    if (file.m_tModified == 0)
+        return;
+    info.m_bStatusKnown = true;
+    info.m_uAttr = file.m_dwAttributes;
+    info.m_uFileSize = file.m_nSize;
+    info.m_tModTime = (time_t)file.m_tModified;
+}
+
+DWORD CBackupWorker::CatalogTime(LONGLONG tTime)
+{
+    if (tTime == 0)
+        return CCDTOCItem::timeUnknown;
+    return tTime > 0 && tTime < 0xFFFFFFFFll ? (DWORD)tTime : 0;
 }
 
 BOOL CBackupWorker::CheckProtection(BOOL bVolumeSet)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/JobControl.h"
+#include "zip/ZipAddNewFileInfo.h"
 #include "foundation/OwnedObArray.h"
 #include "mfc/String.h"
 
@@ -58,6 +59,11 @@ protected:
     BOOL StepFile();
     // The record's name in the backup (its own file name when it has none).
     static CString EntryNameOf(const CAddInfo& file);
+    // What the folder walk saw of the file, handed to the archive engine, which then need not ask
+    // the file system again.
+    static void DescribeSource(CZipAddNewFileInfo& info, const CAddInfo& file);
+    // The catalog's time of a file: the time given when known, else to be read from the file.
+    static DWORD CatalogTime(LONGLONG tTime);
     // The protection of the project, checked before anything is written: a refused password,
     // a zip password for a volume set or a password too long to be stored fail the job (report
     // line, FALSE).

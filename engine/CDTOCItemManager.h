@@ -14,6 +14,9 @@
 #include "mfc/Map.h"
 #include "mfc/StringArray.h"
 
+#include <string>
+#include <unordered_map>
+
 class CIndexArchiveSink;
 class CZipFileHeader;
 
@@ -36,7 +39,9 @@ public:
     // A stored name already in the catalog updates that entry in place (source path, size, time,
     // volume and disc paths) and keeps its number. FALSE for a volume not in the catalog or a
     // file of 4 GiB or more, which the backup format cannot hold.
-    BOOL AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume, LPCSTR pszText);
+    // nTime: the source's modification time when known (CCDTOCItem::timeUnknown: read).
+    BOOL AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume, LPCSTR pszText,
+                  DWORD nTime = CCDTOCItem::timeUnknown);
     void SetBlowfishFolder(int bFlag, LPCSTR pszFolder);
     void SetDiscNames(int bFlag) { m_bDiscNames = bFlag; }
 
@@ -93,11 +98,16 @@ private:
     void Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName);
     // Loading must not leave one entry in two volumes: the second place is dropped and refused.
     void CheckDistinctEntries();
+    // The name map's pairs in a hash index of their own: a backup holds tens of thousands of
+    // names, and the map's 17 buckets (which fix the order of indexq.zdx) are long chains.
+    void MapName(const CString& strName, int nNumber);
+    void IndexNameMap();
 
     COwnedObArray m_volumes;   // of CCDTOCItem
     int m_nVolumeCount = 0;
     int m_nCurrentVolume = 0;
     CNameMap m_nameMap;
+    std::unordered_map<std::string, int> m_nameIndex;
     CNameMap m_crcMap;   // stored name -> CRC-32 of its copy, as a 32-bit pattern
     int m_bBlowfishFolder = 0;
     CString m_strBlowfishFolder;

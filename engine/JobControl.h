@@ -66,6 +66,9 @@ public:
     // Asks the running worker to stop and waits, handling window messages, until it has
     // finished. Returns at once when no job runs.
     void StopJob();
+    // Waits, handling window messages, until the job has finished (at once when none runs);
+    // FALSE after the time-out or when the program's message loop ends.
+    BOOL WaitForEnd(DWORD dwTimeout = INFINITE) { return m_running.Wait(dwTimeout); }
     BOOL IsStopRequested() const { return m_stop.IsSet(); }
     // Asks for the stop without waiting (the program is ending and waits for the thread itself).
     void RequestStop() { m_stop.Set(); }

@@ -262,6 +262,7 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
     info.m_iComprLevel = Project().GetCompressionLevel();
     info.m_iSmartLevel = CZipAddNewFileInfo::smSafe;
     info.m_nBufSize = 65536;
+    DescribeSource(info, file);
     BOOL bAdded = FALSE;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
@@ -271,7 +272,8 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
             return jobFailed;
     }
     if (bAdded) {
-        Engine().GetCatalog().AddEntry(file.m_strPath, strName, (DWORD)Job().m_uTotalToDo, -1, "");
+        Engine().GetCatalog().AddEntry(file.m_strPath, strName, (DWORD)Job().m_uTotalToDo, -1, "",
+                                       CatalogTime(info.m_tModTime));
         ++m_nEntries;
     } else if (!Job().IsStopRequested()) {
         FileFailed(file, TRUE, 0);
@@ -309,7 +311,7 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
         m_nPiece = 0;
         return StepFile() ? fileDone : jobFailed;
     }
-    Engine().GetCatalog().AddEntry(file.m_strPath, strPieceName, (DWORD)uLength, -1, "");
+    Engine().GetCatalog().AddEntry(file.m_strPath, strPieceName, (DWORD)uLength, -1, "", CatalogTime(file.m_tModified));
     m_pieceNames.Add(strPieceName);
     ++m_nEntries;
     m_uPieceOffset += uLength;

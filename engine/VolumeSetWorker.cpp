@@ -181,6 +181,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     CZipAddNewFileInfo info(file.m_strPath, strName);
     info.m_iComprLevel = 0;
     info.m_nBufSize = 65536;
+    DescribeSource(info, file);
     CZipRangeFile range;
     BOOL bAdded = FALSE;
     BOOL bWithReason = FALSE;
@@ -224,7 +225,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     BOOL bEnciphered = Project().m_nProtection == 2;
     CCDTOCItemManager& catalog = Engine().GetCatalog();
     DWORD nSize = bEnciphered || m_bPlanOnly || bPiece ? (DWORD)uLength : info.m_uCopySize;
-    catalog.AddEntry(file.m_strPath, strName, nSize, -1, "");
+    catalog.AddEntry(file.m_strPath, strName, nSize, -1, "", CatalogTime(bPiece ? file.m_tModified : info.m_tModTime));
     if (!m_bPlanOnly || bPiece)
         catalog.SetEntryCrc(strName, info.m_uCrc32);
     // The counting goes by the file's own bytes (a .bf0 copy is padded).

@@ -53,6 +53,7 @@ CAddInfo* CMyFilesItem::MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG
     pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)uSize;
     pRecord->m_nEntryKind = entryKind;
     pRecord->m_nIndex = -1;
+    pRecord->m_dwAttributes = dwAttributes;
     return pRecord;
 }
 
@@ -74,6 +75,7 @@ int CMyFilesItem::AddFile(LPCSTR pszPath)
     if (nCheck != fileReadable)
         return itemCancel;
     CAddInfo* pRecord = MakeRecord(pszPath, status.m_attribute, status.m_size);
+    pRecord->m_tModified = status.m_mtime.GetTime();
     try {
         m_backupList.Add(pRecord);
     } catch (...) {

@@ -14,7 +14,10 @@ CZipArchive::CZipArchive()
     m_centralDir.m_pStorage = &m_storage;
 }
 
-CZipArchive::~CZipArchive() = default;
+CZipArchive::~CZipArchive()
+{
+    ReleaseKeptStream();
+}
 
 void CZipArchive::ThrowError(int iCause) const
 {
@@ -109,6 +112,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
         } catch (...) {
             m_centralDir.Clear();
             ReleaseBuffers();
+            ReleaseKeptStream();
             m_storage.Close(true);
             throw;
         }
@@ -124,6 +128,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
     }
     m_centralDir.Clear();
     ReleaseBuffers();
+    ReleaseKeptStream();
     CString szPath = m_storage.Close(iAfterException == afAfterException);
     if (bUpdateTimeStamp && !szPath.IsEmpty())
         ZipPlatform::SetFileModTime(szPath, tNewest);

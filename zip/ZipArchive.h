@@ -233,6 +233,8 @@ protected:
     bool MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString& szFileName);
     void CutFile(DWORD uLength);
     void ReleaseBuffers();
+    // Ends the deflate stream kept from the last entry written, when there is one.
+    void ReleaseKeptStream();
 
     CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;
     z_stream m_stream;
@@ -256,6 +258,10 @@ protected:
     CString m_szTempPath;
     int m_iArchiveSystCompatib;
     CZipZlibMemory m_zlibMemory;
+    // A deflate stream is kept from entry to entry (reset, not made anew: making one costs far
+    // more than deflating a small file): the level it was made for, -2 when none is kept.
+    int m_iKeptLevel = -2;
+    int m_iEntryLevel = -1;
     CZipAutoBuffer m_pszPassword;
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;

@@ -71,8 +71,14 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     DWORD uAttr = ZipPlatform::dwDefaultFileAttributes;
     time_t tTime = time(nullptr);
     ULONGLONG uFileSize = 0;
-    if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime))
+    if (info.m_pFile == nullptr && info.m_bStatusKnown) {
+        uAttr = info.m_uAttr;
+        uFileSize = info.m_uFileSize;
+        tTime = info.m_tModTime;
+    } else if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime)) {
         return false;
+    }
+    info.m_tModTime = tTime;
     if (info.m_pFile != nullptr)
         uFileSize = info.m_pFile->GetLength();
     // No ZIP64 and 32-bit sizes in the catalog: a larger file would be recorded wrongly.
