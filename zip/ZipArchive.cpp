@@ -48,6 +48,7 @@ bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolume
         (bFolderForm && iMode != zipCreate && iMode != zipCreateSpan))
         return false;
     m_szDestinationPath = szPathName;
+    m_szLastCopyFolder.Empty();
     if (bFolderForm)
         m_storage.OpenEx(szPathName, iMode, uVolumeSize);
     else

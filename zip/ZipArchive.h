@@ -270,6 +270,7 @@ protected:
     std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;
     CString m_szDestinationPath;
+    CString m_szLastCopyFolder;   // the folder form: the folder of the last copy, made already
     bool m_bBlowfish = false;
     CString m_szBlowfishFolder;
     CString m_szBlowfishKey;

@@ -125,9 +125,12 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         szTarget = FolderPrefix(m_szDestinationPath) + szName + (bEncipher ? s_blowfishSuffix : "");
     }
 
+    // The folder of the last copy was made already: a set of many small files saves asking again.
     CString szFolder = CZipPathComponent(szTarget).GetFilePath();
-    if (!szFolder.IsEmpty())
+    if (!szFolder.IsEmpty() && szFolder.CompareNoCase(m_szLastCopyFolder) != 0) {
         ZipPlatform::ForceDirectory(szFolder);
+        m_szLastCopyFolder = szFolder;
+    }
     CZipFile file;
     CZipAbstractFile* pSource = info.m_pFile;
     if (pSource == nullptr) {
@@ -152,13 +155,16 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         End(pCallback);
         throw;
     }
+    if (iCause == 0)
+        target.SetModTime(tTime);
     target.Close();
     pSource->Close();
     End(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szPath);
-    ZipPlatform::SetFileModTime(szTarget, tTime);
-    ZipPlatform::SetFileAttr(szTarget, uAttr);
+    // A new file is an archive file already.
+    if ((uAttr & ~(DWORD)(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) != 0)
+        ZipPlatform::SetFileAttr(szTarget, uAttr);
     return true;
 }
 
