@@ -1,5 +1,7 @@
 #include "engine/CurrentJob.h"
 
+#include "resources/ResourceIds.h"
+
 CCurrentJob::CCurrentJob() : m_bNewJob(TRUE)
 {
 }
@@ -12,6 +14,7 @@ CCurrentJob::~CCurrentJob()
     m_strRestoreKey.Empty();
     m_summary.Clear();
     ClearExcludedFolders();
+    m_itemImages.DeleteImageList();
 }
 
 void CCurrentJob::ResetToDefaults()
@@ -26,6 +29,12 @@ void CCurrentJob::ResetSelection()
     for (int& nWord : m_nSelectionWords)
         nWord = 0;
     m_summary.Clear();
+}
+
+BOOL CCurrentJob::CreateImageList()
+{
+    m_itemImages.DeleteImageList();
+    return m_itemImages.Create(IDB_ITEM_IMAGES, 16, 1, RGB(255, 0, 255));
 }
 
 CCurrentJob& GetCurrentJob()

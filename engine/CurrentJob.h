@@ -8,6 +8,7 @@
 
 #include "engine/ProjectData.h"
 #include "engine/SelectionSummary.h"
+#include "mfc/ImageList.h"
 
 class CDriveRoots;
 
@@ -69,6 +70,11 @@ public:
 
     int m_nSelectionWords[10] = {};
 
+    // The images of the backup items that the trees of the pages share (bitmap 139 of the UI
+    // resource library, 16 pixels wide, magenta transparent); made at start-up, gone with the job.
+    BOOL CreateImageList();
+    CImageList& GetItemImages() { return m_itemImages; }
+
 private:
     // The base of the automatic choice: "Temp\ZBackupTempDir" at the root of the fixed drive with
     // the most room, or in the system's temporary folder when that is on it or no drive is known.
@@ -86,6 +92,7 @@ private:
     ULONGLONG m_uMeasuredCapacity = 0;
     BOOL m_bDvdMedium = FALSE;
     CString m_strMeasuredDriveName;
+    CImageList m_itemImages;
 };
 
 // The process's current job.

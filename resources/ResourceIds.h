@@ -127,4 +127,6 @@
 #define IDS_REPORT_WRITE_FAILED 20142
 #define IDS_REPORT_FINISH_FAILED 20143
 #define IDS_NEW_LOCATION 20144
+// The images of the backup items, 16 pixels each on the mask colour magenta.
+#define IDB_ITEM_IMAGES 139
 // ---- end of the backup run's block ----

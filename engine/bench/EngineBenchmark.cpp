@@ -83,7 +83,7 @@ size_t FileSize(const Tree& tree, int i, Random& random)
     if (strcmp(tree.pszName, "large") == 0)
         return 1024ull * 1024 * 1024 / 3;
     (void)i;
-    return 1000000 * 2 / 3 + random.Next() % (1000000 * 2 / 3);   // about 500 KB on average
+    return 1000000 / 3 + random.Next() % (1000000 / 3);   // about 500 KB on average
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes)

@@ -5,6 +5,7 @@
 #include "engine/SelectionSummary.h"
 #include "engine/tests/RecordingDiscServices.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
 
@@ -149,6 +150,26 @@ TEST_F(DestinationSpaceTest, ADiscThatShowsAsAFolderIsWrittenAsOne)
     int nCreated = m_writer.m_nDvdCreated;
     m_job.GetDestinationFreeSpace();
     EXPECT_EQ(nCreated, m_writer.m_nDvdCreated);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemImages, TheItemsShareOneImageList)
+{
+    CTestResourceModule pentra("Pentra.dll");
+    CCurrentJob& job = GetCurrentJob();
+    ASSERT_TRUE(job.CreateImageList());
+    EXPECT_EQ(13, job.GetItemImages().GetImageCount());
+    IMAGEINFO info;
+    ASSERT_TRUE(job.GetItemImages().GetImageInfo(0, &info));
+    EXPECT_EQ(16, info.rcImage.right - info.rcImage.left);
+    EXPECT_EQ(16, info.rcImage.bottom - info.rcImage.top);
+    EXPECT_NE(nullptr, info.hbmMask);
+    // Made again, not twice.
+    ASSERT_TRUE(job.CreateImageList());
+    EXPECT_EQ(13, job.GetItemImages().GetImageCount());
 }
 
 }  // namespace
