@@ -101,6 +101,7 @@ bool WriteFile(const std::string& path, const std::string& bytes)
 std::vector<std::string> MakeTree(const std::string& folder, const Tree& tree, ULONGLONG& uBytes)
 {
     std::vector<std::string> files;
+    // Sizes and contents come from sequences of their own: a tree made earlier has the same sizes.
     Random random(strlen(tree.pszName));
     std::string bytes;
     uBytes = 0;
@@ -116,9 +117,10 @@ std::vector<std::string> MakeTree(const std::string& folder, const Tree& tree, U
         if (strcmp(tree.pszName, "large") == 0) {
             // Written a block at a time: two of them text, the last noise.
             HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            Random content((unsigned)i + 1000);
             for (size_t nDone = 0; nDone < nSize && h != INVALID_HANDLE_VALUE;) {
                 size_t nBlock = std::min<size_t>(16 * 1024 * 1024, nSize - nDone);
-                Fill(bytes, nBlock, random, i != 2);
+                Fill(bytes, nBlock, content, i != 2);
                 DWORD n = 0;
                 ::WriteFile(h, bytes.data(), (DWORD)nBlock, &n, nullptr);
                 nDone += nBlock;
@@ -127,7 +129,8 @@ std::vector<std::string> MakeTree(const std::string& folder, const Tree& tree, U
                 ::CloseHandle(h);
             continue;
         }
-        Fill(bytes, nSize, random, bText);
+        Random content((unsigned)i + 1000);
+        Fill(bytes, nSize, content, bText);
         if (!WriteFile(path, bytes)) {
             fprintf(stderr, "cannot write %s\n", path.c_str());
             files.clear();
