@@ -6,6 +6,7 @@
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/VolumeSetWorker.h"
+#include "foundation/Globals.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/tests/RecordingDiscServices.h"
@@ -602,6 +603,36 @@ TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
     strText.Format(strFormat, 1);
     EXPECT_EQ(strText, prompts.Logged()[0].strText);
     EXPECT_EQ(IDCANCEL, prompts.Logged()[0].nAnswer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FullDiskTempFolder, AFileInUseIsNotCopiedToATemporaryDriveWithoutRoom)
+{
+    if (FullDiskFolder().empty())
+        GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    CSettings& settings = GetGlobals().m_settings;
+    int nType = settings.m_nTempType;
+    CString strOwn = settings.m_strTempLevel;
+    CCurrentJob& job = GetCurrentJob();
+    job.CleanupBackupTempDir();
+    settings.m_nTempType = 1;
+    settings.m_strTempLevel = "R:\\ZBackupTempDir";
+    TempFolder src;
+    ASSERT_TRUE(src.WriteBytes("mail.pst", MakeBytes(3000000, 3, false)));
+    HANDLE hOpen = ::CreateFileA(src.PathOf("mail.pst").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    CString strCopy;
+    BOOL bCopied = job.CopyFileToTempForBackup(src.PathOf("mail.pst").c_str(), strCopy, FALSE);
+    ::CloseHandle(hOpen);
+    EXPECT_FALSE(bCopied);
+    EXPECT_TRUE(strCopy.IsEmpty());
+    job.CleanupBackupTempDir();
+    ::RemoveDirectoryA("R:\\ZBackupTempDir");
+    settings.m_nTempType = nType;
+    settings.m_strTempLevel = strOwn;
 }
 
 }  // namespace
