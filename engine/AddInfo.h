@@ -13,6 +13,8 @@ public:
     // Stream order: path, entry name, directory flag, size, tree path, entry kind. The index and
     // the two run-time texts are not stored: a loaded record has index -1 and empty texts.
     void Serialize(CArchive& ar) override;
+    // A new record with the same fields (the run-time ones too).
+    CAddInfo* Clone() const;
 
     CString m_strPath;        // full path on the machine
     CString m_strEntryName;   // name in the backup; empty: the file's own name
@@ -25,4 +27,8 @@ public:
     int m_nIndex = -1;        // run-time only
     CString m_strTargetPath;  // run-time only: restore destination
     CString m_strTargetName;  // run-time only
+    // Run-time only: what the folder walk saw of the file (time 0: not known), so that the
+    // backup need not ask the file system again.
+    DWORD m_dwAttributes = 0;
+    LONGLONG m_tModified = 0;
 };

@@ -232,6 +232,24 @@ DWORD OpenForBackup(LPCSTR pszPath)
 
 }  // namespace
 
+BOOL CBackupItem::SaveSelection()
+{
+    return TRUE;
+}
+
+void CBackupItem::CopyBackupList(COwnedObArray& target) const
+{
+    for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
+        CAddInfo* pCopy = static_cast<const CAddInfo*>(m_backupList.GetAt(i))->Clone();
+        try {
+            target.Add(pCopy);
+        } catch (...) {
+            delete pCopy;
+            throw;
+        }
+    }
+}
+
 LONGLONG CBackupItem::GetBackupSize()
 {
     return SumSizes(m_backupList);

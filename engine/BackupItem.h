@@ -46,6 +46,9 @@ public:
     // Sums of the lists' sizes, each an unsigned 32-bit size.
     virtual LONGLONG GetBackupSize();
     virtual LONGLONG GetRestoreSize();
+    // Saves what the user chose of this item into its selection file in the job's folder, before
+    // a backup starts. The base has nothing to save: TRUE.
+    virtual BOOL SaveSelection();
 
     void SetMode(int nMode) { m_nMode = nMode; }
     int GetMode() const { return m_nMode; }
@@ -61,6 +64,8 @@ public:
     void* AddAuxRecord(size_t nBytes);
     // A new selection-tree tag of the entry and item code, owned like the other blocks above.
     CTreeItemTag* AddTreeItemTag(void* pEntry, int nCode);
+    // Appends copies of the backup list's records to the target, which owns them.
+    void CopyBackupList(COwnedObArray& target) const;
 
     CString m_strDataFile;        // the item's data file in the backup, "Desktop.zdat" and such
     CPtrArray m_auxRecords;       // plain memory blocks of the derived item

@@ -2,6 +2,7 @@
 
 #include "foundation/AppCommandLine.h"
 #include "foundation/RunLog.h"
+#include "mfc/WinThread.h"
 
 namespace {
 
@@ -38,6 +39,63 @@ void ApplySwitch(const CString& strName, const CString& strValue, RunOptions& op
 }
 
 }  // namespace
+
+CBackupManger::CBackupManger() : m_evCancel(FALSE), m_evSecond(FALSE), m_archive(m_catalog, m_strDiscFolder)
+{
+    m_identities.InitHashTable(17);
+    SetItemJobHost(this);
+}
+
+CBackupManger::~CBackupManger()
+{
+    if (m_pWorker != nullptr) {
+        // A worker still running uses this object: it is asked to stop and waited for.
+        m_jobControl.RequestStop();
+        ::WaitForSingleObject(m_pWorker->m_hThread, INFINITE);
+    }
+    ReleaseWorker();
+    CloseArchive();
+    CBackupManger::ClearData();
+    if (&GetItemJobHost() == this)
+        SetItemJobHost(nullptr);
+}
+
+void CBackupManger::SetItem(ItemSlot nSlot, CBackupItem* pItem)
+{
+    if (nSlot >= 0 && nSlot < slotCount)
+        m_items[nSlot] = pItem;
+}
+
+CBackupItem* CBackupManger::GetItem(ItemSlot nSlot) const
+{
+    return nSlot >= 0 && nSlot < slotCount ? m_items[nSlot] : nullptr;
+}
+
+void CBackupManger::SetIdentityData(LPCSTR pszGuid, CBackupItem* pData)
+{
+    if (pData != nullptr)
+        m_identities.SetAt(pszGuid, pData);
+    else
+        m_identities.RemoveKey(pszGuid);
+}
+
+CBackupItem* CBackupManger::GetIdentityData(LPCSTR pszGuid) const
+{
+    void* pData = nullptr;
+    return m_identities.Lookup(pszGuid, pData) ? static_cast<CBackupItem*>(pData) : nullptr;
+}
+
+void CBackupManger::ClearData()
+{
+    CBackupItem::ClearData();
+}
+
+int CBackupManger::Reset()
+{
+    ClearData();
+    m_volumeSize.Reset();
+    return 0;
+}
 
 int CBackupManger::ParseCommandLine()
 {

@@ -1,28 +1,80 @@
-// CBackupManger: the backup engine, one object per process. It reads the program's command line
-// into the run options, holds the run's cancel event, hands restored registry files to the
-// handler the items install, asks for Outlook Express to be closed, and keeps what a restore of
-// registry data leaves for the steps after it.
+// CBackupManger: the backup engine, one object per process. It holds the backup items (the item
+// library registers them by slot: the engine itself knows only their base), the job's HTML report,
+// the job control, the catalog and the engine's archive; the pages start backups and validations
+// on it, stop a job through it and read the job's totals from it. It is an item itself: its own
+// backup list holds the job's catalog data files. It is also the item job host: the items reach
+// the job around them through it.
+//
+// Threads: the start operations, StopJob and the setters run on the user-interface thread; one
+// worker at a time runs the job and uses the archive, the catalog and the report; while it runs
+// the user-interface thread touches only the job control and the totals.
+//
+// It also hands restored registry files to the handler the items install, asks for Outlook
+// Express to be closed, and keeps what a restore of registry data leaves for the steps after it.
 #pragma once
 
+#include "engine/BackupArchive.h"
+#include "engine/BackupItem.h"
+#include "engine/CDTOCItemManager.h"
+#include "engine/ItemJobHost.h"
+#include "engine/JobControl.h"
 #include "engine/RunOptions.h"
+#include "engine/VolumeSizeRecord.h"
+#include "foundation/HtmlLog.h"
 #include "foundation/ManualEvent.h"
+#include "foundation/OwnedObArray.h"
+#include "mfc/ByteArray.h"
+#include "mfc/MapStringToPtr.h"
+#include "mfc/StringArray.h"
+#include "mfc/WinThread.h"
+#include "mfc/WordArray.h"
 
 class CAppCommandLine;
+class CItemsTreeWnd;
+class CProjectData;
 class CRegFileRestoreHandler;
+class CWinThread;
+class CZipSpanCallback;
 
-class CBackupManger
+// The Programs item as the gathering needs it: the number of chosen programs, and the records of
+// its own list and of every chosen program.
+class CProgramsCollector
 {
 public:
-    CBackupManger() = default;
+    virtual ~CProgramsCollector() = default;
+    virtual int GetProgramCount() = 0;
+    // Appends copies of the records to the list (which owns them).
+    virtual BOOL CollectFiles(COwnedObArray& target) = 0;
+};
+
+class CBackupManger : public CBackupItem, public CItemJobHost
+{
+public:
+    // The backup items, in the order of the manager's members.
+    enum ItemSlot {
+        slotOutlook, slotMyFiles, slotFavorites, slotWab, slotPrograms, slotFonts, slotEudora, slotDesktop,
+        slotRegistry, slotIESettings, slotWinSettings, slotMsn, slotCount
+    };
+    // The workers a start operation chooses from.
+    enum Worker { workerNone, workerOneArchive, workerVolumeSet, workerUpdate, workerSynchronise, workerValidate };
+    // Results of the start operations.
+    enum { startOk = 0, startRefused = -1 };
+
+    // Installs itself as the item job host.
+    CBackupManger();
+    // Closes the archive after the worker, if one still runs, has ended.
+    ~CBackupManger() override;
     CBackupManger(const CBackupManger&) = delete;
     CBackupManger& operator=(const CBackupManger&) = delete;
 
+    // ---- Command line ----
     // This process's command line into this process's run options. Always 1.
     int ParseCommandLine();
     // Sets the defaults of the options the switches may clear, then applies every switch in order
     // ("/" or "-", any case); unknown switches are ignored and the last -job wins. Always 1.
     int ParseCommandLine(CAppCommandLine& commandLine, RunOptions& options);
 
+    // ---- Restored registry files ----
     // Installs the handler of restored registry files (NULL: none) and returns the one before.
     // The caller keeps it alive while it is installed.
     CRegFileRestoreHandler* SetRegFileRestoreHandler(CRegFileRestoreHandler* pHandler);
@@ -38,15 +90,124 @@ public:
     // title is a warning the user may pass. Unattended runs go on without a question.
     int AskCloseOutlookExpress(BOOL bAsk);
 
-    // Set while the user cancels a run; the items test it between rows and files.
-    CManualEvent m_evCancel;
+    // ---- Items ----
+    // The item of a slot (NULL: absent); not owned, it must outlive the manager's use of it. The
+    // Programs item is registered with its collector.
+    void SetItem(ItemSlot nSlot, CBackupItem* pItem);
+    CBackupItem* GetItem(ItemSlot nSlot) const;
+    void SetProgramsCollector(CProgramsCollector* pCollector) { m_pPrograms = pCollector; }
+    // An Outlook Express identity's data object, found by the identity's GUID (not owned).
+    void SetIdentityData(LPCSTR pszGuid, CBackupItem* pData);
+    CBackupItem* GetIdentityData(LPCSTR pszGuid) const;
+    // The items tree of the backup pages, whose ticks SaveSelection keeps (NULL: none).
+    void SetItemsTree(CItemsTreeWnd* pTree) { m_pItemsTree = pTree; }
+
+    // ---- The item base ----
+    void ClearData() override;
+    int Reset() override;
+
+    // ---- Jobs ----
+    // Saves the selection, prepares the engine and starts the worker the project's storage kind,
+    // backup type and existing backup call for; its messages go to the window (NULL: none).
+    // startRefused, starting nothing and leaving the job control alone, for a storage kind or
+    // backup type outside the tables, a worker still running or a worker not available.
+    int StartBackup(HWND hWindow);
+    // Starts the validation of the backup at the path (oneArchive: a one-file backup; ownMarker 0:
+    // the report gets the backup marker). startRefused as above.
+    int StartValidate(HWND hWindow, LPCSTR pszPath, int nOneArchive, int nOwnMarker);
+    // The project folder exists; the items tree's ticks and the items' selections are saved into
+    // it; the desktop shortcut is made when the project asks for it. FALSE when the folder cannot
+    // be made.
+    BOOL SaveSelection();
+    // Which worker StartBackup runs: by storage kind (1 one file, 0 a volume set), backup type (0
+    // new, 1 and 2 updates) and whether the backup to update is there; workerNone outside.
+    static Worker ChooseBackupWorker(int nStorage, int nBackupType, BOOL bBackupExists);
+    // Whether the project's backup is there to be updated: the backup file, or for a volume set
+    // its folder with its index.zdx (a set whose first run was stopped has none).
+    static BOOL BackupExists(const CProjectData& project);
+    // Asks the running job to stop and waits (handling messages) until its worker has ended.
+    void StopJob();
+    BOOL IsWorkerRunning() const;
+    // The thread of the last worker started (NULL when none), to wait for its very end.
+    HANDLE GetWorkerThread() const { return m_pWorker != nullptr ? m_pWorker->m_hThread : nullptr; }
+    // Closes the archive when open (without writing when it is marked damaged); clears the mark.
+    void CloseArchive();
+
+    // The workers' first step: copies of the records of every item's list, in the fixed order of
+    // the items, then of the manager's own list (the items keep theirs). Always TRUE.
+    BOOL GatherItemFileLists(COwnedObArray& target);
+
+    // ---- Totals ----
+    LONGLONG GetTotalBytes() const { return m_nTotalBytes; }
+    LONGLONG GetDoneBytes() const { return m_nRestoreTotal; }
+    int GetRestoreWord() const { return m_nTotalFiles; }
+    int GetRestoreCodeCount() const { return (int)m_restoreCodes.GetSize(); }
+
+    // ---- The job host ----
+    CString GetBackupTempDir() override;
+    CBackupItem* GetManagerItem() override { return this; }
+    CLogText* GetReportLog() override { return &m_report; }
+    // Posts a copy of the text (a global memory block the window frees) as WM_USER+0x67 with the
+    // tag, when a log window is set.
+    void PostLogLine(LPCSTR pszText, int nTag) override;
+    CString GetHeaderPassword() override;
+    BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
+    CString ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher) override;
+    void SetLogWindow(HWND hWindow) { m_hLogWindow = hWindow; }
+
+    // The archive engine's disk-change functor the start operations install (NULL: none).
+    void SetVolumeChangeHandler(CZipSpanCallback* pHandler) { m_pVolumeChange = pHandler; }
+
+    CBackupArchive& GetArchive() { return m_archive; }
+    CCDTOCItemManager& GetCatalog() { return m_catalog; }
+    CJobControl& GetJobControl() { return m_jobControl; }
+    CVolumeSizeRecord& GetVolumeSizeRecord() { return m_volumeSize; }
+    const CString& GetDiscFolder() const { return m_strDiscFolder; }
+    void SetDiscFolder(LPCSTR pszFolder) { m_strDiscFolder = pszFolder; }
+    // Set by a worker when an archive fault leaves the open archive in doubt.
+    void SetArchiveDamaged() { m_bDamaged = TRUE; }
+
+    CByteArray m_selectionBytes;
+    CHtmlLog m_report;
+    CManualEvent m_evCancel;   // set to end the items' collection of files early
     // Cursor files were restored: the cursors are reloaded once the restore has ended.
     BOOL m_bCursorRestored = FALSE;
     // An Outlook restore's store file and profile name, kept for the repair of the profile.
     CString m_strRestoredStorePath;
     CString m_strRestoredProfileName;
+    CManualEvent m_evSecond;
+    CString m_strValidatePath;
+    int m_nValidateOwnMarker = 0;
+    int m_nValidateOneArchive = 0;
+    CStringArray m_selectedIdentities;   // GUIDs of the Outlook Express identities chosen
+    CStringArray m_restoreIdentities;    // names of the identities chosen for restore
+    COwnedObArray m_treeItems;           // of CBackupTreeItem
+    CWordArray m_restoreCodes;
+    int m_nTotalFiles = 0;
+    LONGLONG m_nTotalBytes = 0;
+    LONGLONG m_nRestoreTotal = 0;
 
 private:
+    // The thread function of a worker; NULL for workers this engine does not have.
+    static AFX_THREADPROC WorkerProc(Worker nWorker);
+    // Binds the job control, installs the functors and starts the worker.
+    int StartWorker(Worker nWorker, HWND hWindow);
+    // Waits for an ended worker's thread and frees it.
+    void ReleaseWorker();
+
+    CJobControl m_jobControl;
+    CCDTOCItemManager m_catalog;
+    CString m_strDiscFolder;
+    CBackupItem* m_items[slotCount] = {};
+    CProgramsCollector* m_pPrograms = nullptr;
+    CMapStringToPtr m_identities;
+    CItemsTreeWnd* m_pItemsTree = nullptr;
+    CZipSpanCallback* m_pVolumeChange = nullptr;
+    CVolumeSizeRecord m_volumeSize;
+    HWND m_hLogWindow = nullptr;
+    BOOL m_bDamaged = FALSE;
+    CWinThread* m_pWorker = nullptr;
+    CBackupArchive m_archive;
     CRegFileRestoreHandler* m_pRegFileRestore = nullptr;
 };
 

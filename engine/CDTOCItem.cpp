@@ -27,7 +27,7 @@ DWORD CCDTOCItem::GetFileTime32(LPCSTR pszPath)
     return (t > 0 && t <= 0xFFFFFFFF) ? (DWORD)t : 0;
 }
 
-int CCDTOCItem::AddFile(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, LPCSTR pszText)
+int CCDTOCItem::AddFile(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, LPCSTR pszText, DWORD nTime)
 {
     CCDObject* pObject = new CCDObject;
     pObject->m_strSourcePath = pszSourcePath;
@@ -35,7 +35,7 @@ int CCDTOCItem::AddFile(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize,
     pObject->m_nSize = nSize;
     pObject->m_strText = pszText;
     pObject->m_nVolume = m_nVolume;
-    pObject->m_nTime = GetFileTime32(pszSourcePath);
+    pObject->m_nTime = nTime != timeUnknown ? nTime : GetFileTime32(pszSourcePath);
     if (m_bDiscNames)
         MakeDiscPath(pszSourcePath, pObject->m_strDiscPath, pObject->m_strDiscPath2);
     try {

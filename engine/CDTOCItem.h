@@ -15,7 +15,10 @@ public:
 
     // Appends an entry for the source file with its modification time (0 when it cannot be
     // read) and, with the disc-name flag set, its disc paths. The entry's index in the volume.
-    int AddFile(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, LPCSTR pszText);
+    // nTime: the source's modification time when the caller knows it, else timeUnknown (read
+    // from the file).
+    int AddFile(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, LPCSTR pszText, DWORD nTime = timeUnknown);
+    static const DWORD timeUnknown = 0xFFFFFFFF;
     void RemoveAll() { m_files.RemoveAll(); }
 
     int GetFileCount() const { return (int)m_files.GetSize(); }

@@ -1,17 +1,22 @@
 #include "engine/CDTOCItemManager.h"
 
 #include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/DiscServices.h"
 #include "engine/DiscPathNames.h"
 #include "engine/IndexArchiveSink.h"
 #include "engine/ItemJobHost.h"
 #include "engine/OwnedArrayStream.h"
 #include "engine/VolumeSetHeader.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
 #include "foundation/LogText.h"
 #include "foundation/RunLog.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/Exception.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
 #include "zip/ZipFileHeader.h"
 
 
@@ -21,6 +26,7 @@ namespace {
 
 const char g_szIndexName[] = "index.zdx";
 const char g_szNameIndexName[] = "indexq.zdx";
+const char g_szCrcIndexName[] = "indexcrc.zdx";
 const char g_szHeaderName[] = "main.zbm";
 
 // index.zdx and indexq.zdx: the object's Serialize into a new data file; a failure is a run-log
@@ -95,6 +101,8 @@ void CCDTOCItemManager::Reset()
     m_nVolumeCount = 0;
     m_nCurrentVolume = 0;
     m_nameMap.RemoveAll();
+    m_nameIndex.clear();
+    m_crcMap.RemoveAll();
     m_bBlowfishFolder = 0;
     m_strBlowfishFolder.Empty();
     m_bDiscNames = 0;
@@ -163,7 +171,7 @@ CCDObject* CCDTOCItemManager::EntryAt(int nNumber) const
 }
 
 BOOL CCDTOCItemManager::AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume,
-                                 LPCSTR pszText)
+                                 LPCSTR pszText, DWORD nTime)
 {
     int nTarget = nVolume == -1 ? m_nCurrentVolume : nVolume;
     if (nTarget < 0 || nTarget >= (int)m_volumes.GetSize())
@@ -178,36 +186,59 @@ BOOL CCDTOCItemManager::AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWO
         }
         nSize = (DWORD)uSize;
     }
-    int nNumber = -1;
-    CCDObject* pExisting = m_nameMap.Lookup(pszStoredName, nNumber) ? EntryAt(nNumber) : nullptr;
+    auto found = m_nameIndex.find(pszStoredName);
+    CCDObject* pExisting = found != m_nameIndex.end() ? EntryAt(found->second) : nullptr;
     if (pExisting != nullptr && pExisting->m_strStoredName == pszStoredName) {
         // A changed file written again: the entry keeps its number, so that every number handed
         // out during an update stays valid, and points at the new copy.
         pExisting->m_strSourcePath = pszSourcePath;
         pExisting->m_nSize = nSize;
-        pExisting->m_nTime = CCDTOCItem::GetFileTime32(pszSourcePath);
+        pExisting->m_nTime = nTime != CCDTOCItem::timeUnknown ? nTime : CCDTOCItem::GetFileTime32(pszSourcePath);
         pExisting->m_nVolume = nTarget;
         pExisting->m_strText = pszText;
         if (m_bDiscNames)
             MakeDiscPath(pszSourcePath, pExisting->m_strDiscPath, pExisting->m_strDiscPath2);
         return TRUE;
     }
-    int nIndex = GetVolume(nTarget)->AddFile(pszSourcePath, pszStoredName, nSize, pszText);
+    int nIndex = GetVolume(nTarget)->AddFile(pszSourcePath, pszStoredName, nSize, pszText, nTime);
     if (FirstNumberOf(nTarget) + nIndex != GetCount() - 1)
         RebuildNameMap();   // entries of later volumes moved up by one
     else
-        m_nameMap.SetAt(pszStoredName, GetCount() - 1);
+        MapName(pszStoredName, GetCount() - 1);
     return TRUE;
+}
+
+void CCDTOCItemManager::MapName(const CString& strName, int nNumber)
+{
+    auto result = m_nameIndex.emplace((LPCSTR)strName, nNumber);
+    if (result.second) {
+        m_nameMap.SetAtNew(strName, nNumber);
+    } else {
+        result.first->second = nNumber;
+        m_nameMap.SetAt(strName, nNumber);
+    }
+}
+
+void CCDTOCItemManager::IndexNameMap()
+{
+    m_nameIndex.clear();
+    for (POSITION pos = m_nameMap.GetStartPosition(); pos != nullptr;) {
+        CString strName;
+        int nNumber = 0;
+        m_nameMap.GetNextAssoc(pos, strName, nNumber);
+        m_nameIndex[(LPCSTR)strName] = nNumber;
+    }
 }
 
 BOOL CCDTOCItemManager::RebuildNameMap()
 {
     m_nameMap.RemoveAll();
+    m_nameIndex.clear();
     int nNumber = 0;
     for (int v = 0; v < (int)m_volumes.GetSize(); ++v) {
         CCDTOCItem* pVolume = GetVolume(v);
         for (int i = 0; i < pVolume->GetFileCount(); ++i)
-            m_nameMap.SetAt(pVolume->GetFile(i)->m_strStoredName, nNumber++);
+            MapName(pVolume->GetFile(i)->m_strStoredName, nNumber++);
     }
     return TRUE;
 }
@@ -243,9 +274,10 @@ BOOL CCDTOCItemManager::FindByName(LPCSTR pszName, int& nNumber, int& nVolume) c
 {
     nNumber = -1;
     nVolume = -1;
-    int nFound = -1;
-    if (!m_nameMap.Lookup(pszName, nFound))
+    auto found = m_nameIndex.find(pszName != nullptr ? pszName : "");
+    if (found == m_nameIndex.end())
         return FALSE;
+    int nFound = found->second;
     CCDObject* pEntry = EntryAt(nFound);
     if (pEntry == nullptr)
         return FALSE;
@@ -261,9 +293,12 @@ BOOL CCDTOCItemManager::RemoveEntry(int nNumber)
         return FALSE;
     CCDTOCItem* pVolume = GetVolume(nVolume);
     CString strName = pVolume->GetFile(nIndex)->m_strStoredName;
-    int nMapped = -1;
-    if (m_nameMap.Lookup(strName, nMapped) && nMapped == nNumber)
+    auto found = m_nameIndex.find((LPCSTR)strName);
+    if (found != m_nameIndex.end() && found->second == nNumber) {
+        m_nameIndex.erase(found);
         m_nameMap.RemoveKey(strName);
+        m_crcMap.RemoveKey(strName);
+    }
     pVolume->RemoveFile(nIndex);
     return TRUE;
 }
@@ -331,6 +366,11 @@ BOOL CCDTOCItemManager::WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, B
     if (!StoreDataFile(strNames, m_nameMap))
         return FALSE;
     Written(strNames, bAddToCatalog, g_szNameIndexName);
+    CString strCrcs = JoinPath(strFolder, g_szCrcIndexName);
+    if (!StoreDataFile(strCrcs, m_crcMap))
+        return FALSE;
+    Written(strCrcs, bAddToCatalog, g_szCrcIndexName);
+    // The header last: a set folder with it has every catalog file.
     CString strHeader = JoinPath(strFolder, g_szHeaderName);
     if (!WriteHeaderFile(strHeader))
         return FALSE;
@@ -373,7 +413,66 @@ BOOL CCDTOCItemManager::LoadNameIndex(LPCSTR pszFolder)
     CFile file;
     if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
         return FALSE;
-    return LoadDataFile(file, strPath, m_nameMap);
+    BOOL bLoaded = LoadDataFile(file, strPath, m_nameMap);
+    IndexNameMap();
+    return bLoaded;
+}
+
+BOOL CCDTOCItemManager::LoadCrcIndex(LPCSTR pszFolder)
+{
+    CString strPath = JoinPath(pszFolder, g_szCrcIndexName);
+    m_crcMap.RemoveAll();
+    if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    CFile file;
+    if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
+        return FALSE;
+    if (LoadDataFile(file, strPath, m_crcMap))
+        return TRUE;
+    m_crcMap.RemoveAll();
+    return FALSE;
+}
+
+void CCDTOCItemManager::SetEntryCrc(LPCSTR pszStoredName, DWORD nCrc)
+{
+    m_crcMap.SetAt(pszStoredName, (int)nCrc);
+}
+
+BOOL CCDTOCItemManager::GetEntryCrc(LPCSTR pszStoredName, DWORD& nCrc) const
+{
+    int nValue = 0;
+    if (!m_crcMap.Lookup(pszStoredName, nValue))
+        return FALSE;
+    nCrc = (DWORD)nValue;
+    return TRUE;
+}
+
+BOOL CCDTOCItemManager::BurnCurrentVolume(LPCSTR pszDiscPath, int nFlag)
+{
+    CBurnRequest request;
+    request.strDiscPath = pszDiscPath;
+    request.nDrive = GetCurrentJob().m_nDiscDrive;
+    request.bBf0 = m_bBlowfishFolder;
+    if (m_nCurrentVolume >= 0 && m_nCurrentVolume < (int)m_volumes.GetSize())
+        request.pEntries = &GetVolume(m_nCurrentVolume)->m_files;
+    request.pExtraFiles = &m_writtenFiles;
+    request.nFlag = nFlag;
+    CString strMessage;
+    BOOL bBurned = GetDiscServices().Burn(request, strMessage) != IDCANCEL;
+    if (!bBurned) {
+        if (CLogText* pReport = GetItemJobHost().GetReportLog())
+            pReport->AddLine(strMessage);
+        CString strText;
+        strText.LoadString(IDS_BURN_FAILED);
+        CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONSTOP);
+    }
+    CString strTemp = GetItemJobHost().GetBackupTempDir();
+    if (!m_strBlowfishFolder.IsEmpty() && !strTemp.IsEmpty() &&
+        m_strBlowfishFolder.Left(strTemp.GetLength()).CompareNoCase(strTemp) == 0) {
+        DeleteTree(m_strBlowfishFolder, TRUE, TRUE);
+        ::RemoveDirectoryA(m_strBlowfishFolder);
+    }
+    return bBurned;
 }
 
 BOOL CCDTOCItemManager::LoadIndex(LPCSTR pszFolder)

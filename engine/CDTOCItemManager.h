@@ -1,8 +1,9 @@
-// CCDTOCItemManager: the backup's catalog: the volumes with the files each holds, and a map from
-// every stored name to its global entry number. The global number of an entry is its position
+// CCDTOCItemManager: the backup's catalog: the volumes with the files each holds, a map from every
+// stored name to its global entry number, and the CRC-32 of each copy a volume set holds. The global number of an entry is its position
 // when the volumes' files are counted one after the other from the first volume. Written as
 // index.zdx (the volumes) and indexq.zdx (the name map), into a split one-file backup or beside
-// the volumes of a volume set with the set's header main.zbm.
+// the volumes of a volume set with indexcrc.zdx (the copies' CRC-32s: the count, then each stored
+// name and its CRC as the name map stores its numbers) and the set's header main.zbm.
 //
 // Used by one thread at a time: the running worker, or the user-interface thread between jobs.
 // No operation throws: failures are a run-log line and FALSE.
@@ -12,6 +13,9 @@
 #include "foundation/OwnedObArray.h"
 #include "mfc/Map.h"
 #include "mfc/StringArray.h"
+
+#include <string>
+#include <unordered_map>
 
 class CIndexArchiveSink;
 class CZipFileHeader;
@@ -35,16 +39,28 @@ public:
     // A stored name already in the catalog updates that entry in place (source path, size, time,
     // volume and disc paths) and keeps its number. FALSE for a volume not in the catalog or a
     // file of 4 GiB or more, which the backup format cannot hold.
-    BOOL AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume, LPCSTR pszText);
+    // nTime: the source's modification time when known (CCDTOCItem::timeUnknown: read).
+    BOOL AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWORD nSize, int nVolume, LPCSTR pszText,
+                  DWORD nTime = CCDTOCItem::timeUnknown);
     void SetBlowfishFolder(int bFlag, LPCSTR pszFolder);
     void SetDiscNames(int bFlag) { m_bDiscNames = bFlag; }
 
     // The catalog files of a split one-file backup, added to its archive.
     BOOL WriteIndexToZip(CIndexArchiveSink& archive);
-    // index.zdx, indexq.zdx and main.zbm into the folder (or a temporary folder), their paths
-    // listed in the written files, optionally entered into the catalog themselves.
+    // index.zdx, indexq.zdx, indexcrc.zdx and main.zbm into the folder (or a temporary folder),
+    // their paths listed in the written files, optionally entered into the catalog themselves.
     BOOL WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, BOOL bAddToCatalog);
+    // Burns the current volume's copies with the catalog files written last onto the disc in the
+    // job's writer, into the folder below its root (the burn dialog of the disc services). A
+    // refused burn writes the dialog's message into the report, tells the user and gives FALSE.
+    // The Blowfish copies' folder goes afterwards when it lies in the temporary folder.
+    BOOL BurnCurrentVolume(LPCSTR pszDiscPath, int nFlag);
     BOOL LoadNameIndex(LPCSTR pszFolder);
+    // indexcrc.zdx of the folder; FALSE when there is none (then no copy's CRC is known).
+    BOOL LoadCrcIndex(LPCSTR pszFolder);
+    // The CRC-32 of the copy stored under the name.
+    void SetEntryCrc(LPCSTR pszStoredName, DWORD nCrc);
+    BOOL GetEntryCrc(LPCSTR pszStoredName, DWORD& nCrc) const;
     // Current volume := last volume.
     BOOL LoadIndex(LPCSTR pszFolder);
     // The name map from the volumes; of two entries of one name the later wins. Always TRUE.
@@ -70,6 +86,7 @@ public:
     int GetBlowfishFlag() const { return m_bBlowfishFolder; }
     const CString& GetBlowfishFolder() const { return m_strBlowfishFolder; }
     const CNameMap& GetNameMap() const { return m_nameMap; }
+    const CNameMap& GetCrcMap() const { return m_crcMap; }
     const CStringArray& GetWrittenFiles() const { return m_writtenFiles; }
 
 private:
@@ -81,11 +98,17 @@ private:
     void Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName);
     // Loading must not leave one entry in two volumes: the second place is dropped and refused.
     void CheckDistinctEntries();
+    // The name map's pairs in a hash index of their own: a backup holds tens of thousands of
+    // names, and the map's 17 buckets (which fix the order of indexq.zdx) are long chains.
+    void MapName(const CString& strName, int nNumber);
+    void IndexNameMap();
 
     COwnedObArray m_volumes;   // of CCDTOCItem
     int m_nVolumeCount = 0;
     int m_nCurrentVolume = 0;
     CNameMap m_nameMap;
+    std::unordered_map<std::string, int> m_nameIndex;
+    CNameMap m_crcMap;   // stored name -> CRC-32 of its copy, as a 32-bit pattern
     int m_bBlowfishFolder = 0;
     CString m_strBlowfishFolder;
     int m_bDiscNames = 0;

@@ -1,7 +1,20 @@
 #include "engine/CurrentJob.h"
 
+#include "resources/ResourceIds.h"
+
 CCurrentJob::CCurrentJob() : m_bNewJob(TRUE)
 {
+}
+
+CCurrentJob::~CCurrentJob()
+{
+    // The restore state goes with the process: nothing of a password stays in memory.
+    m_strRestoreSource.Empty();
+    m_strPassword.Empty();
+    m_strRestoreKey.Empty();
+    m_summary.Clear();
+    ClearExcludedFolders();
+    m_itemImages.DeleteImageList();
 }
 
 void CCurrentJob::ResetToDefaults()
@@ -9,6 +22,19 @@ void CCurrentJob::ResetToDefaults()
     LoadDefaults();
     m_bNewJob = TRUE;
     BuildBackupFileName();
+}
+
+void CCurrentJob::ResetSelection()
+{
+    for (int& nWord : m_nSelectionWords)
+        nWord = 0;
+    m_summary.Clear();
+}
+
+BOOL CCurrentJob::CreateImageList()
+{
+    m_itemImages.DeleteImageList();
+    return m_itemImages.Create(IDB_ITEM_IMAGES, 16, 1, RGB(255, 0, 255));
 }
 
 CCurrentJob& GetCurrentJob()

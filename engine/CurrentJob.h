@@ -1,13 +1,22 @@
 // CCurrentJob: the job the program works on, one per process: a project with the state that only
-// the current job has. User-interface thread.
+// the current job has: its temporary working folder, the restore state of the backup opened for
+// restore, the selection summary and the measured room of the destination.
+//
+// The temporary folder and the destination's room are asked on the user-interface thread and by
+// the job's worker (never both at once); the summary may be filled from any thread.
 #pragma once
 
 #include "engine/ProjectData.h"
+#include "engine/SelectionSummary.h"
+#include "mfc/ImageList.h"
+
+class CDriveRoots;
 
 class CCurrentJob : public CProjectData
 {
 public:
     CCurrentJob();
+    ~CCurrentJob() override;
 
     // The defaults of a fresh job, marked new, with its backup name built.
     void ResetToDefaults();
@@ -15,8 +24,75 @@ public:
     BOOL IsNewJob() const { return m_bNewJob; }
     void SetNewJob(BOOL bNew) { m_bNewJob = bNew; }
 
+    // ---- Temporary and restore folders ----
+    // The fixed drives the automatic temporary folder is chosen among (NULL: none known, the
+    // system's temporary folder is used). Not owned.
+    void SetDriveRoots(const CDriveRoots* pDrives) { m_pDriveRoots = pDrives; }
+    // The job's temporary working folder: a folder of its own in a "ZBackupTempDir" base (the
+    // preferences' own folder, or on the fixed drive with the most room), made when needed.
+    // Empty when no folder can be made.
+    CString GetBackupTempDir();
+    // The temporary folder, a backslash and the name.
+    CString GetTempSubPath(LPCSTR pszName);
+    // Removes the job's temporary folder with everything in it, then the base and a drive root's
+    // "Temp" folder when they are left empty. FALSE when no folder could be named.
+    BOOL CleanupBackupTempDir();
+    // A copy, in a new folder of the temporary folder, of a source that another program holds
+    // open, when the temporary drive has room for it; with bAnnounce the copy is named in the
+    // job's log window first. FALSE (strCopy unchanged) in every other case.
+    BOOL CopyFileToTempForBackup(LPCSTR pszSource, CString& strCopy, BOOL bAnnounce);
+    // "restored.dat" in the program data's restore folder (made when missing).
+    CString GetRestoreInfoFile();
+    // The folder holding the volumes of a volume set opened for restore.
+    CString GetRestoreSource() const { return m_strRestoreSource; }
+    void SetRestoreSource(LPCSTR pszFolder) { m_strRestoreSource = pszFolder; }
+
+    // A disc backup is written into the temporary folder first (and then copied to the disc).
+    BOOL m_bBackupInTemp = FALSE;
+    CString m_strTempBackupPath;
+
+    // The restore state of the backup opened for restore: its kind (0 one archive, 1 a volume
+    // set), whether its files are Blowfish copies, and the key the user confirmed.
+    int m_nRestoreMode = 0;
+    BOOL m_bRestoreBlowfish = FALSE;
+    CString m_strRestoreKey;
+
+    // ---- Free space and selection summary ----
+    // Bytes free at the job's destination: the destination folder's drive, or for a disc the
+    // free room of the medium in the job's writer (measured once per drive; a disc that shows
+    // itself as a folder is used as one). 0 when it cannot be told.
+    ULONGLONG GetDestinationFreeSpace();
+    // A new destination or medium: the next query measures again.
+    void ForgetMeasuredDisc();
+    // Zeroes the selection words of the pages, then clears the summary.
+    void ResetSelection();
+    CSelectionSummary& GetSummary() { return m_summary; }
+
+    int m_nSelectionWords[10] = {};
+
+    // The images of the backup items that the trees of the pages share (bitmap 139 of the UI
+    // resource library, 16 pixels wide, magenta transparent); made at start-up, gone with the job.
+    BOOL CreateImageList();
+    CImageList& GetItemImages() { return m_itemImages; }
+
 private:
+    // The base of the automatic choice: "Temp\ZBackupTempDir" at the root of the fixed drive with
+    // the most room, or in the system's temporary folder when that is on it or no drive is known.
+    CString ChooseAutomaticBase();
+    // Disc destinations: the measured room of the medium in the job's writer.
+    ULONGLONG MeasureDisc();
+
     BOOL m_bNewJob;
+    const CDriveRoots* m_pDriveRoots = nullptr;
+    CString m_strTempDir;
+    BOOL m_bMadeRootTemp = FALSE;   // the automatic base's drive-root "Temp" was made by this job
+    CString m_strRestoreSource;
+    CSelectionSummary m_summary;
+    int m_nMeasuredDrive = -1;
+    ULONGLONG m_uMeasuredCapacity = 0;
+    BOOL m_bDvdMedium = FALSE;
+    CString m_strMeasuredDriveName;
+    CImageList m_itemImages;
 };
 
 // The process's current job.

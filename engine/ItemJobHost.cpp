@@ -4,16 +4,6 @@
 
 #include <atomic>
 
-int CItemJobHost::ExtractItemForRestore(CStringArray*, LPCSTR)
-{
-    return itemExtractError;
-}
-
-CString CItemJobHost::ExtractBackupFileToTemp(LPCSTR, LPCSTR, BOOL)
-{
-    return CString();
-}
-
 namespace {
 
 class CNoJobHost : public CItemJobHost
@@ -31,6 +21,16 @@ CNoJobHost g_noJobHost;
 std::atomic<CItemJobHost*> g_pHost{nullptr};
 
 }  // namespace
+
+int CItemJobHost::ExtractItemForRestore(const CStringArray&, LPCSTR)
+{
+    return itemInvalidBackup;
+}
+
+CString CItemJobHost::ExtractBackupFileToTemp(LPCSTR, LPCSTR, BOOL)
+{
+    return CString();
+}
 
 CItemJobHost& GetItemJobHost()
 {

@@ -2,13 +2,13 @@
 // around them: the current job's temporary folder and password, the backup manager's own list,
 // report and log window, and the path macros. The backup manager installs its host at start-up
 // (SetItemJobHost); until then a host with no job answers: no temporary folder, no report, no log
-// window, no password, and paths left as they are.
+// window, no password, paths left as they are, and no backup to restore from.
 #pragma once
 
 #include "mfc/String.h"
+#include "mfc/StringArray.h"
 
 class CBackupItem;
-class CStringArray;
 class CLogText;
 
 class CItemJobHost
@@ -31,13 +31,14 @@ public:
     // (program paths included, backslashes not doubled). TRUE when anything was replaced.
     virtual BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) = 0;
 
-    // Restore: takes the stored files of the backup being restored into the folder (empty: the
-    // job's temporary folder). 0, or the error code the items return unchanged; without a backup
-    // to restore, 10 (extraction failed).
-    virtual int ExtractItemForRestore(CStringArray* pStoredNames, LPCSTR pszTargetFolder);
-    // The path of one stored file taken into the folder (empty: the job's temporary folder) as
-    // ExtractItemForRestore takes it, or empty when it could not be taken.
-    virtual CString ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszFolder, BOOL bOverwrite);
+    // Restore side, for the items' restore pages: extracts the named stored files of the backup
+    // opened for restore into the folder (empty: the temporary folder); 0, or an item error code
+    // (9 when no backup is open for restore, which is all this base answers).
+    virtual int ExtractItemForRestore(const CStringArray& names, LPCSTR pszTarget);
+    // The path of a usable copy of one stored file of the opened backup (for a volume set, the
+    // copy in its volume, asked for when missing; deciphered into the temporary folder when
+    // asked); empty when there is none, which is all this base answers.
+    virtual CString ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher);
 };
 
 // The installed host, or the host with no job. Callers use it on the thread of the job.

@@ -1,6 +1,7 @@
 #include "foundation/AppPaths.h"
 
 #include "foundation/Globals.h"
+#include "mfc/StringArray.h"
 
 #include <shlobj.h>
 
@@ -170,15 +171,27 @@ CString CreateUniqueTempFolder(LPCSTR pszBaseFolder)
         return CString();
     if (strBase[strBase.GetLength() - 1] != '\\')
         strBase += '\\';
-    char szFile[MAX_PATH + 1];
-    if (::GetTempFileNameA(strBase, "ZBM", 0, szFile) == 0)
-        return CString();
-    CString strFolder = szFile;
-    int nDot = strFolder.ReverseFind('.');
-    if (nDot > strFolder.ReverseFind('\\'))
-        strFolder = strFolder.Left(nDot);
-    strFolder += "Temp";
-    CreateFolderPath(strFolder);
-    ::DeleteFileA(szFile);
-    return IsFolder(strFolder) ? strFolder : CString();
+    // The placeholder file keeps its name unique while the folder is made. A folder of that name
+    // may exist already (another program's, whose placeholder is gone): then the next name is
+    // tried, the placeholders of the names passed over kept until a folder of our own is made.
+    CStringArray placeholders;
+    CString strResult;
+    for (int nTry = 0; nTry < 100 && strResult.IsEmpty(); ++nTry) {
+        char szFile[MAX_PATH + 1];
+        if (::GetTempFileNameA(strBase, "ZBM", 0, szFile) == 0)
+            break;
+        placeholders.Add(szFile);
+        CString strFolder = szFile;
+        int nDot = strFolder.ReverseFind('.');
+        if (nDot > strFolder.ReverseFind('\\'))
+            strFolder = strFolder.Left(nDot);
+        strFolder += "Temp";
+        if (::CreateDirectoryA(strFolder, nullptr))
+            strResult = strFolder;
+        else if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    for (INT_PTR i = 0; i < placeholders.GetSize(); ++i)
+        ::DeleteFileA(placeholders[i]);
+    return strResult;
 }

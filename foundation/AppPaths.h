@@ -20,6 +20,6 @@ CString GetTempFilePath(LPCSTR pszName);
 // Creates the folder with its missing parents; the current directory is left alone. 0 when the
 // folder was made; -1 when it existed already or could not be made.
 int CreateFolderPath(LPCSTR pszPath);
-// A new uniquely named folder in the base folder (the system temporary folder when empty); empty
-// when it cannot be made.
+// A new uniquely named folder in the base folder (the system temporary folder when empty), made by
+// this call (never one that existed already); empty when it cannot be made.
 CString CreateUniqueTempFolder(LPCSTR pszBaseFolder);

@@ -3,23 +3,29 @@
 #include "foundation/MessagePump.h"
 #include "mfc/SingleLock.h"
 
-CManualEvent::CManualEvent(BOOL bInitiallySet) : CEvent(bInitiallySet, TRUE), m_notSet(!bInitiallySet, TRUE) {}
+CManualEvent::CManualEvent(BOOL bInitiallySet)
+    : CEvent(bInitiallySet, TRUE), m_notSet(!bInitiallySet, TRUE), m_bSet(bInitiallySet != FALSE)
+{
+}
 
 BOOL CManualEvent::Set()
 {
     CSingleLock lock(&m_lock, TRUE);
-    return m_notSet.ResetEvent() && CEvent::SetEvent();
+    BOOL bDone = m_notSet.ResetEvent() && CEvent::SetEvent();
+    m_bSet = true;
+    return bDone;
 }
 
 BOOL CManualEvent::Reset()
 {
     CSingleLock lock(&m_lock, TRUE);
+    m_bSet = false;
     return CEvent::ResetEvent() && m_notSet.SetEvent();
 }
 
 BOOL CManualEvent::IsSet() const
 {
-    return ::WaitForSingleObject(m_hObject, 0) == WAIT_OBJECT_0;
+    return m_bSet.load() ? TRUE : FALSE;
 }
 
 BOOL CManualEvent::Wait(DWORD dwTimeout)

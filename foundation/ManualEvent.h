@@ -7,6 +7,8 @@
 #include "mfc/CriticalSection.h"
 #include "mfc/Event.h"
 
+#include <atomic>
+
 class CManualEvent : public CEvent
 {
 public:
@@ -29,4 +31,7 @@ public:
 private:
     CEvent m_notSet;
     CCriticalSection m_lock;   // makes each change of the pair one step
+    // The state as the event's own calls left it: asking the system costs a round trip, and the
+    // workers ask between every two steps of their work.
+    std::atomic<bool> m_bSet;
 };

@@ -48,10 +48,10 @@ int LoadItemDataForRestore(CBackupItem& item)
     CItemJobHost& host = GetItemJobHost();
     CStringArray names;
     names.Add(item.m_strDataFile);
-    int nResult = host.ExtractItemForRestore(&names, "");
+    int nResult = host.ExtractItemForRestore(names, "");
     if (nResult != itemOk)
         return nResult;
-    CString strPath = host.ExtractBackupFileToTemp(item.m_strDataFile, "", FALSE);
+    CString strPath = host.ExtractBackupFileToTemp(item.m_strDataFile, "", TRUE);
     if (strPath.IsEmpty() || !item.LoadList(strPath))
         LogPrintf("Failed to load the item list %s of the backup", (LPCSTR)item.m_strDataFile);
     return itemOk;

@@ -137,6 +137,23 @@ public:
         return pAssoc->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
+    // Adds a pair whose key the caller knows is not in the map, without searching its bucket:
+    // at the head of the bucket, where SetAt puts a new key.
+    void SetAtNew(ARG_KEY key, ARG_VALUE newValue)
+    {
+        if (m_pHashTable == nullptr)
+            AllocTable();
+        UINT nHash = HashKey(key);
+        UINT nBucket = nHash % m_nHashTableSize;
+        void* p = m_plex.Allocate();
+        try {
+            m_pHashTable[nBucket] = new (p) CAssoc{m_pHashTable[nBucket], nHash, KEY(key), VALUE(newValue)};
+        } catch (...) {
+            m_plex.Free(p);
+            throw;
+        }
+        ++m_nCount;
+    }
 
     BOOL RemoveKey(ARG_KEY key)
     {

@@ -288,3 +288,29 @@
 // Why the erase button is disabled.
 #define IDC_ERASE_REASON 1191
 // ---- end of the burn and erase block ----
+
+// ---- Backup engine: the backup run (workers, temporary folders, disc steps) ----
+#define IDS_REPORT_ADDING_FILES 199
+#define IDS_REPORT_CANNOT_CREATE 200
+#define IDS_REPORT_PASSWORD_REFUSED 201
+#define IDS_REPORT_BACKUP_DONE 202
+#define IDS_REPORT_BACKUP_FAILED 203
+#define IDS_REPORT_BACKUP_STOPPED 204
+#define IDS_REPORT_FILE_FAILED 205
+#define IDS_INSERT_MEDIUM 263
+#define IDS_DISC_TOO_SMALL 320
+#define IDS_MISSING_VOLUME 359
+#define IDS_BURN_FAILED 375
+#define IDS_ALL_FOLDERS_FILTER 418
+#define IDS_SHORTCUT_FAILED 426
+#define IDS_SHORTCUT_CREATED 427
+#define IDS_COPIED_FILE_IN_USE 476
+#define IDS_REPORT_FILE_UNREADABLE 582
+#define IDS_SET_ZIP_PASSWORD 20140
+#define IDS_PASSWORD_TOO_LONG 20141
+#define IDS_REPORT_WRITE_FAILED 20142
+#define IDS_REPORT_FINISH_FAILED 20143
+#define IDS_NEW_LOCATION 20144
+// The images of the backup items, 16 pixels each on the mask colour magenta.
+#define IDB_ITEM_IMAGES 139
+// ---- end of the backup run's block ----

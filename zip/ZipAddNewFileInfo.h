@@ -5,6 +5,8 @@
 
 #include "mfc/String.h"
 
+#include <time.h>
+
 class CZipAbstractFile;
 
 struct CZipAddNewFileInfo
@@ -42,4 +44,11 @@ struct CZipAddNewFileInfo
     // Given back by AddNewFilePartial: the CRC-32 and the size of the copy it wrote.
     DWORD m_uCrc32 = 0;
     DWORD m_uCopySize = 0;
+    // What the caller knows of the file from its folder walk: with m_bStatusKnown the add takes
+    // these instead of asking the file system again. After the add, m_tModTime is the time the
+    // entry got.
+    bool m_bStatusKnown = false;
+    DWORD m_uAttr = 0;
+    ULONGLONG m_uFileSize = 0;
+    time_t m_tModTime = 0;
 };

@@ -14,7 +14,10 @@ CZipArchive::CZipArchive()
     m_centralDir.m_pStorage = &m_storage;
 }
 
-CZipArchive::~CZipArchive() = default;
+CZipArchive::~CZipArchive()
+{
+    ReleaseKeptStream();
+}
 
 void CZipArchive::ThrowError(int iCause) const
 {
@@ -45,6 +48,7 @@ bool CZipArchive::OpenEx(const CString& szPathName, int iMode, ULONGLONG uVolume
         (bFolderForm && iMode != zipCreate && iMode != zipCreateSpan))
         return false;
     m_szDestinationPath = szPathName;
+    m_szLastCopyFolder.Empty();
     if (bFolderForm)
         m_storage.OpenEx(szPathName, iMode, uVolumeSize);
     else
@@ -109,6 +113,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
         } catch (...) {
             m_centralDir.Clear();
             ReleaseBuffers();
+            ReleaseKeptStream();
             m_storage.Close(true);
             throw;
         }
@@ -124,6 +129,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
     }
     m_centralDir.Clear();
     ReleaseBuffers();
+    ReleaseKeptStream();
     CString szPath = m_storage.Close(iAfterException == afAfterException);
     if (bUpdateTimeStamp && !szPath.IsEmpty())
         ZipPlatform::SetFileModTime(szPath, tNewest);

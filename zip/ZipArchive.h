@@ -121,7 +121,9 @@ public:
     // The folder form: reads the file of the entry in the folder through and checks its length
     // and CRC-32 against the header (those AddNewFilePartial gave back): cause 102 when they
     // differ. A missing file is asked for with code -6 and the header's volume number (from 0).
-    bool TestFolderFile(WORD uIndex, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize = 65536);
+    // Without bCheckCrc (a copy whose CRC-32 is not known) only the length is compared.
+    bool TestFolderFile(WORD uIndex, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize = 65536,
+                        bool bCheckCrc = true);
 
     // Adding. AddNewFile answers false when it cannot start and throws CZipException for a
     // cancelled or failed write: 106 (the entry is complete, or removed again), 105 (an
@@ -171,6 +173,10 @@ public:
     void SetVolumeBoundaryMode(int iMode) { m_iVolumeBoundaryMode = iMode; }
     void ResetStorageCounters() { m_storage.ResetCounters(); }
     ULONGLONG GetFreeInCurrentVolume() const { return m_storage.GetFreeInCurrentVolume(); }
+    // Volume planning: whether the plan divides the set into volumes, and going on with the next
+    // volume (uNeeded bytes are to go there).
+    bool IsPlannedInVolumes() const { return m_storage.IsAccounting() && m_storage.IsSpanned(); }
+    void StartNextPlannedVolume(ULONGLONG uNeeded) { m_storage.StartNextPlannedVolume(uNeeded); }
     int GetCurrentVolume() const { return m_storage.GetCurrentVolume(); }
     CString GetDestinationPath() const { return m_szDestinationPath; }
 
@@ -227,6 +233,8 @@ protected:
     bool MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString& szFileName);
     void CutFile(DWORD uLength);
     void ReleaseBuffers();
+    // Ends the deflate stream kept from the last entry written, when there is one.
+    void ReleaseKeptStream();
 
     CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;
     z_stream m_stream;
@@ -250,6 +258,10 @@ protected:
     CString m_szTempPath;
     int m_iArchiveSystCompatib;
     CZipZlibMemory m_zlibMemory;
+    // A deflate stream is kept from entry to entry (reset, not made anew: making one costs far
+    // more than deflating a small file): the level it was made for, -2 when none is kept.
+    int m_iKeptLevel = -2;
+    int m_iEntryLevel = -1;
     CZipAutoBuffer m_pszPassword;
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;
@@ -258,6 +270,7 @@ protected:
     std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;
     CString m_szDestinationPath;
+    CString m_szLastCopyFolder;   // the folder form: the folder of the last copy, made already
     bool m_bBlowfish = false;
     CString m_szBlowfishFolder;
     CString m_szBlowfishKey;

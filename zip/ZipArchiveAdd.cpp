@@ -85,8 +85,14 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
     DWORD uAttr = ZipPlatform::dwDefaultFileAttributes;
     time_t tTime = time(nullptr);
     ULONGLONG uFileSize = 0;
-    if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime))
+    if (info.m_pFile == nullptr && info.m_bStatusKnown) {
+        uAttr = info.m_uAttr;
+        uFileSize = info.m_uFileSize;
+        tTime = info.m_tModTime;
+    } else if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime)) {
         return false;
+    }
+    info.m_tModTime = tTime;
     bool bFolder = info.m_pFile == nullptr && (uAttr & 0x10) != 0;
     // No ZIP64: a file of 4 GiB or more would be stored with wrapped sizes.
     if (!bFolder && uFileSize > uMaxSize)

@@ -63,8 +63,14 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     DWORD uAttr = ZipPlatform::dwDefaultFileAttributes;
     time_t tTime = time(nullptr);
     ULONGLONG uFileSize = 0;
-    if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime))
+    if (info.m_pFile == nullptr && info.m_bStatusKnown) {
+        uAttr = info.m_uAttr;
+        uFileSize = info.m_uFileSize;
+        tTime = info.m_tModTime;
+    } else if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime)) {
         return false;
+    }
+    info.m_tModTime = tTime;
     if (info.m_pFile != nullptr)
         uFileSize = info.m_pFile->GetLength();
     // No ZIP64 and 32-bit sizes in the catalog: a larger file would be recorded wrongly.
@@ -111,9 +117,12 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         szTarget = FolderPrefix(m_szDestinationPath) + szName + (bEncipher ? kBlowfishSuffix : "");
     }
 
+    // The folder of the last copy was made already: a set of many small files saves asking again.
     CString szFolder = CZipPathComponent(szTarget).GetFilePath();
-    if (!szFolder.IsEmpty())
+    if (!szFolder.IsEmpty() && szFolder.CompareNoCase(m_szLastCopyFolder) != 0) {
         ZipPlatform::ForceDirectory(szFolder);
+        m_szLastCopyFolder = szFolder;
+    }
     CZipFile file;
     CZipAbstractFile* pSource = info.m_pFile;
     if (pSource == nullptr) {
@@ -138,13 +147,16 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         EndCallback(pCallback);
         throw;
     }
+    if (iCause == 0)
+        target.SetModTime(tTime);
     target.Close();
     pSource->Close();
     EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szPath);
-    ZipPlatform::SetFileModTime(szTarget, tTime);
-    ZipPlatform::SetFileAttr(szTarget, uAttr);
+    // A new file is an archive file already.
+    if ((uAttr & ~(DWORD)(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) != 0)
+        ZipPlatform::SetFileAttr(szTarget, uAttr);
     return true;
 }
 
@@ -235,7 +247,8 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
     return true;
 }
 
-bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize)
+bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize,
+                                 bool bCheckCrc)
 {
     if (uBufSize == 0)
         return false;
@@ -286,7 +299,7 @@ bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpsz
     // A .bf0 copy holds the zero fill too: the header may give the file's own size.
     ULONGLONG uExpected = header.m_uUncomprSize;
     bool bLengthOk = uLength == uExpected || (m_bBlowfish && uLength == CBlowfish::PaddedLength(header.m_uUncomprSize));
-    if (!bLengthOk || uCrc32 != header.m_uCrc32)
+    if (!bLengthOk || (bCheckCrc && uCrc32 != header.m_uCrc32))
         CZipException::ThrowError(CZipException::badCrc, szPath);
     return true;
 }

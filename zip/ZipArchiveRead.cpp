@@ -65,6 +65,7 @@ bool CZipArchive::OpenFile(WORD uIndex)
             if (!m_cryptograph.CheckHeader(header, uCheck))
                 ThrowError(CZipException::badPassword);
         }
+        ReleaseKeptStream();
         memset(&m_stream, 0, sizeof(m_stream));
         if (pHeader->m_uMethod == Z_DEFLATED) {
             m_stream.zalloc = CZipZlibMemory::Alloc;

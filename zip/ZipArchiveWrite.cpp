@@ -64,15 +64,26 @@ bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFil
             m_cryptograph.MakeHeader(encryptionHeader, pHeader->m_uModTime);
             m_storage.Write(encryptionHeader, CZipCryptograph::headerSize);
         }
-        memset(&m_stream, 0, sizeof(m_stream));
         m_pBuffer.Allocate(m_iBufferSize);
         if (pHeader->m_uMethod == Z_DEFLATED) {
-            m_stream.zalloc = CZipZlibMemory::Alloc;
-            m_stream.zfree = CZipZlibMemory::Free;
-            m_stream.opaque = &m_zlibMemory;
-            int iErr = deflateInit2(&m_stream, iLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            int iErr;
+            if (m_iKeptLevel != -2 && m_iKeptLevel == iLevel) {
+                iErr = deflateReset(&m_stream);
+            } else {
+                ReleaseKeptStream();
+                memset(&m_stream, 0, sizeof(m_stream));
+                m_stream.zalloc = CZipZlibMemory::Alloc;
+                m_stream.zfree = CZipZlibMemory::Free;
+                m_stream.opaque = &m_zlibMemory;
+                iErr = deflateInit2(&m_stream, iLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            }
+            // The stream belongs to this entry now: an exception ends it with the entry.
+            m_iKeptLevel = -2;
+            m_iEntryLevel = iLevel;
             if (iErr != Z_OK)
                 ThrowError(CZipException::ZlibErrToZip(iErr));
+        } else if (m_iKeptLevel == -2) {
+            memset(&m_stream, 0, sizeof(m_stream));
         }
     } catch (...) {
         DropNewFile();
@@ -166,7 +177,7 @@ bool CZipArchive::CloseNewFile(bool bAfterException)
             }
             FlushWorkBuffer();
             if (bDeflate)
-                deflateEnd(&m_stream);
+                m_iKeptLevel = m_iEntryLevel;   // kept for the next entry
             bDeflate = false;
             pHeader->m_uComprSize += m_uComprTotal;
             pHeader->m_uUncomprSize = (DWORD)m_uUncomprTotal;
@@ -184,8 +195,18 @@ bool CZipArchive::CloseNewFile(bool bAfterException)
     }
     // The work buffer stays for the next entry; closing the archive frees it.
     m_iFileOpened = fileNothing;
-    m_zlibMemory.FreeAll();
+    if (m_iKeptLevel == -2)
+        m_zlibMemory.FreeAll();
     return true;
+}
+
+void CZipArchive::ReleaseKeptStream()
+{
+    if (m_iKeptLevel == -2)
+        return;
+    deflateEnd(&m_stream);
+    m_iKeptLevel = -2;
+    m_zlibMemory.FreeAll();
 }
 
 void CZipArchive::DropNewFile()
@@ -194,6 +215,7 @@ void CZipArchive::DropNewFile()
     m_centralDir.ForgetNewFile();
     m_iFileOpened = fileNothing;
     m_pBuffer.Release();
+    ReleaseKeptStream();
     m_zlibMemory.FreeAll();
     if (pHeader == nullptr || !IsSingleFile())
         return;

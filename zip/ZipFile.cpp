@@ -1,5 +1,7 @@
 #include "zip/ZipFile.h"
 
+#include "zip/ZipPlatform.h"
+
 CZipFile::CZipFile(LPCSTR lpszFileName, UINT nOpenFlags)
 {
     Open(lpszFileName, nOpenFlags, true);
@@ -19,4 +21,9 @@ void CZipFile::Close()
 {
     if (!IsClosed())
         m_file.Close();
+}
+
+bool CZipFile::SetModTime(time_t tTime)
+{
+    return !IsClosed() && ZipPlatform::SetFileModTime(m_file.m_hFile, tTime);
 }

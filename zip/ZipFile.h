@@ -23,6 +23,8 @@ public:
     void Write(const void* lpBuf, UINT nCount) override { m_file.Write(lpBuf, nCount); }
     bool IsClosed() const override { return m_file.m_hFile == CFile::hFileNull; }
     bool SetCompressedSoFar(ULONGLONG) override { return false; }
+    // The modification time (the access time becomes now), through the open handle.
+    bool SetModTime(time_t tTime);
 
 private:
     CFile m_file;

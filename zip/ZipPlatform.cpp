@@ -149,12 +149,17 @@ bool SetFileModTime(LPCSTR lpszFileName, time_t ttime)
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
+    bool bOk = SetFileModTime(h, ttime);
+    ::CloseHandle(h);
+    return bOk;
+}
+
+bool SetFileModTime(HANDLE hFile, time_t ttime)
+{
     FILETIME ftNow;
     ::GetSystemTimeAsFileTime(&ftNow);
     FILETIME ftMod = ttime == (time_t)-1 ? ftNow : ToFileTime(ttime);
-    bool bOk = ::SetFileTime(h, nullptr, &ftNow, &ftMod) != FALSE;
-    ::CloseHandle(h);
-    return bOk;
+    return ::SetFileTime(hFile, nullptr, &ftNow, &ftMod) != FALSE;
 }
 
 bool ChangeDirectory(LPCSTR lpszDirectory)

@@ -33,6 +33,8 @@ bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr);
 bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime);
 // Access time now, modification time ttime (now when -1).
 bool SetFileModTime(LPCSTR lpszFileName, time_t ttime);
+// The same through a handle open for writing (which spares opening the file again).
+bool SetFileModTime(HANDLE hFile, time_t ttime);
 bool ChangeDirectory(LPCSTR lpszDirectory);
 // 0 absent, 1 a file, -1 a folder.
 int FileExists(LPCSTR lpszName);

@@ -248,6 +248,12 @@ void CZipStorage::ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName)
     ++m_uPlacedEntries;
 }
 
+void CZipStorage::StartNextPlannedVolume(ULONGLONG uNeeded)
+{
+    if (m_bAccounting && (m_iSpanMode == tdSpan || m_iSpanMode == pkzipSpan))
+        NextVolume64(uNeeded, m_szArchivePath);
+}
+
 ULONGLONG CZipStorage::GetFreeInCurrentVolume() const
 {
     if (m_iSpanMode != tdSpan && m_iSpanMode != pkzipSpan)

@@ -44,6 +44,9 @@ public:
     void ReserveInVolume(ULONGLONG uSize, LPCSTR lpszName);
     // Accounting mode: the room left on the current volume.
     ULONGLONG GetFreeInCurrentVolume() const;
+    // Accounting mode with volumes: the plan goes on with the next volume (a disk is asked for),
+    // which uNeeded bytes are to go to.
+    void StartNextPlannedVolume(ULONGLONG uNeeded);
     // Accounting mode: forgets the plan (and closes the accounting storage).
     void ResetCounters();
     // Open in the accounting mode: there is no archive file.

@@ -67,8 +67,11 @@ TEST(Catalog, IndexFilesLoadAndAreWrittenBackByteForByte)
     EXPECT_EQ(Fixture("index.zdx"), host.m_folder.ReadBytes("index.zdx"));
     EXPECT_EQ(Fixture("indexq.zdx"), host.m_folder.ReadBytes("indexq.zdx"));
     EXPECT_EQ(Fixture("main.zbm"), host.m_folder.ReadBytes("main.zbm"));
-    ASSERT_EQ(3, catalog.GetWrittenFiles().GetSize());
-    EXPECT_EQ(CString(host.m_folder.PathOf("main.zbm").c_str()), catalog.GetWrittenFiles().GetAt(2));
+    // The copies' CRC-32s (none known here: the count 0), then the header, last.
+    EXPECT_EQ(std::string("\0\0", 2), host.m_folder.ReadBytes("indexcrc.zdx"));
+    ASSERT_EQ(4, catalog.GetWrittenFiles().GetSize());
+    EXPECT_EQ(CString(host.m_folder.PathOf("indexcrc.zdx").c_str()), catalog.GetWrittenFiles().GetAt(2));
+    EXPECT_EQ(CString(host.m_folder.PathOf("main.zbm").c_str()), catalog.GetWrittenFiles().GetAt(3));
     EXPECT_EQ(3, catalog.GetCount());
 }
 
@@ -119,7 +122,7 @@ TEST(Catalog, VolumeSetHeaderStoresTheEncipheredPassword)
     // Entered into the catalog as they were written.
     int nNumber = -1, nVolume = -1;
     EXPECT_TRUE(catalog.FindByName("main.zbm", nNumber, nVolume));
-    EXPECT_EQ(2, nNumber);
+    EXPECT_EQ(3, nNumber);
     EXPECT_EQ(128u, catalog.GetEntrySize(nNumber));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ItemErrors.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "mfc/PromptLayer.h"
+#include "mfc/testkit/FileHolder.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/ResourceModule.h"
@@ -18,52 +19,6 @@
 using namespace EngineTest;
 
 namespace {
-
-const char g_szHoldVariable[] = "ZELVO_ENGINE_HOLD_FILE";
-
-// Another process of this test program that keeps a file open without sharing until released.
-class FileHolder
-{
-public:
-    explicit FileHolder(const std::string& path)
-    {
-        std::string tag = std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount());
-        m_ready = ::CreateEventA(nullptr, TRUE, FALSE, ("ZelvoHoldReady-" + tag).c_str());
-        m_release = ::CreateEventA(nullptr, TRUE, FALSE, ("ZelvoHoldRelease-" + tag).c_str());
-        ::SetEnvironmentVariableA(g_szHoldVariable, (path + "|" + tag).c_str());
-        std::string command = "\"" + TestProgramPath() + "\" --gtest_filter=FileCheckHelper.HoldFileOpen";
-        STARTUPINFOA si = {};
-        si.cb = sizeof(si);
-        // The child's own test report must not mix into this program's.
-        si.dwFlags = STARTF_USESTDHANDLES;
-        m_bStarted = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi);
-        ::SetEnvironmentVariableA(g_szHoldVariable, nullptr);
-        HANDLE handles[2] = {m_ready, m_pi.hProcess};
-        m_bHolding = m_bStarted && ::WaitForMultipleObjects(2, handles, FALSE, 30000) == WAIT_OBJECT_0;
-    }
-    ~FileHolder()
-    {
-        ::SetEvent(m_release);
-        if (m_bStarted) {
-            ::WaitForSingleObject(m_pi.hProcess, 30000);
-            ::CloseHandle(m_pi.hProcess);
-            ::CloseHandle(m_pi.hThread);
-        }
-        ::CloseHandle(m_ready);
-        ::CloseHandle(m_release);
-    }
-    FileHolder(const FileHolder&) = delete;
-    FileHolder& operator=(const FileHolder&) = delete;
-
-    bool IsHolding() const { return m_bHolding; }
-
-private:
-    HANDLE m_ready;
-    HANDLE m_release;
-    PROCESS_INFORMATION m_pi = {};
-    BOOL m_bStarted = FALSE;
-    bool m_bHolding = false;
-};
 
 class FileCheckTest : public ::testing::Test
 {
@@ -96,22 +51,7 @@ protected:
 // Runs only as the child of FileHolder.
 TEST(FileCheckHelper, HoldFileOpen)
 {
-    char szValue[MAX_PATH + 64] = "";
-    if (::GetEnvironmentVariableA(g_szHoldVariable, szValue, sizeof(szValue)) == 0)
-        GTEST_SKIP() << "only run by the file check tests";
-    std::string value = szValue;
-    std::string path = value.substr(0, value.find('|'));
-    std::string tag = value.substr(value.find('|') + 1);
-    HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
-    HANDLE hReady = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, ("ZelvoHoldReady-" + tag).c_str());
-    HANDLE hRelease = ::OpenEventA(SYNCHRONIZE, FALSE, ("ZelvoHoldRelease-" + tag).c_str());
-    ASSERT_TRUE(hReady != nullptr && hRelease != nullptr);
-    ::SetEvent(hReady);
-    ::WaitForSingleObject(hRelease, 60000);
-    ::CloseHandle(hFile);
-    ::CloseHandle(hReady);
-    ::CloseHandle(hRelease);
+    HoldFileForParent();
 }
 
 TEST_F(FileCheckTest, ReadableFileGivesZeroWithItsStatusAndIsPostedWhenAsked)
@@ -138,7 +78,7 @@ TEST_F(FileCheckTest, MissingFileOrEmptyPathIsSkippedSilently)
 
 TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramBringsUpTheDialog)
 {
-    FileHolder holder(m_strPath);
+    FileHolder holder(m_strPath, "FileCheckHelper.HoldFileOpen");
     ASSERT_TRUE(holder.IsHolding());
     struct Case
     {

@@ -323,11 +323,11 @@ void TestHost::PostLogLine(LPCSTR pszText, int nTag)
     m_logLines.push_back(std::to_string(nTag) + ":" + pszText);
 }
 
-int TestHost::ExtractItemForRestore(CStringArray* pStoredNames, LPCSTR pszTargetFolder)
+int TestHost::ExtractItemForRestore(const CStringArray& storedNames, LPCSTR pszTargetFolder)
 {
     std::string folder = pszTargetFolder != nullptr && *pszTargetFolder != '\0' ? pszTargetFolder : (LPCSTR)m_strTempDir;
-    for (INT_PTR i = 0; i < pStoredNames->GetSize(); ++i) {
-        std::string name = (LPCSTR)pStoredNames->GetAt(i);
+    for (INT_PTR i = 0; i < storedNames.GetSize(); ++i) {
+        std::string name = (LPCSTR)storedNames.GetAt(i);
         std::string leaf = name.substr(name.find_last_of('\\') + 1);
         if (!::CopyFileA((m_backupFolder + "\\" + name).c_str(), (folder + "\\" + leaf).c_str(), FALSE))
             return 10;
@@ -335,11 +335,10 @@ int TestHost::ExtractItemForRestore(CStringArray* pStoredNames, LPCSTR pszTarget
     return 0;
 }
 
-CString TestHost::ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszFolder, BOOL)
+CString TestHost::ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR, BOOL)
 {
     std::string name = pszStoredName;
-    std::string folder = pszFolder != nullptr && *pszFolder != '\0' ? pszFolder : (LPCSTR)m_strTempDir;
-    std::string path = folder + "\\" + name.substr(name.find_last_of('\\') + 1);
+    std::string path = std::string((LPCSTR)m_strTempDir) + "\\" + name.substr(name.find_last_of('\\') + 1);
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? CString(path.c_str()) : CString();
 }
 

@@ -149,8 +149,8 @@ public:
     void PostLogLine(LPCSTR pszText, int nTag) override;
     CString GetHeaderPassword() override { return CString(); }
     BOOL ExpandProgramPath(LPCSTR, LPCSTR, CString&) override { return FALSE; }
-    int ExtractItemForRestore(CStringArray* pStoredNames, LPCSTR pszTargetFolder) override;
-    CString ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszFolder, BOOL bOverwrite) override;
+    int ExtractItemForRestore(const CStringArray& storedNames, LPCSTR pszTargetFolder) override;
+    CString ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszAltName, BOOL bDecipher) override;
 
     // Copies the item's data file (from the manager's list) and every file of its backup list into
     // the backup folder, each under its stored name. FALSE when a copy fails.

@@ -163,6 +163,24 @@ def check_states():
     return lambda x, y: pixels[y][x]
 
 
+def item_images():
+    """The 16 x 16 images of the backup items that the trees of the pages share, side by side on
+    the mask colour magenta: a disc of the item's own colour with a white centre."""
+    colours = [(29, 98, 186), (46, 139, 87), (218, 165, 32), (178, 34, 34), (106, 90, 205), (70, 130, 180),
+               (210, 105, 30), (60, 179, 113), (128, 128, 0), (199, 21, 133), (0, 139, 139), (139, 69, 19),
+               (112, 128, 144)]
+
+    def pixel(x, y):
+        img, cx, cy = x // 16, x % 16 + 0.5, y + 0.5
+        d = math.hypot(cx - 8, cy - 8)
+        if d <= 2.5:
+            return (255, 255, 255)
+        if d <= 7:
+            return colours[img]
+        return (255, 0, 255)
+    return pixel, 16 * len(colours)
+
+
 def near_segment(px, py, x0, y0, x1, y1, width):
     dx, dy = x1 - x0, y1 - y0
     t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy)))
@@ -326,6 +344,8 @@ if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
     bmp("CheckStates.bmp", 16 * 6, 16, check_states())
+    item_pixel, item_width = item_images()
+    bmp("ItemImages.bmp", item_width, 16, item_pixel)
     icon_file("Previous.ico", 16, arrow(False))
     icon_file("Next.ico", 16, arrow(True))
     icon_file("Hand.cur", 32, hand, hotspot=(6, 0))

@@ -1,0 +1,88 @@
+#include "controls/Wildcard.h"
+
+namespace {
+
+// Upper case of every byte as the ANSI code page has it.
+struct CFoldTable
+{
+    unsigned char upper[256];
+
+    CFoldTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            char sz[2] = {(char)c, 0};
+            ::CharUpperBuffA(sz, 1);
+            upper[c] = (unsigned char)sz[0];
+        }
+    }
+};
+
+const CFoldTable& FoldTable()
+{
+    static const CFoldTable s_table;
+    return s_table;
+}
+
+}  // namespace
+
+bool MatchWildcard(LPCSTR pszPattern, LPCSTR pszText, bool bCaseSensitive)
+{
+    const unsigned char* pFold = FoldTable().upper;
+    auto same = [pFold, bCaseSensitive](unsigned char a, unsigned char b) {
+        return bCaseSensitive ? a == b : pFold[a] == pFold[b];
+    };
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pszPattern != nullptr ? pszPattern : "");
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(pszText != nullptr ? pszText : "");
+    while (*t != 0 && *p != '*') {
+        if (*p == 0 || (*p != '?' && !same(*p, *t)))
+            return false;
+        ++p;
+        ++t;
+    }
+    // From the first star on, one restart point: after a mismatch the star takes one more
+    // character of the text.
+    const unsigned char* pRestart = nullptr;
+    const unsigned char* tRestart = nullptr;
+    while (*t != 0) {
+        if (*p == '*') {
+            if (*++p == 0)
+                return true;
+            pRestart = p;
+            tRestart = t + 1;
+        } else if (*p != 0 && (*p == '?' || same(*p, *t))) {
+            ++p;
+            ++t;
+        } else if (pRestart != nullptr) {
+            p = pRestart;
+            t = tRestart++;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*')
+        ++p;
+    return *p == 0 || (p[0] == '.' && p[1] == '*' && p[2] == 0);
+}
+
+bool MatchWildcardList(CString strPath, CString strPatterns)
+{
+    DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    if (strPatterns.IsEmpty())
+        return false;
+    int nSlash = strPath.ReverseFind('\\');
+    CString strName = nSlash >= 0 ? strPath.Mid(nSlash + 1) : strPath;
+    int nStart = 0;
+    while (nStart <= strPatterns.GetLength()) {
+        int nEnd = strPatterns.Find(';', nStart);
+        if (nEnd < 0)
+            nEnd = strPatterns.GetLength();
+        CString strPattern = strPatterns.Mid(nStart, nEnd - nStart);
+        strPattern.Trim();
+        if (!strPattern.IsEmpty() && MatchWildcard(strPattern, strName, false))
+            return true;
+        nStart = nEnd + 1;
+    }
+    return false;
+}

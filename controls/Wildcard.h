@@ -1,0 +1,15 @@
+// Wildcard patterns of the user's file filters: "*" any run of characters (none, and
+// backslashes, included), "?" any one character. Bytes are compared as unsigned characters and,
+// unless asked otherwise, without regard to case as the ANSI code page folds it ("é" matches
+// "É"). Any thread.
+#pragma once
+
+#include "mfc/String.h"
+
+// Whether the whole text matches the pattern. A pattern that ends in ".*" also matches a text
+// without that ending ("*.*" matches "README").
+bool MatchWildcard(LPCSTR pszPattern, LPCSTR pszText, bool bCaseSensitive);
+// Whether the file name of the path matches a pattern of the ";"-separated list (blanks around a
+// pattern do not count; empty patterns match nothing). An existing folder matches nothing, nor
+// does anything an empty list.
+bool MatchWildcardList(CString strPath, CString strPatterns);

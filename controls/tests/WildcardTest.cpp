@@ -1,0 +1,96 @@
+// Wildcard patterns of the file filters: matching one pattern, and lists of them.
+#include "controls/Wildcard.h"
+
+#include "mfc/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MatchCase
+{
+    const char* pszPattern;
+    const char* pszText;
+    bool bCaseSensitive;
+    bool bMatches;
+};
+
+const MatchCase kMatches[] = {
+    {"a?c", "ABC", false, true},
+    {"a?c", "ABC", true, false},
+    {"*", "", false, true},
+    {"a*", "", false, false},
+    {"", "", false, true},
+    {"", "x", false, false},
+    {"abc", "ab", false, false},
+    {"ab", "abc", false, false},
+    {"*.doc", "Report.DOC", false, true},
+    {"*.doc", "Report.docx", false, false},
+    // The one restart point takes the star back over a failed partial match.
+    {"*ab", "aab", false, true},
+    {"*abc*d", "xabxabcyd", false, true},
+    {"a*b*c", "aXbYbZc", false, true},
+    {"a*b*c", "aXbYbZ", false, false},
+    {"*?*", "", false, false},
+    {"**", "anything", false, true},
+    // A pattern ending in ".*" also matches a name without an extension.
+    {"*.*", "README", false, true},
+    {"read*.*", "README", false, true},
+    {"*.*", "a.b.c", false, true},
+    {"*.txt.*", "a.txt", false, true},
+    // A star runs over backslashes too.
+    {"*\\x.txt", "C:\\a\\b\\x.txt", false, true},
+    // Bytes above 127 are compared unsigned and folded by the code page.
+    {"\xe9t\xe9.*", "\xc9T\xc9.doc", false, true},
+    {"\xe9t\xe9.*", "\xc9T\xc9.doc", true, false},
+    {"*\xdf*", "Stra\xdf" "e", false, true},
+    {"?\x80", "a\x80", false, true},
+    {"\xff", "\x9f", false, true},   // y diaeresis and its upper case in code page 1252
+};
+
+TEST(Wildcard, PatternsMatchAsTheTableSays)
+{
+    for (const MatchCase& c : kMatches)
+        EXPECT_EQ(c.bMatches, MatchWildcard(c.pszPattern, c.pszText, c.bCaseSensitive))
+            << "pattern \"" << c.pszPattern << "\" text \"" << c.pszText << "\" case " << c.bCaseSensitive;
+}
+
+struct ListCase
+{
+    const char* pszFile;
+    const char* pszPatterns;
+    bool bMatches;
+};
+
+const ListCase kLists[] = {
+    {"Report.DOC", "*.txt;*.doc", true},
+    // Blanks around a pattern do not count: the .xls files of "*.doc; *.xls" are matched.
+    {"Report.DOC", "*.txt; *.doc", true},
+    {"Sheet.xls", "*.doc; *.xls ", true},
+    {"Sheet.xls", "*.doc;;*.xls;", true},
+    {"Report.DOC", "*.txt;", false},
+    {"Report.DOC", "", false},
+    {"Report.DOC", ";", false},
+    {"Report.DOC", " ; ", false},
+    {"README", "*.*", true},
+    {"notes.txt", "*.doc;notes.*", true},
+};
+
+TEST(Wildcard, ListsSplitAtSemicolonsAndTakeTheFileName)
+{
+    TempFolder folder;
+    for (const ListCase& c : kLists) {
+        std::string path = folder.PathOf(c.pszFile);
+        EXPECT_EQ(c.bMatches, MatchWildcardList(path.c_str(), c.pszPatterns)) << c.pszFile << " / " << c.pszPatterns;
+    }
+}
+
+TEST(Wildcard, AnExistingFolderMatchesNothing)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.MakeFolder("data.doc"));
+    EXPECT_FALSE(MatchWildcardList(folder.PathOf("data.doc").c_str(), "*.*;*.doc;*"));
+    EXPECT_TRUE(MatchWildcardList(folder.PathOf("missing.doc").c_str(), "*.doc"));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "engine/BackupArchive.h"
+
+#include "engine/CDTOCItemManager.h"
+#include "engine/ItemJobHost.h"
+#include "engine/PathChecks.h"
+#include "foundation/FileLists.h"
+#include "foundation/RunLog.h"
+#include "mfc/WordArray.h"
+#include "zip/ZipException.h"
+
+CBackupArchive::CBackupArchive(CCDTOCItemManager& catalog, const CString& strDiscFolder)
+    : m_catalog(catalog), m_strDiscFolder(strDiscFolder)
+{
+}
+
+BOOL CBackupArchive::AddFile(CZipAddNewFileInfo& info)
+{
+    switch (m_nMode) {
+    case modeOneArchive:
+        return AddNewFile(info);
+    case modeVolumeSet:
+        return AddNewFilePartial(info);
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CBackupArchive::GetFileInfo(CZipFileHeader& header, int nNumber)
+{
+    if (m_nMode == modeOneArchive)
+        return nNumber >= 0 && nNumber <= 0xFFFF && CZipArchive::GetFileInfo(header, (WORD)nNumber);
+    if (!m_catalog.GetFileInfo(header, nNumber))
+        return FALSE;
+    DWORD nCrc = 0;
+    if (m_catalog.GetEntryCrc(header.GetFileName(), nCrc))
+        header.m_uCrc32 = nCrc;
+    return TRUE;
+}
+
+CString CBackupArchive::GetSetFolder() const
+{
+    return GetDestinationPath();
+}
+
+BOOL CBackupArchive::TestFile(int nNumber, DWORD nBufSize)
+{
+    if (m_nMode == modeOneArchive)
+        return nNumber >= 0 && nNumber <= 0xFFFF && CZipArchive::TestFile((WORD)nNumber, nBufSize);
+    CZipFileHeader header;
+    if (!m_catalog.GetFileInfo(header, nNumber))
+        return FALSE;
+    DWORD nCrc = 0;
+    BOOL bCrcKnown = m_catalog.GetEntryCrc(header.GetFileName(), nCrc);
+    header.m_uCrc32 = nCrc;
+    // A set written for a disc lies in its folder below the drive root; any other in the set folder.
+    CString strFolder = m_strDiscFolder.IsEmpty() ? GetSetFolder() : m_strDiscFolder;
+    return TestFolderFile(0, header, strFolder, 65536, bCrcKnown != FALSE);
+}
+
+BOOL CBackupArchive::ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath, LPCSTR pszNewName, DWORD nBufSize)
+{
+    if (m_nMode == modeOneArchive)
+        return nNumber >= 0 && nNumber <= 0xFFFF &&
+               CZipArchive::ExtractFile((WORD)nNumber, pszFolder, bFullPath, pszNewName, nBufSize);
+    CCDObject entry;
+    if (!m_catalog.GetEntry(nNumber, entry))
+        return FALSE;
+    CString strAltName = entry.m_strDiscPath2.IsEmpty() ? CString() : entry.m_strDiscPath;
+    CString strCopy = GetItemJobHost().ExtractBackupFileToTemp(entry.m_strStoredName, strAltName, FALSE);
+    if (strCopy.IsEmpty())
+        return FALSE;
+    CString strNewName = pszNewName != nullptr ? CString(pszNewName) : CString();
+    if (m_bBlowfish && entry.m_strDiscPath2.IsEmpty())
+        strNewName = entry.m_strSourcePath;
+    return ExtractFolderFile(0, pszFolder, bFullPath, strNewName, nBufSize, strCopy, entry.m_nSize);
+}
+
+void CBackupArchive::DeleteFiles(const CDWordArray& numbers)
+{
+    if (m_nMode == modeOneArchive) {
+        CWordArray indexes;
+        for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
+            if (numbers[i] <= 0xFFFF)
+                indexes.Add((WORD)numbers[i]);
+        }
+        CZipArchive::DeleteFiles(indexes);
+        return;
+    }
+    CString strSetFolder = GetSetFolder();
+    for (INT_PTR i = numbers.GetSize() - 1; i >= 0; --i) {
+        CZipFileHeader header;
+        if (!m_catalog.GetFileInfo(header, (int)numbers[i]))
+            continue;
+        CString strPath = strSetFolder + "\\" + header.GetFileName();
+        m_catalog.RemoveEntry((int)numbers[i]);
+        // A Blowfish set keeps the copy as a .bf0 file.
+        for (const CString& strFile : {strPath, strPath + ".bf0"}) {
+            if (!IsExistingFile(strFile))
+                continue;
+            ::SetFileAttributesA(strFile, FILE_ATTRIBUTE_NORMAL);
+            LogPrintf("Delete File : %s", (LPCSTR)strFile);
+            ::DeleteFileA(strFile);
+        }
+        CString strFolder = strPath.Left(strPath.ReverseFind('\\'));
+        if (strFolder.CompareNoCase(strSetFolder) > 0 && IsFolderEmpty(strFolder)) {
+            ::RemoveDirectoryA(strFolder);
+            LogPrintf("Remove Directory : %s", (LPCSTR)strFolder);
+        }
+    }
+}
+
+BOOL CBackupArchive::AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip)
+{
+    CZipAddNewFileInfo info(pszFilePath, pszNameInZip);
+    info.m_iComprLevel = -1;
+    info.m_iSmartLevel = CZipAddNewFileInfo::smSafe;
+    info.m_nBufSize = 65536;
+    try {
+        return AddNewFile(info);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+ULONGLONG CBackupArchive::GetWrittenSize() const
+{
+    return IsClosed() || m_storage.m_pFile == nullptr ? 0 : m_storage.GetPosition();
+}

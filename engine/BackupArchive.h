@@ -1,0 +1,60 @@
+// CBackupArchive: the backup manager's archive. The same operations work on both kinds of backup:
+// mode 0, one ZIP archive (possibly in several parts), and mode 1, a volume set whose files are
+// plain (or .bf0) copies in a folder, found again through the catalog. The workers and the
+// restore code call these and never branch on the kind themselves. Entry numbers are 32-bit: a
+// volume set may hold more than 65,535 entries.
+//
+// Used by one thread at a time (the running worker, or the user-interface thread between jobs).
+#pragma once
+
+#include "engine/IndexArchiveSink.h"
+#include "mfc/DWordArray.h"
+#include "zip/ZipArchive.h"
+
+class CCDTOCItemManager;
+
+class CBackupArchive : public CZipArchive, public CIndexArchiveSink
+{
+public:
+    enum Mode { modeOneArchive = 0, modeVolumeSet = 1 };
+
+    // The catalog of mode 1 and the folder of the set below its drive root when it is written for
+    // a disc (empty otherwise); both belong to the manager and outlive the archive.
+    CBackupArchive(CCDTOCItemManager& catalog, const CString& strDiscFolder);
+
+    void SetMode(int nMode) { m_nMode = nMode; }
+    int GetMode() const { return m_nMode; }
+
+    // Mode 0 adds an entry, mode 1 copies the file (or the piece of it) into the set; any other
+    // mode adds nothing and answers TRUE. FALSE when the add cannot start; a failure during the
+    // add throws as the archive engine does.
+    BOOL AddFile(CZipAddNewFileInfo& info);
+    // Mode 1 takes the header from the catalog (size, stored name, time, volume, and the copy's
+    // CRC-32 when the catalog knows it).
+    BOOL GetFileInfo(CZipFileHeader& header, int nNumber);
+    // Mode 1 reads the copy in the set folder (the disc folder when the set was written for a
+    // disc) and checks its length, and its CRC-32 when known. FALSE for an unknown entry; a
+    // failed check throws (cause 102).
+    BOOL TestFile(int nNumber, DWORD nBufSize = 65536);
+    // Mode 1 fetches the copy (ExtractBackupFileToTemp of the job host, which asks for a missing
+    // volume) and copies it into the folder, deciphering a .bf0 copy to the entry's size.
+    BOOL ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath = true, LPCSTR pszNewName = nullptr,
+                     DWORD nBufSize = 65536);
+    // Mode 1 deletes the copies from the last number to the first (so that the numbers still to
+    // come keep their entries), their catalog entries with them, and a folder the deletion leaves
+    // empty below the set folder. Call the catalog's RebuildNameMap afterwards.
+    void DeleteFiles(const CDWordArray& numbers);
+
+    // The catalog files of a split one-file backup: level -1, the safe smartness, 64 KiB reads.
+    BOOL AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip) override;
+
+    // Mode 0 while writing: the bytes written to the archive file so far (headers included).
+    ULONGLONG GetWrittenSize() const;
+    // The folder the copies of a volume set lie in.
+    CString GetSetFolder() const;
+
+private:
+    CCDTOCItemManager& m_catalog;
+    const CString& m_strDiscFolder;
+    int m_nMode = modeOneArchive;
+};

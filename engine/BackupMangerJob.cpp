@@ -1,0 +1,116 @@
+// CBackupManger: gathering the items' file lists for a worker, and the manager as the items' job
+// host.
+#include "engine/BackupManger.h"
+
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/PathMacros.h"
+#include "foundation/AppPaths.h"
+#include "mfc/PromptLayer.h"
+#include "mfc/WaitCursor.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+
+#include <string.h>
+
+BOOL CBackupManger::GatherItemFileLists(COwnedObArray& target)
+{
+    auto gather = [&target](CBackupItem* pItem) {
+        if (pItem != nullptr && pItem->GetCount() > 0)
+            pItem->CopyBackupList(target);
+    };
+    gather(m_items[slotOutlook]);
+    for (INT_PTR i = 0; i < m_selectedIdentities.GetSize(); ++i) {
+        if (CBackupItem* pIdentity = GetIdentityData(m_selectedIdentities[i]))
+            pIdentity->CopyBackupList(target);
+    }
+    for (ItemSlot nSlot : {slotMyFiles, slotFavorites, slotWab, slotFonts, slotEudora, slotDesktop})
+        gather(m_items[nSlot]);
+    if (m_pPrograms != nullptr && m_pPrograms->GetProgramCount() > 0)
+        m_pPrograms->CollectFiles(target);
+    for (ItemSlot nSlot : {slotRegistry, slotIESettings, slotWinSettings, slotMsn})
+        gather(m_items[nSlot]);
+    gather(this);
+    return TRUE;
+}
+
+CString CBackupManger::GetBackupTempDir()
+{
+    return GetCurrentJob().GetBackupTempDir();
+}
+
+void CBackupManger::PostLogLine(LPCSTR pszText, int nTag)
+{
+    if (m_hLogWindow == nullptr || pszText == nullptr)
+        return;
+    size_t nBytes = strlen(pszText) + 1;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, nBytes);
+    if (hBlock == nullptr)
+        return;
+    memcpy(static_cast<char*>(hBlock), pszText, nBytes);
+    if (!::PostMessageA(m_hLogWindow, WM_USER + 0x67, (WPARAM)nTag, (LPARAM)hBlock))
+        ::GlobalFree(hBlock);
+}
+
+CString CBackupManger::GetHeaderPassword()
+{
+    const CCurrentJob& project = GetCurrentJob();
+    return project.m_nProtection == 2 ? project.GetPassword() : CString();
+}
+
+BOOL CBackupManger::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath)
+{
+    GetPathMacros().SetRoots(pszAppPath, pszAppExePath);
+    return GetPathMacros().ReplaceMacros(strPath, TRUE, FALSE);
+}
+
+namespace {
+
+// Deciphers a .bf0 copy into the file, cut to the entry's own size.
+CString DecipherToTemp(const CString& strCopy, const CString& strTarget, LPCSTR pszKey, DWORD nSize)
+{
+    int nSlash = strTarget.ReverseFind('\\');
+    CString strFolder = strTarget.Left(nSlash);
+    CreateFolderPath(strFolder);
+    CZipArchive cipher;
+    cipher.SetBlowfishMode(true, "");
+    cipher.SetBlowfishKey(pszKey);
+    if (!cipher.ExtractFolderFile(0, strFolder, false, strTarget.Mid(nSlash + 1), 65536, strCopy, nSize))
+        return CString();
+    return strTarget;
+}
+
+}  // namespace
+
+CString CBackupManger::ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher)
+{
+    CCurrentJob& job = GetCurrentJob();
+    if (job.m_nRestoreMode == CBackupArchive::modeOneArchive)
+        return job.GetTempSubPath(pszName);
+    CWaitCursor wait;
+    for (;;) {
+        int nNumber = -1, nVolume = -1;
+        if (!m_catalog.FindByName(pszName, nNumber, nVolume))
+            return CString();
+        CString strPath = JoinPath(job.GetRestoreSource(), pszAltName != nullptr && *pszAltName != '\0' ? pszAltName : pszName);
+        if (job.m_bRestoreBlowfish)
+            strPath += ".bf0";
+        if (IsExistingFile(strPath)) {
+            if (job.m_bRestoreBlowfish && bDecipher)
+                return DecipherToTemp(strPath, job.GetTempSubPath(pszName), job.m_strRestoreKey,
+                                      m_catalog.GetEntrySize(nNumber));
+            return strPath;
+        }
+        CString strVolume, strText;
+        strVolume.Format("%d", nVolume + 1);
+        AfxFormatString2(strText, IDS_MISSING_VOLUME, strVolume, pszName);
+        int nAnswer = CPromptLayer::MessageBox(strText, nullptr, MB_ABORTRETRYIGNORE | MB_ICONINFORMATION | MB_DEFBUTTON2);
+        if (nAnswer == IDRETRY)
+            continue;
+        if (nAnswer == IDIGNORE)
+            return CString();
+        m_jobControl.PostStatus(26, 0);
+        CZipException::ThrowError(CZipException::volumeNotFound, pszName);
+    }
+}

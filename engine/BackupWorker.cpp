@@ -1,0 +1,205 @@
+#include "engine/BackupWorker.h"
+
+#include "engine/AddInfo.h"
+#include "engine/BackupManger.h"
+#include "engine/CDTOCItem.h"
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/ReportFiles.h"
+#include "engine/TrailerRecord.h"
+#include "foundation/RunLog.h"
+#include "mfc/FileException.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+
+namespace {
+
+CString FullPathOf(const CString& strPath)
+{
+    char szFull[MAX_PATH * 2];
+    DWORD nLength = ::GetFullPathNameA(strPath, sizeof(szFull), szFull, nullptr);
+    return nLength > 0 && nLength < sizeof(szFull) ? CString(szFull) : strPath;
+}
+
+}  // namespace
+
+CBackupWorker::CBackupWorker(CJobControl& job) : m_job(job)
+{
+}
+
+CBackupManger& CBackupWorker::Engine() const
+{
+    return *m_job.GetEngine();
+}
+
+CBackupArchive& CBackupWorker::Archive() const
+{
+    return Engine().GetArchive();
+}
+
+CCurrentJob& CBackupWorker::Project() const
+{
+    return GetCurrentJob();
+}
+
+UINT CBackupWorker::Run()
+{
+    BOOL bDone = FALSE;
+    try {
+        bDone = DoBackup();
+    } catch (CException* e) {
+        ArchiveFault(e);
+    } catch (...) {
+        ReportFormatted(IDS_REPORT_WRITE_FAILED, "unexpected error");
+    }
+    if (!bDone) {
+        try {
+            Engine().SetArchiveDamaged();
+            Engine().CloseArchive();
+            UndoFailedBackup();
+        } catch (CException* e) {
+            e->Delete();
+        } catch (...) {
+        }
+    }
+    Report(bDone ? IDS_REPORT_BACKUP_DONE : IDS_REPORT_BACKUP_FAILED);
+    WriteBackupSkinFile(Project(), Engine().m_report.GetText());
+    m_job.JobFinished(bDone ? 0 : 1);
+    m_job.PostStatus(bDone ? 10 : 11, bDone ? m_nFailed : 0);
+    return bDone ? 0 : 1;
+}
+
+void CBackupWorker::GatherFiles()
+{
+    Engine().GatherItemFileLists(m_files);
+    m_uTotal = 0;
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
+        m_uTotal += static_cast<CAddInfo*>(m_files[i])->m_nSize;
+}
+
+void CBackupWorker::Report(UINT nStringId)
+{
+    CString strLine;
+    strLine.LoadString(nStringId);
+    ReportLine(strLine);
+}
+
+void CBackupWorker::ReportLine(LPCSTR pszLine)
+{
+    Engine().m_report.AddLine(pszLine);
+}
+
+void CBackupWorker::ReportFormatted(UINT nStringId, LPCSTR pszValue)
+{
+    CString strFormat, strLine;
+    strFormat.LoadString(nStringId);
+    strLine = strFormat;
+    strLine.Replace("%s", pszValue);
+    ReportLine(strLine);
+}
+
+void CBackupWorker::AnnounceFile(int nNumber, const CAddInfo& file)
+{
+    m_job.SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
+    m_job.SendStatus(13, nNumber);
+    m_job.SendStatus(1, nNumber);
+}
+
+void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore)
+{
+    CString strFormat, strLine, strReason;
+    strFormat.LoadString(IDS_REPORT_FILE_FAILED);
+    strLine = strFormat;
+    strLine.Replace("%s", file.m_strPath);
+    if (bWithReason) {
+        strReason.LoadString(IDS_REPORT_FILE_UNREADABLE);
+        strLine += strReason;
+    }
+    ReportLine(strLine);
+    LogPrintf("Failed to add file : %s", (LPCSTR)file.m_strPath);
+    ++m_nFailed;
+    // Its whole size counts as done, so that the progress still reaches the job's total: what the
+    // archive engine counted of it before it failed stays counted.
+    ULONGLONG uSize = file.m_nSize;
+    m_job.m_uTotalToDo = uSize > uCountedBefore ? uSize - uCountedBefore : 0;
+}
+
+BOOL CBackupWorker::StepFile()
+{
+    ULONGLONG uLeft = m_job.m_uTotalToDo > m_job.m_uTotalSoFar ? m_job.m_uTotalToDo - m_job.m_uTotalSoFar : 0;
+    m_job.m_uTotalToDo = m_job.m_uTotalSoFar = 0;
+    if (m_job.Step((LONGLONG)uLeft))
+        return TRUE;
+    m_bStopped = TRUE;
+    Report(IDS_REPORT_BACKUP_STOPPED);
+    return FALSE;
+}
+
+CString CBackupWorker::EntryNameOf(const CAddInfo& file)
+{
+    return file.m_strEntryName.IsEmpty() ? GetFileNamePart(file.m_strPath) : file.m_strEntryName;
+}
+
+void CBackupWorker::DescribeSource(CZipAddNewFileInfo& info, const CAddInfo& file)
+{
+    if (file.m_tModified == 0)
+        return;
+    info.m_bStatusKnown = true;
+    info.m_uAttr = file.m_dwAttributes;
+    info.m_uFileSize = file.m_nSize;
+    info.m_tModTime = (time_t)file.m_tModified;
+}
+
+DWORD CBackupWorker::CatalogTime(LONGLONG tTime)
+{
+    if (tTime == 0)
+        return CCDTOCItem::timeUnknown;
+    return tTime > 0 && tTime < 0xFFFFFFFFll ? (DWORD)tTime : 0;
+}
+
+BOOL CBackupWorker::CheckProtection(BOOL bVolumeSet)
+{
+    const CCurrentJob& project = Project();
+    if (project.m_nProtection == 1 && bVolumeSet && !project.GetPassword().IsEmpty()) {
+        Report(IDS_SET_ZIP_PASSWORD);
+        return FALSE;
+    }
+    if (project.m_nProtection == 2 && !PasswordFitsTrailer(project.GetPassword())) {
+        Report(IDS_PASSWORD_TOO_LONG);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CBackupWorker::ApplyProtection(LPCSTR pszBlowfishFolder)
+{
+    const CCurrentJob& project = Project();
+    CBackupArchive& archive = Archive();
+    if (project.m_nProtection == 1 && !project.GetPassword().IsEmpty() && !archive.SetPassword(project.GetPassword())) {
+        Report(IDS_REPORT_PASSWORD_REFUSED);
+        return FALSE;
+    }
+    if (project.m_nProtection == 2) {
+        archive.SetBlowfishMode(true, pszBlowfishFolder);
+        archive.SetBlowfishKey(project.GetPassword());
+    }
+    return TRUE;
+}
+
+BOOL CBackupWorker::IsSourceFault(CException* pException, const CAddInfo& file)
+{
+    CString strFile;
+    if (CFileException* pFile = dynamic_cast<CFileException*>(pException))
+        strFile = pFile->m_strFileName;
+    else if (CZipException* pZip = dynamic_cast<CZipException*>(pException))
+        strFile = pZip->m_szFileName;
+    return !strFile.IsEmpty() && FullPathOf(strFile).CompareNoCase(FullPathOf(file.m_strPath)) == 0;
+}
+
+void CBackupWorker::ArchiveFault(CException* pException)
+{
+    CString strMessage = TakeExceptionMessage(pException);
+    LogPrintf("Backup write failed : %s", (LPCSTR)strMessage);
+    ReportFormatted(IDS_REPORT_WRITE_FAILED, strMessage);
+}

@@ -1,0 +1,85 @@
+// CBackupWorker: what the two workers that write a new backup share: the gathered file list,
+// the report lines and status messages of each file, the progress steps, the handling of a file
+// that cannot be added and of a stop, and the end of the job. Each worker lives on its own thread
+// for one job; Run never throws.
+//
+// The end of a job is always the same: the report's last line and page, then JobFinished (the job
+// no longer runs), then the final status 10 (with the number of files that could not be added)
+// or 11, and nothing after.
+#pragma once
+
+#include "engine/JobControl.h"
+#include "zip/ZipAddNewFileInfo.h"
+#include "foundation/OwnedObArray.h"
+#include "mfc/String.h"
+
+class CAddInfo;
+class CBackupArchive;
+class CBackupManger;
+class CCurrentJob;
+class CException;
+
+class CBackupWorker
+{
+public:
+    explicit CBackupWorker(CJobControl& job);
+    virtual ~CBackupWorker() = default;
+    CBackupWorker(const CBackupWorker&) = delete;
+    CBackupWorker& operator=(const CBackupWorker&) = delete;
+
+    // The job from start to final status; 0 after success, 1 after failure.
+    UINT Run();
+
+protected:
+    // The worker's own part: TRUE when the backup is complete. Exceptions that escape it fail the
+    // job with their message in the report.
+    virtual BOOL DoBackup() = 0;
+    // After a failure, before the final lines (the new backup's files are removed, an old one put
+    // back where the worker set it aside).
+    virtual void UndoFailedBackup() {}
+
+    CBackupManger& Engine() const;
+    CBackupArchive& Archive() const;
+    CCurrentJob& Project() const;
+    CJobControl& Job() const { return m_job; }
+
+    // Gathers the items' records and sums their sizes.
+    void GatherFiles();
+    // The UI string as a report line; with a value, the string formats it ("%s").
+    void Report(UINT nStringId);
+    void ReportLine(LPCSTR pszLine);
+    void ReportFormatted(UINT nStringId, LPCSTR pszValue);
+    // Status 12 (path), 13 and 1 (its number from 1) of the file about to be added.
+    void AnnounceFile(int nNumber, const CAddInfo& file);
+    // A file that could not be added: one report line, counted, and its bytes counted as done
+    // (uCountedBefore of them were counted for its earlier pieces).
+    void FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore);
+    // Counts what the archive engine did not count of the file; FALSE (report line 204) when the
+    // user asked the job to stop.
+    BOOL StepFile();
+    // The record's name in the backup (its own file name when it has none).
+    static CString EntryNameOf(const CAddInfo& file);
+    // What the folder walk saw of the file, handed to the archive engine, which then need not ask
+    // the file system again.
+    static void DescribeSource(CZipAddNewFileInfo& info, const CAddInfo& file);
+    // The catalog's time of a file: the time given when known, else to be read from the file.
+    static DWORD CatalogTime(LONGLONG tTime);
+    // The protection of the project, checked before anything is written: a refused password,
+    // a zip password for a volume set or a password too long to be stored fail the job (report
+    // line, FALSE).
+    BOOL CheckProtection(BOOL bVolumeSet);
+    // Sets the archive's protection after it was opened: FALSE (report 201) for a refused password.
+    BOOL ApplyProtection(LPCSTR pszBlowfishFolder);
+    // Whether the exception names the source file (it failed to be read), or the archive.
+    static BOOL IsSourceFault(CException* pException, const CAddInfo& file);
+    // Report line of an archive fault, with the exception's message; the exception is deleted.
+    void ArchiveFault(CException* pException);
+
+    COwnedObArray m_files;   // of CAddInfo
+    ULONGLONG m_uTotal = 0;
+    int m_nFailed = 0;
+    BOOL m_bStopped = FALSE;
+
+private:
+    CJobControl& m_job;
+};

@@ -1,0 +1,40 @@
+#include "engine/DiscServices.h"
+
+#include <atomic>
+
+namespace {
+
+const char g_szNoWriter[] = "No disc writer is available on this computer.";
+
+class CNoDiscWriter : public CDiscServices
+{
+public:
+    CDvdWriterControl* CreateDvdWriter(HWND) override { return nullptr; }
+    CCdWriterControl* CreateCdWriter(HWND) override { return nullptr; }
+    int Burn(const CBurnRequest&, CString& strMessage) override
+    {
+        strMessage = g_szNoWriter;
+        return IDCANCEL;
+    }
+    int CopyToDisc(int, const CStringArray&, const CStringArray&, LPCSTR, int, int, CString& strMessage) override
+    {
+        strMessage = g_szNoWriter;
+        return IDCANCEL;
+    }
+};
+
+CNoDiscWriter g_noWriter;
+std::atomic<CDiscServices*> g_pServices{nullptr};
+
+}  // namespace
+
+CDiscServices& GetDiscServices()
+{
+    CDiscServices* pServices = g_pServices.load();
+    return pServices != nullptr ? *pServices : g_noWriter;
+}
+
+void SetDiscServices(CDiscServices* pServices)
+{
+    g_pServices.store(pServices);
+}

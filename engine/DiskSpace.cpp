@@ -1,0 +1,32 @@
+#include "engine/DiskSpace.h"
+
+CString GetPathRoot(LPCSTR pszPath)
+{
+    CString strPath = pszPath != nullptr ? pszPath : "";
+    if (strPath.GetLength() >= 2 && strPath[1] == ':')
+        return strPath.Left(2) + "\\";
+    if (strPath.Left(2) != "\\\\")
+        return CString();
+    int nShare = strPath.Find('\\', 2);
+    if (nShare < 0)
+        return CString();
+    int nEnd = strPath.Find('\\', nShare + 1);
+    return (nEnd < 0 ? strPath : strPath.Left(nEnd)) + "\\";
+}
+
+ULONGLONG GetDiskFreeSpaceMB(LPCSTR pszPath)
+{
+    CString strRoot = GetPathRoot(pszPath);
+    LPCSTR pszRoot = strRoot.IsEmpty() ? nullptr : (LPCSTR)strRoot;
+    typedef BOOL(WINAPI * PFNFREESPACEEX)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+    auto pfnFreeSpaceEx = reinterpret_cast<PFNFREESPACEEX>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetDiskFreeSpaceExA")));
+    if (pfnFreeSpaceEx != nullptr) {
+        ULARGE_INTEGER uFree, uTotal, uTotalFree;
+        return pfnFreeSpaceEx(pszRoot, &uFree, &uTotal, &uTotalFree) ? uFree.QuadPart : 0;
+    }
+    DWORD nSectors = 0, nBytes = 0, nFreeClusters = 0, nClusters = 0;
+    if (!::GetDiskFreeSpaceA(pszRoot, &nSectors, &nBytes, &nFreeClusters, &nClusters))
+        return 0;
+    return (ULONGLONG)nSectors * nBytes * nFreeClusters;
+}

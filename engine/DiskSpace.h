@@ -1,0 +1,11 @@
+// Free space of the drive that holds a path.
+#pragma once
+
+#include "mfc/String.h"
+
+// The root of the path: "C:\" for a drive path, "\\server\share\" for a network path, empty for
+// anything else.
+CString GetPathRoot(LPCSTR pszPath);
+// Bytes free for the caller at the root of the path (the extended call where the system has it,
+// else sectors, bytes per sector and free clusters multiplied); 0 when the drive cannot be asked.
+ULONGLONG GetDiskFreeSpaceMB(LPCSTR pszPath);

@@ -1,0 +1,439 @@
+#include "engine/OneArchiveWorker.h"
+
+#include "engine/AddInfo.h"
+#include "engine/BackupManger.h"
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/DiscCopy.h"
+#include "engine/DiskSpace.h"
+#include "engine/PartPlan.h"
+#include "engine/PathChecks.h"
+#include "engine/RunOptions.h"
+#include "engine/TrailerRecord.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Globals.h"
+#include "foundation/RunLog.h"
+#include "mfc/File.h"
+#include "mfc/PromptLayer.h"
+#include "mfc/SystemActions.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+#include "zip/ZipRangeFile.h"
+
+namespace {
+
+const char g_szAsideSuffix[] = ".old";
+
+BOOL IsLargeDisc(ULONGLONG uCapacity)
+{
+    return uCapacity > 0x7FFFFFFFull;
+}
+
+}  // namespace
+
+UINT COneArchiveWorker::ThreadProc(LPVOID pParam)
+{
+    COneArchiveWorker worker(*static_cast<CJobControl*>(pParam));
+    return worker.Run();
+}
+
+BOOL COneArchiveWorker::DoBackup()
+{
+    Job().Reset(0);
+    Job().PostProgress(1);
+    if (!CheckProtection(FALSE))
+        return FALSE;
+    GatherFiles();
+    if (!PreparePath())
+        return FALSE;
+    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    Job().Reset(m_uTotal);
+    Engine().GetCatalog().Reset();
+    m_nPart = 0;
+    m_nFailed = 0;
+
+    INT_PTR nFile = 0;
+    INT_PTR nAnnounced = -1;
+    for (;;) {
+        if (!StartPart(m_uPieceOffset > 0))
+            return FALSE;
+        while (nFile < m_files.GetSize() && m_nEntries < CPartPlan::maxEntriesInPart) {
+            const CAddInfo& file = *static_cast<CAddInfo*>(m_files[nFile]);
+            if (nFile != nAnnounced) {
+                AnnounceFile((int)nFile + 1, file);
+                nAnnounced = nFile;
+            }
+            AddResult nResult = AddNext(file);
+            if (nResult == jobFailed)
+                return FALSE;
+            if (nResult == partFull)
+                break;
+            ++nFile;
+        }
+        if (nFile >= m_files.GetSize())
+            break;
+        if (!EndPart())
+            return FALSE;
+    }
+    return FinishBackup();
+}
+
+BOOL COneArchiveWorker::PreparePath()
+{
+    CCurrentJob& project = Project();
+    m_bTempBackup = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
+    if (project.m_nMediaKind == CProjectData::mediaDisc) {
+        m_uDiscCapacity = project.GetDestinationFreeSpace();
+        m_uNextPartSize = CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, m_uDiscCapacity);
+    }
+    if (!m_bTempBackup) {
+        m_strBackupPath = project.GetBackupFilePath();
+        // A destination folder that is not there yet is made (a failure shows when the first
+        // part cannot be created).
+        CreateFolderPath(m_strBackupPath.Left(m_strBackupPath.ReverseFind('\\')));
+        return SetAsideOldBackup();
+    }
+    CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());
+    if (strFolder.IsEmpty()) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
+    m_strBackupPath = JoinPath(strFolder, GetFileNamePart(project.GetBackupFilePath()));
+    project.m_bBackupInTemp = TRUE;
+    project.m_strTempBackupPath = m_strBackupPath;
+    return TRUE;
+}
+
+CString COneArchiveWorker::PartPath(int nPart) const
+{
+    CString strPath;
+    strPath.Format("%s.%.3d", (LPCSTR)RemoveExtension(m_strBackupPath), nPart);
+    return strPath;
+}
+
+BOOL COneArchiveWorker::SetAsideOldBackup()
+{
+    CStringArray old;
+    if (IsExistingFile(m_strBackupPath))
+        old.Add(m_strBackupPath);
+    for (int nPart = 0; nPart < 1000 && IsExistingFile(PartPath(nPart)); ++nPart)
+        old.Add(PartPath(nPart));
+    for (INT_PTR i = 0; i < old.GetSize(); ++i) {
+        CString strAside = old[i] + g_szAsideSuffix;
+        ::SetFileAttributesA(strAside, FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(strAside);
+        if (!::MoveFileA(old[i], strAside)) {
+            LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
+            Report(IDS_REPORT_CANNOT_CREATE);
+            return FALSE;
+        }
+        m_asideFrom.Add(old[i]);
+        m_asideTo.Add(strAside);
+    }
+    return TRUE;
+}
+
+void COneArchiveWorker::UndoFailedBackup()
+{
+    for (INT_PTR i = 0; i < m_newFiles.GetSize(); ++i)
+        ::DeleteFileA(m_newFiles[i]);
+    for (INT_PTR i = 0; i < m_asideFrom.GetSize(); ++i) {
+        if (!::MoveFileA(m_asideTo[i], m_asideFrom[i]))
+            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_asideFrom[i]);
+    }
+}
+
+ULONGLONG COneArchiveWorker::MeasurePart() const
+{
+    const CCurrentJob& project = Project();
+    switch (project.m_nMediaKind) {
+    case CProjectData::mediaRemovable:
+        return CPartPlan::PartSize(project.m_nMediaKind, 0, GetDiskFreeSpaceMB(project.GetDestinationFolder()), 0);
+    case CProjectData::mediaDisc:
+        return m_uNextPartSize;
+    default:
+        return CPartPlan::PartSize(project.m_nMediaKind, (DWORD)project.m_nVolumeSize0, 0, 0);
+    }
+}
+
+BOOL COneArchiveWorker::AskForMedium()
+{
+    CSettings& settings = GetGlobals().m_settings;
+    const RunOptions& options = GetRunOptions();
+    ++m_nMedium;
+    if (settings.m_nEnableSound != 0 && !options.bUnattended && settings.m_nESound2 != 0 &&
+        IsExistingFile(settings.m_strSound2))
+        CSystemActions::Current().PlaySound(settings.m_strSound2, nullptr, SND_FILENAME | SND_ASYNC);
+    if (options.bUnattended && !options.bDiscPrompts)
+        return TRUE;
+    CString strFormat, strText;
+    strFormat.LoadString(IDS_INSERT_MEDIUM);
+    strText.Format(strFormat, m_nMedium);
+    int nAnswer;
+    if (Project().m_nMediaKind == CProjectData::mediaDisc) {
+        nAnswer = CPromptLayer::Ask("InsertMedia", strText, IDCANCEL, [&strText] {
+            return CPromptLayer::MessageBox(strText, nullptr, MB_OKCANCEL | MB_ICONQUESTION);
+        });
+    } else {
+        nAnswer = CPromptLayer::MessageBox(strText, nullptr, MB_OKCANCEL | MB_ICONQUESTION);
+    }
+    return nAnswer == IDOK;
+}
+
+BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
+{
+    const CCurrentJob& project = Project();
+    m_uPartSize = MeasurePart();
+    BOOL bRemovable = project.m_nMediaKind == CProjectData::mediaRemovable;
+    // A removable medium is asked for whenever the backup does not fit on the one in the drive,
+    // and for every part after the first (the one before filled its medium), also one that goes on
+    // with a cut file.
+    BOOL bAsk = bRemovable ? m_uTotal > m_uPartSize || m_nPart > 0
+                           : !bContinuesFile && project.m_nMediaKind == CProjectData::mediaDisc &&
+                                 m_uTotal > m_uDiscCapacity;
+    while (bAsk || (bRemovable && m_uPartSize == 0)) {
+        if (!AskForMedium()) {
+            Report(IDS_REPORT_CANNOT_CREATE);
+            return FALSE;
+        }
+        m_uPartSize = MeasurePart();
+        bAsk = FALSE;
+    }
+    m_nOverhead = CPartPlan::EntryOverhead(m_uPartSize, m_files.GetSize());
+
+    CString strPart = PartPath(m_nPart);
+    ::SetFileAttributesA(strPart, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(strPart);
+    CBackupArchive& archive = Archive();
+    archive.SetAdvanced(1000000, 65536, 32768);
+    try {
+        archive.Open(strPart, CZipArchive::zipCreate);
+    } catch (CException* e) {
+        LogPrintf("Failed to create the part %s : %s", (LPCSTR)strPart, (LPCSTR)TakeExceptionMessage(e));
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
+    m_newFiles.Add(strPart);
+    if (!ApplyProtection(""))
+        return FALSE;
+    Engine().GetCatalog().NewVolume();
+    Report(IDS_REPORT_ADDING_FILES);
+    ReportLine("");
+    m_nEntries = 0;
+    return TRUE;
+}
+
+COneArchiveWorker::AddResult COneArchiveWorker::AddNext(const CAddInfo& file)
+{
+    CString strName = EntryNameOf(file);
+    ULONGLONG uSize = file.m_bDirectory ? 0 : file.m_nSize;
+    ULONGLONG uLeft = uSize - m_uPieceOffset;
+    ULONGLONG uLength = CPartPlan::LengthInPart(m_uPartSize, m_nOverhead, m_nEntries, Archive().GetWrittenSize(), uLeft);
+    if (m_uPieceOffset == 0 && uLength == uLeft)
+        return AddWhole(file, strName);
+    if (uLength == 0)
+        return partFull;
+    return AddPiece(file, strName, uLength);
+}
+
+BOOL COneArchiveWorker::HandleAddFault(CException* pException, const CAddInfo& file)
+{
+    Archive().CloseNewFile(true);
+    CZipException* pZip = dynamic_cast<CZipException*>(pException);
+    if (pZip != nullptr && (pZip->m_iCause == CZipException::abortedSafely || pZip->m_iCause == CZipException::abortedAction)) {
+        // The user's stop, seen by the archive engine: the step after the add reports it.
+        if (pZip->m_iCause == CZipException::abortedAction)
+            Engine().SetArchiveDamaged();
+        pException->Delete();
+        return FALSE;
+    }
+    if (IsSourceFault(pException, file)) {
+        LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(pException));
+        return FALSE;
+    }
+    Engine().SetArchiveDamaged();
+    ArchiveFault(pException);
+    return TRUE;
+}
+
+COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, const CString& strName)
+{
+    CZipAddNewFileInfo info(file.m_strPath, strName);
+    info.m_iComprLevel = Project().GetCompressionLevel();
+    info.m_iSmartLevel = CZipAddNewFileInfo::smSafe;
+    info.m_nBufSize = 65536;
+    DescribeSource(info, file);
+    BOOL bAdded = FALSE;
+    Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
+    try {
+        bAdded = Archive().AddFile(info);
+    } catch (CException* e) {
+        if (HandleAddFault(e, file))
+            return jobFailed;
+    }
+    if (bAdded) {
+        Engine().GetCatalog().AddEntry(file.m_strPath, strName, (DWORD)Job().m_uTotalToDo, -1, "",
+                                       CatalogTime(info.m_tModTime));
+        ++m_nEntries;
+    } else if (!Job().IsStopRequested()) {
+        FileFailed(file, TRUE, 0);
+    }
+    return StepFile() ? fileDone : jobFailed;
+}
+
+COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, const CString& strName,
+                                                         ULONGLONG uLength)
+{
+    CString strPieceName = strName;
+    if (m_nPiece > 0)
+        strPieceName.Format("%s.%.3d", (LPCSTR)strName, m_nPiece);
+    BOOL bAdded = FALSE;
+    CZipRangeFile range;
+    Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
+    try {
+        if (range.Open(file.m_strPath, CFile::modeRead | CFile::shareDenyNone, false)) {
+            range.SetRange((DWORD)m_uPieceOffset, (DWORD)(m_uPieceOffset + uLength));
+            bAdded = Archive().AddFileFromObject(range, strPieceName, Project().GetCompressionLevel(),
+                                                 CZipAddNewFileInfo::smSafe, 65536);
+        }
+    } catch (CException* e) {
+        range.Close();
+        if (HandleAddFault(e, file))
+            return jobFailed;
+    }
+    range.Close();
+    if (!bAdded) {
+        // A file that fails part-way is not in the backup at all.
+        ForgetPieces();
+        if (!Job().IsStopRequested())
+            FileFailed(file, TRUE, m_uPieceOffset);
+        m_uPieceOffset = 0;
+        m_nPiece = 0;
+        return StepFile() ? fileDone : jobFailed;
+    }
+    Engine().GetCatalog().AddEntry(file.m_strPath, strPieceName, (DWORD)uLength, -1, "", CatalogTime(file.m_tModified));
+    m_pieceNames.Add(strPieceName);
+    ++m_nEntries;
+    m_uPieceOffset += uLength;
+    ++m_nPiece;
+    BOOL bLast = m_uPieceOffset >= file.m_nSize;
+    if (bLast) {
+        m_uPieceOffset = 0;
+        m_nPiece = 0;
+        m_pieceNames.RemoveAll();
+    }
+    if (!StepFile())
+        return jobFailed;
+    return bLast ? fileDone : partFull;
+}
+
+void COneArchiveWorker::ForgetPieces()
+{
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    for (INT_PTR i = 0; i < m_pieceNames.GetSize(); ++i) {
+        int nNumber = -1, nVolume = -1;
+        if (catalog.FindByName(m_pieceNames[i], nNumber, nVolume))
+            catalog.RemoveEntry(nNumber);
+    }
+    catalog.RebuildNameMap();
+    m_pieceNames.RemoveAll();
+}
+
+BOOL COneArchiveWorker::EndPart()
+{
+    Engine().CloseArchive();
+    Job().SendStatus(27, m_nPart + 1);
+    CString strFinished = PartPath(m_nPart);
+    ++m_nPart;
+    if (!m_bTempBackup)
+        return TRUE;
+    m_discParts.Add(strFinished);
+    m_discNames.Add(DiscName(m_nPart - 1, FALSE));
+    if (!IsLargeDisc(m_uDiscCapacity))
+        return TRUE;
+    // A large disc takes several parts: they are copied when it is full, and the next part fills
+    // what is left of it.
+    m_uOnDisc += m_uPartSize;
+    if (m_uOnDisc < m_uDiscCapacity) {
+        ULONGLONG uLeft = m_uDiscCapacity - m_uOnDisc;
+        m_uNextPartSize = uLeft < 0x80000000ull ? uLeft : CPartPlan::largeDiscPart;
+        return TRUE;
+    }
+    if (!Project().m_bDiscIsFolder && !CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0))
+        return FALSE;
+    m_discParts.RemoveAll();
+    m_discNames.RemoveAll();
+    m_uOnDisc = 0;
+    m_uNextPartSize = CPartPlan::largeDiscPart;
+    return TRUE;
+}
+
+BOOL COneArchiveWorker::FinishBackup()
+{
+    CBackupArchive& archive = Archive();
+    // The catalog files are no files of the job: their bytes are not counted.
+    archive.SetCallback(nullptr, CZipActionCallback::cbAdd);
+    if (m_nPart > 0 && !Engine().GetCatalog().WriteIndexToZip(archive)) {
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
+        return FALSE;
+    }
+    Engine().CloseArchive();
+    CString strLast = PartPath(m_nPart);
+    if (!AppendTrailer(strLast))
+        return FALSE;
+    if (!::MoveFileA(strLast, m_strBackupPath)) {
+        LogPrintf("Failed to rename %s to %s", (LPCSTR)strLast, (LPCSTR)m_strBackupPath);
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
+        return FALSE;
+    }
+    m_newFiles.Add(m_strBackupPath);
+    if (m_bTempBackup && !CopyToDisc())
+        return FALSE;
+    // The new backup is complete: the old one may go now.
+    for (INT_PTR i = 0; i < m_asideTo.GetSize(); ++i) {
+        ::SetFileAttributesA(m_asideTo[i], FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(m_asideTo[i]);
+    }
+    m_asideFrom.RemoveAll();
+    m_asideTo.RemoveAll();
+    return TRUE;
+}
+
+BOOL COneArchiveWorker::AppendTrailer(LPCSTR pszPath)
+{
+    const CCurrentJob& project = Project();
+    BYTE record[trailerSize];
+    BuildTrailerRecord(m_nPart, project.m_nProtection == 2 ? project.GetPassword() : CString(), record);
+    try {
+        CFile file(pszPath, CFile::modeWrite | CFile::modeNoTruncate | CFile::shareExclusive);
+        file.SeekToEnd();
+        file.Write(record, sizeof(record));
+        file.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to create or open current playlist file");
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, TakeExceptionMessage(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString COneArchiveWorker::DiscName(int nPart, BOOL bLast) const
+{
+    CString strName = GetFileNamePart(Project().GetBackupFilePath());
+    if (bLast)
+        return strName;
+    CString strPart;
+    strPart.Format("%s.%.3d", (LPCSTR)RemoveExtension(strName), nPart);
+    return strPart;
+}
+
+BOOL COneArchiveWorker::CopyToDisc()
+{
+    Job().PostProgress(0);
+    CString strDestination = Project().GetDestinationFolder();
+    if (m_nPart == 0)
+        return CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0);
+    m_discParts.Add(m_strBackupPath);
+    m_discNames.Add(DiscName(m_nPart, TRUE));
+    return CopyFilesToDisc(m_discParts, m_discNames, TRUE, strDestination, 0);
+}

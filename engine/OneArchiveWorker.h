@@ -1,0 +1,74 @@
+// COneArchiveWorker: writes a new backup whose storage kind is one archive file. The files of
+// every item go into parts of at most the part size (each part a ZIP archive of its own, written
+// as name.000, name.001, ...); a file that does not fit into the rest of a part is cut, its pieces
+// continuing in the next parts. Every entry goes into the catalog, which a backup of several parts
+// carries in its last part. The last part takes the backup's own name and the 80-byte trailer.
+//
+// An older backup of the same name is set aside (".old") while the new one is written, and
+// deleted only when the new one is complete; after a failure the new parts are removed and the
+// old backup is put back. For a disc the backup is written into the temporary folder and then
+// copied to the disc.
+#pragma once
+
+#include "engine/BackupWorker.h"
+#include "mfc/StringArray.h"
+
+class COneArchiveWorker : public CBackupWorker
+{
+public:
+    explicit COneArchiveWorker(CJobControl& job) : CBackupWorker(job) {}
+
+    // The worker thread; the parameter is the manager's job control.
+    static UINT ThreadProc(LPVOID pParam);
+
+protected:
+    BOOL DoBackup() override;
+    void UndoFailedBackup() override;
+
+private:
+    enum AddResult { fileDone, partFull, jobFailed };
+
+    // The backup's path, its old files set aside. FALSE: report line, job fails.
+    BOOL PreparePath();
+    BOOL SetAsideOldBackup();
+    // The next part: its size (a medium asked for when needed), created, protected, in the catalog.
+    BOOL StartPart(BOOL bContinuesFile);
+    BOOL AskForMedium();
+    ULONGLONG MeasurePart() const;
+    // The file, or its next piece, into the current part.
+    AddResult AddNext(const CAddInfo& file);
+    AddResult AddWhole(const CAddInfo& file, const CString& strName);
+    AddResult AddPiece(const CAddInfo& file, const CString& strName, ULONGLONG uLength);
+    // What an add that threw means: the file failed (FALSE), or the job (TRUE).
+    BOOL HandleAddFault(CException* pException, const CAddInfo& file);
+    // A finished part with files still to come.
+    BOOL EndPart();
+    // Catalog, trailer, the backup's own name, the disc.
+    BOOL FinishBackup();
+    BOOL AppendTrailer(LPCSTR pszPath);
+    BOOL CopyToDisc();
+    CString PartPath(int nPart) const;
+    // The name a part has on the disc.
+    CString DiscName(int nPart, BOOL bLast) const;
+    // The catalog entries of a file whose later piece failed.
+    void ForgetPieces();
+
+    CString m_strBackupPath;
+    BOOL m_bTempBackup = FALSE;
+    ULONGLONG m_uPartSize = 0;
+    ULONGLONG m_uDiscCapacity = 0;
+    DWORD m_nOverhead = 100;
+    int m_nPart = 0;
+    int m_nEntries = 0;
+    ULONGLONG m_uPieceOffset = 0;
+    int m_nPiece = 0;
+    int m_nMedium = 0;
+    CStringArray m_pieceNames;    // the pieces of the file being cut, written so far
+    CStringArray m_newFiles;      // every file this run wrote
+    CStringArray m_asideFrom;     // the old backup's files and where they were set aside
+    CStringArray m_asideTo;
+    CStringArray m_discParts;     // parts not yet copied to the disc, and their names there
+    CStringArray m_discNames;
+    ULONGLONG m_uOnDisc = 0;
+    ULONGLONG m_uNextPartSize = 0;
+};

@@ -1,0 +1,126 @@
+#include "engine/tests/BackupRunSupport.h"
+
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/tests/TempFolder.h"
+#include "zip/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+namespace EngineTest
+{
+
+std::vector<LPARAM> JobRun::Values(UINT nCode) const
+{
+    std::vector<LPARAM> values;
+    for (const auto& r : records) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == nCode)
+            values.push_back(r.lParam);
+    }
+    return values;
+}
+
+std::vector<std::string> JobRun::Texts(UINT nCode) const
+{
+    std::vector<std::string> texts;
+    for (const auto& r : records) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == nCode)
+            texts.push_back((LPCSTR)r.strText);
+    }
+    return texts;
+}
+
+JobRun RunBackup(CBackupManger& manager, const std::function<void(CMessageRecorder::Record&)>& hook)
+{
+    JobRun run;
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    window.m_onMessage = [&hook](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 12 && r.bSent && r.lParam != 0)
+            r.strText = reinterpret_cast<LPCSTR>(r.lParam);
+        if (hook)
+            hook(r);
+    };
+    run.nStart = manager.StartBackup(window.GetHwnd());
+    if (run.nStart != CBackupManger::startOk)
+        return run;
+    auto ended = [&window] {
+        for (const auto& r : window.Records()) {
+            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 10 || r.wParam == 11))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(ended, 120000)) << "the backup did not end";
+    EXPECT_FALSE(manager.IsWorkerRunning());
+    HANDLE hThread = manager.GetWorkerThread();
+    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+    PumpPending();
+    run.records = window.Records();
+    for (const auto& r : run.records) {
+        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 10 || r.wParam == 11)) {
+            run.nFinalStatus = (UINT)r.wParam;
+            run.nFinalValue = r.lParam;
+        }
+    }
+    run.uDone = manager.GetJobControl().GetDone();
+    run.uTotal = manager.GetJobControl().GetTotal();
+    return run;
+}
+
+void StartReport(CBackupManger& manager)
+{
+    manager.m_report.LoadTemplate((TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str(), "report_reg_b.html");
+    EXPECT_NE(-1, manager.m_report.GetText().Find("<!--$BackupSt$-->"));
+    manager.m_report.SetMarker("<!--$BackupSt$-->");
+}
+
+std::map<std::string, std::string> ReadZip(const std::string& path, const char* pszPassword,
+                                           const char* pszBlowfishKey)
+{
+    std::map<std::string, std::string> entries;
+    CZipArchive zip;
+    zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly);
+    if (pszPassword != nullptr)
+        zip.SetPassword(pszPassword);
+    if (pszBlowfishKey != nullptr) {
+        zip.SetBlowfishMode(true, "");
+        zip.SetBlowfishKey(pszBlowfishKey);
+    }
+    TempFolder out;
+    for (WORD i = 0; i < zip.GetCount(); ++i) {
+        CZipFileHeader header;
+        zip.GetFileInfo(header, i);
+        std::string name = (LPCSTR)header.GetFileName();
+        EXPECT_TRUE(zip.ExtractFile(i, out.Path().c_str(), false, "entry")) << name;
+        if (pszBlowfishKey != nullptr && name.size() > 4 && name.substr(name.size() - 4) == ".bf0")
+            name.resize(name.size() - 4);
+        entries[name] = out.ReadBytes("entry");
+        ::DeleteFileA(out.PathOf("entry").c_str());
+    }
+    zip.Close();
+    return entries;
+}
+
+std::string Tail(const std::string& path, size_t nBytes)
+{
+    std::string bytes = ReadWholeFile(path);
+    return bytes.size() < nBytes ? bytes : bytes.substr(bytes.size() - nBytes);
+}
+
+std::string MakeBytes(size_t nSize, unsigned nSeed, bool bText)
+{
+    std::string bytes;
+    bytes.reserve(nSize);
+    unsigned seed = nSeed * 2654435761u + 1;
+    while (bytes.size() < nSize) {
+        seed = seed * 1103515245u + 12345u;
+        if (bText)
+            bytes += "line " + std::to_string(seed % 1000) + " of the file, words words words\r\n";
+        else
+            bytes += (char)(seed >> 16);
+    }
+    bytes.resize(nSize);
+    return bytes;
+}
+
+}  // namespace EngineTest

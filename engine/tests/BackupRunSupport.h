@@ -1,0 +1,49 @@
+// Running a backup as the progress page does, with a hidden window that records the job's
+// messages, and reading the archives it wrote back with the zip engine.
+#pragma once
+
+#include "engine/BackupManger.h"
+#include "mfc/testkit/MessageRecorder.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace EngineTest
+{
+
+struct JobRun
+{
+    int nStart = 0;                                   // StartBackup's result
+    std::vector<CMessageRecorder::Record> records;    // every progress and status message, in order
+    UINT nFinalStatus = 0;                            // 10 or 11
+    LPARAM nFinalValue = 0;
+    ULONGLONG uDone = 0;
+    ULONGLONG uTotal = 0;
+
+    // The values of the status messages of one code, in order.
+    std::vector<LPARAM> Values(UINT nCode) const;
+    // The texts of the status messages of one code (12: the paths announced).
+    std::vector<std::string> Texts(UINT nCode) const;
+};
+
+// Starts the backup of the current job on the manager, handling its messages until the worker's
+// thread has ended. The hook runs while each message is handled (a sent one still waits for it).
+JobRun RunBackup(CBackupManger& manager, const std::function<void(CMessageRecorder::Record&)>& hook = nullptr);
+
+// The manager's report starts from the backup report template (its lines go to its end marker).
+void StartReport(CBackupManger& manager);
+
+// Every entry of the archive: name -> bytes, read with the zip engine (with the password, or
+// Blowfish entries deciphered under the key, their names without ".bf0", their zero fill kept).
+std::map<std::string, std::string> ReadZip(const std::string& path, const char* pszPassword = nullptr,
+                                           const char* pszBlowfishKey = nullptr);
+
+// The last bytes of a file.
+std::string Tail(const std::string& path, size_t nBytes);
+
+// Deterministic bytes: text-like when bText, else incompressible.
+std::string MakeBytes(size_t nSize, unsigned nSeed, bool bText);
+
+}  // namespace EngineTest

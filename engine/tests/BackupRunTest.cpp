@@ -1,0 +1,638 @@
+// The backup workers writing real files: one archive in one or several parts, with a zip password
+// or Blowfish, and volume sets; their messages to the progress page, their report, and the end of
+// a job that fails or is stopped.
+#include "engine/CDTOCItemManager.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/ReportFiles.h"
+#include "engine/VolumeSetWorker.h"
+#include "foundation/Globals.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "engine/tests/RecordingDiscServices.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "resources/ResourceIds.h"
+#include "zip/Blowfish.h"
+#include "zip/ZipArchive.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace EngineTest;
+
+namespace {
+
+struct SourceFile
+{
+    const char* pszPath;   // below the source folder
+    size_t nSize;
+    bool bText;
+};
+
+const SourceFile kSources[] = {
+    {"a.txt", 3000, true},
+    {"empty.dat", 0, false},
+    {"sub\\b.bin", 40000, false},
+    {"sub\\deeper\\c.txt", 500, true},
+    {"big.bin", 300000, false},
+};
+
+CString Text(UINT nId)
+{
+    CString strText;
+    strText.LoadString(nId);
+    return strText;
+}
+
+class BackupRunTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_src.MakeFolder("sub");
+        m_src.MakeFolder("sub\\deeper");
+        unsigned nSeed = 1;
+        for (const SourceFile& f : kSources) {
+            std::string bytes = MakeBytes(f.nSize, nSeed++, f.bText);
+            ASSERT_TRUE(m_src.WriteBytes(f.pszPath, bytes));
+            std::string entry = std::string("Src\\") + f.pszPath;
+            m_bytes[entry] = bytes;
+            m_entries.push_back(entry);
+            CAddInfo* pRecord = new CAddInfo;
+            pRecord->m_strPath = m_src.PathOf(f.pszPath).c_str();
+            pRecord->m_strEntryName = entry.c_str();
+            pRecord->m_nSize = (DWORD)f.nSize;
+            m_manager.m_backupList.Add(pRecord);
+        }
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_nVolumeSize0 = 0;
+        job.m_nBackupType = 0;
+        job.m_nProtection = 0;
+        job.SetPassword("");
+        job.m_bDiscIsFolder = FALSE;
+        job.m_strName = "RunTest";
+        job.m_strFolder = m_dest.Path().c_str();
+        job.m_strBackupFileName = "RunTest.zbm";
+        job.BuildBackupFileName();
+        StartReport(m_manager);
+    }
+    void TearDown() override
+    {
+        GetCurrentJob().CleanupBackupTempDir();
+        DataFolderTest::TearDown();
+    }
+
+    std::string Backup() const { return m_dest.PathOf("RunTest.zbm"); }
+    std::string Part(int n) const
+    {
+        char sz[16];
+        snprintf(sz, sizeof(sz), "RunTest.%03d", n);
+        return m_dest.PathOf(sz);
+    }
+    ULONGLONG Total() const
+    {
+        ULONGLONG u = 0;
+        for (const SourceFile& f : kSources)
+            u += f.nSize;
+        return u;
+    }
+    bool ReportHas(UINT nId) const { return m_manager.m_report.GetText().Find(Text(nId)) >= 0; }
+
+    CBackupManger m_manager;
+    TempFolder m_src;
+    TempFolder m_dest;
+    std::map<std::string, std::string> m_bytes;
+    std::vector<std::string> m_entries;
+};
+
+TEST_F(BackupRunTest, OnePartAndTheMessagesOfTheRun)
+{
+    // Once the job no longer runs, the backup is complete.
+    bool bCompleteWhenEnded = false;
+    JobRun run = RunBackup(m_manager, [&](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_PROGRESS && !m_manager.GetJobControl().IsRunning())
+            bCompleteWhenEnded = Tail(Backup(), 80).substr(4, 4) == "ZM30";
+    });
+    EXPECT_TRUE(bCompleteWhenEnded);
+    ASSERT_EQ(CBackupManger::startOk, run.nStart);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    EXPECT_EQ(0, run.nFinalValue);
+
+    // Status 14 with the number of files, then 12, 13 and 1 for each file in order.
+    std::vector<std::pair<UINT, LPARAM>> statuses;
+    for (const auto& r : run.records) {
+        if (r.nMessage == WM_JOB_STATUS)
+            statuses.emplace_back((UINT)r.wParam, r.lParam);
+    }
+    ASSERT_GE(statuses.size(), 2u + 3 * m_entries.size());
+    EXPECT_EQ(std::make_pair(14u, (LPARAM)m_entries.size()), statuses[0]);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        EXPECT_EQ(12u, statuses[1 + 3 * i].first);
+        EXPECT_EQ(std::make_pair(13u, (LPARAM)(i + 1)), statuses[2 + 3 * i]);
+        EXPECT_EQ(std::make_pair(1u, (LPARAM)(i + 1)), statuses[3 + 3 * i]);
+        EXPECT_EQ(m_src.PathOf(kSources[i].pszPath), run.Texts(12)[i]);
+    }
+    // One final progress message, then status 10, and nothing after.
+    ASSERT_GE(run.records.size(), 2u);
+    const auto& last = run.records[run.records.size() - 1];
+    const auto& beforeLast = run.records[run.records.size() - 2];
+    EXPECT_EQ(WM_JOB_STATUS, last.nMessage);
+    EXPECT_EQ(10u, last.wParam);
+    EXPECT_EQ(WM_JOB_PROGRESS, beforeLast.nMessage);
+    EXPECT_EQ(0, beforeLast.lParam);
+    EXPECT_TRUE(run.Values(27).empty());
+    EXPECT_EQ(Total(), run.uTotal);
+    EXPECT_EQ(Total(), run.uDone);
+
+    // One part, renamed to the backup's name, with the trailer and no catalog inside.
+    EXPECT_FALSE(Exists(Part(0)));
+    EXPECT_EQ(std::string(4, '\0') + "ZM30" + std::string(72, '\0'), Tail(Backup(), 80));
+    EXPECT_EQ(m_bytes, ReadZip(Backup()));
+    EXPECT_TRUE(ReportHas(IDS_REPORT_ADDING_FILES));
+    EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_DONE));
+    EXPECT_TRUE(Exists((LPCSTR)GetBackupSkinPath(GetCurrentJob())));
+}
+
+TEST_F(BackupRunTest, SeveralPartsWithAFileCutAcrossThem)
+{
+    GetCurrentJob().m_nVolumeSize0 = 100000;
+    JobRun run = RunBackup(m_manager);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    std::vector<LPARAM> sections = run.Values(27);
+    ASSERT_GE(sections.size(), 3u);
+    int nLast = (int)sections.size();
+    for (int i = 0; i < nLast; ++i) {
+        EXPECT_EQ(i + 1, sections[i]);
+        EXPECT_TRUE(Exists(Part(i))) << i;
+        EXPECT_LE(ReadWholeFile(Part(i)).size(), 100000u + 1000u) << i;
+    }
+    EXPECT_FALSE(Exists(Part(nLast)));
+    EXPECT_EQ(Total(), run.uDone);
+    // The trailer carries the last part's number; the last part the catalog.
+    std::string tail = Tail(Backup(), 80);
+    EXPECT_EQ(nLast, (BYTE)tail[0] * 256 + (BYTE)tail[1]);
+    std::map<std::string, std::string> last = ReadZip(Backup());
+    ASSERT_TRUE(last.count("index.zdx"));
+    ASSERT_TRUE(last.count("indexq.zdx"));
+
+    // The pieces, in the parts' order, join to the file; the catalog says where each lies.
+    TempFolder work;
+    work.WriteBytes("index.zdx", last["index.zdx"]);
+    work.WriteBytes("indexq.zdx", last["indexq.zdx"]);
+    CCDTOCItemManager catalog;
+    ASSERT_TRUE(catalog.LoadIndex(work.Path().c_str()));
+    ASSERT_TRUE(catalog.LoadNameIndex(work.Path().c_str()));
+    EXPECT_EQ(nLast + 1, catalog.GetVolumeCount());
+    std::map<std::string, std::string> all;
+    std::string joined;
+    for (int p = 0; p <= nLast; ++p) {
+        for (const auto& entry : ReadZip(p == nLast ? Backup() : Part(p))) {
+            if (entry.first.find("Src\\big.bin") == 0) {
+                joined += entry.second;
+                int nNumber = -1, nVolume = -1;
+                EXPECT_TRUE(catalog.FindByName(entry.first.c_str(), nNumber, nVolume)) << entry.first;
+                EXPECT_EQ(p, nVolume) << entry.first;
+            } else if (entry.first.find("Src\\") == 0) {
+                all[entry.first] = entry.second;
+            }
+        }
+    }
+    EXPECT_EQ(m_bytes["Src\\big.bin"], joined);
+    int nNumber = -1, nVolume = -1;
+    EXPECT_TRUE(catalog.FindByName("Src\\big.bin.001", nNumber, nVolume));
+    all["Src\\big.bin"] = joined;
+    EXPECT_EQ(m_bytes, all);
+}
+
+TEST_F(BackupRunTest, AZipPasswordAndBlowfishProtectTheEntries)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nProtection = 1;
+    job.SetPassword("secret pass");
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    EXPECT_EQ(m_bytes, ReadZip(Backup(), "secret pass"));
+    CZipArchive zip;
+    zip.Open(Backup().c_str(), CZipArchive::zipOpenReadOnly);
+    CZipFileHeader header;
+    zip.GetFileInfo(header, 0);
+    EXPECT_TRUE(header.IsEncrypted());
+    zip.Close();
+    EXPECT_EQ(std::string(4, '\0') + "ZM30", Tail(Backup(), 80).substr(0, 8));
+
+    job.m_nProtection = 2;
+    job.SetPassword("Blowfish Key");
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    std::map<std::string, std::string> entries = ReadZip(Backup(), nullptr, "Blowfish Key");
+    ASSERT_EQ(m_bytes.size(), entries.size());
+    for (const auto& e : m_bytes) {
+        ASSERT_TRUE(entries.count(e.first)) << e.first;
+        EXPECT_EQ(CBlowfish::PaddedLength((UINT)e.second.size()), entries[e.first].size());
+        EXPECT_EQ(e.second, entries[e.first].substr(0, e.second.size()));
+    }
+    std::string tail = Tail(Backup(), 80);
+    EXPECT_EQ(1, tail[2]);
+    EXPECT_EQ(16, tail[3]);
+}
+
+TEST_F(BackupRunTest, ProtectionThatCannotBeKeptIsRefusedAtTheStart)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nProtection = 2;
+    job.SetPassword(CString('k', 73));
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_PASSWORD_TOO_LONG));
+    EXPECT_FALSE(Exists(Backup()));
+    EXPECT_FALSE(Exists(Part(0)));
+
+    job.m_nProtection = 1;
+    job.SetPassword("zip password");
+    job.m_nStorage = CProjectData::storageVolumeSet;
+    run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_SET_ZIP_PASSWORD));
+    EXPECT_FALSE(Exists(m_dest.PathOf("RunTest\\Src")));
+}
+
+TEST_F(BackupRunTest, ADestinationThatCannotBeMadeFailsTheJob)
+{
+    ASSERT_TRUE(m_dest.WriteBytes("file", "x"));
+    GetCurrentJob().m_strFolder = m_dest.PathOf("file\\below").c_str();
+    GetCurrentJob().BuildBackupFileName();
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_EQ(0, run.nFinalValue);
+    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_FAILED));
+}
+
+TEST_F(BackupRunTest, ASourceGoneSinceTheListIsCountedAndTheRestKept)
+{
+    ASSERT_TRUE(::DeleteFileA(m_src.PathOf("sub\\b.bin").c_str()));
+    JobRun run = RunBackup(m_manager);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    EXPECT_EQ(1, run.nFinalValue);
+    CString strLine;
+    strLine.Format(Text(IDS_REPORT_FILE_FAILED), m_src.PathOf("sub\\b.bin").c_str());
+    EXPECT_GE(m_manager.m_report.GetText().Find(strLine + Text(IDS_REPORT_FILE_UNREADABLE)), 0);
+    m_bytes.erase("Src\\sub\\b.bin");
+    EXPECT_EQ(m_bytes, ReadZip(Backup()));
+    EXPECT_EQ(Total(), run.uDone);
+}
+
+TEST_F(BackupRunTest, AFileOfFourGigabytesIsRefusedAndReported)
+{
+    HANDLE h = ::CreateFileA(m_src.PathOf("huge.vhd").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x100000010ll;
+    BOOL bSized = ::SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    if (!bSized)
+        GTEST_SKIP() << "no room for a sparse file of 4 GiB here";
+    CAddInfo* pRecord = new CAddInfo;
+    pRecord->m_strPath = m_src.PathOf("huge.vhd").c_str();
+    pRecord->m_strEntryName = "Src\\huge.vhd";
+    pRecord->m_nSize = 16;   // as a 32-bit size would have it
+    m_manager.m_backupList.Add(pRecord);
+    JobRun run = RunBackup(m_manager);
+    ::DeleteFileA(m_src.PathOf("huge.vhd").c_str());
+    ASSERT_EQ(10u, run.nFinalStatus);
+    EXPECT_EQ(1, run.nFinalValue);
+    EXPECT_GE(m_manager.m_report.GetText().Find(m_src.PathOf("huge.vhd").c_str()), 0);
+    EXPECT_EQ(m_bytes, ReadZip(Backup()));
+}
+
+TEST_F(BackupRunTest, AStoppedJobLeavesThePreviousBackupAsItWas)
+{
+    GetCurrentJob().m_nVolumeSize0 = 100000;
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    std::string previous = ReadWholeFile(Backup());
+    std::string previousPart = ReadWholeFile(Part(0));
+    ASSERT_FALSE(previous.empty());
+
+    // The user stops the next run while its fourth file is announced.
+    JobRun run = RunBackup(m_manager, [this](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == 4)
+            m_manager.GetJobControl().RequestStop();
+    });
+    m_manager.StopJob();
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_EQ(4, run.Values(13).back());
+    EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_STOPPED));
+    EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_FAILED));
+    EXPECT_EQ(previous, ReadWholeFile(Backup()));
+    EXPECT_EQ(previousPart, ReadWholeFile(Part(0)));
+    EXPECT_EQ(m_bytes["Src\\a.txt"], ReadZip(Part(0))["Src\\a.txt"]);
+    EXPECT_FALSE(Exists(Backup() + ".old"));
+}
+
+TEST_F(BackupRunTest, ANewBackupReplacesTheOldOneOnlyWhenComplete)
+{
+    GetCurrentJob().m_nVolumeSize0 = 100000;
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    ASSERT_TRUE(Exists(Part(2)));
+    // Now all of it fits into one part: the old parts go with the old backup.
+    GetCurrentJob().m_nVolumeSize0 = 0;
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    EXPECT_FALSE(Exists(Part(0)));
+    EXPECT_FALSE(Exists(Part(2)));
+    EXPECT_FALSE(Exists(Backup() + ".old"));
+    EXPECT_EQ(m_bytes, ReadZip(Backup()));
+}
+
+TEST_F(BackupRunTest, AVolumeSetCopiesEveryFileBesideItsCatalog)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nStorage = CProjectData::storageVolumeSet;
+    job.m_nVolumeSize0 = 100000;
+    std::string set = m_dest.PathOf("RunTest");
+    // A catalog left by an older set goes before anything is copied.
+    CreateDirectoryA(set.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(set + "\\main.zbm", "old"));
+    JobRun run = RunBackup(m_manager);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    EXPECT_EQ(Total(), run.uDone);
+    EXPECT_EQ(128u, ReadWholeFile(set + "\\main.zbm").size());
+    EXPECT_EQ("V300", ReadWholeFile(set + "\\main.zbm").substr(0, 4));
+
+    CCDTOCItemManager catalog;
+    ASSERT_TRUE(catalog.LoadIndex(set.c_str()));
+    ASSERT_TRUE(catalog.LoadNameIndex(set.c_str()));
+    ASSERT_TRUE(catalog.LoadCrcIndex(set.c_str()));
+    EXPECT_GE(catalog.GetVolumeCount(), 3);
+    std::string joined;
+    for (int n = 0; n < catalog.GetCount(); ++n) {
+        CCDObject entry;
+        ASSERT_TRUE(catalog.GetEntry(n, entry));
+        std::string name = (LPCSTR)entry.m_strStoredName;
+        std::string copy = ReadWholeFile(set + "\\" + name);
+        EXPECT_EQ(entry.m_nSize, copy.size()) << name;
+        DWORD nCrc = 0;
+        ASSERT_TRUE(catalog.GetEntryCrc(entry.m_strStoredName, nCrc)) << name;
+        EXPECT_EQ(crc32(0, (const Bytef*)copy.data(), (uInt)copy.size()), nCrc) << name;
+        if (name.find("Src\\big.bin") == 0)
+            joined += copy;
+        else
+            EXPECT_EQ(m_bytes[name], copy) << name;
+    }
+    EXPECT_EQ(m_bytes["Src\\big.bin"], joined);
+    int nNumber = -1, nVolume = -1;
+    EXPECT_TRUE(catalog.FindByName("Src\\big.bin.001", nNumber, nVolume));
+    EXPECT_GT(nVolume, 0);
+}
+
+TEST_F(BackupRunTest, ABlowfishVolumeSetKeepsEncipheredCopies)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nStorage = CProjectData::storageVolumeSet;
+    job.m_nProtection = 2;
+    job.SetPassword("Set Key");
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    std::string set = m_dest.PathOf("RunTest");
+    std::string header = ReadWholeFile(set + "\\main.zbm");
+    ASSERT_EQ(128u, header.size());
+    EXPECT_EQ(1, header[3]);
+    CCDTOCItemManager catalog;
+    ASSERT_TRUE(catalog.LoadIndex(set.c_str()));
+    EXPECT_EQ(1, catalog.GetBlowfishFlag());
+    for (const auto& e : m_bytes) {
+        std::string copy = ReadWholeFile(set + "\\" + e.first + ".bf0");
+        ASSERT_EQ(CBlowfish::PaddedLength((UINT)e.second.size()), copy.size()) << e.first;
+        EXPECT_FALSE(Exists(set + "\\" + e.first));
+        std::string plain(copy.size(), '\0');
+        CBlowfish("Set Key").Decrypt((const BYTE*)copy.data(), (UINT)copy.size(), (BYTE*)&plain[0]);
+        EXPECT_EQ(e.second, plain.substr(0, e.second.size())) << e.first;
+    }
+}
+
+TEST_F(BackupRunTest, AnUnattendedMediumPromptEndsTheJob)
+{
+    TempFolder disc;
+    RecordingDiscServices writer(disc.Path());
+    writer.m_dFree = 50000;
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.ForgetMeasuredDisc();
+    UnattendedPrompts prompts;
+    JobRun run = RunBackup(m_manager);
+    job.ForgetMeasuredDisc();
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    ASSERT_EQ(1u, prompts.Logged().size());
+    EXPECT_STREQ("InsertMedia", prompts.Logged()[0].strId);
+    EXPECT_TRUE(writer.m_calls.empty());
+}
+
+TEST_F(BackupRunTest, ADiscBackupIsWrittenAsideAndCopiedToTheDisc)
+{
+    TempFolder disc;
+    RecordingDiscServices writer(disc.Path());
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.ForgetMeasuredDisc();
+    JobRun run = RunBackup(m_manager);
+    job.ForgetMeasuredDisc();
+    ASSERT_EQ(10u, run.nFinalStatus);
+    ASSERT_EQ(1u, writer.m_calls.size());
+    EXPECT_EQ("copy0", writer.m_calls[0].strKind);
+    EXPECT_EQ(std::vector<std::string>{"RunTest.zbm"}, writer.m_calls[0].names);
+    EXPECT_FALSE(Exists(writer.m_calls[0].sources[0]));   // the copy on disc is the backup now
+    EXPECT_EQ(m_bytes, ReadZip(disc.PathOf("RunTest.zbm")));
+    EXPECT_FALSE(Exists(Backup()));
+    // A progress message with 0 came before the copy.
+    int nZeros = 0;
+    for (const auto& r : run.records)
+        nZeros += r.nMessage == WM_JOB_PROGRESS && r.lParam == 0;
+    EXPECT_EQ(2, nZeros);
+
+    writer.m_bSucceed = FALSE;
+    run = RunBackup(m_manager);
+    job.ForgetMeasuredDisc();
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_GE(m_manager.m_report.GetText().Find("(stand-in)"), 0);
+}
+
+TEST_F(BackupRunTest, ADiscVolumeSetIsBurnedWithItsCatalog)
+{
+    TempFolder disc;
+    RecordingDiscServices writer(disc.Path());
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nStorage = CProjectData::storageVolumeSet;
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.ForgetMeasuredDisc();
+    JobRun run = RunBackup(m_manager);
+    job.ForgetMeasuredDisc();
+    ASSERT_EQ(10u, run.nFinalStatus);
+    ASSERT_EQ(1u, writer.m_calls.size());
+    const RecordingDiscServices::Call& burn = writer.m_calls[0];
+    EXPECT_EQ("burn", burn.strKind);
+    EXPECT_EQ(1, burn.nOption);
+    // The set's folder below its drive root, where the files go on the disc.
+    std::string set = m_dest.PathOf("RunTest");
+    EXPECT_EQ(set.substr(3), burn.strDestination);
+    std::vector<std::string> names(burn.names.begin(), burn.names.begin() + m_entries.size());
+    EXPECT_EQ(m_entries, names);
+    std::vector<std::string> extra(burn.names.begin() + m_entries.size(), burn.names.end());
+    EXPECT_EQ((std::vector<std::string>{"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"}), extra);
+    // Only planned: plain files are burned from where they are.
+    EXPECT_FALSE(Exists(set + "\\Src\\a.txt"));
+}
+
+TEST_F(BackupRunTest, StartBackupRefusesWhatItCannotRun)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nStorage = 7;
+    EXPECT_EQ(CBackupManger::startRefused, m_manager.StartBackup(nullptr));
+    EXPECT_FALSE(m_manager.IsWorkerRunning());
+    job.m_nStorage = CProjectData::storageOneFile;
+    job.m_nBackupType = 5;
+    EXPECT_EQ(CBackupManger::startRefused, m_manager.StartBackup(nullptr));
+    job.m_nBackupType = 0;
+    // A job runs: another start is refused until it ended.
+    m_manager.GetJobControl().SetRunning();
+    EXPECT_EQ(CBackupManger::startRefused, m_manager.StartBackup(nullptr));
+    m_manager.GetJobControl().JobFinished(0);
+    EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+}
+
+TEST(BackupWorkerChoice, ByStorageTypeAndTheBackupThere)
+{
+    using M = CBackupManger;
+    struct Case
+    {
+        int nStorage, nType;
+        BOOL bExists;
+        M::Worker nWorker;
+    };
+    const Case cases[] = {
+        {1, 0, FALSE, M::workerOneArchive}, {1, 0, TRUE, M::workerOneArchive}, {1, 1, TRUE, M::workerUpdate},
+        {1, 1, FALSE, M::workerOneArchive}, {1, 2, TRUE, M::workerSynchronise}, {1, 2, FALSE, M::workerOneArchive},
+        {0, 0, TRUE, M::workerVolumeSet},   {0, 1, TRUE, M::workerUpdate},      {0, 1, FALSE, M::workerVolumeSet},
+        {0, 2, TRUE, M::workerSynchronise}, {0, 2, FALSE, M::workerVolumeSet},  {2, 0, FALSE, M::workerNone},
+        {-1, 0, FALSE, M::workerNone},      {1, 3, TRUE, M::workerNone},        {0, -1, TRUE, M::workerNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.nWorker, M::ChooseBackupWorker(c.nStorage, c.nType, c.bExists)) << c.nStorage << "/" << c.nType;
+}
+
+TEST(BackupWorkerChoice, AVolumeSetIsThereOnlyWithItsIndex)
+{
+    TempFolder dest;
+    CProjectData project;
+    project.m_strName = "Job";
+    project.m_strFolder = dest.Path().c_str();
+    project.m_nStorage = CProjectData::storageVolumeSet;
+    EXPECT_FALSE(CBackupManger::BackupExists(project));
+    dest.MakeFolder("Job");
+    EXPECT_FALSE(CBackupManger::BackupExists(project));   // a first run that was stopped
+    dest.WriteBytes("Job\\index.zdx", "x");
+    EXPECT_TRUE(CBackupManger::BackupExists(project));
+    EXPECT_STREQ(dest.PathOf("Job").c_str(), GetVolumeSetFolder(project));
+
+    project.m_nStorage = CProjectData::storageOneFile;
+    project.m_strBackupPath = dest.PathOf("Job.zbm").c_str();
+    EXPECT_FALSE(CBackupManger::BackupExists(project));
+    dest.WriteBytes("Job.zbm", "x");
+    EXPECT_TRUE(CBackupManger::BackupExists(project));
+}
+
+}  // namespace
+
+namespace {
+
+// The removable drive R: when the build mounted a small tmpfs on it; empty when it did not.
+std::string FullDiskFolder()
+{
+    ULARGE_INTEGER uFree, uTotal, uTotalFree;
+    if (!::GetDiskFreeSpaceExA("R:\\", &uFree, &uTotal, &uTotalFree) || uTotal.QuadPart > 16 * 1024 * 1024)
+        return std::string();
+    return "R:";
+}
+
+class FullDiskTest : public BackupRunTest
+{
+protected:
+    void SetUp() override
+    {
+        m_disk = FullDiskFolder();
+        if (m_disk.empty())
+            GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+        BackupRunTest::SetUp();
+        ASSERT_TRUE(m_src.WriteBytes("large.bin", MakeBytes(5000000, 9, false)));
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_src.PathOf("large.bin").c_str();
+        pRecord->m_strEntryName = "Src\\large.bin";
+        pRecord->m_nSize = 5000000;
+        m_manager.m_backupList.Add(pRecord);
+        GetCurrentJob().m_strFolder = m_disk.c_str();
+        GetCurrentJob().m_strFolder1 = m_disk.c_str();
+        GetCurrentJob().BuildBackupFileName();
+    }
+    std::string m_disk;
+};
+
+TEST_F(FullDiskTest, AFullDiskFailsTheJobAndLeavesNothingHalfWritten)
+{
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_FAILED));
+    CString strWriteFailed = Text(IDS_REPORT_WRITE_FAILED);
+    EXPECT_GE(m_manager.m_report.GetText().Find(strWriteFailed.Left(strWriteFailed.Find("%s"))), 0);
+    EXPECT_FALSE(Exists(m_disk + "\\RunTest.000"));
+    EXPECT_FALSE(Exists(m_disk + "\\RunTest.zbm"));
+}
+
+TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
+{
+    GetCurrentJob().m_nMediaKind = CProjectData::mediaRemovable;
+    UnattendedPrompts prompts;
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    ASSERT_EQ(1u, prompts.Logged().size());
+    CString strFormat = Text(IDS_INSERT_MEDIUM), strText;
+    strText.Format(strFormat, 1);
+    EXPECT_EQ(strText, prompts.Logged()[0].strText);
+    EXPECT_EQ(IDCANCEL, prompts.Logged()[0].nAnswer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FullDiskTempFolder, AFileInUseIsNotCopiedToATemporaryDriveWithoutRoom)
+{
+    if (FullDiskFolder().empty())
+        GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    CSettings& settings = GetGlobals().m_settings;
+    int nType = settings.m_nTempType;
+    CString strOwn = settings.m_strTempLevel;
+    CCurrentJob& job = GetCurrentJob();
+    job.CleanupBackupTempDir();
+    settings.m_nTempType = 1;
+    settings.m_strTempLevel = "R:\\ZBackupTempDir";
+    TempFolder src;
+    ASSERT_TRUE(src.WriteBytes("mail.pst", MakeBytes(3000000, 3, false)));
+    HANDLE hOpen = ::CreateFileA(src.PathOf("mail.pst").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    CString strCopy;
+    BOOL bCopied = job.CopyFileToTempForBackup(src.PathOf("mail.pst").c_str(), strCopy, FALSE);
+    ::CloseHandle(hOpen);
+    EXPECT_FALSE(bCopied);
+    EXPECT_TRUE(strCopy.IsEmpty());
+    job.CleanupBackupTempDir();
+    ::RemoveDirectoryA("R:\\ZBackupTempDir");
+    settings.m_nTempType = nType;
+    settings.m_strTempLevel = strOwn;
+}
+
+}  // namespace

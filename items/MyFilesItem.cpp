@@ -1,0 +1,149 @@
+#include "items/MyFilesItem.h"
+
+#include "controls/ShellFolderRecord.h"
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/EntryNames.h"
+#include "engine/ItemErrors.h"
+#include "engine/ItemJobHost.h"
+#include "engine/SummaryWindow.h"
+#include "items/AttachedTree.h"
+#include "mfc/FileFind.h"
+#include "mfc/WinApp.h"
+#include "mfc/Wnd.h"
+
+CMyFilesItem::CMyFilesItem()
+    : m_stopEvent(FALSE), m_runningEvent(FALSE), m_filter(GetCurrentJob()), m_sizeFilter(GetCurrentJob())
+{
+    m_strDataFile = "MyFiles.zdat";
+    m_rootMapping.InitHashTable(17);
+}
+
+CMyFilesItem::~CMyFilesItem()
+{
+    StopSizeThread();
+}
+
+int CMyFilesItem::Reset()
+{
+    m_pSummaryWindow = dynamic_cast<CSummaryWindow*>(AfxGetMainWnd());
+    return 0;
+}
+
+BOOL CMyFilesItem::IsCancelled()
+{
+    return GetBackupManager().m_evCancel.IsSet();
+}
+
+CAddInfo* CMyFilesItem::MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG uSize)
+{
+    CString strPath = pszPath;
+    CString strStored = strPath;
+    if (strStored.GetLength() >= 2 && strStored[1] == ':')
+        strStored.Remove(':');
+    else if (strStored.Left(2) == "\\\\")
+        strStored.TrimLeft('\\');
+    CString strTree = strPath;
+    strTree.Trim('\\');
+    CAddInfo* pRecord = new CAddInfo;
+    pRecord->m_strPath = strPath;
+    pRecord->m_strEntryName = EscapeEntryName(strStored);
+    pRecord->m_strTreePath = strTree;
+    pRecord->m_bDirectory = (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)uSize;
+    pRecord->m_nEntryKind = entryKind;
+    pRecord->m_nIndex = -1;
+    pRecord->m_dwAttributes = dwAttributes;
+    return pRecord;
+}
+
+int CMyFilesItem::IsIncluded(LPCSTR pszPath)
+{
+    return m_filter.IsIncluded(pszPath);
+}
+
+int CMyFilesItem::AddFile(LPCSTR pszPath)
+{
+    if (IsIncluded(pszPath) == 0)
+        return itemOk;
+    CFileStatus status;
+    int nCheck;
+    while ((nCheck = CheckFileReadable(pszPath, status, FALSE)) == fileRetry) {
+    }
+    if (nCheck == fileSkip)
+        return itemSkipFile;
+    if (nCheck != fileReadable)
+        return itemCancel;
+    CAddInfo* pRecord = MakeRecord(pszPath, status.m_attribute, status.m_size);
+    pRecord->m_tModified = status.m_mtime.GetTime();
+    try {
+        m_backupList.Add(pRecord);
+    } catch (...) {
+        delete pRecord;
+        throw;
+    }
+    return itemOk;
+}
+
+int CMyFilesItem::AddFolder(LPCSTR pszFolder)
+{
+    CString strPattern = pszFolder;
+    strPattern.TrimRight('\\');
+    strPattern += "\\*.*";
+    CFileFind finder;
+    BOOL bMore = finder.FindFile(strPattern);
+    while (bMore) {
+        if (IsCancelled())
+            return itemAbortScan;
+        bMore = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        CString strPath = finder.GetFilePath();
+        if (finder.IsDirectory()) {
+            // A folder link or junction leads elsewhere (or back up the tree): not followed.
+            if (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+                continue;
+            GetItemJobHost().PostLogLine(strPath, 0);
+            int nResult = AddFolder(strPath);
+            if (nResult == itemCancel || nResult == itemAbortScan)
+                return nResult;
+            continue;
+        }
+        if (AddFile(strPath) == itemCancel)
+            return itemCancel;
+    }
+    return itemOk;
+}
+
+int CMyFilesItem::Backup(CString& strDataFile)
+{
+    m_filter.Clear();
+    m_backupList.RemoveAll();
+    if (m_hTree != nullptr) {
+        CAttachedTree tree(m_hTree);
+        for (HTREEITEM hItem = tree->GetRootItem(); hItem != nullptr; hItem = tree->GetNextItemEx(hItem)) {
+            if (IsCancelled())
+                return itemAbortScan;
+            auto pRecord = reinterpret_cast<CShellFolderRecord*>(tree->GetItemData(hItem));
+            if (!tree->IsItemCheckedOrSubChecked(hItem) || pRecord == nullptr)
+                continue;
+            int nResult = itemOk;
+            if (pRecord->GetFileCount() == 0 && tree->GetChildItem(hItem) == nullptr) {
+                nResult = AddFolder(pRecord->GetPath());
+            } else {
+                for (int i = 0; i < pRecord->GetFileCount() && (nResult == itemOk || nResult == itemSkipFile); ++i) {
+                    if (IsCancelled())
+                        return itemAbortScan;
+                    CShellFileEntry* pEntry = pRecord->GetFileEntry(i);
+                    if (pEntry->IsChecked())
+                        nResult = AddFile(pEntry->m_strPath);
+                }
+            }
+            if (nResult != itemOk && nResult != itemSkipFile)
+                return nResult;
+        }
+    }
+    if (m_backupList.GetSize() > 0 && SaveList(m_strDataFile, TRUE))
+        strDataFile = m_strDataFile;
+    return itemOk;
+}

@@ -1,0 +1,196 @@
+// CMyFilesItem: the restore side: the stored files as a folder tree, and the restore list of the
+// ticked ones with the place each goes to.
+#include "items/MyFilesItem.h"
+
+#include "controls/ShellFolderRecord.h"
+#include "engine/CatalogFiles.h"
+#include "engine/DiskSpace.h"
+#include "engine/ItemErrors.h"
+#include "engine/ItemJobHost.h"
+#include "engine/PathChecks.h"
+#include "foundation/Globals.h"
+#include "items/AttachedTree.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
+
+#include <mbstring.h>
+
+namespace {
+
+// The child of the parent whose text equals the text without regard to case.
+HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const CString& strText)
+{
+    for (HTREEITEM hChild = tree.GetChildItem(hParent == TVI_ROOT ? nullptr : hParent); hChild != nullptr;
+         hChild = tree.GetNextSiblingItem(hChild)) {
+        if (_mbsicmp((const unsigned char*)(LPCSTR)tree.GetItemText(hChild), (const unsigned char*)(LPCSTR)strText) == 0)
+            return hChild;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CShellFolderRecord* CMyFilesItem::NewTreeRecord()
+{
+    m_treeRecords.emplace_back(new CShellFolderRecord(nullptr));
+    return m_treeRecords.back().get();
+}
+
+HTREEITEM CMyFilesItem::InsertPath(HWND hTree, CString strPath, HTREEITEM hParent, int nLevel)
+{
+    CAttachedTree tree(hTree);
+    HTREEITEM hFolder = hParent;
+    int nStart = 0;
+    for (int nPart = 0;; ++nPart) {
+        int nSlash = strPath.Find('\\', nStart);
+        if (nSlash < 0)
+            return hFolder;
+        CString strPart = strPath.Mid(nStart, nSlash - nStart);
+        nStart = nSlash + 1;
+        if (nPart < nLevel)
+            continue;
+        HTREEITEM hChild = FindChild(tree.Get(), hFolder, strPart);
+        if (hChild == nullptr) {
+            TVINSERTSTRUCTA insert = {};
+            insert.hParent = hFolder;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
+            insert.item.pszText = const_cast<LPSTR>((LPCSTR)strPart);
+            insert.item.state = INDEXTOSTATEIMAGEMASK(1);
+            insert.item.stateMask = TVIS_STATEIMAGEMASK;
+            insert.item.lParam = (LPARAM)NewTreeRecord();
+            hChild = tree->InsertItem(&insert);
+            if (hChild == nullptr)
+                return nullptr;
+        }
+        hFolder = hChild;
+    }
+}
+
+int CMyFilesItem::FillTree(HWND hTree, HTREEITEM hParent)
+{
+    CAttachedTree tree(hTree);
+    if (hParent == TVI_ROOT) {
+        tree->DeleteAllItems();
+        m_treeRecords.clear();
+    }
+    for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
+        CAddInfo* pRecord = static_cast<CAddInfo*>(m_backupList[i]);
+        HTREEITEM hFolder = InsertPath(hTree, pRecord->m_strTreePath, hParent, 0);
+        auto pFolder = hFolder != nullptr && hFolder != TVI_ROOT
+                           ? reinterpret_cast<CShellFolderRecord*>(tree->GetItemData(hFolder))
+                           : nullptr;
+        if (pFolder == nullptr)
+            continue;
+        CString strName = pRecord->m_strTreePath.Mid(pRecord->m_strTreePath.ReverseFind('\\') + 1);
+        auto pEntry = new CShellFileEntry(hFolder, strName, pRecord->m_strPath, tree->GetItemCheckState(hFolder));
+        pEntry->m_uSize = pRecord->m_nSize;
+        pEntry->m_pRecord = pRecord;
+        pFolder->AddFileEntry(pEntry);
+    }
+    return 0;
+}
+
+int CMyFilesItem::FillPage(HWND hTree, HTREEITEM hRoot)
+{
+    CItemJobHost& host = GetItemJobHost();
+    CStringArray names;
+    names.Add(m_strDataFile);
+    int nResult = host.ExtractItemForRestore(names, "");
+    if (nResult != itemOk)
+        return nResult;
+    CString strData = host.ExtractBackupFileToTemp(m_strDataFile, "", TRUE);
+    m_backupList.RemoveAll();
+    if (strData.IsEmpty() || !LoadList(strData))
+        return itemExtractError;
+    FillTree(hTree, hRoot);
+    if (hRoot != TVI_ROOT && hRoot != nullptr)
+        ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hRoot);
+    return itemOk;
+}
+
+int CMyFilesItem::BuildRestoreList()
+{
+    if (m_hTree == nullptr)
+        return itemOk;
+    m_restoreList.RemoveAll();
+    CAttachedTree tree(m_hTree);
+    for (HTREEITEM hItem = tree->GetRootItem(); hItem != nullptr; hItem = tree->GetNextItemEx(hItem)) {
+        auto pFolder = reinterpret_cast<CShellFolderRecord*>(tree->GetItemData(hItem));
+        if (pFolder == nullptr || !tree->IsItemCheckedOrSubChecked(hItem))
+            continue;
+        for (int i = 0; i < pFolder->GetFileCount(); ++i) {
+            CShellFileEntry* pEntry = pFolder->GetFileEntry(i);
+            const CAddInfo* pBackup = static_cast<const CAddInfo*>(pEntry->m_pRecord);
+            if (!pEntry->IsChecked() || pBackup == nullptr)
+                continue;
+            CString strFolder;
+            if (GetRestoreFolder(pBackup->m_strPath, strFolder) == itemCancel)
+                return itemCancel;
+            if (strFolder.IsEmpty())
+                continue;
+            CAddInfo* pRestore = new CAddInfo;
+            pRestore->m_strPath = strFolder;
+            pRestore->m_strEntryName = pBackup->m_strEntryName;
+            pRestore->m_nSize = pBackup->m_nSize;
+            pRestore->m_bDirectory = pBackup->m_bDirectory;
+            pRestore->m_nEntryKind = pBackup->m_nEntryKind;
+            pRestore->m_strTargetPath = JoinPath(strFolder, GetFileNamePart(pBackup->m_strPath));
+            try {
+                m_restoreList.Add(pRestore);
+            } catch (...) {
+                delete pRestore;
+                throw;
+            }
+        }
+    }
+    return itemOk;
+}
+
+int CMyFilesItem::GetRestoreFolder(LPCSTR pszStoredPath, CString& strFolder)
+{
+    CString strStored = pszStoredPath;
+    CString strStoredFolder = strStored.Left(strStored.ReverseFind('\\'));
+    CString strRoot = GetPathRoot(strStored);
+    CString strBelowRoot = strStoredFolder.Mid(strRoot.GetLength() < strStoredFolder.GetLength()
+                                                   ? strRoot.GetLength()
+                                                   : strStoredFolder.GetLength());
+    const CSettings& settings = GetGlobals().m_settings;
+    switch (settings.m_nResLocationType) {
+    case 1:
+        strFolder = strBelowRoot.IsEmpty() ? settings.m_strResLocation : JoinPath(settings.m_strResLocation, strBelowRoot);
+        return itemOk;
+    case 2:
+        strFolder = settings.m_strResLocation;
+        return itemOk;
+    default:
+        break;
+    }
+    auto joinRoot = [&strBelowRoot](CString strNewRoot) {
+        return strBelowRoot.IsEmpty() ? strNewRoot : JoinPath(strNewRoot, strBelowRoot);
+    };
+    if (m_knownRoots.Find(strRoot) != nullptr) {
+        strFolder = strStoredFolder;
+        return itemOk;
+    }
+    CString strMapped;
+    if (m_rootMapping.Lookup(strRoot, strMapped)) {
+        strFolder = joinRoot(strMapped);
+        return itemOk;
+    }
+    if (PathExists(strRoot)) {
+        m_knownRoots.AddTail(strRoot);
+        strFolder = strStoredFolder;
+        return itemOk;
+    }
+    CString strText, strChosen;
+    AfxFormatString2(strText, IDS_NEW_LOCATION, pszStoredPath, strRoot);
+    int nAnswer = CPromptLayer::Ask("NewLocation", strText, IDCANCEL, [&strText, &strChosen] {
+        return CPromptLayer::BrowseForFolder(nullptr, strText, BIF_RETURNONLYFSDIRS, strChosen) ? IDOK : IDCANCEL;
+    }, &strChosen);
+    if (nAnswer != IDOK || strChosen.IsEmpty())
+        return itemCancel;
+    m_rootMapping.SetAt(strRoot, strChosen);
+    strFolder = joinRoot(strChosen);
+    return itemOk;
+}
