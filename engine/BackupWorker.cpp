@@ -197,6 +197,18 @@ BOOL CBackupWorker::IsSourceFault(CException* pException, const CAddInfo& file)
     return !strFile.IsEmpty() && FullPathOf(strFile).CompareNoCase(FullPathOf(file.m_strPath)) == 0;
 }
 
+void CBackupWorker::ForgetEntries(const CStringArray& names)
+{
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        int nNumber = -1, nVolume = -1;
+        if (catalog.FindByName(names[i], nNumber, nVolume))
+            catalog.RemoveEntry(nNumber);
+    }
+    if (names.GetSize() > 0)
+        catalog.RebuildNameMap();
+}
+
 void CBackupWorker::ArchiveFault(CException* pException)
 {
     CString strMessage = TakeExceptionMessage(pException);

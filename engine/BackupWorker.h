@@ -11,6 +11,7 @@
 #include "engine/JobControl.h"
 #include "zip/ZipAddNewFileInfo.h"
 #include "foundation/OwnedObArray.h"
+#include "mfc/StringArray.h"
 #include "mfc/String.h"
 
 class CAddInfo;
@@ -74,6 +75,8 @@ protected:
     static BOOL IsSourceFault(CException* pException, const CAddInfo& file);
     // Report line of an archive fault, with the exception's message; the exception is deleted.
     void ArchiveFault(CException* pException);
+    // The catalog entries of a file that failed part-way: a file is in the backup whole or not at all.
+    void ForgetEntries(const CStringArray& names);
 
     COwnedObArray m_files;   // of CAddInfo
     ULONGLONG m_uTotal = 0;

@@ -304,7 +304,8 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
     range.Close();
     if (!bAdded) {
         // A file that fails part-way is not in the backup at all.
-        ForgetPieces();
+        ForgetEntries(m_pieceNames);
+        m_pieceNames.RemoveAll();
         if (!Job().IsStopRequested())
             FileFailed(file, TRUE, m_uPieceOffset);
         m_uPieceOffset = 0;
@@ -325,18 +326,6 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
     if (!StepFile())
         return jobFailed;
     return bLast ? fileDone : partFull;
-}
-
-void COneArchiveWorker::ForgetPieces()
-{
-    CCDTOCItemManager& catalog = Engine().GetCatalog();
-    for (INT_PTR i = 0; i < m_pieceNames.GetSize(); ++i) {
-        int nNumber = -1, nVolume = -1;
-        if (catalog.FindByName(m_pieceNames[i], nNumber, nVolume))
-            catalog.RemoveEntry(nNumber);
-    }
-    catalog.RebuildNameMap();
-    m_pieceNames.RemoveAll();
 }
 
 BOOL COneArchiveWorker::EndPart()

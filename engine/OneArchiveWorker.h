@@ -50,8 +50,6 @@ private:
     CString PartPath(int nPart) const;
     // The name a part has on the disc.
     CString DiscName(int nPart, BOOL bLast) const;
-    // The catalog entries of a file whose later piece failed.
-    void ForgetPieces();
 
     CString m_strBackupPath;
     BOOL m_bTempBackup = FALSE;

@@ -143,6 +143,7 @@ BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
     }
     ULONGLONG uOffset = 0;
     int nPiece = 0;
+    CStringArray pieces;
     do {
         if (nPiece > 0)
             archive.StartNextPlannedVolume(uSize - uOffset);
@@ -166,8 +167,14 @@ BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
         CString strPiece = strName;
         if (nPiece > 0)
             strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
-        if (!CopyOne(file, strPiece, uOffset, uLength, TRUE, bJobFailed))
+        if (!CopyOne(file, strPiece, uOffset, uLength, TRUE, bJobFailed)) {
+            // The pieces copied before go with the file.
+            ForgetEntries(pieces);
+            for (INT_PTR i = 0; i < pieces.GetSize(); ++i)
+                ::DeleteFileA(JoinPath(m_strSetFolder, pieces[i]) + (Project().m_nProtection == 2 ? ".bf0" : ""));
             break;
+        }
+        pieces.Add(strPiece);
         uOffset += uLength;
         ++nPiece;
     } while (uOffset < uSize);

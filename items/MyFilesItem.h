@@ -86,7 +86,7 @@ private:
     void RunSizeWorker();
     // FALSE when the stop event was set.
     BOOL AddFolderSize(const CString& strFolder);
-    BOOL CountFile(const CString& strPath, ULONGLONG uSize);
+    void CountFile(const CString& strPath, ULONGLONG uSize);
     void UpdateSummary(BOOL bForce);
     static BOOL IsCancelled();
     CShellFolderRecord* NewTreeRecord();

@@ -90,14 +90,13 @@ void CMyFilesItem::RunSizeWorker()
     m_runningEvent.Reset();
 }
 
-BOOL CMyFilesItem::CountFile(const CString& strPath, ULONGLONG uSize)
+void CMyFilesItem::CountFile(const CString& strPath, ULONGLONG uSize)
 {
     if (m_sizeFilter.IsIncluded(strPath) != 0) {
         ++m_nSizeCount;
         m_uSizeTotal += uSize;
     }
     UpdateSummary(FALSE);
-    return TRUE;
 }
 
 BOOL CMyFilesItem::AddFolderSize(const CString& strFolder)
