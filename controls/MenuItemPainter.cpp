@@ -13,8 +13,6 @@ namespace {
 // The selection frame of the XP look.
 const COLORREF kSelectionFrame = RGB(0x3B, 0x5E, 0x7C);
 const int kCheckBox = 16;
-const int kPadding = 4;
-const int kPaddingWithEffects = 7;
 // Space between the icon column and the text in the XP look, and after the icon box in the
 // classic look.
 const int kXPTextGap = 8;
@@ -125,7 +123,7 @@ void CMenuItemPainter::DrawDisabledImage(CDC* pDC, int x, int y, COLORREF clrBac
 void CMenuItemPainter::DrawXP(CDC* pDC)
 {
     BOOL bThemedXP = CMenuLook::IsThemedXP();
-    int nPadding = CMenuLook::HasIconEffects() ? kPaddingWithEffects : kPadding;
+    int nPadding = CMenuLook::HasIconEffects() ? CMenuLook::kIconPaddingWithEffects : CMenuLook::kIconPadding;
     COLORREF clrBack = ::GetSysColor(COLOR_WINDOW);
     COLORREF clrColumn = ::GetSysColor(COLOR_MENU);
     if (!bThemedXP)

@@ -16,6 +16,10 @@ public:
     // 2 another Windows 9x, 3 Windows 98, 4 Windows ME, 5 NT 4, 6 Windows 2000, 7 Windows XP.
     enum { OS_OLD_9X = 0, OS_NT_OTHER = 1, OS_9X = 2, OS_98 = 3, OS_ME = 4, OS_NT4 = 5, OS_2000 = 6, OS_XP = 7 };
 
+    // Padding of the icon column: wider in the XP look with icon effects.
+    static constexpr int kIconPadding = 4;
+    static constexpr int kIconPaddingWithEffects = 7;
+
     // Computed once.
     static int GetOSClass();
     // Takes another class from now on (a test standing in for another system).

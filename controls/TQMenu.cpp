@@ -22,9 +22,6 @@ const int kDefaultIconHeight = 15;
 const UINT kImageListFlags = 0xFF;
 // Deeper nesting is taken for a damaged template.
 const int kMaxMenuDepth = 32;
-// Padding of the icon column: wider in the XP look with icon effects.
-const int kPadding = 4;
-const int kPaddingWithEffects = 7;
 
 // The window whose DC measures texts: the main window, else the desktop.
 HWND MeasuringWindow()
@@ -372,7 +369,7 @@ void TQMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
     if (lpMeasureItemStruct->CtlType != ODT_MENU || !OwnsRecord(pRecord))
         return;
     BOOL bXPLook = CMenuLook::UseXPLook();
-    int nPadding = bXPLook && CMenuLook::HasIconEffects() ? kPaddingWithEffects : kPadding;
+    int nPadding = bXPLook && CMenuLook::HasIconEffects() ? CMenuLook::kIconPaddingWithEffects : CMenuLook::kIconPadding;
     if (pRecord->m_nFlags & MF_SEPARATOR) {
         lpMeasureItemStruct->itemWidth = 0;
         lpMeasureItemStruct->itemHeight =

@@ -17,13 +17,6 @@ void ReportLine(LPCSTR pszLine)
         pReport->AddLine(pszLine);
 }
 
-CString LoadText(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
-
 // Until the disc has room for the file, or the user gives up.
 BOOL DiscHasRoomFor(LPCSTR pszSource)
 {
