@@ -38,7 +38,7 @@ CItemJobHost& GetItemJobHost()
     return pHost != nullptr ? *pHost : g_noJobHost;
 }
 
-void SetItemJobHost(CItemJobHost* pHost)
+CItemJobHost* SetItemJobHost(CItemJobHost* pHost)
 {
-    g_pHost.store(pHost);
+    return g_pHost.exchange(pHost);
 }

@@ -43,5 +43,6 @@ public:
 
 // The installed host, or the host with no job. Callers use it on the thread of the job.
 CItemJobHost& GetItemJobHost();
-// NULL goes back to the host with no job. The host must outlive its installation.
-void SetItemJobHost(CItemJobHost* pHost);
+// NULL goes back to the host with no job. The host must outlive its installation. Returns the host
+// installed before (NULL: none), for a stand-in host to put back.
+CItemJobHost* SetItemJobHost(CItemJobHost* pHost);

@@ -1,5 +1,6 @@
 #include "engine/tests/EngineTestSupport.h"
 
+#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ProjectData.h"
@@ -64,12 +65,15 @@ void LoadBytes(const std::string& bytes, const std::function<void(CArchive&)>& l
 TestHost::TestHost() : m_strTempDir(m_folder.PathOf("temp").c_str())
 {
     m_folder.MakeFolder("temp");
-    SetItemJobHost(this);
+    // The manager, made on first use, installs itself as the host: it must exist before this
+    // stand-in takes its place, so that the stand-in gives the place back to it.
+    GetBackupManager();
+    m_pPreviousHost = SetItemJobHost(this);
 }
 
 TestHost::~TestHost()
 {
-    SetItemJobHost(nullptr);
+    SetItemJobHost(m_pPreviousHost);
 }
 
 void TestHost::PostLogLine(LPCSTR pszText, int nTag)

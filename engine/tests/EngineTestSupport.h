@@ -55,6 +55,7 @@ public:
     std::vector<std::string> m_logLines;
     // Replaced by ExpandProgramPath: $$T$$ by the temporary folder, the program roots as given.
     CString m_strRoot1, m_strRoot2;
+    CItemJobHost* m_pPreviousHost = nullptr;
 };
 
 bool Exists(const std::string& path);

@@ -1,5 +1,6 @@
 #include "items/tests/ItemsTestSupport.h"
 
+#include "engine/BackupManger.h"
 #include "engine/AddInfo.h"
 #include "foundation/RunLog.h"
 #include "mfc/tests/RegeditSupport.h"
@@ -310,12 +311,15 @@ TestHost::TestHost() : m_strTempDir(m_folder.PathOf("temp").c_str())
     m_folder.MakeFolder("temp");
     m_folder.MakeFolder("backup");
     m_backupFolder = m_folder.PathOf("backup");
-    SetItemJobHost(this);
+    // The manager, made on first use, installs itself as the host: it must exist before this
+    // stand-in takes its place, so that the stand-in gives the place back to it.
+    GetBackupManager();
+    m_pPreviousHost = SetItemJobHost(this);
 }
 
 TestHost::~TestHost()
 {
-    SetItemJobHost(nullptr);
+    SetItemJobHost(m_pPreviousHost);
 }
 
 void TestHost::PostLogLine(LPCSTR pszText, int nTag)

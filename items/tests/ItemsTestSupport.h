@@ -164,6 +164,7 @@ public:
     CLogText m_report;
     std::vector<std::string> m_logLines;
     std::string m_backupFolder;   // where the stored files are served from
+    CItemJobHost* m_pPreviousHost = nullptr;
 };
 
 }  // namespace ItemsTest

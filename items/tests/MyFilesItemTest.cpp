@@ -47,6 +47,8 @@ protected:
         ::SetFileAttributesA(Path("Data\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
         ::SetFileAttributesA(Path("Data\\sys.dat").c_str(), FILE_ATTRIBUTE_SYSTEM);
         m_item.SetTreeWnd(m_tree.GetHwnd());
+        // The manager is the host of the job, whatever stand-in hosts earlier tests installed.
+        SetItemJobHost(&GetBackupManager());
         EngineTest::StartReport(GetBackupManager());
     }
     void TearDown() override
