@@ -314,3 +314,17 @@
 // The images of the backup items, 16 pixels each on the mask colour magenta.
 #define IDB_ITEM_IMAGES 139
 // ---- end of the backup run's block ----
+
+// ---- Controls: shell, folder and registry trees ----
+// The shell folder tree's context menu (its first pop-up) and commands.
+#define IDR_SHELL_TREE_MENU 163
+#define ID_SHELL_EXPLORE 32772
+#define ID_SHELL_PROPERTIES 32773
+#define ID_SHELL_OPEN 32774
+#define ID_SHELL_FOLDER_LIST 32798
+#define ID_SHELL_OPEN_SELECTION 32811
+#define ID_SHELL_SAVE_SELECTION 32812
+// The registry key tree's images, 16 pixels each on the mask colour magenta: a closed key, an
+// open key, a text value, a binary value, the computer.
+#define IDB_REGISTRY_TREE 339
+// ---- end of the shell, folder and registry trees ----
