@@ -120,10 +120,13 @@ protected:
 
     std::string SavedFile(const char* pszName)
     {
-        EXPECT_TRUE(CShellSelectionList(&m_host.m_tree).Save(m_folder.PathOf(pszName).c_str()));
-        return m_folder.ReadBytes(pszName);
+        EXPECT_TRUE(CShellSelectionList(&m_host.m_tree).Save(m_files.PathOf(pszName).c_str()));
+        return m_files.ReadBytes(pszName);
     }
 
+    // The selection files are kept apart from the folders the tree shows: the shell's id lists
+    // carry their folders' times, which a file written among them would change.
+    TempFolder m_files;
     TempFolder m_folder;
     ShellTreeHost m_host;
 };
@@ -184,10 +187,10 @@ TEST_F(ShellSelectionTest, ASecondTreeTakesEveryStateAndSavesTheSameBytes)
     ShellTreeHost second;
     ASSERT_TRUE(second.Create(460, 20));
     ASSERT_TRUE(second.FillFrom(m_folder.Path()));
-    ASSERT_TRUE(CShellSelectionList(&second.m_tree).Load(m_folder.PathOf("first.zbs").c_str()));
+    ASSERT_TRUE(CShellSelectionList(&second.m_tree).Load(m_files.PathOf("first.zbs").c_str()));
     EXPECT_EQ(described, second.Describe());
-    EXPECT_TRUE(CShellSelectionList(&second.m_tree).Save(m_folder.PathOf("second.zbs").c_str()));
-    EXPECT_EQ(first, m_folder.ReadBytes("second.zbs"));
+    EXPECT_TRUE(CShellSelectionList(&second.m_tree).Save(m_files.PathOf("second.zbs").c_str()));
+    EXPECT_EQ(first, m_files.ReadBytes("second.zbs"));
 }
 
 TEST_F(ShellSelectionTest, AnEmptySelectionHoldsTheCountAloneAndChangesNothing)
@@ -195,7 +198,7 @@ TEST_F(ShellSelectionTest, AnEmptySelectionHoldsTheCountAloneAndChangesNothing)
     EXPECT_EQ(std::string(2, '\0'), SavedFile("empty.zbs"));
     TickSome();
     std::string before = m_host.Describe();
-    ASSERT_TRUE(CShellSelectionList(&m_host.m_tree).Load(m_folder.PathOf("empty.zbs").c_str()));
+    ASSERT_TRUE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("empty.zbs").c_str()));
     EXPECT_EQ(before, m_host.Describe());
 }
 
@@ -208,8 +211,8 @@ TEST_F(ShellSelectionTest, OlderRecordsAndRecordsWithoutAnIdListAreFoundByTheirP
     file.Str(m_folder.PathOf("Gamma")).U32(2).U32(0).U32(1).U16(0);
     file.U16(0x8001).Str("V1").U32(3).U32(0).U32(0).U16(1).Str(m_folder.PathOf("ALPHA\\A1.TXT"));
     file.Str(m_folder.PathOf("Alpha")).U32(0).U32(0);
-    ASSERT_TRUE(m_folder.WriteBytes("old.zbs", file.Text()));
-    ASSERT_TRUE(CShellSelectionList(&m_host.m_tree).Load(m_folder.PathOf("old.zbs").c_str()));
+    ASSERT_TRUE(m_files.WriteBytes("old.zbs", file.Text()));
+    ASSERT_TRUE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("old.zbs").c_str()));
     CShellFolderTree& tree = m_host.m_tree;
     HTREEITEM hGamma = m_host.Child(nullptr, "Gamma");
     HTREEITEM hAlpha = m_host.Child(nullptr, "Alpha");
@@ -225,7 +228,7 @@ TEST_F(ShellSelectionTest, AMissingFileIsALogLineOnly)
 {
     RunLogCapture log;
     UnattendedPrompts prompts;
-    EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_folder.PathOf("missing.zbs").c_str()));
+    EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("missing.zbs").c_str()));
     EXPECT_TRUE(log.Contains("Fail to create or open current playlist file"));
     EXPECT_TRUE(prompts.Logged().empty());
 }
@@ -233,11 +236,11 @@ TEST_F(ShellSelectionTest, AMissingFileIsALogLineOnly)
 TEST_F(ShellSelectionTest, AFailedSaveKeepsTheFileBefore)
 {
     TickSome();
-    ASSERT_TRUE(m_folder.WriteBytes("kept.zbs", "before"));
+    ASSERT_TRUE(m_files.WriteBytes("kept.zbs", "before"));
     // A folder where the new file would be made: nothing can be written beside the target.
-    ASSERT_TRUE(m_folder.MakeFolder("kept.zbs.new"));
-    EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Save(m_folder.PathOf("kept.zbs").c_str()));
-    EXPECT_EQ("before", m_folder.ReadBytes("kept.zbs"));
+    ASSERT_TRUE(m_files.MakeFolder("kept.zbs.new"));
+    EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Save(m_files.PathOf("kept.zbs").c_str()));
+    EXPECT_EQ("before", m_files.ReadBytes("kept.zbs"));
 }
 
 // A sound file of one record laid out by hand, with one part replaced.
@@ -293,18 +296,18 @@ TEST_P(DamagedSelectionTest, IsRefusedThroughThePromptLayerAndChangesNoState)
 {
     TickSome();
     std::string before = m_host.Describe();
-    ASSERT_TRUE(m_folder.WriteBytes("bad.zbs", GetParam().make(m_folder.Path())));
+    ASSERT_TRUE(m_files.WriteBytes("bad.zbs", GetParam().make(m_folder.Path())));
     {
         PromptScript script;
         script.ExpectMessageBox(IDOK);
-        EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_folder.PathOf("bad.zbs").c_str()));
+        EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("bad.zbs").c_str()));
     }
     EXPECT_EQ(before, m_host.Describe());
 
     // Unattended, the message is a log line and no window.
     RunLogCapture log;
     UnattendedPrompts prompts;
-    EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_folder.PathOf("bad.zbs").c_str()));
+    EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("bad.zbs").c_str()));
     EXPECT_EQ(1u, prompts.Logged().size());
     EXPECT_TRUE(log.Contains("could not be read"));
     EXPECT_EQ(before, m_host.Describe());
@@ -320,8 +323,8 @@ TEST_F(ShellSelectionTest, EveryPrefixOfASoundFileIsRefusedAndChangesNoState)
     std::string before = m_host.Describe();
     UnattendedPrompts prompts;
     for (size_t n = 1; n < sound.size(); ++n) {
-        ASSERT_TRUE(m_folder.WriteBytes("cut.zbs", sound.substr(0, n)));
-        EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_folder.PathOf("cut.zbs").c_str())) << n;
+        ASSERT_TRUE(m_files.WriteBytes("cut.zbs", sound.substr(0, n)));
+        EXPECT_FALSE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("cut.zbs").c_str())) << n;
     }
     EXPECT_EQ(sound.size() - 1, prompts.Logged().size());
     EXPECT_EQ(before, m_host.Describe());
