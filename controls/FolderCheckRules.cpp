@@ -178,11 +178,13 @@ void CFolderCheckRules::BringChildren(HTREEITEM hItem)
         int nChild = State(hChild);
         if (nChild < 1 || nChild > 4)
             continue;
-        if (IsChecked(nChild) != bChecked) {
+        if (IsChecked(nChild) != bChecked)
             CheckItem(hChild, bChecked ? CItemsTreeWnd::CHECK : CItemsTreeWnd::UNCHECK);
-            SetFileStates(hChild, IsMarked(State(hChild)) ? 2 : 1);
-        }
         BringChildren(hChild);
+        // The files follow the folder's checked-ness: an unticked folder that had ticks below (3)
+        // keeps none of its files ticked. Then the folder is judged by what lies below it now.
+        SetFileStates(hChild, State(hChild));
+        CheckItem(hChild, CItemsTreeWnd::RECOMPUTE);
     }
 }
 
@@ -192,6 +194,8 @@ void CFolderCheckRules::PropagateToChildren(HTREEITEM hItem)
     if (hItem == nullptr || nState < 1 || nState > 4)
         return;
     BringChildren(hItem);
+    // The children's changes went up through the item: it is judged again from its own state.
+    SetState(hItem, nState);
     HTREEITEM hFirst = m_tree.GetChildItem(hItem);
     if ((nState == 3 || nState == 4) && hFirst != nullptr)
         SetFileStates(hItem, IsMarked(State(hFirst)) ? 2 : 1);
