@@ -1,5 +1,6 @@
 #include "classlib/ItemsTreeWnd.h"
 
+#include "classlib/ArchiveFile.h"
 #include "mfc/Archive.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/Exception.h"
@@ -425,27 +426,9 @@ BOOL CItemsTreeWnd::SaveCheckStateToFile(const CString& strPath)
     }
     // Written beside the old file and put in its place only when complete, so a failed save
     // leaves the previous selection whole.
-    CString strTemp = strPath + ".new";
-    BOOL bSaved = FALSE;
-    CFile file;
-    if (file.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-        try {
-            CArchive ar(&file, CArchive::store);
-            records.Serialize(ar);
-            ar.Close();
-            file.Close();
-            bSaved = TRUE;
-        } catch (CException* e) {
-            e->Delete();
-            file.Abort();
-        }
-    }
+    BOOL bSaved = SaveArchiveFile(strPath, [&records](CArchive& ar) { records.Serialize(ar); }) == archiveFileSaved;
     for (INT_PTR i = 0; i < records.GetSize(); ++i)
         delete records[i];
-    if (bSaved)
-        bSaved = ::MoveFileExA(strTemp, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!bSaved)
-        ::DeleteFileA(strTemp);
     return bSaved;
 }
 

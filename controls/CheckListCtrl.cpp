@@ -270,6 +270,11 @@ int CALLBACK CCheckListCtrl::CompareColumnTexts(LPARAM lParam1, LPARAM lParam2, 
     return s_bSortDescending ? _mbsicmp(pszSecond, pszFirst) : _mbsicmp(pszFirst, pszSecond);
 }
 
+CCheckListItem* CCheckListCtrl::RecordOfSortParam(LPARAM lParam)
+{
+    return RecordRegistry::Get().Find(lParam);
+}
+
 void CCheckListCtrl::SetSelectionColors(COLORREF clrText, COLORREF clrBack)
 {
     m_clrSelText = clrText;

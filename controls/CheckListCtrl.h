@@ -81,6 +81,8 @@ public:
     // the column compare equal.
     static int CALLBACK CompareColumnTexts(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     static BOOL IsSortDescending() { return s_bSortDescending; }
+    // The record a sort callback is handed as lParam1 or lParam2; NULL for anything else.
+    static CCheckListItem* RecordOfSortParam(LPARAM lParam);
     // The list created last in the process.
     static HWND GetSortWindow() { return s_hWndSort; }
 

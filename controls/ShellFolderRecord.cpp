@@ -13,32 +13,14 @@ CShellFolderRecord::~CShellFolderRecord()
 
 CShellFolderRecord* CShellFolderRecord::FromPath(LPCSTR pszPath)
 {
-    if (pszPath == nullptr || ::GetFileAttributesA(pszPath) == INVALID_FILE_ATTRIBUTES)
-        return nullptr;
-    IShellFolder* pDesktop = nullptr;
-    if (FAILED(::SHGetDesktopFolder(&pDesktop)))
-        return nullptr;
-    WCHAR wszPath[MAX_PATH * 2];
-    if (::MultiByteToWideChar(CP_ACP, 0, pszPath, -1, wszPath, MAX_PATH * 2) == 0) {
-        pDesktop->Release();
-        return nullptr;
-    }
-    LPITEMIDLIST pidl = nullptr;
-    HRESULT hr = pDesktop->ParseDisplayName(nullptr, nullptr, wszPath, nullptr, &pidl, nullptr);
-    pDesktop->Release();
-    if (FAILED(hr) || pidl == nullptr)
-        return nullptr;
-    CShellFolderRecord* pRecord = new CShellFolderRecord(pidl);
-    CPidl::FreeList(pidl);
-    return pRecord;
+    CPidl pidl;
+    pidl.Attach(CPidl::ParsePath(pszPath));
+    return pidl.IsEmpty() ? nullptr : new CShellFolderRecord(pidl.Get());
 }
 
 CString CShellFolderRecord::GetPath() const
 {
-    char szPath[MAX_PATH] = "";
-    if (m_pidl == nullptr || !::SHGetPathFromIDListA(m_pidl, szPath))
-        return CString();
-    return szPath;
+    return CPidl::GetPath(m_pidl);
 }
 
 CShellFileEntry* CShellFolderRecord::AddFileEntry(CShellFileEntry* pEntry)

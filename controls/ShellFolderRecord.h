@@ -20,7 +20,8 @@ public:
     // A record of the folder at the path, its list parsed by the desktop folder; NULL when the
     // path does not exist or cannot be parsed.
     static CShellFolderRecord* FromPath(LPCSTR pszPath);
-    // The folder's file-system path; empty for a folder without one (a virtual folder).
+    // The folder's file-system path; empty for a folder without one (a virtual folder) or one the
+    // shell cannot name whole (CPidl::GetPath).
     CString GetPath() const;
     LPITEMIDLIST GetPidl() const { return m_pidl; }
 

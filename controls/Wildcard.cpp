@@ -69,18 +69,20 @@ bool MatchWildcardList(CString strPath, CString strPatterns)
     DWORD dwAttributes = ::GetFileAttributesA(strPath);
     if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    if (strPatterns.IsEmpty())
-        return false;
     int nSlash = strPath.ReverseFind('\\');
-    CString strName = nSlash >= 0 ? strPath.Mid(nSlash + 1) : strPath;
+    return MatchFileNameList(nSlash >= 0 ? strPath.Mid(nSlash + 1) : strPath, strPatterns);
+}
+
+bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns)
+{
     int nStart = 0;
-    while (nStart <= strPatterns.GetLength()) {
+    while (nStart < strPatterns.GetLength()) {
         int nEnd = strPatterns.Find(';', nStart);
         if (nEnd < 0)
             nEnd = strPatterns.GetLength();
         CString strPattern = strPatterns.Mid(nStart, nEnd - nStart);
         strPattern.Trim();
-        if (!strPattern.IsEmpty() && MatchWildcard(strPattern, strName, false))
+        if (!strPattern.IsEmpty() && MatchWildcard(strPattern, pszName, false))
             return true;
         nStart = nEnd + 1;
     }

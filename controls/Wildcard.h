@@ -13,3 +13,5 @@ bool MatchWildcard(LPCSTR pszPattern, LPCSTR pszText, bool bCaseSensitive);
 // pattern do not count; empty patterns match nothing). An existing folder matches nothing, nor
 // does anything an empty list.
 bool MatchWildcardList(CString strPath, CString strPatterns);
+// The same for a name the caller knows to be a file's, without asking the file system.
+bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns);

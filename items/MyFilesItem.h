@@ -56,6 +56,14 @@ public:
     // archive; the tree path is the path without leading and trailing backslashes.
     static CAddInfo* MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG uSize);
 
+    // ---- Shell.xsel ----
+    // What is ticked in the shell tree, kept in "Shell.xsel" of the current job's folder, and put
+    // back into the tree. FALSE when nothing was written or read (the file, and the tree, keep
+    // what they held); without a tree there is nothing to keep, and SaveShellSelection is TRUE.
+    BOOL SaveShellSelection();
+    BOOL LoadShellSelection();
+    BOOL SaveSelection() override;
+
     // ---- Restore ----
     // Fetches the data file from the backup opened for restore, loads it and shows it under the
     // root item (expanded). 0 or an item error code.

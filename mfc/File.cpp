@@ -243,23 +243,40 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
 
 void CFile::SetStatus(LPCSTR lpszFileName, const CFileStatus& status)
 {
-    if (::GetFileAttributesA(lpszFileName) == INVALID_FILE_ATTRIBUTES)
+    DWORD dwOldAttributes = ::GetFileAttributesA(lpszFileName);
+    if (dwOldAttributes == INVALID_FILE_ATTRIBUTES)
         CFileException::ThrowOsError((LONG)::GetLastError(), lpszFileName);
     if (status.m_mtime.GetTime() != 0 || status.m_ctime.GetTime() != 0 || status.m_atime.GetTime() != 0) {
         // Opened for its attributes only: that is allowed on read-only files and on files others
         // hold open without sharing writes, and leaves the file as it was when it fails.
-        HANDLE h = ::CreateFileA(lpszFileName, FILE_WRITE_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            CFileException::ThrowOsError((LONG)::GetLastError(), lpszFileName);
-        FILETIME c = ToFileTime(status.m_ctime), a = ToFileTime(status.m_atime), m = ToFileTime(status.m_mtime);
-        BOOL ok = ::SetFileTime(h, status.m_ctime.GetTime() ? &c : nullptr, status.m_atime.GetTime() ? &a : nullptr,
-                                status.m_mtime.GetTime() ? &m : nullptr);
+        auto openForAttributes = [lpszFileName] {
+            return ::CreateFileA(lpszFileName, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        };
+        HANDLE h = openForAttributes();
         DWORD err = ::GetLastError();
-        ::CloseHandle(h);
-        if (!ok)
+        // Some systems (Wine for a user who may not pass over file modes) refuse even that on a
+        // read-only file: the flag is lifted while the times are written, and put back on failure.
+        BOOL bLifted = FALSE;
+        if (h == INVALID_HANDLE_VALUE && err == ERROR_ACCESS_DENIED && (dwOldAttributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+            ::SetFileAttributesA(lpszFileName, dwOldAttributes & ~FILE_ATTRIBUTE_READONLY)) {
+            bLifted = TRUE;
+            h = openForAttributes();
+            err = ::GetLastError();
+        }
+        BOOL ok = h != INVALID_HANDLE_VALUE;
+        if (ok) {
+            FILETIME c = ToFileTime(status.m_ctime), a = ToFileTime(status.m_atime), m = ToFileTime(status.m_mtime);
+            ok = ::SetFileTime(h, status.m_ctime.GetTime() ? &c : nullptr, status.m_atime.GetTime() ? &a : nullptr,
+                               status.m_mtime.GetTime() ? &m : nullptr);
+            err = ::GetLastError();
+            ::CloseHandle(h);
+        }
+        if (!ok) {
+            if (bLifted)
+                ::SetFileAttributesA(lpszFileName, dwOldAttributes);
             CFileException::ThrowOsError((LONG)err, lpszFileName);
+        }
     }
     if (!::SetFileAttributesA(lpszFileName, status.m_attribute ? status.m_attribute : FILE_ATTRIBUTE_NORMAL))
         CFileException::ThrowOsError((LONG)::GetLastError(), lpszFileName);

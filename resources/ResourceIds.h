@@ -383,3 +383,17 @@
 #define IDD_RESTORE_WAIT 374
 #define IDC_RESTORE_WAIT_TEXT 1002
 // ---- end of the update, validation and restore block ----
+
+// ---- Controls: shell, folder and registry trees ----
+// The shell folder tree's context menu (its first pop-up) and commands.
+#define IDR_SHELL_TREE_MENU 163
+#define ID_SHELL_EXPLORE 32772
+#define ID_SHELL_PROPERTIES 32773
+#define ID_SHELL_OPEN 32774
+#define ID_SHELL_FOLDER_LIST 32798
+#define ID_SHELL_OPEN_SELECTION 32811
+#define ID_SHELL_SAVE_SELECTION 32812
+// The registry key tree's images, 16 pixels each on the mask colour magenta: a closed key, an
+// open key, a text value, a binary value, the computer.
+#define IDB_REGISTRY_TREE 339
+// ---- end of the shell, folder and registry trees ----

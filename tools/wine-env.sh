@@ -9,6 +9,8 @@ set -eu
 cmd=${1:?usage: wine-env.sh start|stop|env DIR}
 DIR=$(mkdir -p "${2:?missing DIR}" && cd "$2" && pwd)
 WINE=/usr/lib/wine/wine64
+# A prefix made by an older form of make_prefix is made again.
+PREFIX_VERSION=2
 
 export_env() {
   export HOME=$DIR/home WINEPREFIX=$DIR/pfx WINEARCH=win64 WINEDEBUG=-all
@@ -21,17 +23,28 @@ export_env() {
 # fd 9 holds the lock: children must not keep it.
 quiet() { "$@" </dev/null >/dev/null 2>&1 9>&-; }
 
+# Run as root (CI), Wine would read and write any file whatever its mode: the server and the
+# programs run without the two capabilities that pass over file modes, so a folder of mode 000 is
+# refused (error 5) as on Windows. wine-run uses the same wrapper.
+nodac() {
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    setpriv --bounding-set -dac_override,-dac_read_search "$@"
+  else
+    "$@"
+  fi
+}
+
 make_prefix() {
   rm -rf "$DIR/pfx" "$DIR/home"
   mkdir -p "$DIR/home" "$DIR/pfx" "$DIR/media_r" "$DIR/media_s"
   local display_save=${DISPLAY-}
   unset DISPLAY
-  quiet wineserver -p
-  quiet $WINE wineboot --init
+  quiet nodac wineserver -p
+  quiet nodac $WINE wineboot --init
   ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # Fonts mapped to Liberation; no window manager runs on the test display, so Wine draws the
   # window frames itself (screenshots show captions) and never waits for a manager to map a window;
-  # R: a removable and S: a CD-ROM drive.
+  # R: a removable and S: a CD-ROM drive; no "/" folder (the host's root) on the desktop.
   cat > "$WINEPREFIX/drive_c/zelvo-setup.reg" <<'REG'
 REGEDIT4
 
@@ -47,8 +60,10 @@ REGEDIT4
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "r:"="floppy"
 "s:"="cdrom"
+
+[-HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Explorer\Desktop\NameSpace\{9D20AAE8-0625-44B0-9CA7-71889C2254D9}]
 REG
-  quiet $WINE regedit /s 'C:\zelvo-setup.reg'
+  quiet nodac $WINE regedit /s 'C:\zelvo-setup.reg'
   rm -f "$WINEPREFIX/drive_c/zelvo-setup.reg"
   # The user folders would otherwise be links into the host's home.
   find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm "$l"; mkdir "$l"; done
@@ -60,7 +75,7 @@ REG
   quiet wineserver -k || true
   quiet wineserver -w || true
   if [ -n "$display_save" ]; then export DISPLAY=$display_save; fi
-  touch "$WINEPREFIX/.zelvo-ready"
+  echo "$PREFIX_VERSION" > "$WINEPREFIX/.zelvo-ready"
 }
 
 start_xvfb() {
@@ -76,13 +91,13 @@ case $cmd in
   start)
     exec 9>"$DIR/.lock"; flock 9
     export_env
-    [ -f "$DIR/pfx/.zelvo-ready" ] || make_prefix
+    [ "$(cat "$DIR/pfx/.zelvo-ready" 2>/dev/null)" = "$PREFIX_VERSION" ] || make_prefix
     start_xvfb
     export_env
     # A server that was already running was warmed up when it started.
-    if quiet wineserver -p; then
+    if quiet nodac wineserver -p; then
       # Warm-up with stdio detached: service processes started now never hold a later caller's pipes.
-      quiet $WINE wineboot
+      quiet nodac $WINE wineboot
     fi
     ;;
   stop)

@@ -289,23 +289,6 @@ int RecordedRows::SetAllChecks(int nMode)
     return (int)m_rows.size();
 }
 
-RunLogCapture::RunLogCapture()
-{
-    GetRunLog().InitFullPath(m_folder.PathOf("run.log").c_str());
-    GetRunLog().Enable(TRUE);
-}
-
-RunLogCapture::~RunLogCapture()
-{
-    GetRunLog().Enable(FALSE);
-    GetRunLog().InitFullPath("");
-}
-
-std::string RunLogCapture::Text() const
-{
-    return ReadWholeFile(m_folder.PathOf("run.log"));
-}
-
 TestHost::TestHost() : m_strTempDir(m_folder.PathOf("temp").c_str())
 {
     m_folder.MakeFolder("temp");

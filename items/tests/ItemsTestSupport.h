@@ -6,6 +6,7 @@
 #include "engine/ItemJobHost.h"
 #include "items/CheckListRows.h"
 #include "foundation/LogText.h"
+#include "foundation/tests/RunLogCapture.h"
 #include "mfc/StringArray.h"
 #include "mfc/tests/TempFolder.h"
 
@@ -118,20 +119,7 @@ public:
 };
 
 // The run log written to a file of a temporary folder while the object lives.
-class RunLogCapture
-{
-public:
-    RunLogCapture();
-    ~RunLogCapture();
-    RunLogCapture(const RunLogCapture&) = delete;
-    RunLogCapture& operator=(const RunLogCapture&) = delete;
-
-    std::string Text() const;
-    bool Contains(const std::string& part) const { return Text().find(part) != std::string::npos; }
-
-private:
-    TempFolder m_folder;
-};
+using ::RunLogCapture;
 
 // A job host over a temporary folder: the job's temporary folder, the manager's list, a plain
 // text report, the log-window lines, and a backup served from a folder laid out by stored names.

@@ -181,6 +181,58 @@ def item_images():
     return pixel, 16 * len(colours)
 
 
+def registry_tree():
+    """The registry tree's 16 x 16 images on the mask colour magenta: a closed key folder, an open
+    one, a text value ("ab"), a binary value (bits) and the computer."""
+    magenta, outline = (255, 0, 255), (96, 72, 0)
+    folder, folder_open = (240, 200, 80), (255, 230, 140)
+
+    def key_folder(x, y, is_open):
+        if 4 <= y <= 13 and 1 <= x <= 14:
+            if y == 4 and x > 7:
+                return magenta if not is_open else outline
+            if x in (1, 14) or y in (4, 13) or (y == 5 and x > 7):
+                return outline
+            return folder_open if is_open and y >= 7 else folder
+        if y == 3 and 2 <= x <= 6:
+            return outline
+        return magenta
+
+    def text_value(x, y):
+        if 2 <= x <= 13 and 2 <= y <= 13:
+            if x in (2, 13) or y in (2, 13):
+                return (128, 128, 128)
+            glyph = {5: "..##...#....", 6: ".#..#..#....", 7: ".####..###..", 8: ".#..#..#..#.",
+                     9: ".#..#..###.."}
+            row = glyph.get(y)
+            if row and row[x - 2] == "#":
+                return (192, 0, 0)
+            return (255, 255, 255)
+        return magenta
+
+    def binary_value(x, y):
+        if 2 <= x <= 13 and 2 <= y <= 13:
+            if x in (2, 13) or y in (2, 13):
+                return (128, 128, 128)
+            if y in (5, 6, 9, 10) and x in (4, 5, 9, 10):
+                return (0, 0, 160)
+            return (255, 255, 255)
+        return magenta
+
+    def computer(x, y):
+        if 1 <= x <= 14 and 1 <= y <= 10:
+            if x in (1, 14) or y in (1, 10):
+                return (64, 64, 64)
+            return (0, 128, 128) if 3 <= x <= 12 and 3 <= y <= 8 else (192, 192, 192)
+        if 6 <= x <= 9 and y == 11 or 3 <= x <= 12 and 12 <= y <= 13:
+            return (128, 128, 128)
+        return magenta
+
+    drawings = [lambda x, y: key_folder(x, y, False), lambda x, y: key_folder(x, y, True), text_value,
+                binary_value, computer]
+    return lambda x, y: drawings[x // 16](x % 16, y), 16 * len(drawings)
+
+
 def near_segment(px, py, x0, y0, x1, y1, width):
     dx, dy = x1 - x0, y1 - y0
     t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy)))
@@ -357,5 +409,7 @@ if __name__ == "__main__":
           toolbar_images(16, [(255, 0, 0), (0, 128, 0), (0, 0, 255), (255, 255, 0)], (192, 192, 192)))
     bmp("MenuToolbar20.bmp", 20 * 3, 20,
         toolbar_images(20, [(200, 40, 40), (40, 160, 40), (40, 40, 200)], (192, 192, 192)))
+    registry_pixel, registry_width = registry_tree()
+    bmp("RegistryTree.bmp", registry_width, 16, registry_pixel)
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))

@@ -1,0 +1,59 @@
+#include "controls/FolderTree.h"
+
+#include "controls/FolderCheckRules.h"
+#include "controls/ShellFolderRecord.h"
+
+IMPLEMENT_DYNAMIC(CFolderTree, CItemsTreeWnd)
+
+BEGIN_MESSAGE_MAP(CFolderTree, CItemsTreeWnd)
+    ON_NOTIFY_REFLECT_EX(TVN_DELETEITEMA, OnDeleteItem)
+END_MESSAGE_MAP()
+
+CFolderTree::~CFolderTree()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+HTREEITEM CFolderTree::InsertFolder(HTREEITEM hParent, LPCSTR pszText, CShellFolderRecord* pRecord, int nState,
+                                    int nImage)
+{
+    HTREEITEM hItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM, pszText, nImage,
+                                 nImage, INDEXTOSTATEIMAGEMASK(nState), TVIS_STATEIMAGEMASK,
+                                 reinterpret_cast<LPARAM>(pRecord), hParent, TVI_LAST);
+    if (hItem == nullptr)
+        delete pRecord;
+    return hItem;
+}
+
+BOOL CFolderTree::CheckItem(HTREEITEM hItem, CheckType nType)
+{
+    return CFolderCheckRules(*this, CFolderCheckRules::kindFolderTree).CheckItem(hItem, nType);
+}
+
+void CFolderTree::PropagateToChildren(HTREEITEM hItem)
+{
+    CFolderCheckRules(*this, CFolderCheckRules::kindFolderTree).PropagateToChildren(hItem);
+}
+
+CShellFolderRecord* CFolderTree::GetRecord(HTREEITEM hItem) const
+{
+    return CFolderCheckRules(const_cast<CFolderTree&>(*this), CFolderCheckRules::kindFolderTree).GetRecord(hItem);
+}
+
+BOOL CFolderTree::AnyFileChecked(HTREEITEM hItem) const
+{
+    return CFolderCheckRules(const_cast<CFolderTree&>(*this), CFolderCheckRules::kindFolderTree).AnyFileChecked(hItem);
+}
+
+BOOL CFolderTree::NoFileMarkedBelow(HTREEITEM hItem) const
+{
+    return CFolderCheckRules(const_cast<CFolderTree&>(*this), CFolderCheckRules::kindFolderTree).NoFileMarkedBelow(hItem);
+}
+
+BOOL CFolderTree::OnDeleteItem(NMHDR* pHeader, LRESULT* pResult)
+{
+    // The record frees its own id lists and its entries (each entry its list) once.
+    delete reinterpret_cast<CShellFolderRecord*>(reinterpret_cast<NMTREEVIEWA*>(pHeader)->itemOld.lParam);
+    return OnDeleteTreeItem(pHeader, pResult);
+}

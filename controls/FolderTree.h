@@ -1,0 +1,34 @@
+// CFolderTree: a check-box tree of folders whose items its host inserts itself (the restore
+// page's tree of stored folders), each item carrying a folder record (CShellFolderRecord) with
+// the folder's file entries. The check rules are the shell folder tree's, with the stored-files
+// re-evaluation (CFolderCheckRules::kindFolderTree). The tree owns the records of its items and
+// frees each once, when its item is deleted. Used on the thread that created the window.
+#pragma once
+
+#include "classlib/ItemsTreeWnd.h"
+
+class CShellFolderRecord;
+
+class CFolderTree : public CItemsTreeWnd
+{
+    DECLARE_DYNAMIC(CFolderTree)
+public:
+    CFolderTree() = default;
+    // Destroys the window while the object is whole, so its records are freed by its handler.
+    ~CFolderTree() override;
+
+    // A folder item under the parent taking the record (freed with the item, or at once when the
+    // item cannot be inserted); NULL on failure.
+    HTREEITEM InsertFolder(HTREEITEM hParent, LPCSTR pszText, CShellFolderRecord* pRecord, int nState,
+                           int nImage = 0);
+
+    BOOL CheckItem(HTREEITEM hItem, CheckType nType) override;
+    void PropagateToChildren(HTREEITEM hItem);
+    CShellFolderRecord* GetRecord(HTREEITEM hItem) const;
+    BOOL AnyFileChecked(HTREEITEM hItem) const;
+    BOOL NoFileMarkedBelow(HTREEITEM hItem) const;
+
+protected:
+    afx_msg BOOL OnDeleteItem(NMHDR* pHeader, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
