@@ -152,10 +152,10 @@ TEST_F(RestoreTargetRegFiles, IdentitiesAndUsersRewritten)
     EXPECT_EQ(L"twenty", TextOf(L"Identities\\" + strMain + L"\\Software\\Zelvo-Test\\Code20", L"Mark"));
     EXPECT_EQ(L"twenty", TextOf(L"Software\\Zelvo-Test\\Code20", L"Mark"));
 
-    // MSN accounts: the backed-up user's name becomes the restoring user's.
+    // MSN accounts: the backed-up user's keys become the restoring user's; values stay as they are.
     Restore(Restored("code75.reg"), 75, "olduser|store1", "newuser|store2");
-    EXPECT_EQ(L"newuser", TextOf(L"Software\\Zelvo-Test\\MSN\\newuser\\Settings", L"User"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Zelvo-Test\\MSN\\olduser"));
+    EXPECT_EQ(L"olduser", TextOf(L"Software\\Zelvo-Test\\MSN\\Users\\newuser\\Settings", L"User"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Zelvo-Test\\MSN\\Users\\olduser"));
 }
 
 TEST_F(RestoreTargetRegFiles, PlainImportsAndWhatTheManagerKeeps)
