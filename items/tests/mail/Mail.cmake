@@ -11,3 +11,18 @@ if(ZELVO_TESTS AND TARGET items_tests)
   add_custom_target(items_dbx_fixtures ALL DEPENDS ${MAIL_DBX_FIXTURES}/Folders.dbx)
   add_dependencies(items_tests items_dbx_fixtures)
 endif()
+
+# What the mail programs leave on a machine (mailsetup.py), for the mail items' restore tests,
+# which run in items_restore_tests with the helpers of the item tests they share.
+if(ZELVO_TESTS AND TARGET items_restore_tests)
+  set(MAIL_LAYOUT ${CMAKE_CURRENT_BINARY_DIR}/fixtures/mail)
+  add_custom_command(OUTPUT ${MAIL_LAYOUT}/stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${MAIL_LAYOUT}
+    COMMAND ${ZELVO_PYTHON} -B ${CMAKE_CURRENT_SOURCE_DIR}/tests/mail/mailsetup.py ${MAIL_LAYOUT}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/mail/mailsetup.py ${MAIL_DBX_SCRIPTS}
+    COMMENT "Making the mail programs' test files")
+  add_custom_target(items_mail_fixtures ALL DEPENDS ${MAIL_LAYOUT}/stamp)
+  add_dependencies(items_restore_tests items_mail_fixtures items_dbx_fixtures)
+  target_sources(items_restore_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/CheckTreeWindow.cpp
+                 ${PROJECT_SOURCE_DIR}/engine/tests/BackupRunSupport.cpp)
+endif()
