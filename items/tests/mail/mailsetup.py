@@ -114,7 +114,6 @@ def source_reg():
              '[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Eudora.exe]',
              '@="@ROOT@\\\\Eudora\\\\Eudora.exe"', '"Path"="@ROOT@\\\\Eudora"',
              '[HKEY_CURRENT_USER\\Identities]', '"Default User ID"="%s"' % MAIN,
-             '[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager]', '"Default Mail Account"="00000007"',
              '[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager\\Accounts\\00000007]',
              '"Account Name"="Shared mail"', '"SMTP Server"="smtp.shared.example"']
     lines += identity(MAIN, 'Main Identity', ['4.0', '5.0'], '@ROOT@\\OE\\Main')

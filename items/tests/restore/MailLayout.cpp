@@ -21,6 +21,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+bool IsFolder(const std::string& path)
+{
+    DWORD dwAttributes = ::GetFileAttributesA(path.c_str());
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace
 
 std::string MailFixture(const std::string& relative)
@@ -51,8 +57,15 @@ std::string MsnStore()
     return std::string((LPCSTR)GetSpecialFolder(CSIDL_LOCAL_APPDATA)) + "\\Microsoft\\MSN\\db";
 }
 
-MailLayout::MailLayout(const std::string& side)
+MailLayout::MailLayout(const std::string& side, const std::string& keptRoot)
 {
+    if (keptRoot.empty()) {
+        m_pTemp = std::make_unique<TempFolder>();
+        m_strRoot = m_pTemp->Path();
+    } else {
+        m_strRoot = keptRoot;
+        CreateFolderPath(keptRoot.c_str());
+    }
     for (const wchar_t* pszKey : kMailKeys)
         m_keys.push_back(std::make_unique<ScopedKey>(HKEY_CURRENT_USER, pszKey));
     m_keys.push_back(std::make_unique<ScopedKey>(HKEY_LOCAL_MACHINE, kEudoraKey));
@@ -63,8 +76,9 @@ MailLayout::MailLayout(const std::string& side)
         for (const std::string& name : FilesBelow(MailFixture("msn")))
             m_files.push_back(std::make_unique<ScopedFile>(MsnStore() + "\\" + name, ReadWholeFile(MailFixture("msn\\" + name))));
     } else {
-        m_bReady = m_bReady && ::CreateDirectoryA(Path("EudoraMail").c_str(), nullptr) &&
-                   CreateFolderPath(Path("OE\\Target").c_str()) != 0;
+        CreateFolderPath(Path("EudoraMail").c_str());
+        CreateFolderPath(Path("OE\\Target").c_str());
+        m_bReady = m_bReady && IsFolder(Path("EudoraMail")) && IsFolder(Path("OE\\Target"));
     }
 }
 

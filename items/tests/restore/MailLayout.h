@@ -42,14 +42,15 @@ class MailLayout
 public:
     // "source": Eudora with its data, the identities and the MSN users; "target": what installing
     // leaves (Eudora's key naming an empty data folder, one empty identity, no MSN).
-    explicit MailLayout(const std::string& side);
+    // The folders lie in a temporary folder, or in keptRoot (made when missing, left at the end).
+    explicit MailLayout(const std::string& side, const std::string& keptRoot = std::string());
     ~MailLayout();
     MailLayout(const MailLayout&) = delete;
     MailLayout& operator=(const MailLayout&) = delete;
 
     // The folder that stands for @ROOT@.
-    std::string Root() const { return m_root.Path(); }
-    std::string Path(const std::string& relative) const { return m_root.PathOf(relative); }
+    std::string Root() const { return m_strRoot; }
+    std::string Path(const std::string& relative) const { return m_strRoot + "\\" + relative; }
     // The Eudora program folder's deudora.ini, for the tests to write other settings into.
     std::string EudoraIni() const { return Path("Eudora\\deudora.ini"); }
     bool IsReady() const { return m_bReady; }
@@ -59,7 +60,8 @@ private:
     bool CopyFixtures(const std::string& fixture, const std::string& folder);
     bool ImportReg(const std::string& fixture);
 
-    TempFolder m_root;
+    std::unique_ptr<TempFolder> m_pTemp;
+    std::string m_strRoot;
     std::vector<std::unique_ptr<ItemsTest::ScopedKey>> m_keys;
     std::vector<std::unique_ptr<ItemsTest::ScopedFile>> m_files;
     bool m_bReady = false;
