@@ -19,6 +19,7 @@
 #include "items/tests/restore/MailLayout.h"
 #include "items/tests/restore/RestoreShare.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/testkit/WindowCreationCounter.h"
@@ -286,6 +287,7 @@ TEST_F(RestoreSourceMail, TreesShowWhatEachProgramLeft)
         expected.push_back(pszLine);
     EXPECT_EQ(Sorted(expected), Sorted(eudoraTree.Lines()));
     EXPECT_NE(nullptr, eudoraTree.Find("Mailboxes\\Work\\Old\\2004"));
+    EXPECT_FALSE(SaveScreenshot(eudoraTree.Window().GetSafeHwnd(), "eudora_backup_tree").IsEmpty());
 
     int nCount = -1;
     EXPECT_EQ(ReadWholeFile(MailFixture("source\\EudoraData\\signatur.pce")).size() +
@@ -310,6 +312,7 @@ TEST_F(RestoreSourceMail, TreesShowWhatEachProgramLeft)
                                         "2 Mail Accounts 2", "2 Message Rules 2", "2 Blocked Senders 2",
                                         "2 Mail Preferences 2", "2 Signatures 2"}),
               oeTree.Lines());
+    EXPECT_FALSE(SaveScreenshot(oeTree.Window().GetSafeHwnd(), "outlook_express_backup_tree").IsEmpty());
 }
 
 TEST_F(RestoreSourceMail, NothingTickedStillStoresFoldersDbxAndAccountsAloneGiveTwoFiles)
@@ -468,6 +471,8 @@ TEST_F(RestoreSourceMail, UnattendedWithAnUnreadableFileAndADamagedFolderFile)
     StartReport(manager);
     ASSERT_TRUE(WriteWholeFile(m_layout.Path("OE\\Main\\Folders.dbx"), ReadWholeFile(TestFixturePath("dbx\\Folders-third-marker.dbx"))));
     HeldForWriting held(m_layout.Path("EudoraData\\lmos.dat"), 0);
+    // Gone since Eudora wrote it: skipped without a question.
+    ASSERT_TRUE(::DeleteFileA(m_layout.Path("EudoraData\\nndbase.toc").c_str()));
     ASSERT_TRUE(held.IsHeld());
 
     CheckTreeWindow eudoraTree, mainTree;
@@ -491,7 +496,9 @@ TEST_F(RestoreSourceMail, UnattendedWithAnUnreadableFileAndADamagedFolderFile)
               mainTree.Lines());
     std::vector<std::string> stored = Stored(eudora);
     EXPECT_EQ(stored.end(), std::find(stored.begin(), stored.end(), "Eudora\\lmos.dat 38"));
-    EXPECT_EQ(sizeof(kEudoraFiles) / sizeof(kEudoraFiles[0]) - 1, stored.size());
+    EXPECT_EQ(stored.end(), std::find(stored.begin(), stored.end(), "Eudora\\nndbase.toc 31"));
+    EXPECT_EQ(sizeof(kEudoraFiles) / sizeof(kEudoraFiles[0]) - 2, stored.size());
+    EXPECT_NE(nullptr, eudoraTree.Find("Eudora Data\\Address Book"));
     std::vector<CPromptQuestion> asked = prompts.Logged();
     ASSERT_EQ(2u, asked.size());
     EXPECT_NE(-1, asked[0].strText.Find("Wrong object marker !"));
