@@ -130,7 +130,7 @@ CString CEudoraItem::FindDataFolder()
     return m_strDataFolder;
 }
 
-int CEudoraItem::PrepareRestore()
+int CEudoraItem::PrepareData()
 {
     if (GetMode() == 1) {
         int nResult = LoadItemDataForRestore(*this);

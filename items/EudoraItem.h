@@ -46,8 +46,9 @@ public:
 
     // Backup: the data files of the folder the preference "EudoraStorePath" names when it holds
     // in.mbx, else of the folder found. Restore: the item's list out of the backup. 0, or the
-    // error of the extraction.
-    int PrepareRestore();
+    // error of the extraction. (The restore run's own preparation, PrepareRestore, is the restore
+    // list: the two share no name.)
+    int PrepareData();
     // Empties the arrays and fills the twelve groups from the folder, which becomes the folder in
     // use and the preference "EudoraStorePath". 0.
     int CollectDataFiles(LPCSTR pszFolder);
@@ -64,6 +65,8 @@ public:
     // Every file of the ticked groups and the ticked mailboxes, each under the Eudora data folder of
     // this machine; nothing, with a report line, when this machine has none. 0.
     int BuildRestoreList();
+    // Before the restore run starts: the restore list.
+    int PrepareRestore() override { return BuildRestoreList(); }
     // The number of files of a group (31 to 42) and the bytes of those that exist now; any other
     // code gives 0 and leaves the count.
     ULONGLONG GetSubItemSize(int nCode, int& nCount);

@@ -58,6 +58,13 @@ public:
     // "user|GUID" (the second empty without an MSN user here).
     CString GetRestoreSource() const;
     CString GetRestoreTarget() const;
+    // Before the restore run starts: the restore list; and the two texts above for the run.
+    int PrepareRestore() override { return BuildRestoreList(); }
+    void GetRestoreTexts(CString& strFirst, CString& strSecond) override
+    {
+        strFirst = GetRestoreSource();
+        strSecond = GetRestoreTarget();
+    }
 
     // Deletes "Store Root" of the user's MSMail 1.0 key (-1: the current user); FALSE when there is
     // no such user or key.

@@ -53,6 +53,14 @@ public:
 
     // The identity the data goes to, and its store folder (empty without one). 0.
     int PrepareRestore(LPCSTR pszTargetGuid, int nValue);
+    // Before the restore run starts: the restore list (4 stops the restore: see BuildRestoreList).
+    int PrepareRestore() override { return BuildRestoreList(); }
+    // The identity the data came from and the one it goes to, for the restored .reg files.
+    void GetRestoreTexts(CString& strFirst, CString& strSecond) override
+    {
+        strFirst = m_strGuid;
+        strSecond = m_strTargetGuid;
+    }
     // The chosen files: .dbx files (and then Folders.dbx) into the target store folder, .reg files
     // into a temporary folder. 0, or 4 when .dbx files were chosen and the target has no store folder.
     int BuildRestoreList();

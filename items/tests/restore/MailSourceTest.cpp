@@ -272,7 +272,7 @@ TEST_F(RestoreSourceMail, MsnUsersAndTheirStores)
 TEST_F(RestoreSourceMail, TreesShowWhatEachProgramLeft)
 {
     CEudoraItem eudora;
-    ASSERT_EQ(itemOk, eudora.PrepareRestore());
+    ASSERT_EQ(itemOk, eudora.PrepareData());
     EXPECT_STREQ(m_layout.Path("EudoraData").c_str(), eudora.GetFolderInUse());
     CheckTreeWindow eudoraTree;
     ASSERT_EQ(itemOk, eudora.FillTree(eudoraTree.GetHwnd()));
@@ -350,7 +350,7 @@ TEST_F(RestoreSourceMail, BackupThroughThePagesIntoOneArchive)
 
     // The pages: Eudora's tree, one tree per identity, MSN's rows; everything ticked.
     CEudoraItem eudora;
-    ASSERT_EQ(itemOk, eudora.PrepareRestore());
+    ASSERT_EQ(itemOk, eudora.PrepareData());
     CheckTreeWindow eudoraTree;
     ASSERT_EQ(itemOk, eudora.FillTree(eudoraTree.GetHwnd()));
     COEIdentitiesItem identities;
@@ -481,7 +481,7 @@ TEST_F(RestoreSourceMail, UnattendedWithAnUnreadableFileAndADamagedFolderFile)
     UnattendedPrompts prompts;
     {
         WindowCreationCounter windows;
-        ASSERT_EQ(itemOk, eudora.PrepareRestore());
+        ASSERT_EQ(itemOk, eudora.PrepareData());
         ASSERT_EQ(itemOk, eudora.FillTree(eudoraTree.GetHwnd()));
         main.SetIdentity(kMain, "Main Identity");
         ASSERT_EQ(itemOk, main.FillTree(mainTree.GetHwnd()));

@@ -1,10 +1,15 @@
 // The restoring half of the mail items' restore tests, run in a fresh Wine environment of another
-// user with only what installing the programs leaves: the backup of the other half comes back
-// through each item's restore tree or rows, its restore list and the restore of registry files,
-// into this machine's Eudora folder, an existing identity, a new one and the MSN store folder.
-// The files restored are listed for the host, which compares them with the originals.
+// user with only what installing the programs leaves: the archive of the other half is opened for
+// restore, each item's restore tree or rows are filled from it, and the restore run puts the files
+// into this machine's Eudora folder, an existing identity, a new one and the MSN store folder, and
+// hands the registry files to the restore of registry files. The files restored are listed for the
+// host, which compares them with the originals. Where the data has nowhere to go is shown on the
+// items alone, with a test host serving the backup laid out by stored names.
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/CategoryRecord.h"
+#include "engine/JobControl.h"
+#include "engine/TrailerCheck.h"
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
 #include "foundation/AppPaths.h"
@@ -19,12 +24,15 @@
 #include "items/tests/restore/CheckListWindow.h"
 #include "items/tests/restore/MailLayout.h"
 #include "items/tests/restore/RestoreShare.h"
+#include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <shlobj.h>
 
 using namespace ItemsTest;
@@ -66,30 +74,9 @@ protected:
         GetGlobals().m_settings.m_strEudoraStorePath.Empty();
     }
 
-    // The restore worker's part: each file of the item's restore list out of the backup to its
-    // place, registry files handed on with the identity or user they came from and go to; each
-    // restored file is listed for the host with the original it must equal.
-    void Restore(CBackupItem& item, const std::string& source, const std::string& target,
-                 const std::function<std::string(const CAddInfo&)>& original)
-    {
-        ASSERT_TRUE(m_host.ExtractRestoreList(item));
-        for (INT_PTR i = 0; i < item.m_restoreList.GetSize(); ++i) {
-            const CAddInfo& record = *static_cast<CAddInfo*>(item.m_restoreList.GetAt(i));
-            std::string name = (LPCSTR)record.m_strEntryName;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".reg") == 0) {
-                GetBackupManager().RestoreRegFile(record.m_strTargetPath, (int)record.m_nEntryKind, source.c_str(), target.c_str());
-                continue;
-            }
-            std::string fixture = original(record);
-            EXPECT_EQ(ReadWholeFile(MailFixture(fixture)), ReadWholeFile((LPCSTR)record.m_strTargetPath)) << fixture;
-            m_restored += std::string((LPCSTR)record.m_strTargetPath) + "\t" + fixture + "\n";
-        }
-    }
-
     CRegFileRestoreHandler* m_pOldHandler = nullptr;
     CTestResourceModule m_pentra{"Pentra.dll"};
     TestHost m_host;
-    std::string m_restored;
 };
 
 // A key moved out of the way while the object lives: deleted at the start, and at the end written
@@ -155,7 +142,7 @@ TEST_F(RestoreTargetMail, NoEudoraFolderOrNoStoreFolderRestoresNothingAndReports
 {
     CEudoraItem eudora;
     eudora.SetMode(1);
-    ASSERT_EQ(itemOk, eudora.PrepareRestore());
+    ASSERT_EQ(itemOk, eudora.PrepareData());
     ASSERT_GT(eudora.GetCount(), 0);
     CheckTreeWindow tree;
     ASSERT_EQ(itemOk, eudora.FillTree(tree.GetHwnd()));
@@ -176,55 +163,159 @@ TEST_F(RestoreTargetMail, NoEudoraFolderOrNoStoreFolderRestoresNothingAndReports
     EXPECT_NE(-1, m_host.m_report.GetText().Find("no store folder"));
 }
 
-TEST_F(RestoreTargetMail, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
+// The restore as the restore pages and the restore run do it: the backup opened for restore,
+// each item's page filled from it and ticked, the contents tree ticked, then the run.
+class RestoreTargetMailRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetCurrentJob().ResetToDefaults();
+        m_pOldHandler = m_manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    }
+    void TearDown() override
+    {
+        m_manager.SetRestoreTree(nullptr);
+        m_manager.SetItem(CBackupManger::slotEudora, nullptr);
+        m_manager.SetItem(CBackupManger::slotMsn, nullptr);
+        m_manager.CloseArchive();
+        m_manager.ClearData();
+        m_manager.SetRegFileRestoreHandler(m_pOldHandler);
+        GetCurrentJob().CleanupBackupTempDir();
+        GetCurrentJob().ResetToDefaults();
+        GetGlobals().m_settings.m_strEudoraStorePath.Empty();
+    }
+
+    // A ticked row of the contents tree.
+    void AddContentsRow(CheckTreeWindow& contents, LPCSTR pszText, DWORD dwCode)
+    {
+        m_rows.push_back(std::make_unique<CategoryRecord>());
+        m_rows.back()->code = dwCode;
+        CItemsTreeWnd& tree = contents.Tree();
+        HTREEITEM hItem = tree.InsertItem(pszText);
+        tree.SetItemData(hItem, (DWORD_PTR)m_rows.back().get());
+        tree.SetItemState(hItem, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
+    }
+
+    // Every file of the item's restore list equals its original (the fixture the mapping names),
+    // and is listed for the host; .reg files are the registry's to check.
+    void ExpectRestored(const CBackupItem& item, const std::function<std::string(const std::string&)>& original)
+    {
+        for (INT_PTR i = 0; i < item.m_restoreList.GetSize(); ++i) {
+            const CAddInfo& record = *static_cast<CAddInfo*>(item.m_restoreList.GetAt(i));
+            std::string target = (LPCSTR)record.m_strTargetPath;
+            if (target.size() > 4 && target.compare(target.size() - 4, 4, ".reg") == 0)
+                continue;
+            std::string fixture = original(target);
+            EXPECT_EQ(ReadWholeFile(MailFixture(fixture)), ReadWholeFile(target)) << fixture;
+            m_restored += target + "\t" + fixture + "\n";
+        }
+    }
+
+    CTestResourceModule m_pentra{"Pentra.dll"};
+    CBackupManger& m_manager = GetBackupManager();
+    CRegFileRestoreHandler* m_pOldHandler = nullptr;
+    std::vector<std::unique_ptr<CategoryRecord>> m_rows;
+    std::string m_restored;
+};
+
+TEST_F(RestoreTargetMailRun, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
 {
     MailLayout layout("target", SharePath("mail-target"));
     ASSERT_TRUE(layout.IsReady());
     LabelledTrees sourceKeys = LoadTrees(SharePath("mail-keys.txt"));
     ASSERT_FALSE(sourceKeys.empty());
+    const std::string backup = SharePath("mail\\Mail.zbm");
+    ASSERT_TRUE(ReadBackupTrailer(backup.c_str()));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(backup.c_str()));
 
-    // Eudora: into the data folder this machine's deudora.ini names.
+    // The pages. Eudora: what the backup holds, into the folder this machine's deudora.ini names.
     CEudoraItem eudora;
     eudora.SetMode(1);
-    ASSERT_EQ(itemOk, eudora.PrepareRestore());
+    ASSERT_EQ(itemOk, eudora.PrepareData());
     CheckTreeWindow eudoraTree;
     ASSERT_EQ(itemOk, eudora.FillTree(eudoraTree.GetHwnd()));
-    ASSERT_EQ(itemOk, eudora.BuildRestoreList());
-    EXPECT_EQ(eudora.GetCount(), eudora.m_restoreList.GetSize());
-    Restore(eudora, "", "", [&](const CAddInfo& record) {
-        std::string target = (LPCSTR)record.m_strTargetPath;
-        EXPECT_EQ(0u, target.find(layout.Path("EudoraMail") + "\\")) << target;
-        return "source\\EudoraData\\" + target.substr(layout.Path("EudoraMail").size() + 1);
-    });
-
     // Outlook Express: the main identity into the one this machine has, the other into a new one.
     COEIdentitiesItem identities;
     ASSERT_TRUE(identities.Reset());
     ASSERT_EQ(1, identities.GetIdentityCount());
     CString strNewName, strNewGuid;
     ASSERT_EQ(1, identities.CreateIdentity(strNewName, strNewGuid));
-    const std::pair<const char*, std::string> kInto[] = {{kMain, kTarget}, {kWork, (LPCSTR)strNewGuid}};
-    for (const auto& into : kInto) {
-        COEData data;
-        data.SetMode(1);
-        data.SetIdentity(into.first, "from the backup");
-        ASSERT_EQ(itemOk, data.PrepareRestore(into.second.c_str(), 0));
-        ASSERT_STRNE("", data.GetTargetStoreRoot());
-        CheckTreeWindow tree;
-        ASSERT_EQ(itemOk, data.FillTree(tree.GetHwnd()));
-        ASSERT_EQ(itemOk, data.BuildRestoreList());
-        std::string store = (LPCSTR)data.GetTargetStoreRoot();
-        std::string fixtureStore = into.first == std::string(kMain) ? "source\\OE\\Main\\" : "profile\\";
-        Restore(data, into.first, into.second, [&](const CAddInfo& record) {
-            std::string target = (LPCSTR)record.m_strTargetPath;
-            EXPECT_EQ(0u, target.find(store + "\\")) << target;
-            return fixtureStore + target.substr(store.size() + 1);
+    const std::string newGuid = (LPCSTR)strNewGuid;
+    COEData main, work;
+    CheckTreeWindow mainTree, workTree;
+    const struct
+    {
+        COEData* pData;
+        const char* pszFrom;
+        const char* pszName;
+        std::string into;
+        CheckTreeWindow* pTree;
+    } kIdentities[] = {{&main, kMain, "Main Identity", kTarget, &mainTree}, {&work, kWork, "Work", newGuid, &workTree}};
+    for (const auto& identity : kIdentities) {
+        identity.pData->SetMode(1);
+        identity.pData->SetIdentity(identity.pszFrom, identity.pszName);
+        ASSERT_EQ(itemOk, identity.pData->PrepareRestore(identity.into.c_str(), 0));
+        ASSERT_STRNE("", identity.pData->GetTargetStoreRoot());
+        ASSERT_EQ(itemOk, identity.pData->FillTree(identity.pTree->GetHwnd()));
+        m_manager.SetRestoreIdentity(identity.pszName, identity.pData);
+    }
+    // MSN: no user here; the parts the backup holds.
+    CMsnItem msn;
+    msn.SetMode(1);
+    EXPECT_EQ(itemNoMsn, msn.Reset());
+    CheckListWindow msnPage;
+    ASSERT_EQ(itemOk, msn.FillPage(&msnPage.m_rows));
+    EXPECT_EQ((std::vector<std::string>{"MSN Message Store 2", "MSN Mail Settings and Accounts 2"}), msnPage.Rows());
+
+    CheckTreeWindow contents;
+    AddContentsRow(contents, "Eudora", 29);
+    AddContentsRow(contents, "Main Identity", 2);
+    AddContentsRow(contents, "Work", 2);
+    AddContentsRow(contents, "MSN", 72);
+    m_manager.SetRestoreTree(&contents.Tree());
+    m_manager.SetItem(CBackupManger::slotEudora, &eudora);
+    m_manager.SetItem(CBackupManger::slotMsn, &msn);
+    m_manager.WriteRestoreReport(layout.Root().c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
+    EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
+    HANDLE hThread = m_manager.GetWorkerThread();
+    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+    PumpPending();
+    UINT nFinal = 0;
+    LPARAM nFinalValue = -1;
+    for (const auto& r : window.Records()) {
+        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9)) {
+            nFinal = (UINT)r.wParam;
+            nFinalValue = r.lParam;
+        }
+    }
+    m_manager.SetRestoreIdentity("Main Identity", nullptr);
+    m_manager.SetRestoreIdentity("Work", nullptr);
+    EXPECT_EQ(6u, nFinal);
+    EXPECT_EQ(0, nFinalValue);
+    EXPECT_EQ(0, m_manager.GetRestoreFailures());
+
+    // Every file, byte for byte, where this machine keeps it.
+    EXPECT_EQ(eudora.GetCount(), eudora.m_restoreList.GetSize());
+    const std::string eudoraFolder = layout.Path("EudoraMail") + "\\";
+    ExpectRestored(eudora, [&](const std::string& target) {
+        EXPECT_EQ(0u, target.find(eudoraFolder)) << target;
+        return "source\\EudoraData\\" + target.substr(eudoraFolder.size());
+    });
+    for (const auto& identity : kIdentities) {
+        std::string store = std::string((LPCSTR)identity.pData->GetTargetStoreRoot()) + "\\";
+        std::string fixtureStore = identity.pData == &main ? "source\\OE\\Main\\" : "profile\\";
+        ExpectRestored(*identity.pData, [&](const std::string& target) {
+            EXPECT_EQ(0u, target.find(store)) << target;
+            return fixtureStore + target.substr(store.size());
         });
         for (const char* pszName : {"Folders.dbx", "Inbox.dbx", "Sent Items.dbx", "Projects.dbx", "Drafts.dbx"})
-            EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((store + "\\" + pszName).c_str())) << pszName;
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((store + pszName).c_str())) << pszName;
         // The settings below the target identity equal the source's; the accounts hold the source's.
-        std::string label = into.first == std::string(kMain) ? "main:" : "work:";
-        std::wstring strBase = L"Identities\\" + Widen(into.second) + L"\\Software\\Microsoft\\";
+        std::string label = identity.pData == &main ? "main:" : "work:";
+        std::wstring strBase = L"Identities\\" + Widen(identity.into) + L"\\Software\\Microsoft\\";
         for (const char* pszSub : {"Outlook Express\\5.0\\Rules", "Outlook Express\\5.0\\Block Senders",
                                    "Outlook Express\\5.0\\Mail", "Outlook Express\\5.0\\signatures"})
             EXPECT_EQ("", TreeDifferences(sourceKeys[label + pszSub], ReadTree(HKEY_CURRENT_USER, strBase + Widen(pszSub))))
@@ -232,27 +323,18 @@ TEST_F(RestoreTargetMail, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
         RegTree accounts = ReadTree(HKEY_CURRENT_USER, strBase + L"Internet Account Manager");
         EXPECT_EQ("", Missing(sourceKeys[label + "Internet Account Manager"], accounts)) << label;
         EXPECT_EQ("", Missing(sourceKeys["shared"], accounts)) << label;
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Identities\\" + Widen(into.first))) << into.first;
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Identities\\" + Widen(identity.pszFrom))) << identity.pszFrom;
     }
     EXPECT_EQ("", Missing(sourceKeys["shared"], ReadTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Account Manager")));
-
-    // MSN: no user here; the files go into this machine's store folder, the keys stay the
-    // backed-up user's, without the old machine's store folder.
-    CMsnItem msn;
-    msn.SetMode(1);
-    EXPECT_EQ(itemNoMsn, msn.Reset());
-    CheckListWindow msnPage;
-    ASSERT_EQ(itemOk, msn.FillPage(&msnPage.m_rows));
-    EXPECT_EQ((std::vector<std::string>{"MSN Message Store 2", "MSN Mail Settings and Accounts 2"}), msnPage.Rows());
-    ASSERT_EQ(itemOk, msn.BuildRestoreList());
+    // MSN: the files in this machine's store folder, the keys the backed-up user's, without the
+    // old machine's store folder.
     EXPECT_STREQ((std::string(kAlice) + "|" + kAliceGuid).c_str(), msn.GetRestoreSource());
-    EXPECT_STREQ("", msn.GetRestoreTarget());
-    Restore(msn, (LPCSTR)msn.GetRestoreSource(), (LPCSTR)msn.GetRestoreTarget(), [&](const CAddInfo& record) {
-        std::string target = (LPCSTR)record.m_strTargetPath;
-        EXPECT_EQ(0u, target.find(MsnStore() + "\\")) << target;
-        return "msn\\" + target.substr(MsnStore().size() + 1);
+    const std::string msnFolder = MsnStore() + "\\";
+    ExpectRestored(msn, [&](const std::string& target) {
+        EXPECT_EQ(0u, target.find(msnFolder)) << target;
+        return "msn\\" + target.substr(msnFolder.size());
     });
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((MsnStore() + "\\contacts.wab").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((msnFolder + "contacts.wab").c_str()));
     RegTree expectedMsn = sourceKeys["msn"];
     ASSERT_EQ(1u, expectedMsn[L"Software\\Microsoft\\MSMail\\1.0"].erase(L"Store Root"));
     EXPECT_EQ("", TreeDifferences(expectedMsn, ReadTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\MSN6\\Users\\" +
@@ -261,7 +343,7 @@ TEST_F(RestoreTargetMail, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
 
     // What was restored is found where each item looks for it.
     CEudoraItem eudoraHere;
-    ASSERT_EQ(itemOk, eudoraHere.PrepareRestore());
+    ASSERT_EQ(itemOk, eudoraHere.PrepareData());
     EXPECT_STREQ(layout.Path("EudoraMail").c_str(), eudoraHere.GetFolderInUse());
     int nCount = 0;
     eudoraHere.GetSubItemSize(33, nCount);
