@@ -8,3 +8,5 @@
 #include "mfc/String.h"
 
 CString EscapeEntryName(LPCSTR pszName);
+// The true name of an escaped entry name: each "%XX" back to its byte; anything else as it stands.
+CString UnescapeEntryName(LPCSTR pszName);

@@ -11,6 +11,7 @@
 #include "foundation/RunLog.h"
 #include "foundation/TextFileBuffer.h"
 #include "items/RegFileItem.h"
+#include "items/MsnItem.h"
 #include "items/RegText.h"
 #include "items/WinSettingsGroups.h"
 #include "mfc/PromptLayer.h"
@@ -81,36 +82,28 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
     CBackupManger& manager = GetBackupManager();
     switch (nCode) {
     case 10:
-        ImportRegFile(pszPath);
-        // Without a target identity the accounts stay the user's own.
-        if (*pszTarget != '\0' && RewriteRegFileKeys(pszPath, "Software\\Microsoft\\",
-                                                      CString("Identities\\") + pszTarget + "\\Software\\Microsoft\\"))
-            ImportRegFile(pszPath);
+        RestoreAccounts(pszPath, pszSource, pszTarget);
         break;
     case 16:
     case 17:
     case 18:
     case 19:
-        RewriteRegFileKeys(pszPath, pszSource, pszTarget);
+    case 20:
+        // An empty text never rewrites: the GUID would be cut out of every key.
+        if (*pszSource != '\0' && *pszTarget != '\0')
+            RewriteRegFileKeys(pszPath, pszSource, pszTarget);
         ImportRegFile(pszPath);
+        if (nCode == 20 && *pszTarget != '\0')
+            ImportIntoMainIdentity(pszPath, pszTarget);
         break;
-    case 20: {
-        RewriteRegFileKeys(pszPath, pszSource, pszTarget);
-        ImportRegFile(pszPath);
-        CRegistry registry(HKEY_CURRENT_USER);
-        CString strUser;
-        if (*pszTarget != '\0' && registry.Open(HKEY_CURRENT_USER, CString("Identities\\") + pszTarget, KEY_READ) &&
-            registry.Read("Username", strUser) && strUser == "Main Identity") {
-            RewriteRegFileKeys(pszPath, CString("\\Identities\\") + pszTarget + "\\", "\\");
-            ImportRegFile(pszPath);
-        }
+    case 74:
+    case 75:
+        RestoreMsnFile(pszPath, nCode, pszSource, pszTarget);
         break;
-    }
     case 26:
     case 27:
     case 28:
     case 51:
-    case 74:
         ImportRegFile(pszPath);
         break;
     case 77:
@@ -136,14 +129,6 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
     case wsCodeCursorFile:
         manager.m_bCursorRestored = TRUE;
         break;
-    case 75: {
-        CString strFrom = FirstPart(pszSource);
-        CString strTo = FirstPart(pszTarget);
-        if (!strFrom.IsEmpty() && !strTo.IsEmpty())
-            RewriteRegFileKeys(pszPath, strFrom, strTo);
-        ImportRegFile(pszPath);
-        break;
-    }
     default:
         if (nCode == 52 || (nCode >= 57 && nCode <= wsCodeWallpaper)) {
             ImportWithMacros(pszPath, "", FALSE, TRUE, TRUE);
@@ -153,6 +138,48 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         }
         break;
     }
+}
+
+void CRegFileRestore::ImportIntoMainIdentity(LPCSTR pszPath, LPCSTR pszTarget)
+{
+    CRegistry registry(HKEY_CURRENT_USER);
+    CString strUser;
+    if (registry.Open(HKEY_CURRENT_USER, CString("Identities\\") + pszTarget, KEY_READ) &&
+        registry.Read("Username", strUser) && strUser == "Main Identity") {
+        RewriteRegFileKeys(pszPath, CString("\\Identities\\") + pszTarget + "\\", "\\");
+        ImportRegFile(pszPath);
+    }
+}
+
+void CRegFileRestore::RestoreAccounts(LPCSTR pszPath, LPCSTR pszSource, LPCSTR pszTarget)
+{
+    // Without both identities the accounts stay where the file puts them.
+    if (*pszSource == '\0' || *pszTarget == '\0') {
+        ImportRegFile(pszPath);
+        return;
+    }
+    // Keys of the backed-up identity become the target identity's (one import); the user's shared
+    // key is imported as it is and then once more below the target identity.
+    RewriteKeyLines(pszPath, CString("\\Identities\\") + pszSource + "\\", CString("\\Identities\\") + pszTarget + "\\");
+    ImportRegFile(pszPath);
+    if (RewriteKeyLines(pszPath, "HKEY_CURRENT_USER\\Software\\Microsoft\\",
+                        CString("HKEY_CURRENT_USER\\Identities\\") + pszTarget + "\\Software\\Microsoft\\") > 0)
+        ImportRegFile(pszPath);
+}
+
+void CRegFileRestore::RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget)
+{
+    // Only the user's own component of the key names changes, and only towards a user of this
+    // machine; without one the keys keep the backed-up user's name.
+    CString strFrom = FirstPart(pszSource);
+    CString strTo = FirstPart(pszTarget);
+    CString strUser = strTo.IsEmpty() ? strFrom : strTo;
+    if (!strFrom.IsEmpty() && !strTo.IsEmpty() && strFrom.CompareNoCase(strTo) != 0)
+        RewriteKeyLines(pszPath, "\\Users\\" + strFrom + "\\", "\\Users\\" + strTo + "\\");
+    ImportRegFile(pszPath);
+    // The imported user's store is where this machine keeps it, not where the backup's was.
+    if (nCode == 74)
+        CMsnItem::DeleteStoreRootOf(strUser);
 }
 
 void CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, BOOL bWithAppPaths, BOOL bDoubleBackslashes,
@@ -202,10 +229,20 @@ BOOL CRegFileRestore::ImportRegFile(LPCSTR pszPath)
 
 BOOL CRegFileRestore::RewriteRegFileKeys(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo)
 {
+    return Rewrite(pszPath, pszFrom, pszTo, FALSE) >= 0;
+}
+
+int CRegFileRestore::RewriteKeyLines(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo)
+{
+    return Rewrite(pszPath, pszFrom, pszTo, TRUE);
+}
+
+int CRegFileRestore::Rewrite(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo, BOOL bKeysOnly)
+{
     CRegText text;
     if (!text.Load(pszPath)) {
         CPromptLayer::MessageBox("Failed to open file Unicode file", nullptr, MB_OK);
-        return FALSE;
+        return -1;
     }
     BOOL bConverted = FALSE;
     if (text.IsUnicode() && GetGlobals().m_bWin9x) {
@@ -213,14 +250,16 @@ BOOL CRegFileRestore::RewriteRegFileKeys(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR 
         if (!bConverted)
             LogPrintf("The registry file stays in Unicode, the ANSI code page lacks some of its text : %s", pszPath);
     }
-    int nCount = text.Replace(CRegText::FromAnsi(pszFrom, strlen(pszFrom)), CRegText::FromAnsi(pszTo, strlen(pszTo)));
+    std::wstring strFrom = CRegText::FromAnsi(pszFrom, strlen(pszFrom));
+    std::wstring strTo = CRegText::FromAnsi(pszTo, strlen(pszTo));
+    int nCount = bKeysOnly ? text.ReplaceInKeys(strFrom, strTo) : text.Replace(strFrom, strTo);
     if (nCount == 0 && !bConverted)
-        return TRUE;
+        return 0;
     if (!text.Save(pszPath)) {
         LogPrintf("Failed to rewrite the registry file : %s", pszPath);
-        return FALSE;
+        return -1;
     }
-    return TRUE;
+    return nCount;
 }
 
 void CRegFileRestore::ApplyWallpaper(LPCSTR pszPicture)

@@ -21,8 +21,21 @@ public:
     // Rewrites the text as the other throughout the file, in the file's own form (made ANSI first
     // where the system needs it). FALSE when the file cannot be read or replaced.
     BOOL RewriteRegFileKeys(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo);
+    // The same in the key lines alone, the text compared without regard to case: the number of
+    // places rewritten, -1 when the file cannot be read or replaced.
+    int RewriteKeyLines(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo);
 
 private:
+    int Rewrite(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo, BOOL bKeysOnly);
+    // Code 20 into the identity named "Main Identity": once more without the identity's part of the
+    // key names, into the user's own keys.
+    void ImportIntoMainIdentity(LPCSTR pszPath, LPCSTR pszTarget);
+    // Code 10: the accounts file of an identity (or the user's shared accounts) into the target
+    // identity.
+    void RestoreAccounts(LPCSTR pszPath, LPCSTR pszSource, LPCSTR pszTarget);
+    // Codes 74 and 75: the MSN settings or accounts of the backed-up user ("user|GUID") into the
+    // user of this machine.
+    void RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget);
     // Path macros turned into this machine's folders, then the import.
     void ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, BOOL bWithAppPaths, BOOL bDoubleBackslashes, BOOL bImport);
     // The picture as the desktop wallpaper: the plain path in the user's desktop settings and

@@ -5,6 +5,7 @@
 #include "mfc/File.h"
 
 #include <wchar.h>
+#include <wctype.h>
 
 namespace {
 
@@ -285,6 +286,30 @@ int CRegText::Replace(const std::wstring& strFrom, const std::wstring& strTo)
         for (size_t nPos = strLine.find(strFrom); nPos != std::wstring::npos;
              nPos = strLine.find(strFrom, nPos + strTo.size())) {
             strLine.replace(nPos, strFrom.size(), strTo);
+            ++nCount;
+        }
+    }
+    return nCount;
+}
+
+int CRegText::ReplaceInKeys(const std::wstring& strFrom, const std::wstring& strTo)
+{
+    if (strFrom.empty())
+        return 0;
+    auto upper = [](std::wstring strText) {
+        for (wchar_t& ch : strText)
+            ch = (wchar_t)towupper(ch);
+        return strText;
+    };
+    const std::wstring strFind = upper(strFrom);
+    int nCount = 0;
+    for (std::wstring& strLine : m_lines) {
+        if (strLine.empty() || strLine[0] != L'[')
+            continue;
+        std::wstring strUpper = upper(strLine);
+        for (size_t nPos = strUpper.find(strFind); nPos != std::wstring::npos; nPos = strUpper.find(strFind, nPos + strTo.size())) {
+            strLine.replace(nPos, strFrom.size(), strTo);
+            strUpper.replace(nPos, strFrom.size(), upper(strTo));
             ++nCount;
         }
     }

@@ -34,6 +34,10 @@ public:
     // Replaces every occurrence of the text (with case) inside the lines; the count.
     int Replace(const std::wstring& strFrom, const std::wstring& strTo);
 
+    // Replaces every occurrence of the text in the key lines alone ("[...]" and "[-...]"), compared
+    // without regard to case as key names are; the count.
+    int ReplaceInKeys(const std::wstring& strFrom, const std::wstring& strTo);
+
     // The keys the text writes, in order (deletions, "[-...]", left out).
     std::vector<std::wstring> GetKeyPaths() const;
 

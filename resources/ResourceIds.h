@@ -315,6 +315,40 @@
 #define IDB_ITEM_IMAGES 139
 // ---- end of the backup run's block ----
 
+// ---- Mail items: Eudora, Outlook Express identities and mail, MSN ----
+// The root of an identity's mail folder tree.
+#define IDS_OE_FOLDERS_ROOT 139
+// The rows of an identity's tree: accounts, blocked senders, preferences, rules, signatures, and
+// the identity's own (bold) row.
+#define IDS_OE_ACCOUNTS 161
+#define IDS_OE_BLOCKED_SENDERS 162
+#define IDS_OE_PREFERENCES 163
+#define IDS_OE_RULES 164
+#define IDS_OE_SIGNATURES 166
+#define IDS_OE_IDENTITY_ROOT 167
+// The name of an identity the restore creates.
+#define IDS_OE_NEW_IDENTITY 177
+#define IDS_OE_PREPARING 234
+// The Eudora tree: the data group, its twelve sub-items and the mailbox group.
+#define IDS_EUDORA_DATA 267
+#define IDS_EUDORA_ADDRESS_BOOK 268
+#define IDS_EUDORA_SETTINGS 269
+#define IDS_EUDORA_MAILBOXES 270
+#define IDS_EUDORA_SIGNATURES 271
+#define IDS_EUDORA_NICKNAMES 272
+#define IDS_EUDORA_FILTERS 273
+#define IDS_EUDORA_ATTACHMENTS 274
+#define IDS_EUDORA_SPELLING 275
+#define IDS_EUDORA_SERVER_STATE 276
+#define IDS_EUDORA_RECIPIENTS 277
+#define IDS_EUDORA_PLUGINS 278
+#define IDS_EUDORA_EMBEDDED 279
+#define IDS_EUDORA_HISTORY 280
+// The rows of the MSN page.
+#define IDS_MSN_STORE 457
+#define IDS_MSN_SETTINGS 459
+// ---- end of the mail items' block ----
+
 // ---- Backup engine: updating, validating and restoring a backup ----
 #define IDS_STOP_CAPTION 129
 #define IDS_CANNOT_DELETE_FILE 147

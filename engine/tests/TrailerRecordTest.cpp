@@ -76,6 +76,8 @@ TEST(EntryNames, WhatTheOemCodePageLacksIsEscaped)
         strOem.AnsiToOem();
         strOem.OemToAnsi();
         EXPECT_STREQ(strStored, strOem);
+        // And the true name comes back from the stored one.
+        EXPECT_STREQ(c.pszName, UnescapeEntryName(strStored));
     }
     // "€" and "?" once shared a name; now they stay apart.
     EXPECT_STRNE(EscapeEntryName("C\\\x80"), EscapeEntryName("C\\?"));

@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/AddInfo.h"
+#include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "mfc/tests/RegeditSupport.h"
 #include "mfc/testkit/TestFiles.h"
@@ -360,6 +361,9 @@ bool TestHost::ExtractRestoreList(CBackupItem& item)
     for (INT_PTR i = 0; i < item.m_restoreList.GetSize(); ++i) {
         const CAddInfo* pRecord = static_cast<const CAddInfo*>(item.m_restoreList.GetAt(i));
         std::string source = m_backupFolder + "\\" + (LPCSTR)pRecord->m_strEntryName;
+        // As the restore makes the folder each file goes to.
+        std::string target = (LPCSTR)pRecord->m_strTargetPath;
+        CreateFolderPath(target.substr(0, target.find_last_of('\\')).c_str());
         if (!::CopyFileA(source.c_str(), pRecord->m_strTargetPath, FALSE))
             return false;
     }

@@ -143,7 +143,8 @@ public:
     // Copies the item's data file (from the manager's list) and every file of its backup list into
     // the backup folder, each under its stored name. FALSE when a copy fails.
     bool StoreBackup(CBackupItem& item, const std::string& backupFolder);
-    // Takes each record of the item's restore list out of the backup folder to its target path.
+    // Takes each record of the item's restore list out of the backup folder to its target path,
+    // making the folder it goes to.
     bool ExtractRestoreList(CBackupItem& item);
 
     TempFolder m_folder;

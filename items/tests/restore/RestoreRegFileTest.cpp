@@ -152,10 +152,10 @@ TEST_F(RestoreTargetRegFiles, IdentitiesAndUsersRewritten)
     EXPECT_EQ(L"twenty", TextOf(L"Identities\\" + strMain + L"\\Software\\Zelvo-Test\\Code20", L"Mark"));
     EXPECT_EQ(L"twenty", TextOf(L"Software\\Zelvo-Test\\Code20", L"Mark"));
 
-    // MSN accounts: the backed-up user's name becomes the restoring user's.
+    // MSN accounts: the backed-up user's keys become the restoring user's; values stay as they are.
     Restore(Restored("code75.reg"), 75, "olduser|store1", "newuser|store2");
-    EXPECT_EQ(L"newuser", TextOf(L"Software\\Zelvo-Test\\MSN\\newuser\\Settings", L"User"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Zelvo-Test\\MSN\\olduser"));
+    EXPECT_EQ(L"olduser", TextOf(L"Software\\Zelvo-Test\\MSN\\Users\\newuser\\Settings", L"User"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Zelvo-Test\\MSN\\Users\\olduser"));
 }
 
 TEST_F(RestoreTargetRegFiles, PlainImportsAndWhatTheManagerKeeps)
@@ -215,3 +215,49 @@ TEST_F(RestoreTargetRegFiles, FailuresAreLoggedAndReported)
 }
 
 }  // namespace
+
+TEST_F(RestoreTargetRegFiles, MailKeysMoveByTheirKeyNamesOnly)
+{
+    auto written = [this](const std::string& name, const std::string& text) {
+        std::string path = m_host.m_folder.PathOf(name);
+        EXPECT_TRUE(WriteWholeFile(path, "REGEDIT4\r\n\r\n" + text + "\r\n"));
+        return path;
+    };
+    const std::wstring strSource = Widen(kSource), strTarget = Widen(kTarget);
+
+    // An identity's own accounts: one import, below the target identity; values as they were.
+    const std::string accounts = std::string("[HKEY_CURRENT_USER\\Identities\\") + kSource +
+                                 "\\Software\\Microsoft\\Internet Account Manager\\Accounts\\Zelvo10]\r\n"
+                                 "\"Account Name\"=\"identity account\"\r\n"
+                                 "\"Key\"=\"HKEY_CURRENT_USER\\\\Software\\\\Microsoft\\\\Internet Account Manager\"\r\n";
+    Restore(written("OEAccounts1.reg", accounts), 10, kSource, kTarget);
+    std::wstring strAccount = L"Software\\Microsoft\\Internet Account Manager\\Accounts\\Zelvo10";
+    EXPECT_EQ(L"identity account", TextOf(L"Identities\\" + strTarget + L"\\" + strAccount, L"Account Name"));
+    EXPECT_EQ(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager",
+              TextOf(L"Identities\\" + strTarget + L"\\" + strAccount, L"Key"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Identities\\" + strSource));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Identities\\" + strTarget + L"\\Identities"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, strAccount));
+
+    // Without a target identity nothing is rewritten: the GUID stays in every key.
+    Restore(Restored("code16.reg"), 16, kSource, "");
+    std::wstring strRules = L"Identities\\" + strSource + L"\\Software\\Zelvo-Test\\Code16\\Rules";
+    EXPECT_EQ(strSource, TextOf(strRules, L"Owner"));
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, (L"Identities\\" + strSource).c_str());
+
+    // MSN settings: below the restoring user's key, or the backed-up user's when this machine has
+    // no MSN user; the old machine's store folder is cleared either way; values stay.
+    ScopedKey msnKey(HKEY_CURRENT_USER, L"Software\\Microsoft\\MSN6");
+    const std::wstring strUsers = L"Software\\Microsoft\\MSN6\\Users\\";
+    const std::wstring strMail = L"\\MSMail\\Software\\Microsoft\\MSMail\\1.0";
+    const std::string settings = "[HKEY_CURRENT_USER\\Software\\Microsoft\\MSN6\\Users\\old@example.org\\MSMail\\Software"
+                                 "\\Microsoft\\MSMail\\1.0]\r\n\"Store Root\"=\"C:\\\\old\\\\store\"\r\n"
+                                 "\"Signature\"=\"sent by old@example.org\"\r\n";
+    Restore(written("MSNSettings.reg", settings), 74, "old@example.org|{1}", "new@example.org|{2}");
+    EXPECT_EQ(L"sent by old@example.org", TextOf(strUsers + L"new@example.org" + strMail, L"Signature"));
+    EXPECT_EQ(L"<none>", TextOf(strUsers + L"new@example.org" + strMail, L"Store Root"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, strUsers + L"old@example.org"));
+    Restore(written("MSNSettings.reg", settings), 74, "old@example.org|{1}", "");
+    EXPECT_EQ(L"sent by old@example.org", TextOf(strUsers + L"old@example.org" + strMail, L"Signature"));
+    EXPECT_EQ(L"<none>", TextOf(strUsers + L"old@example.org" + strMail, L"Store Root"));
+}

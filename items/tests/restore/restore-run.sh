@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs the restore tests in two halves: the backup in the tests' Wine environment, the restore in
-# a second environment made fresh for another user, started and stopped here, bounded in time.
+# a second environment made fresh for another user, started and stopped here, bounded in time;
+# then the host checks the mail items' archive and the files they restored.
 #   restore-run.sh TOOLS MAIN_ENV SECOND_ENV items_restore_tests.exe
 # Both environments lie in the same build tree, which each sees as drive Y:, so the halves hand
 # the backup over through a folder there.
@@ -20,10 +21,13 @@ mkdir -p "$share"
 export ZELVO_RESTORE_SHARE="Y:\\$(realpath --relative-to="$build" "$share" | tr / '\\')"
 
 echo "== backing up in $main"
-timeout 300 "$tools/wine-run" "$main" "$program" --gtest_filter='RestoreSource.*'
+timeout 300 "$tools/wine-run" "$main" "$program" --gtest_filter='RestoreSource*'
 
 echo "== restoring in a fresh environment of user $other_user in $second"
 cleanup
 rm -rf "$second/pfx" "$second/home"
 second_env timeout 120 "$tools/wine-env.sh" start "$second"
 second_env timeout 300 "$tools/wine-run" "$second" "$program" --gtest_filter='RestoreTarget*'
+echo "== checking the mail items' archive and restored files on the host"
+timeout 180 /usr/bin/python3 -B "$(dirname "$0")/../mail/check-restored.py" "$share" "$second" "$build" \
+  "$(dirname "$program")/fixtures/mail"
