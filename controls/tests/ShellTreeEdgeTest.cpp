@@ -221,4 +221,35 @@ TEST_F(ShellTreeEdgeTest, TheRemovableAndCdRomDrivesAreReadWhenExpanded)
     }
 }
 
+TEST_F(ShellTreeEdgeTest, SelectPathFollowsTheFoldersOfThePathNotItsText)
+{
+    TempFolder folder;
+    for (const char* pszName : {"Data", "Database", "Database\\Deep"})
+        ASSERT_TRUE(folder.MakeFolder(pszName));
+    ASSERT_TRUE(m_host.FillFrom(folder.Path()));
+    CShellFolderTree& tree = m_host.m_tree;
+    struct Case
+    {
+        std::string path;
+        const char* pszSelected;   // NULL: not found
+    };
+    const Case cases[] = {
+        {folder.PathOf("Database\\Deep"), "Deep"},
+        {folder.PathOf("Data"), "Data"},
+        {folder.PathOf("Database"), "Database"},
+        {"", nullptr},
+        {folder.PathOf("Dat"), nullptr},
+        {folder.PathOf("Database\\Missing"), nullptr},
+    };
+    for (const Case& c : cases) {
+        tree.SelectItem(nullptr);
+        EXPECT_EQ(c.pszSelected != nullptr, tree.SelectPath(c.path.c_str()) == TRUE) << c.path;
+        if (c.pszSelected != nullptr) {
+            ASSERT_NE(nullptr, tree.GetSelectedItem()) << c.path;
+            EXPECT_EQ(CString(c.pszSelected), tree.GetItemText(tree.GetSelectedItem())) << c.path;
+            EXPECT_EQ(0, tree.GetSelectedPath().CompareNoCase(c.path.c_str())) << c.path;
+        }
+    }
+}
+
 }  // namespace
