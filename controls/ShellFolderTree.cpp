@@ -157,11 +157,6 @@ CString CShellFolderTree::GetSelectedPath() const
     return CPidl::GetPath(GetCaretPidl());
 }
 
-CString CShellFolderTree::GetCaretPath() const
-{
-    return GetSelectedPath();
-}
-
 LPITEMIDLIST CShellFolderTree::GetPidlFromPath(LPCSTR pszPath)
 {
     return CPidl::ParsePath(pszPath);
@@ -411,7 +406,7 @@ void CShellFolderTree::OnRButtonDown(UINT nFlags, POINT point)
     CMenu* pPopup = menu.GetSubMenu(0);
     if (pPopup == nullptr)
         return;
-    if (GetCaretPath().IsEmpty())
+    if (GetSelectedPath().IsEmpty())
         DisableAllMenuItems(pPopup->m_hMenu);
     ClientToScreen(&point);
     pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
@@ -420,7 +415,7 @@ void CShellFolderTree::OnRButtonDown(UINT nFlags, POINT point)
 void CShellFolderTree::OnProperties()
 {
     LPCITEMIDLIST pidl = GetCaretPidl();
-    if (GetCaretPath().IsEmpty())
+    if (GetSelectedPath().IsEmpty())
         return;
     SHELLEXECUTEINFOA info = {};
     info.cbSize = sizeof(info);
@@ -434,21 +429,21 @@ void CShellFolderTree::OnProperties()
 
 void CShellFolderTree::OnExplore()
 {
-    CString strPath = GetCaretPath();
+    CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty())
         CSystemActions::Current().ShellExecute(m_hWnd, "open", "explorer", "/e," + strPath, nullptr, SW_SHOWNORMAL);
 }
 
 void CShellFolderTree::OnOpen()
 {
-    CString strPath = GetCaretPath();
+    CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty())
         CSystemActions::Current().ShellExecute(m_hWnd, "open", "explorer", strPath, nullptr, SW_SHOWNORMAL);
 }
 
 void CShellFolderTree::OnFolderList()
 {
-    CString strPath = GetCaretPath();
+    CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty() && m_folderListHandler)
         m_folderListHandler(strPath);
 }

@@ -83,7 +83,6 @@ private:
     void AddFileEntry(HTREEITEM hParent, CShellFolderRecord* pRecord, IShellFolder* pFolder,
                       LPCITEMIDLIST pidlChild, LPCITEMIDLIST pidlAbsolute, DWORD dwAttributes);
     static int CALLBACK CompareItems(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
-    CString GetCaretPath() const;
 
     BOOL m_bShowFiles = FALSE;
     BOOL m_bShowHidden = FALSE;

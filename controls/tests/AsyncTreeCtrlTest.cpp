@@ -47,6 +47,14 @@ public:
         m_steps.clear();
         m_seenOn.clear();
     }
+    int Ticks()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int nTicks = 0;
+        for (const Step& step : m_steps)
+            nTicks += step.bTick ? 1 : 0;
+        return nTicks;
+    }
     std::vector<DWORD> SeenOn()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -54,6 +62,7 @@ public:
     }
 
     int m_nChildren = 3;
+    int m_nTicksWanted = 0;   // the fill lasts until the timer woke the worker this often
     BOOL m_bFail = FALSE;
     int m_nStarts = 0;
     int m_nStops = 0;
@@ -79,6 +88,8 @@ protected:
         // The worker's first wake-ups (the timer's and the progress event's) come before any fill.
         size_t nSteps = Steps().size();
         WaitForSteps(nSteps + 2);
+        for (DWORD dwStart = ::GetTickCount(); Ticks() < m_nTicksWanted && ::GetTickCount() - dwStart < kWindowWaitMs;)
+            ::WaitForSingleObject(m_hStepped, 100);
         if (m_bFail)
             return FALSE;
         for (int i = 0; i < m_nChildren; ++i) {
@@ -234,6 +245,21 @@ TEST_F(AsyncTreeTest, ClosingTheHostWithExpansionsQueuedLeavesNoWorker)
             ::CloseHandle(hThread);
         }
     }
+}
+
+TEST_F(AsyncTreeTest, WithATimerTheWorkerTicksWhileTheFillLasts)
+{
+    HTREEITEM hFolder = AddFolder("Folder");
+    m_tree.SetAnimation(10, nullptr, FALSE);
+    m_tree.m_nChildren = 1;
+    m_tree.m_nTicksWanted = 4;
+    m_tree.Expand(hFolder, TVE_EXPAND);
+    EXPECT_GE(m_tree.Ticks(), 4);
+    EXPECT_EQ(1, m_tree.m_nStops);
+    // The timer went with the fill: no step comes after it.
+    size_t nSteps = m_tree.Steps().size();
+    PumpPending();
+    EXPECT_EQ(nSteps, m_tree.Steps().size());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/tests/RunLogCapture.h"
 #include "mfc/Archive.h"
 #include "mfc/File.h"
+#include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
@@ -328,6 +329,61 @@ TEST_F(ShellSelectionTest, EveryPrefixOfASoundFileIsRefusedAndChangesNoState)
     }
     EXPECT_EQ(sound.size() - 1, prompts.Logged().size());
     EXPECT_EQ(before, m_host.Describe());
+}
+
+// The second process of the test below: this program again, run with only this test, which then
+// finds the folder, the file to load and the files to write in its environment (elsewhere it has
+// nothing to do).
+TEST(SelectionPeer, LoadsTheFileAndSavesItAgain)
+{
+    char szRoot[MAX_PATH] = "";
+    char szIn[MAX_PATH] = "";
+    char szOut[MAX_PATH] = "";
+    char szStates[MAX_PATH] = "";
+    if (!::GetEnvironmentVariableA("ZELVO_PEER_ROOT", szRoot, MAX_PATH) ||
+        !::GetEnvironmentVariableA("ZELVO_PEER_IN", szIn, MAX_PATH) ||
+        !::GetEnvironmentVariableA("ZELVO_PEER_OUT", szOut, MAX_PATH) ||
+        !::GetEnvironmentVariableA("ZELVO_PEER_STATES", szStates, MAX_PATH))
+        GTEST_SKIP() << "run by ASecondProcessTakesEveryStateAndSavesTheSameBytes";
+    ShellTreeHost host;
+    ASSERT_TRUE(host.Create(460, 20));
+    ASSERT_TRUE(host.FillFrom(szRoot));
+    ASSERT_TRUE(CShellSelectionList(&host.m_tree).Load(szIn));
+    ASSERT_TRUE(WriteWholeFile(szStates, host.Describe()));
+    ASSERT_TRUE(CShellSelectionList(&host.m_tree).Save(szOut));
+}
+
+TEST_F(ShellSelectionTest, ASecondProcessTakesEveryStateAndSavesTheSameBytes)
+{
+    TickSome();
+    std::string first = SavedFile("first.zbs");
+    char szProgram[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH));
+    std::string program = szProgram;
+    struct Variable
+    {
+        const char* pszName;
+        std::string value;
+    };
+    const Variable variables[] = {
+        {"ZELVO_PEER_ROOT", m_folder.Path()},
+        {"ZELVO_PEER_IN", m_files.PathOf("first.zbs")},
+        {"ZELVO_PEER_OUT", m_files.PathOf("peer.zbs")},
+        {"ZELVO_PEER_STATES", m_files.PathOf("peer-states.txt")},
+    };
+    for (const Variable& v : variables)
+        ::SetEnvironmentVariableA(v.pszName, v.value.c_str());
+    bool bEnded = false;
+    {
+        ProgramRun peer(program, "--gtest_filter=SelectionPeer.*", program.substr(0, program.rfind('\\')));
+        for (const Variable& v : variables)
+            ::SetEnvironmentVariableA(v.pszName, nullptr);
+        ASSERT_TRUE(peer.Started());
+        bEnded = peer.WaitForExit();
+    }
+    ASSERT_TRUE(bEnded);
+    EXPECT_EQ(m_host.Describe(), m_files.ReadBytes("peer-states.txt"));
+    EXPECT_EQ(first, m_files.ReadBytes("peer.zbs"));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // what cannot be named by a whole path is locked, what cannot be read expands empty without a
 // message box, a link to a folder opens one level per expansion, a shortcut to a folder is a file,
 // and sizes keep 64 bits.
+#include "controls/ShellFileList2.h"
 #include "controls/ShellFolderRecord.h"
 
 #include "classlib/ShellLink.h"
 #include "controls/tests/ShellTreeHost.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
 
@@ -219,6 +222,109 @@ TEST_F(ShellTreeEdgeTest, TheRemovableAndCdRomDrivesAreReadWhenExpanded)
         PumpPending();
         EXPECT_NE(nullptr, ChildHolding(nullptr, "zelvo-")) << pszDrive << "\n" << m_host.Describe();
     }
+}
+
+TEST_F(ShellTreeEdgeTest, SelectPathFollowsTheFoldersOfThePathNotItsText)
+{
+    TempFolder folder;
+    for (const char* pszName : {"Data", "Database", "Database\\Deep"})
+        ASSERT_TRUE(folder.MakeFolder(pszName));
+    ASSERT_TRUE(m_host.FillFrom(folder.Path()));
+    CShellFolderTree& tree = m_host.m_tree;
+    struct Case
+    {
+        std::string path;
+        const char* pszSelected;   // NULL: not found
+    };
+    const Case cases[] = {
+        {folder.PathOf("Database\\Deep"), "Deep"},
+        {folder.PathOf("Data"), "Data"},
+        {folder.PathOf("Database"), "Database"},
+        {"", nullptr},
+        {folder.PathOf("Dat"), nullptr},
+        {folder.PathOf("Database\\Missing"), nullptr},
+    };
+    for (const Case& c : cases) {
+        tree.SelectItem(nullptr);
+        EXPECT_EQ(c.pszSelected != nullptr, tree.SelectPath(c.path.c_str()) == TRUE) << c.path;
+        if (c.pszSelected != nullptr) {
+            ASSERT_NE(nullptr, tree.GetSelectedItem()) << c.path;
+            EXPECT_EQ(CString(c.pszSelected), tree.GetItemText(tree.GetSelectedItem())) << c.path;
+            EXPECT_EQ(0, tree.GetSelectedPath().CompareNoCase(c.path.c_str())) << c.path;
+        }
+    }
+}
+
+// The host forwards the list's check changes to it, as the backup page does.
+class CListBesideTree : public CWnd
+{
+public:
+    CShellFileList2* m_pList = nullptr;
+
+protected:
+    afx_msg void OnListCheck(NMHDR*, LRESULT*) { m_pList->ApplyRowCheck(-1); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CListBesideTree, CWnd)
+    ON_NOTIFY(CHECKLIST_CHANGE_NOTIFY, 1009, OnListCheck)
+END_MESSAGE_MAP()
+
+TEST_F(ShellTreeEdgeTest, TheFileListBesideTheTreeShowsAFolderAndCarriesClicksIntoTheTree)
+{
+    CListBesideTree window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "Backup folders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700, 420,
+                                nullptr, nullptr));
+    CShellFolderTree tree;
+    RECT rcTree = {4, 4, 304, 374};
+    ASSERT_TRUE(tree.Create(0x50800027, rcTree, &window, 1006));
+    ASSERT_TRUE(tree.Intilize());
+    tree.SetSystemImageList();
+    CPidl root;
+    root.Attach(CPidl::ParsePath(kBase));
+    tree.Fill(root.Get(), TRUE, FALSE);
+    CShellFileList2 list;
+    RECT rc = {308, 4, 680, 374};
+    ASSERT_TRUE(list.Create(&window, rc, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, 1009));
+    list.InsertColumn("Name", 230);
+    list.InsertColumn("Size", 110);
+    ASSERT_TRUE(list.SetStateImages(0));
+    list.SetOwnerTree(&tree);
+    window.m_pList = &list;
+
+    HTREEITEM hSized = tree.GetRootItem();
+    while (hSized != nullptr && tree.GetItemText(hSized) != "sized")
+        hSized = tree.GetNextSiblingItem(hSized);
+    ASSERT_NE(nullptr, hSized);
+    tree.Expand(hSized, TVE_EXPAND);
+    tree.SelectItem(hSized);
+    list.FillFromTreeItem(hSized);
+    ASSERT_GE(list.GetItemCount(), 5);
+    EXPECT_EQ(CShellRowEntry::kindFolder, list.GetRowEntry(0)->nKind) << "the folders come first";
+    int nSparse = -1;
+    for (int nRow = 0; nRow < list.GetItemCount(); ++nRow) {
+        if (list.GetItemText(nRow, 0).Find("sparse") >= 0)
+            nSparse = nRow;
+    }
+    ASSERT_GE(nSparse, 0);
+    EXPECT_EQ(CString("5.00 GB"), list.GetItemText(nSparse, 1));
+
+    // A click on the file's box ticks the file in the tree's record, and the folder has ticks below.
+    RECT rcIcon;
+    ASSERT_TRUE(list.GetItemRect(nSparse, &rcIcon, LVIR_ICON));
+    for (POINT pt = {rcIcon.left - 8, (rcIcon.top + rcIcon.bottom) / 2}; pt.x > 0 && list.GetCheckState(nSparse) == 1;
+         pt.x -= 4) {
+        list.SetItemState(nSparse, LVIS_SELECTED, LVIS_SELECTED);
+        ClickAt(list.m_hWnd, pt);
+        PumpPending();
+    }
+    EXPECT_EQ(2, list.GetCheckState(nSparse));
+    const CShellRowEntry* pRow = list.GetRowEntry(nSparse);
+    ASSERT_NE(nullptr, pRow->pFile);
+    EXPECT_EQ(2, pRow->pFile->GetState());
+    EXPECT_EQ(3, tree.GetItemCheckState(hSized));
+    SaveScreenshot(window.m_hWnd, "ShellTreeAndFileList");
+    window.DestroyWindow();
 }
 
 }  // namespace
