@@ -214,6 +214,11 @@ TEST_F(ShellTreeEdgeTest, AShortcutToAFolderIsAFile)
 
 TEST_F(ShellTreeEdgeTest, TheRemovableAndCdRomDrivesAreReadWhenExpanded)
 {
+    // Other test programs erase the disc folder and mount a small disk over the removable drive
+    // between the fixture script and this test, so the folders to find are made here again.
+    for (const char* pszFolder : {"R:\\zelvo-r", "R:\\zelvo-r\\inside", "S:\\zelvo-s"})
+        ASSERT_TRUE(::CreateDirectoryA(pszFolder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS)
+            << pszFolder;
     for (const char* pszDrive : {"R:\\", "S:\\"}) {
         CPidl drive;
         drive.Attach(CPidl::ParsePath(pszDrive));
