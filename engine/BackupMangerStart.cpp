@@ -7,6 +7,7 @@
 #include "engine/OneArchiveWorker.h"
 #include "engine/PathChecks.h"
 #include "engine/RestoreWorker.h"
+#include "engine/ValidateWorker.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
@@ -66,6 +67,8 @@ AFX_THREADPROC CBackupManger::WorkerProc(Worker nWorker)
         return &CVolumeSetWorker::ThreadProc;
     case workerRestore:
         return &CRestoreWorker::ThreadProc;
+    case workerValidate:
+        return &CValidateWorker::ThreadProc;
     default:
         return nullptr;
     }

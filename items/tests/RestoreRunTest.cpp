@@ -5,6 +5,7 @@
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
+#include "engine/ReportFiles.h"
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/Globals.h"
@@ -15,6 +16,9 @@
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowCreationCounter.h"
+#include "engine/RunOptions.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 
@@ -246,6 +250,38 @@ protected:
         return run;
     }
 
+    // Validates the backup as the test page does, its report the test log.
+    RestoreRun Validate()
+    {
+        const Form& form = GetParam();
+        RestoreRun run;
+        GetCurrentJob().SetPassword(form.pszPassword);
+        m_manager.m_report.LoadTemplate((TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str(),
+                                        "report_reg_b.html");
+        m_manager.m_report.SetMarker("<!--$BackupSt$-->");
+        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+        window.m_onMessage = [](CMessageRecorder::Record& r) {
+            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 15 || r.wParam == 24 || r.wParam == 25) && r.bSent)
+                r.strText = reinterpret_cast<LPCSTR>(r.lParam);
+        };
+        run.nStart = m_manager.StartValidate(window.GetHwnd(), m_strBackupPath,
+                                             form.nStorage == CProjectData::storageOneFile ? 1 : 0, 1);
+        if (run.nStart == 0) {
+            run.bEnded = PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000) != FALSE;
+            HANDLE hThread = m_manager.GetWorkerThread();
+            EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+            PumpPending();
+        }
+        run.records = window.Records();
+        for (const auto& r : run.records) {
+            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 16 || r.wParam == 17)) {
+                run.nFinalStatus = (UINT)r.wParam;
+                run.nFinalValue = r.lParam;
+            }
+        }
+        return run;
+    }
+
     // Every file of the source, as it was, at the path the mapping gives.
     void ExpectRestored(const std::function<std::string(const std::string&)>& placeOf)
     {
@@ -331,6 +367,244 @@ TEST_P(RestoreRunTest, EveryFileComesBackElsewhere)
     ExpectRestored([&flat](const std::string& path) { return flat + path.substr(path.rfind('\\')); });
 }
 
+TEST_P(RestoreRunTest, AGoodBackupValidates)
+{
+    RestoreRun run = Validate();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_TRUE(run.bEnded);
+    EXPECT_EQ(17u, run.nFinalStatus);
+    EXPECT_EQ(0, run.nFinalValue);
+    size_t nPassed = 0, nFailed = 0;
+    for (const auto& r : run.records) {
+        nPassed += r.nMessage == WM_JOB_STATUS && r.wParam == 25;
+        nFailed += r.nMessage == WM_JOB_STATUS && r.wParam == 24;
+    }
+    EXPECT_EQ(0u, nFailed);
+    EXPECT_LE(m_files.size(), nPassed);
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_PASSED)));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(GetTestLogPath()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, RestoreRunTest, ::testing::ValuesIn(g_forms));
+
+// The same backups where something goes wrong, or the user's files are in the way.
+class RestoreErrorTest : public RestoreRunTest
+{
+protected:
+    // Flips a byte in the middle of the stored data of the entry of a one-file backup.
+    void DamageEntry(const std::string& sourcePath)
+    {
+        CZipArchive zip;
+        zip.Open(m_strBackupPath, CZipArchive::zipOpenReadOnly);
+        CString strName = CString(sourcePath.c_str()).Mid(0, 1) + sourcePath.substr(2).c_str();
+        int nIndex = zip.FindFile(strName);
+        ASSERT_GE(nIndex, 0) << (LPCSTR)strName;
+        CZipFileHeader header;
+        ASSERT_TRUE(zip.GetFileInfo(header, (WORD)nIndex));
+        zip.Close();
+        std::string bytes = ReadWholeFile((LPCSTR)m_strBackupPath);
+        size_t nLocal = header.m_uOffset;
+        size_t nData = nLocal + 30 + (BYTE)bytes[nLocal + 26] + 256 * (BYTE)bytes[nLocal + 27] + (BYTE)bytes[nLocal + 28] +
+                       256 * (BYTE)bytes[nLocal + 29];
+        bytes[nData + header.m_uComprSize / 2] ^= 0x5A;
+        ASSERT_TRUE(WriteWholeFile((LPCSTR)m_strBackupPath, bytes));
+    }
+};
+
+const Form g_oneForms[] = {g_forms[0]};
+const Form g_setForms[] = {g_forms[5]};
+const Form g_passwordForms[] = {g_forms[2]};
+const Form g_partsForms[] = {g_forms[1]};
+
+class RestoreOnePartTest : public RestoreErrorTest
+{
+};
+class RestoreSetTest : public RestoreErrorTest
+{
+};
+class RestorePasswordTest : public RestoreErrorTest
+{
+};
+class RestorePartsTest : public RestoreErrorTest
+{
+};
+
+TEST_P(RestorePartsTest, AMissingPartIsAskedForAndFoundWhereItWasMoved)
+{
+    std::string part = std::string((LPCSTR)m_strBackupPath, m_strBackupPath.GetLength() - 4) + ".000";
+    std::string moved = m_work.PathOf("moved");
+    m_work.MakeFolder("moved");
+    ASSERT_TRUE(::MoveFileA(part.c_str(), (moved + "\\Restorable.000").c_str()));
+    {
+        // Unattended: the part is reported missing, the run fails.
+        UnattendedPrompts prompts;
+        RestoreRun run = Validate();
+        ASSERT_EQ(0, run.nStart);
+        EXPECT_EQ(16u, run.nFinalStatus);
+        CString strLine;
+        AfxFormatString1(strLine, IDS_VOLUME_NOT_FOUND, "Restorable.000");
+        EXPECT_NE(-1, m_manager.m_report.GetText().Find(strLine));
+    }
+    PromptScript script;
+    script.ExpectDialog("TreeSelect", IDOK, moved.c_str());
+    RestoreRun run = Validate();
+    EXPECT_EQ(17u, run.nFinalStatus);
+    EXPECT_EQ(0, run.nFinalValue);
+}
+
+TEST_P(RestoreOnePartTest, NoBackupIsNine)
+{
+    EXPECT_EQ(9, m_manager.OpenBackupForRestore(""));
+    EXPECT_EQ(9, m_manager.OpenBackupForRestore(m_work.PathOf("nowhere.zbm").c_str()));
+}
+
+TEST_P(RestoreOnePartTest, ADamagedEntryLeavesTheFileInItsPlaceAsItWas)
+{
+    std::string damaged = m_source + "\\Folder0\\f0_1.txt";
+    DamageEntry(damaged);
+    ASSERT_TRUE(WriteWholeFile(damaged, "the user's own copy"));
+    GetGlobals().m_settings.m_nResFileType = 2;
+    GetGlobals().m_settings.m_nResLocationType = 0;
+    RestoreRun run = Restore(m_source);
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(6u, run.nFinalStatus);
+    EXPECT_EQ(1, run.nFinalValue);
+    EXPECT_EQ("the user's own copy", ReadWholeFile(damaged));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((damaged + ".zrestore").c_str()));
+    CString strReport = m_manager.m_report.GetText();
+    CString strLine;
+    AfxFormatString1(strLine, IDS_RESTORE_FILE_FAILED, damaged.c_str());
+    EXPECT_NE(-1, strReport.Find(strLine));
+    EXPECT_EQ(-1, strReport.Find(LoadText(IDS_RESTORE_DONE)));
+    EXPECT_EQ(1, m_manager.GetRestoreFailures());
+    // The other files came back all the same.
+    EXPECT_EQ(m_files[m_source + "\\Folder2\\f2_3.txt"].bytes, ReadWholeFile(m_source + "\\Folder2\\f2_3.txt"));
+}
+
+TEST_P(RestoreOnePartTest, AFileInTheWayIsReplacedByThePreference)
+{
+    // ResFileType: 0 never, 1 only a file not newer than the stored one, 2 always.
+    struct Case
+    {
+        int nType;
+        bool bTargetOlder;
+        bool bReplaced;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, false}, {1, true, true}, {2, false, true}};
+    std::string target = m_source + "\\Folder1\\f1_5.txt";
+    for (const Case& c : cases) {
+        ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(WriteWholeFile(target, "in the way"));
+        HANDLE h = ::CreateFileA(target.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        ULONGLONG uTime = m_files[target].uWriteTime + (c.bTargetOlder ? -864000000000ll : 864000000000ll);
+        FILETIME ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
+        ::SetFileTime(h, nullptr, nullptr, &ft);
+        ::CloseHandle(h);
+        GetGlobals().m_settings.m_nResFileType = c.nType;
+        GetGlobals().m_settings.m_nResLocationType = 0;
+        RestoreRun run = Restore(m_source);
+        ASSERT_EQ(0, run.nStart);
+        EXPECT_EQ(6u, run.nFinalStatus);
+        EXPECT_EQ(0, run.nFinalValue) << c.nType;
+        EXPECT_EQ(c.bReplaced ? m_files[target].bytes : std::string("in the way"), ReadWholeFile(target)) << c.nType;
+    }
+}
+
+TEST_P(RestoreOnePartTest, NothingChosenIsThirteen)
+{
+    MyFilesTree restoreTree;
+    CMyFilesItem page;
+    ASSERT_TRUE(ReadBackupTrailer(m_strBackupPath));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(m_strBackupPath));
+    page.SetTreeWnd(restoreTree.GetHwnd());
+    ASSERT_EQ(0, page.FillPage(restoreTree.GetHwnd(), restoreTree.Tree().InsertItem("My Files")));
+    m_manager.SetItem(CBackupManger::slotMyFiles, &page);
+    EXPECT_EQ(13, m_manager.StartRestore(nullptr));
+    EXPECT_FALSE(m_manager.IsWorkerRunning());
+    m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+}
+
+TEST_P(RestoreOnePartTest, AFlippedByteFailsTheValidationWithItsName)
+{
+    std::string damaged = m_source + "\\Folder0\\f0_1.txt";
+    DamageEntry(damaged);
+    RestoreRun run = Validate();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(16u, run.nFinalStatus);
+    EXPECT_EQ(1, run.nFinalValue);
+    std::vector<std::string> failed;
+    for (const auto& r : run.records) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 24)
+            failed.push_back((LPCSTR)r.strText);
+    }
+    std::string stored = "C" + damaged.substr(2);
+    EXPECT_EQ(std::vector<std::string>{stored}, failed);
+    CString strLine;
+    AfxFormatString1(strLine, IDS_VERIFY_FAILED_ENTRY, stored.c_str());
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(strLine));
+}
+
+TEST_P(RestoreSetTest, AFlippedOrCutCopyFailsTheValidation)
+{
+    // The catalog knows each copy's CRC and length.
+    std::string copy = std::string((LPCSTR)m_strBackupPath) + "\\C" + m_source.substr(2) + "\\Folder2\\f2_3.txt";
+    std::string bytes = ReadWholeFile(copy);
+    ASSERT_FALSE(bytes.empty()) << copy;
+    for (const std::string& damaged : {std::string(bytes).replace(10, 1, 1, (char)(bytes[10] ^ 1)), bytes.substr(0, bytes.size() - 3)}) {
+        ASSERT_TRUE(WriteWholeFile(copy, damaged));
+        RestoreRun run = Validate();
+        ASSERT_EQ(0, run.nStart);
+        EXPECT_EQ(16u, run.nFinalStatus);
+        EXPECT_EQ(1, run.nFinalValue);
+    }
+}
+
+TEST_P(RestoreSetTest, ASetWithoutItsCatalogIsSeventeen)
+{
+    ASSERT_TRUE(::DeleteFileA((std::string((LPCSTR)m_strBackupPath) + "\\index.zdx").c_str()));
+    ASSERT_TRUE(ReadVolumeSetHeader(m_strBackupPath));
+    WindowCreationCounter windows;
+    EXPECT_EQ(17, m_manager.OpenBackupForRestore(m_strBackupPath));
+    // The wait dialog was shown meanwhile, and is gone.
+    EXPECT_LT(0, windows.Count());
+    EXPECT_EQ(nullptr, ::FindWindowA(nullptr, "Opening the backup"));
+}
+
+TEST_P(RestorePasswordTest, TheCancelledPasswordIsEleven)
+{
+    ASSERT_TRUE(ReadBackupTrailer(m_strBackupPath));
+    PromptScript script;
+    script.ExpectDialog("Password", IDOK, "wrong");
+    script.ExpectMessageBox(IDOK, LoadText(IDS_WRONG_PASSWORD));
+    script.ExpectDialog("Password", IDCANCEL);
+    EXPECT_EQ(11, m_manager.OpenBackupForRestore(m_strBackupPath));
+    EXPECT_TRUE(GetCurrentJob().GetPassword().IsEmpty());
+}
+
+TEST_P(RestorePasswordTest, AnUnattendedRestoreTakesTheJobsPasswordAndShowsNoWindow)
+{
+    RunOptions& options = GetRunOptions();
+    BOOL bSaved = options.bUnattended;
+    options.bUnattended = TRUE;
+    GetCurrentJob().SetPassword(GetParam().pszPassword);
+    UnattendedPrompts prompts;
+    WindowCreationCounter windows;
+    EXPECT_TRUE(ReadBackupTrailer(m_strBackupPath));
+    EXPECT_EQ(0, m_manager.OpenBackupForRestore(m_strBackupPath));
+    EXPECT_EQ(0, windows.Count());
+    EXPECT_TRUE(prompts.Logged().empty());
+    // Under another password nothing is asked either: the safe answer gives up.
+    m_manager.CloseArchive();
+    GetCurrentJob().SetPassword("not it");
+    EXPECT_EQ(11, m_manager.OpenBackupForRestore(m_strBackupPath));
+    EXPECT_EQ(0, windows.Count());
+    options.bUnattended = bSaved;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePart, RestoreOnePartTest, ::testing::ValuesIn(g_oneForms));
+INSTANTIATE_TEST_SUITE_P(Set, RestoreSetTest, ::testing::ValuesIn(g_setForms));
+INSTANTIATE_TEST_SUITE_P(Parts, RestorePartsTest, ::testing::ValuesIn(g_partsForms));
+INSTANTIATE_TEST_SUITE_P(ZipPassword, RestorePasswordTest, ::testing::ValuesIn(g_passwordForms));
 
 }  // namespace
