@@ -7,6 +7,7 @@
 #include "engine/OneArchiveWorker.h"
 #include "engine/PathChecks.h"
 #include "engine/RestoreWorker.h"
+#include "engine/UpdateWorker.h"
 #include "engine/ValidateWorker.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
@@ -67,6 +68,10 @@ AFX_THREADPROC CBackupManger::WorkerProc(Worker nWorker)
         return &CVolumeSetWorker::ThreadProc;
     case workerRestore:
         return &CRestoreWorker::ThreadProc;
+    case workerUpdate:
+        return &CUpdateWorker::ThreadProcUpdate;
+    case workerSynchronise:
+        return &CUpdateWorker::ThreadProcSynchronise;
     case workerValidate:
         return &CValidateWorker::ThreadProc;
     default:
@@ -116,7 +121,10 @@ int CBackupManger::StartBackup(HWND hWindow)
 {
     CCurrentJob& project = GetCurrentJob();
     Worker nWorker = ChooseBackupWorker(project.m_nStorage, project.m_nBackupType, BackupExists(project));
-    if (nWorker == workerNone || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
+    // A volume set is brought up to date only by a new backup for now.
+    BOOL bSetUpdate = project.m_nStorage == CProjectData::storageVolumeSet &&
+                      (nWorker == workerUpdate || nWorker == workerSynchronise);
+    if (nWorker == workerNone || bSetUpdate || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
         LogPrintf("StartBackup refused: storage %d, backup type %d, worker %d%s", project.m_nStorage,
                   project.m_nBackupType, (int)nWorker, IsWorkerRunning() ? ", a job is running" : "");
         return startRefused;

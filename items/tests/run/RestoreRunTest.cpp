@@ -137,27 +137,13 @@ protected:
         for (auto& file : m_files)
             file.second = ReadState(file.first);
 
-        CCurrentJob& job = GetCurrentJob();
-        job.ResetToDefaults();
-        job.m_strName = "Restorable";
-        job.m_strFolder = m_work.PathOf("backup").c_str();
-        job.m_nStorage = form.nStorage;
-        job.m_nMediaKind = CProjectData::mediaFolder;
-        job.m_nVolumeSize0 = (int)form.nVolumeSize;
-        job.m_nProtection = form.nProtection;
-        job.SetPassword(form.pszPassword);
-        job.m_strBackupFileName = "Restorable.zbm";
-        job.BuildBackupFileName();
-        m_manager.SetItem(CBackupManger::slotMyFiles, &m_myFiles);
-        m_manager.ClearData();
-        StartReport(m_manager);
+        SetUpJob(0);
         m_myFiles.SetTreeWnd(m_tree.GetHwnd());
         ASSERT_NE(nullptr, m_tree.AddFolder(m_source.c_str(), 2));
-        CString strDataFile;
-        ASSERT_EQ(0, m_myFiles.Backup(strDataFile));
-        JobRun run = RunBackup(m_manager);
+        JobRun run = Back();
         ASSERT_EQ(10u, run.nFinalStatus);
         ASSERT_EQ(0, run.nFinalValue);
+        CCurrentJob& job = GetCurrentJob();
         m_strBackupPath = form.nStorage == CProjectData::storageOneFile ? job.GetBackupFilePath()
                                                                          : CString(m_work.PathOf("backup\\Restorable").c_str());
         m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
@@ -177,6 +163,35 @@ protected:
         GetCurrentJob().CleanupBackupTempDir();
         GetCurrentJob().ResetToDefaults();
         ClearAttributes(m_work.Path());
+    }
+
+    // The job of the form, a new backup (0) or an update (1, 2), with My Files as the only item.
+    void SetUpJob(int nBackupType)
+    {
+        const Form& form = GetParam();
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetToDefaults();
+        job.m_strName = "Restorable";
+        job.m_strFolder = m_work.PathOf("backup").c_str();
+        job.m_nStorage = form.nStorage;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_nVolumeSize0 = (int)form.nVolumeSize;
+        job.m_nProtection = form.nProtection;
+        job.SetPassword(form.pszPassword);
+        job.m_strBackupFileName = "Restorable.zbm";
+        job.BuildBackupFileName();
+        job.m_nBackupType = nBackupType;
+        m_manager.SetItem(CBackupManger::slotMyFiles, &m_myFiles);
+        m_manager.ClearData();
+        StartReport(m_manager);
+    }
+
+    // The backup (or update) of the source folder ticked in the tree, as the driver runs it.
+    JobRun Back(const std::function<void(CMessageRecorder::Record&)>& hook = nullptr)
+    {
+        CString strDataFile;
+        EXPECT_EQ(0, m_myFiles.Backup(strDataFile));
+        return RunBackup(m_manager, hook);
     }
 
     void AddFile(const std::string& relative, const std::string& bytes)
@@ -602,6 +617,134 @@ TEST_P(RestorePasswordTest, AnUnattendedRestoreTakesTheJobsPasswordAndShowsNoWin
     options.bUnattended = bSaved;
 }
 
+// Updates of one-file backups after the tree changed.
+class UpdateRunTest : public RestoreErrorTest
+{
+protected:
+    // A file added, one changed (newer), one deleted since the backup.
+    void ChangeTree()
+    {
+        AddFile("Folder0\\added.txt", MakeBytes(3333, 99, true));
+        m_files[m_source + "\\Folder0\\added.txt"] = ReadState(m_source + "\\Folder0\\added.txt");
+        std::string changed = m_source + "\\Folder1\\f1_3.txt";
+        ASSERT_TRUE(WriteWholeFile(changed, "new bytes of a changed file"));
+        HANDLE h = ::CreateFileA(changed.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ULONGLONG uTime = m_files[changed].uWriteTime + 36000000000ull;
+        FILETIME ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
+        ::SetFileTime(h, nullptr, nullptr, &ft);
+        ::CloseHandle(h);
+        m_files[changed] = ReadState(changed);
+        m_deleted = m_source + "\\Folder2\\f2_5.txt";
+        ASSERT_TRUE(::DeleteFileA(m_deleted.c_str()));
+        m_files.erase(m_deleted);
+    }
+    std::string CountLine(UINT nId, int nCount)
+    {
+        CString strLine;
+        AfxFormatString1(strLine, nId, std::to_string(nCount).c_str());
+        return (LPCSTR)strLine;
+    }
+    bool Reported(const std::string& line) { return m_manager.m_report.GetText().Find(line.c_str()) != -1; }
+
+    std::string m_deleted;
+};
+
+TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
+{
+    const Form& form = GetParam();
+    std::string trailer = Tail((LPCSTR)m_strBackupPath, 80);
+    ChangeTree();
+    for (int nType : {1, 2}) {
+        SetUpJob(nType);
+        JobRun run = Back();
+        ASSERT_EQ(0, run.nStart);
+        EXPECT_EQ(10u, run.nFinalStatus) << nType;
+        EXPECT_EQ(0, run.nFinalValue);
+        // The second run finds everything up to date.
+        EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_ADDED, nType == 1 ? 1 : 0))) << nType;
+        EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_UPDATED, nType == 1 ? 1 : 0))) << nType;
+        if (nType == 2) {
+            EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_DELETED, 1)));
+        }
+        // The trailer is the same, the password flag with it.
+        EXPECT_EQ(trailer, Tail((LPCSTR)m_strBackupPath, 80));
+        // Type 1 keeps the deleted file's entry, type 2 removes it.
+        if (form.nProtection != 1) {
+            std::map<std::string, std::string> stored =
+                ReadZip((LPCSTR)m_strBackupPath, nullptr, form.nProtection == 2 ? form.pszPassword : nullptr);
+            EXPECT_EQ(nType == 1 ? 1u : 0u, stored.count("C" + m_deleted.substr(2))) << nType;
+        }
+        if (nType == 1) {
+            m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+            m_manager.ClearData();
+            GetCurrentJob().ResetToDefaults();
+            std::string elsewhere = m_work.PathOf("type1");
+            GetGlobals().m_settings.m_nResLocationType = 1;
+            GetGlobals().m_settings.m_strResLocation = elsewhere.c_str();
+            RestoreRun restore = Restore(elsewhere);
+            EXPECT_EQ(6u, restore.nFinalStatus);
+            ExpectRestored([&elsewhere](const std::string& path) { return elsewhere + path.substr(2); });
+        }
+    }
+    m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+    m_manager.ClearData();
+    GetCurrentJob().ResetToDefaults();
+    std::string elsewhere = m_work.PathOf("type2");
+    GetGlobals().m_settings.m_nResLocationType = 1;
+    GetGlobals().m_settings.m_strResLocation = elsewhere.c_str();
+    RestoreRun restore = Restore(elsewhere);
+    EXPECT_EQ(6u, restore.nFinalStatus);
+    ExpectRestored([&elsewhere](const std::string& path) { return elsewhere + path.substr(2); });
+    // Type 2 removed exactly the deleted file's entry.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((elsewhere + m_deleted.substr(2)).c_str()));
+    RestoreRun check = Validate();
+    EXPECT_EQ(17u, check.nFinalStatus) << form.pszName;
+}
+
+TEST_P(UpdateRunTest, AStoppedUpdateLeavesABackupThatValidates)
+{
+    ChangeTree();
+    SetUpJob(2);
+    JobRun run = Back([this](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == 5)
+            m_manager.GetJobControl().RequestStop();
+    });
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_EQ("ZM30", Tail((LPCSTR)m_strBackupPath, 80).substr(4, 4));
+    RestoreRun check = Validate();
+    EXPECT_EQ(17u, check.nFinalStatus);
+}
+
+TEST_P(UpdateRunTest, AnotherPasswordIsRefusedAndTheBackupUntouched)
+{
+    const Form& form = GetParam();
+    std::string before = ReadWholeFile((LPCSTR)m_strBackupPath);
+    ChangeTree();
+    SetUpJob(1);
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nProtection = form.nProtection == 0 ? 2 : form.nProtection;
+    job.SetPassword("Another One");
+    JobRun run = Back();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_TRUE(Reported((LPCSTR)LoadText(IDS_UPDATE_PROTECTION_REFUSED)));
+    EXPECT_TRUE(before == ReadWholeFile((LPCSTR)m_strBackupPath));
+}
+
+TEST_P(RestorePartsTest, AnUpdateOfSeveralPartsIsRefusedAndTheBackupUntouched)
+{
+    std::string before = ReadWholeFile((LPCSTR)m_strBackupPath);
+    SetUpJob(2);
+    JobRun run = Back();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_UPDATE_PARTS_REFUSED)));
+    EXPECT_TRUE(before == ReadWholeFile((LPCSTR)m_strBackupPath));
+}
+
+const Form g_updateForms[] = {g_forms[0], g_forms[2], g_forms[3]};
+INSTANTIATE_TEST_SUITE_P(OneFile, UpdateRunTest, ::testing::ValuesIn(g_updateForms));
 INSTANTIATE_TEST_SUITE_P(OnePart, RestoreOnePartTest, ::testing::ValuesIn(g_oneForms));
 INSTANTIATE_TEST_SUITE_P(Set, RestoreSetTest, ::testing::ValuesIn(g_setForms));
 INSTANTIATE_TEST_SUITE_P(Parts, RestorePartsTest, ::testing::ValuesIn(g_partsForms));
