@@ -121,10 +121,7 @@ int CBackupManger::StartBackup(HWND hWindow)
 {
     CCurrentJob& project = GetCurrentJob();
     Worker nWorker = ChooseBackupWorker(project.m_nStorage, project.m_nBackupType, BackupExists(project));
-    // A volume set is brought up to date only by a new backup for now.
-    BOOL bSetUpdate = project.m_nStorage == CProjectData::storageVolumeSet &&
-                      (nWorker == workerUpdate || nWorker == workerSynchronise);
-    if (nWorker == workerNone || bSetUpdate || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
+    if (nWorker == workerNone || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
         LogPrintf("StartBackup refused: storage %d, backup type %d, worker %d%s", project.m_nStorage,
                   project.m_nBackupType, (int)nWorker, IsWorkerRunning() ? ", a job is running" : "");
         return startRefused;

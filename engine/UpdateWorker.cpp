@@ -4,6 +4,7 @@
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/SetUpdateWorker.h"
 #include "engine/TrailerRecord.h"
 #include "foundation/RunLog.h"
 #include "mfc/DWordArray.h"
@@ -50,16 +51,24 @@ CUpdateWorker::CUpdateWorker(CJobControl& job, BOOL bSynchronise) : CBackupWorke
 {
 }
 
+UINT CUpdateWorker::RunFor(CJobControl& job, BOOL bSynchronise)
+{
+    if (GetCurrentJob().m_nStorage == CProjectData::storageVolumeSet) {
+        CSetUpdateWorker worker(job, bSynchronise);
+        return worker.Run();
+    }
+    CUpdateWorker worker(job, bSynchronise);
+    return worker.Run();
+}
+
 UINT CUpdateWorker::ThreadProcUpdate(LPVOID pParam)
 {
-    CUpdateWorker worker(*static_cast<CJobControl*>(pParam), FALSE);
-    return worker.Run();
+    return RunFor(*static_cast<CJobControl*>(pParam), FALSE);
 }
 
 UINT CUpdateWorker::ThreadProcSynchronise(LPVOID pParam)
 {
-    CUpdateWorker worker(*static_cast<CJobControl*>(pParam), TRUE);
-    return worker.Run();
+    return RunFor(*static_cast<CJobControl*>(pParam), TRUE);
 }
 
 BOOL CUpdateWorker::CheckUpdatePolicy(int nPolicy, BOOL bSplit, int nFound, time_t tStored, BOOL bSourceTimeKnown,
@@ -177,7 +186,7 @@ BOOL CUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
     }
     int nIndex = -1;
     // The job's own data files are written anew by every run: they always replace their entry.
-    BOOL bCatalog = IsCatalogFile(file.m_strPath);
+    BOOL bCatalog = IsJobDataFile(file.m_strPath);
     BOOL bWrite = CheckUpdatePolicy(bCatalog ? 0 : Engine().GetVolumeSizeRecord().m_nUpdatePolicy, FALSE, nFound,
                                     tStored, tSource != 0, tSource, nIndex);
     if (nIndex >= 0 && nIndex < (int)m_seen.size())
@@ -270,14 +279,6 @@ BOOL CUpdateWorker::CloseWithTrailer()
         return FALSE;
     }
     return TRUE;
-}
-
-BOOL CUpdateWorker::IsCatalogFile(const CString& strPath) const
-{
-    // The items and the manager write their data files into the job's temporary folder.
-    CString strTemp = Project().GetBackupTempDir();
-    return !strTemp.IsEmpty() && strPath.GetLength() > strTemp.GetLength() &&
-           strPath.Left(strTemp.GetLength()).CompareNoCase(strTemp) == 0 && strPath[strTemp.GetLength()] == '\\';
 }
 
 void CUpdateWorker::ReportCount(UINT nStringId, int nCount)

@@ -16,6 +16,7 @@ class CUpdateWorker : public CBackupWorker
 public:
     CUpdateWorker(CJobControl& job, BOOL bSynchronise);
 
+    // The threads of both forms; a volume set is updated by CSetUpdateWorker.
     static UINT ThreadProcUpdate(LPVOID pParam);
     static UINT ThreadProcSynchronise(LPVOID pParam);
 
@@ -30,6 +31,7 @@ protected:
     void UndoFailedBackup() override;
 
 private:
+    static UINT RunFor(CJobControl& job, BOOL bSynchronise);
     // The stored protection against the job's; FALSE (report line) when they differ.
     BOOL CheckStoredProtection(int nLastPart, const CString& strStored);
     // Writes one file; FALSE when the job fails or stops.
@@ -38,9 +40,6 @@ private:
     // Closes the archive and appends the trailer again. FALSE when that fails.
     BOOL CloseWithTrailer();
     void ReportCount(UINT nStringId, int nCount);
-    // One of the job's own data files, in its temporary folder (rewritten every run, it counts as
-    // unchanged).
-    BOOL IsCatalogFile(const CString& strPath) const;
 
     BOOL m_bSynchronise;
     std::vector<BYTE> m_seen;

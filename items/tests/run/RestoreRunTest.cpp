@@ -645,6 +645,28 @@ protected:
         return (LPCSTR)strLine;
     }
     bool Reported(const std::string& line) { return m_manager.m_report.GetText().Find(line.c_str()) != -1; }
+    bool IsSet() const { return GetParam().nStorage == CProjectData::storageVolumeSet; }
+    // What must stay as it was when an update is refused: the backup file, or the set's catalog.
+    std::string Untouched() const
+    {
+        std::string path = (LPCSTR)m_strBackupPath;
+        return IsSet() ? ReadWholeFile(path + "\\index.zdx") + ReadWholeFile(path + "\\indexq.zdx")
+                       : ReadWholeFile(path);
+    }
+    // The trailer of a one-file backup (a set has none).
+    std::string Trailer() const { return IsSet() ? std::string() : Tail((LPCSTR)m_strBackupPath, 80); }
+    // Whether the backup still holds the file's entry.
+    bool Holds(const std::string& path)
+    {
+        const Form& form = GetParam();
+        std::string stored = "C" + path.substr(2);
+        if (IsSet())
+            return ::GetFileAttributesA(((LPCSTR)m_strBackupPath + std::string("\\") + stored +
+                                         (form.nProtection == 2 ? ".bf0" : "")).c_str()) != INVALID_FILE_ATTRIBUTES;
+        std::map<std::string, std::string> entries =
+            ReadZip((LPCSTR)m_strBackupPath, nullptr, form.nProtection == 2 ? form.pszPassword : nullptr);
+        return entries.count(stored) != 0;
+    }
 
     std::string m_deleted;
 };
@@ -652,7 +674,7 @@ protected:
 TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
 {
     const Form& form = GetParam();
-    std::string trailer = Tail((LPCSTR)m_strBackupPath, 80);
+    std::string trailer = Trailer();
     ChangeTree();
     for (int nType : {1, 2}) {
         SetUpJob(nType);
@@ -667,12 +689,10 @@ TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
             EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_DELETED, 1)));
         }
         // The trailer is the same, the password flag with it.
-        EXPECT_EQ(trailer, Tail((LPCSTR)m_strBackupPath, 80));
+        EXPECT_EQ(trailer, Trailer());
         // Type 1 keeps the deleted file's entry, type 2 removes it.
         if (form.nProtection != 1) {
-            std::map<std::string, std::string> stored =
-                ReadZip((LPCSTR)m_strBackupPath, nullptr, form.nProtection == 2 ? form.pszPassword : nullptr);
-            EXPECT_EQ(nType == 1 ? 1u : 0u, stored.count("C" + m_deleted.substr(2))) << nType;
+            EXPECT_EQ(nType == 1, Holds(m_deleted)) << nType;
         }
         if (nType == 1) {
             m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
@@ -711,7 +731,9 @@ TEST_P(UpdateRunTest, AStoppedUpdateLeavesABackupThatValidates)
     });
     ASSERT_EQ(0, run.nStart);
     EXPECT_EQ(11u, run.nFinalStatus);
-    EXPECT_EQ("ZM30", Tail((LPCSTR)m_strBackupPath, 80).substr(4, 4));
+    if (!IsSet()) {
+        EXPECT_EQ("ZM30", Tail((LPCSTR)m_strBackupPath, 80).substr(4, 4));
+    }
     RestoreRun check = Validate();
     EXPECT_EQ(17u, check.nFinalStatus);
 }
@@ -719,7 +741,7 @@ TEST_P(UpdateRunTest, AStoppedUpdateLeavesABackupThatValidates)
 TEST_P(UpdateRunTest, AnotherPasswordIsRefusedAndTheBackupUntouched)
 {
     const Form& form = GetParam();
-    std::string before = ReadWholeFile((LPCSTR)m_strBackupPath);
+    std::string before = Untouched();
     ChangeTree();
     SetUpJob(1);
     CCurrentJob& job = GetCurrentJob();
@@ -729,7 +751,7 @@ TEST_P(UpdateRunTest, AnotherPasswordIsRefusedAndTheBackupUntouched)
     ASSERT_EQ(0, run.nStart);
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_TRUE(Reported((LPCSTR)LoadText(IDS_UPDATE_PROTECTION_REFUSED)));
-    EXPECT_TRUE(before == ReadWholeFile((LPCSTR)m_strBackupPath));
+    EXPECT_TRUE(before == Untouched());
 }
 
 TEST_P(RestorePartsTest, AnUpdateOfSeveralPartsIsRefusedAndTheBackupUntouched)
@@ -743,7 +765,7 @@ TEST_P(RestorePartsTest, AnUpdateOfSeveralPartsIsRefusedAndTheBackupUntouched)
     EXPECT_TRUE(before == ReadWholeFile((LPCSTR)m_strBackupPath));
 }
 
-const Form g_updateForms[] = {g_forms[0], g_forms[2], g_forms[3]};
+const Form g_updateForms[] = {g_forms[0], g_forms[2], g_forms[3], g_forms[5], g_forms[6]};
 INSTANTIATE_TEST_SUITE_P(OneFile, UpdateRunTest, ::testing::ValuesIn(g_updateForms));
 INSTANTIATE_TEST_SUITE_P(OnePart, RestoreOnePartTest, ::testing::ValuesIn(g_oneForms));
 INSTANTIATE_TEST_SUITE_P(Set, RestoreSetTest, ::testing::ValuesIn(g_setForms));
