@@ -575,6 +575,23 @@ TEST_P(RestoreSetTest, AFlippedOrCutCopyFailsTheValidation)
     }
 }
 
+TEST_P(RestoreSetTest, AMissingCopyAbortedEndsTheValidation)
+{
+    std::string copy = std::string((LPCSTR)m_strBackupPath) + "\\C" + m_source.substr(2) + "\\Folder1\\f1_1.txt";
+    ASSERT_TRUE(::DeleteFileA(copy.c_str()));
+    PromptScript script;
+    script.ExpectMessageBox(IDABORT, "f1_1.txt");
+    RestoreRun run = Validate();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_TRUE(run.bEnded);
+    EXPECT_EQ(16u, run.nFinalStatus);
+    bool bAborted = false;
+    for (const auto& r : run.records)
+        bAborted = bAborted || (r.nMessage == WM_JOB_STATUS && r.wParam == 26);
+    EXPECT_TRUE(bAborted);
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_FAILED)));
+}
+
 TEST_P(RestoreSetTest, ASetWithoutItsCatalogIsSeventeen)
 {
     ASSERT_TRUE(::DeleteFileA((std::string((LPCSTR)m_strBackupPath) + "\\index.zdx").c_str()));
