@@ -9,6 +9,7 @@
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/Globals.h"
+#include "foundation/RunLog.h"
 #include "items/MyFilesItem.h"
 #include "items/tests/MyFilesTree.h"
 #include "mfc/testkit/MessageRecorder.h"
@@ -496,6 +497,16 @@ TEST_P(RestoreOnePartTest, ADamagedEntryLeavesTheFileInItsPlaceAsItWas)
     EXPECT_EQ(m_files[m_source + "\\Folder2\\f2_3.txt"].bytes, ReadWholeFile(m_source + "\\Folder2\\f2_3.txt"));
 }
 
+TEST_P(RestoreOnePartTest, ATruncatedBackupCannotBeValidated)
+{
+    std::string bytes = ReadWholeFile((LPCSTR)m_strBackupPath);
+    ASSERT_TRUE(WriteWholeFile((LPCSTR)m_strBackupPath, bytes.substr(0, bytes.size() / 2)));
+    RestoreRun run = Validate();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(16u, run.nFinalStatus);
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_NOT_POSSIBLE)));
+}
+
 TEST_P(RestoreOnePartTest, AFileInTheWayIsReplacedByThePreference)
 {
     // ResFileType: 0 never, 1 only a file not newer than the stored one, 2 always.
@@ -695,7 +706,16 @@ TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
     ChangeTree();
     for (int nType : {1, 2}) {
         SetUpJob(nType);
+        // The synchronising form names what it writes in the run log.
+        GetRunLog().InitFullPath(m_work.PathOf("run.log").c_str());
+        GetRunLog().Enable(TRUE);
         JobRun run = Back();
+        GetRunLog().Enable(FALSE);
+        GetRunLog().InitFullPath("");
+        std::string log = ReadWholeFile(m_work.PathOf("run.log"));
+        EXPECT_EQ(nType == 2, log.find("Update File : ") != std::string::npos) << log;
+        EXPECT_EQ(std::string::npos, log.find("Add File : "));
+        ::DeleteFileA(m_work.PathOf("run.log").c_str());
         ASSERT_EQ(0, run.nStart);
         EXPECT_EQ(10u, run.nFinalStatus) << nType;
         EXPECT_EQ(0, run.nFinalValue);
