@@ -15,6 +15,8 @@
 #include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
+#include "engine/RestoreWaitDlg.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
@@ -603,6 +605,19 @@ TEST_P(RestoreSetTest, AMissingCopyAbortedEndsTheValidation)
     EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_FAILED)));
 }
 
+TEST_P(RestoreSetTest, TheWaitDialogShowsItsText)
+{
+    CRestoreWaitDlg wait;
+    wait.ShowWhileWorking();
+    ASSERT_NE(nullptr, wait.GetSafeHwnd());
+    EXPECT_FALSE(SaveScreenshot(wait.GetSafeHwnd(), "restore_wait").IsEmpty());
+    char szText[128] = {};
+    ::GetDlgItemTextA(wait.GetSafeHwnd(), IDC_RESTORE_WAIT_TEXT, szText, sizeof(szText));
+    EXPECT_NE(nullptr, strstr(szText, "Please wait"));
+    wait.Close();
+    EXPECT_EQ(nullptr, wait.GetSafeHwnd());
+}
+
 TEST_P(RestoreSetTest, ASetWithoutItsCatalogIsSeventeen)
 {
     ASSERT_TRUE(::DeleteFileA((std::string((LPCSTR)m_strBackupPath) + "\\index.zdx").c_str()));
@@ -637,11 +652,46 @@ TEST_P(RestorePasswordTest, AnUnattendedRestoreTakesTheJobsPasswordAndShowsNoWin
     EXPECT_EQ(0, m_manager.OpenBackupForRestore(m_strBackupPath));
     EXPECT_EQ(0, windows.Count());
     EXPECT_TRUE(prompts.Logged().empty());
+    // The whole restore: no window either, and every file back.
+    {
+        MyFilesTree restoreTree;
+        CMyFilesItem page;
+        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+        std::string elsewhere = m_work.PathOf("unattended");
+        GetGlobals().m_settings.m_nResLocationType = 1;
+        GetGlobals().m_settings.m_strResLocation = elsewhere.c_str();
+        page.SetTreeWnd(restoreTree.GetHwnd());
+        WindowCreationCounter restoreWindows;
+        ASSERT_EQ(0, page.FillPage(restoreTree.GetHwnd(), TVI_ROOT));
+        CItemsTreeWnd& tree = restoreTree.Tree();
+        for (HTREEITEM h = tree.GetRootItem(); h != nullptr; h = tree.GetNextItemEx(h)) {
+            tree.SetItemState(h, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
+            auto pRecord = reinterpret_cast<CShellFolderRecord*>(tree.GetItemData(h));
+            for (int i = 0; pRecord != nullptr && i < pRecord->GetFileCount(); ++i)
+                pRecord->GetFileEntry(i)->SetState(2);
+        }
+        m_manager.SetItem(CBackupManger::slotMyFiles, &page);
+        ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
+        EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
+        EXPECT_TRUE(PumpUntilSignaled(m_manager.GetWorkerThread(), 20000));
+        PumpPending();
+        m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+        EXPECT_EQ(0, restoreWindows.Count());
+        EXPECT_EQ(0, m_manager.GetRestoreFailures());
+        ExpectRestored([&elsewhere](const std::string& path) { return elsewhere + path.substr(2); });
+        for (const auto& r : window.Records()) {
+            if (r.nMessage == WM_JOB_STATUS && r.wParam == 4)
+                ::GlobalFree((HGLOBAL)r.lParam);
+        }
+    }
+    EXPECT_TRUE(prompts.Logged().empty());
+    // The test made its own windows meanwhile (the tree, the message window).
+    int nMadeByTheTest = windows.Count();
     // Under another password nothing is asked either: the safe answer gives up.
     m_manager.CloseArchive();
     GetCurrentJob().SetPassword("not it");
     EXPECT_EQ(11, m_manager.OpenBackupForRestore(m_strBackupPath));
-    EXPECT_EQ(0, windows.Count());
+    EXPECT_EQ(nMadeByTheTest, windows.Count());
     options.bUnattended = bSaved;
 }
 
