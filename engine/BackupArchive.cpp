@@ -39,7 +39,7 @@ BOOL CBackupArchive::GetFileInfo(CZipFileHeader& header, int nNumber)
 
 CString CBackupArchive::GetSetFolder() const
 {
-    return GetDestinationPath();
+    return m_strReadFolder.IsEmpty() ? GetDestinationPath() : m_strReadFolder;
 }
 
 BOOL CBackupArchive::TestFile(int nNumber, DWORD nBufSize)

@@ -51,11 +51,15 @@ public:
 
     // Mode 0 while writing: the bytes written to the archive file so far (headers included).
     ULONGLONG GetWrittenSize() const;
-    // The folder the copies of a volume set lie in.
+    // The folder the copies of a volume set lie in: the folder set for reading, else the one the
+    // archive was opened on.
     CString GetSetFolder() const;
+    // The folder of a set read without being opened (a validation); empty: none.
+    void SetReadFolder(LPCSTR pszFolder) { m_strReadFolder = pszFolder; }
 
 private:
     CCDTOCItemManager& m_catalog;
     const CString& m_strDiscFolder;
     int m_nMode = modeOneArchive;
+    CString m_strReadFolder;
 };

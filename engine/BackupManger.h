@@ -221,10 +221,15 @@ public:
     // 9 when no backup is open for restore, 10, 11.
     int ExtractItemForRestore(const CStringArray& names, LPCSTR pszTarget) override;
     // Opens the volume file of a one-file backup of several parts for the restore (user-interface
-    // thread or restore worker): a missing file is asked for (the disk prompt on removable and
-    // disc drives, the folder selection on fixed ones) and the path becomes the folder chosen.
-    // 0, 10 (report line 381 when the user gave up), 11.
+    // thread or restore worker), a missing file asked for (FindVolumeFile). 0, 10 (report line 381
+    // when the user gave up), 11.
     int OpenVolumeForRestore(CString& strPath);
+    // A volume file that is not where the path says is asked for (the disk prompt on removable and
+    // disc drives, the folder selection on fixed ones) until it is found: the path then names it.
+    // FALSE, with report line 381, when the user gave up.
+    BOOL FindVolumeFile(CString& strPath);
+    // The catalog of the folder (index.zdx, and indexcrc.zdx when there); FALSE leaves it empty.
+    BOOL LoadRestoreCatalog(LPCSTR pszFolder);
     // The number of the volume file open for the restore, -1 when none.
     int GetRestoreVolume() const { return m_nRestoreVolume; }
 
@@ -295,8 +300,6 @@ private:
     CMapStringToPtr m_restoreIdentityMap;   // identity name -> its data object (not owned)
     int m_nRestoreVolume = -1;
     int m_nRestoreFailures = 0;
-    // The catalog of the folder (index.zdx, and indexcrc.zdx when there); FALSE leaves it empty.
-    BOOL LoadRestoreCatalog(LPCSTR pszFolder);
     // A one-file backup under a zip password: 0 when the job's password opens its entries, else 11.
     int CheckRestorePassword();
     int PrepareTreeItems();

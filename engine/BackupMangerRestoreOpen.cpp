@@ -213,9 +213,9 @@ int CBackupManger::ExtractItemForRestore(const CStringArray& names, LPCSTR pszTa
     return openOk;
 }
 
-int CBackupManger::OpenVolumeForRestore(CString& strPath)
+BOOL CBackupManger::FindVolumeFile(CString& strPath)
 {
-    CCurrentJob& job = GetCurrentJob();
+    const CCurrentJob& job = GetCurrentJob();
     CString strName = GetFileNamePart(strPath);
     while (!IsExistingFile(strPath)) {
         PlayDiskPromptSound();
@@ -230,10 +230,18 @@ int CBackupManger::OpenVolumeForRestore(CString& strPath)
             AfxFormatString1(strLine, IDS_VOLUME_NOT_FOUND, strName);
             m_report.AddLine(strLine);
             LogPrintf("%s", (LPCSTR)strLine);
-            return openCancelled;
+            return FALSE;
         }
         strPath = JoinPath(strChosen, strName);
     }
+    return TRUE;
+}
+
+int CBackupManger::OpenVolumeForRestore(CString& strPath)
+{
+    CCurrentJob& job = GetCurrentJob();
+    if (!FindVolumeFile(strPath))
+        return openCancelled;
     CloseArchive();
     m_archive.SetMode(CBackupArchive::modeOneArchive);
     try {

@@ -7,6 +7,8 @@
 #include "engine/OneArchiveWorker.h"
 #include "engine/PathChecks.h"
 #include "engine/RestoreWorker.h"
+#include "engine/UpdateWorker.h"
+#include "engine/ValidateWorker.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
@@ -66,6 +68,12 @@ AFX_THREADPROC CBackupManger::WorkerProc(Worker nWorker)
         return &CVolumeSetWorker::ThreadProc;
     case workerRestore:
         return &CRestoreWorker::ThreadProc;
+    case workerUpdate:
+        return &CUpdateWorker::ThreadProcUpdate;
+    case workerSynchronise:
+        return &CUpdateWorker::ThreadProcSynchronise;
+    case workerValidate:
+        return &CValidateWorker::ThreadProc;
     default:
         return nullptr;
     }

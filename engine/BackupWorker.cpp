@@ -136,6 +136,13 @@ BOOL CBackupWorker::StepFile()
     return FALSE;
 }
 
+BOOL CBackupWorker::IsJobDataFile(const CString& strPath) const
+{
+    CString strTemp = Project().GetBackupTempDir();
+    return !strTemp.IsEmpty() && strPath.GetLength() > strTemp.GetLength() &&
+           strPath.Left(strTemp.GetLength()).CompareNoCase(strTemp) == 0 && strPath[strTemp.GetLength()] == '\\';
+}
+
 CString CBackupWorker::EntryNameOf(const CAddInfo& file)
 {
     return file.m_strEntryName.IsEmpty() ? GetFileNamePart(file.m_strPath) : file.m_strEntryName;

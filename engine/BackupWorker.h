@@ -58,6 +58,9 @@ protected:
     // Counts what the archive engine did not count of the file; FALSE (report line 204) when the
     // user asked the job to stop.
     BOOL StepFile();
+    // One of the job's own data files, which the items and the manager write into the job's
+    // temporary folder anew for every run.
+    BOOL IsJobDataFile(const CString& strPath) const;
     // The record's name in the backup (its own file name when it has none).
     static CString EntryNameOf(const CAddInfo& file);
     // What the folder walk saw of the file, handed to the archive engine, which then need not ask

@@ -227,11 +227,14 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         }
         if (nPiece == 0) {
             m_job.PostStatus(5, (LPARAM)(LPCSTR)record.m_strTargetPath);
-            if (!m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
+            // One question to the file system per file: a missing target (the usual case) needs
+            // no preparation, and the extraction makes its folder.
+            BOOL bInTheWay = ::GetFileAttributesA(strTarget) != INVALID_FILE_ATTRIBUTES;
+            if (bInTheWay && !m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
                 return fileSkipped;
-            // A file in the way is replaced only by a stored copy that came out whole.
-            strWritePath = PathExists(strTarget) ? strTarget + ".zrestore" : strTarget;
-            CreateFolderPath(GetFolderPart(strWritePath));
+            // A file in the way is replaced only by a stored copy that came out whole (an Outlook
+            // store renamed aside is in the way no more).
+            strWritePath = bInTheWay && PathExists(strTarget) ? strTarget + ".zrestore" : strTarget;
             m_engine.GetArchive().SetAppendOnExtract(1);
         } else {
             // Opening the part of this piece forgot the file begun in the part before.

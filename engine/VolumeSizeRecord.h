@@ -30,4 +30,7 @@ public:
     int m_nSizeRule = ruleOneFile;
     ULONGLONG m_uVolumeSize = defaultSize;
     int m_bInputFlag = 0;   // 1: rule 2 for media kinds 0 to 2
+    // How an update treats a file already in the backup: 0 always replace it, 1 add it again (the
+    // entry added last is the file's), 2 replace it when the source is newer, 3 never replace it.
+    int m_nUpdatePolicy = 2;
 };

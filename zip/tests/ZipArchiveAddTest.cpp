@@ -352,3 +352,21 @@ TEST(ZipArchiveLimitTest, NoByteOfAnArchivePast4GiB)
 }
 
 }  // namespace
+
+namespace {
+
+// An update may add a file again under its name: every lookup finds the entry added last.
+TEST_F(ZipArchiveAddTest, ALookupFindsTheLastEntryOfAName)
+{
+    std::string first = Source("first.txt", "older bytes");
+    std::string second = Source("second.txt", "newer bytes");
+    ASSERT_TRUE(m_zip.AddFileFromPath(first.c_str(), "Docs\\note.txt"));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("other.txt", "x").c_str(), "Docs\\other.txt"));
+    ASSERT_TRUE(m_zip.AddFileFromPath(second.c_str(), "Docs\\note.txt"));
+    EXPECT_EQ(2, m_zip.FindFile("Docs\\note.txt"));
+    EXPECT_EQ(2, m_zip.FindFile("DOCS\\NOTE.TXT", CZipArchive::ffNoCaseSens));
+    EXPECT_EQ(2, m_zip.FindFile("note.txt", CZipArchive::ffDefault, true));
+    EXPECT_EQ(1, m_zip.FindFile("Docs\\other.txt"));
+}
+
+}  // namespace

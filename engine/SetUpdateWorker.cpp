@@ -1,0 +1,266 @@
+#include "engine/SetUpdateWorker.h"
+
+#include "engine/AddInfo.h"
+#include "engine/BackupManger.h"
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/VolumeSetHeader.h"
+#include "engine/VolumeSetWorker.h"
+#include "foundation/RunLog.h"
+#include "mfc/File.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// The copy's write time, or FALSE when it cannot be read.
+BOOL CopyTime(const CString& strPath, time_t& tTime)
+{
+    struct _stat64 status;
+    if (_stat64(strPath, &status) != 0)
+        return FALSE;
+    tTime = (time_t)status.st_mtime;
+    return TRUE;
+}
+
+}  // namespace
+
+CSetUpdateWorker::CSetUpdateWorker(CJobControl& job, BOOL bSynchronise) : CBackupWorker(job), m_bSynchronise(bSynchronise)
+{
+}
+
+std::string CSetUpdateWorker::Key(const CString& strName)
+{
+    CString strUpper = strName;
+    strUpper.MakeUpper();
+    return (LPCSTR)strUpper;
+}
+
+void CSetUpdateWorker::ReportCount(UINT nStringId, int nCount)
+{
+    CString strCount, strLine;
+    strCount.Format("%d", nCount);
+    AfxFormatString1(strLine, nStringId, strCount);
+    ReportLine(strLine);
+}
+
+BOOL CSetUpdateWorker::OpenSetForUpdate()
+{
+    CCurrentJob& project = Project();
+    CBackupArchive& archive = Archive();
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    if (project.m_nMediaKind == CProjectData::mediaDisc || project.m_nMediaKind == CProjectData::mediaRemovable) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
+    if (!Engine().LoadRestoreCatalog(m_strSetFolder)) {
+        Report(IDS_CATALOG_UNREADABLE);
+        CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    BYTE header[volumeSetHeaderSize] = {};
+    CString strStored;
+    try {
+        CFile file(JoinPath(m_strSetFolder, "main.zbm"), CFile::modeRead | CFile::shareDenyWrite);
+        file.Read(header, sizeof(header));
+    } catch (CException* e) {
+        e->Delete();
+    }
+    ParseVolumeSetHeader(header, strStored);
+    if (strStored != (project.m_nProtection == 2 ? project.GetPassword() : CString())) {
+        Report(IDS_UPDATE_PROTECTION_REFUSED);
+        return FALSE;
+    }
+    for (int i = 0; i < catalog.GetCount(); ++i) {
+        CCDObject entry;
+        if (catalog.GetEntry(i, entry))
+            m_storedAtStart.insert(Key(entry.m_strStoredName));
+    }
+    archive.SetAdvanced(1500000, 65536, 32768);
+    archive.SetVolumeBoundaryMode(0);
+    try {
+        archive.OpenEx(m_strSetFolder, CZipArchive::zipCreate, 0, true);
+    } catch (CException* e) {
+        ArchiveFault(e);
+        return FALSE;
+    }
+    m_bOpen = TRUE;
+    archive.SetTempPath(project.GetBackupTempDir());
+    CString strBlowfishFolder;
+    if (project.m_nProtection == 2) {
+        strBlowfishFolder = JoinPath(project.GetBackupTempDir(), "bf00V3");
+        DeleteTree(strBlowfishFolder, TRUE, TRUE);
+        ::RemoveDirectoryA(strBlowfishFolder);
+        CreateFolderPath(strBlowfishFolder);
+        catalog.SetBlowfishFolder(1, strBlowfishFolder);
+    }
+    return ApplyProtection(strBlowfishFolder);
+}
+
+BOOL CSetUpdateWorker::DoBackup()
+{
+    Job().Reset(0);
+    Job().SetKind(CJobControl::kindVolumeSet);
+    Job().PostProgress(1);
+    if (!CheckProtection(TRUE))
+        return FALSE;
+    GatherFiles();
+    m_strSetFolder = GetVolumeSetFolder(Project());
+    Report(IDS_REPORT_ADDING_FILES);
+    ReportLine("");
+    Job().Reset(m_uTotal);
+    if (!OpenSetForUpdate())
+        return FALSE;
+    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    BOOL bFailed = FALSE;
+    for (INT_PTR i = 0; i < m_files.GetSize() && !m_bStopped && !bFailed; ++i)
+        bFailed = !UpdateFile(*static_cast<CAddInfo*>(m_files[i]), (int)i + 1) && !m_bStopped;
+    ReportCount(IDS_UPDATE_ADDED, m_nAdded);
+    ReportCount(IDS_UPDATE_UPDATED, m_nUpdated);
+    ReportCount(IDS_UPDATE_UNCHANGED, m_nUnchanged);
+    if (m_bSynchronise && !m_bStopped && !bFailed)
+        DeleteStaleCopies();
+    // The catalog describes what the run did, also when it was stopped.
+    return WriteCatalog() && !m_bStopped && !bFailed;
+}
+
+void CSetUpdateWorker::LaterPieces(const CString& strName, CDWordArray& pieces) const
+{
+    pieces.RemoveAll();
+    const CCDTOCItemManager& catalog = Engine().GetCatalog();
+    for (int nPiece = 1;; ++nPiece) {
+        CString strPiece;
+        strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
+        int nNumber = -1, nVolume = -1;
+        if (!catalog.FindByName(strPiece, nNumber, nVolume))
+            return;
+        pieces.Add((DWORD)nNumber);
+    }
+}
+
+BOOL CSetUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
+{
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
+    Job().SendStatus(13, nNumber);
+    CString strName = EntryNameOf(file);
+    int nEntry = -1, nVolume = -1;
+    BOOL bKnown = catalog.FindByName(strName, nEntry, nVolume);
+    CString strCopy = JoinPath(m_strSetFolder, strName) + (Project().m_nProtection == 2 ? ".bf0" : "");
+    time_t tCopy = 0, tSource = 0;
+    // The job's own data files are written anew by every run: they always replace their copy.
+    BOOL bWrite = !bKnown || IsJobDataFile(file.m_strPath) || !IsExistingFile(strCopy) || !CopyTime(strCopy, tCopy) ||
+                  !CopyTime(file.m_strPath, tSource) || tSource > tCopy;
+    CDWordArray pieces;
+    LaterPieces(strName, pieces);
+    if (bKnown) {
+        m_seen.insert(Key(strName));
+        for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+            CCDObject piece;
+            if (catalog.GetEntry((int)pieces[i], piece))
+                m_seen.insert(Key(piece.m_strStoredName));
+        }
+    }
+    Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
+    if (!bWrite) {
+        Job().PostStatus(3, ++m_nUnchanged);
+        return StepFile();
+    }
+    if (bKnown && IsJobDataFile(file.m_strPath))
+        Job().PostStatus(3, ++m_nUnchanged);
+    else if (bKnown)
+        Job().PostStatus(2, ++m_nUpdated);
+    else
+        Job().PostStatus(1, ++m_nAdded);
+    if (m_bSynchronise)
+        LogPrintf(bKnown ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
+    // The file is copied whole: the pieces of its old copy would be appended to it on restore.
+    if (pieces.GetSize() > 0) {
+        Archive().DeleteFiles(pieces);
+        catalog.RebuildNameMap();
+    }
+    if (!CopyWhole(file, strName))
+        return FALSE;
+    return StepFile();
+}
+
+BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName)
+{
+    CBackupArchive& archive = Archive();
+    CZipAddNewFileInfo info(file.m_strPath, strName);
+    info.m_iComprLevel = 0;
+    info.m_nBufSize = 65536;
+    DescribeSource(info, file);
+    BOOL bAdded = FALSE;
+    try {
+        bAdded = archive.AddFile(info);
+    } catch (CException* e) {
+        CZipException* pZip = dynamic_cast<CZipException*>(e);
+        if (pZip != nullptr && (pZip->m_iCause == CZipException::abortedSafely || pZip->m_iCause == CZipException::abortedAction)) {
+            e->Delete();
+            m_bStopped = TRUE;
+            Report(IDS_REPORT_BACKUP_STOPPED);
+            return FALSE;
+        }
+        if (!IsSourceFault(e, file)) {
+            ArchiveFault(e);
+            return FALSE;
+        }
+        LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(e));
+    }
+    if (!bAdded) {
+        if (!Job().IsStopRequested())
+            FileFailed(file, FALSE, 0);
+        return TRUE;
+    }
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    DWORD nSize = Project().m_nProtection == 2 ? file.m_nSize : info.m_uCopySize;
+    catalog.AddEntry(file.m_strPath, strName, nSize, -1, "", CatalogTime(info.m_tModTime));
+    catalog.SetEntryCrc(strName, info.m_uCrc32);
+    Job().m_uTotalToDo = file.m_nSize;
+    return TRUE;
+}
+
+void CSetUpdateWorker::UndoFailedBackup()
+{
+    Archive().ResetStorageCounters();
+}
+
+void CSetUpdateWorker::DeleteStaleCopies()
+{
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    CDWordArray stale;
+    for (int i = 0; i < catalog.GetCount(); ++i) {
+        CCDObject entry;
+        if (!catalog.GetEntry(i, entry))
+            continue;
+        std::string key = Key(entry.m_strStoredName);
+        if (m_storedAtStart.count(key) != 0 && m_seen.count(key) == 0)
+            stale.Add((DWORD)i);
+    }
+    ReportCount(IDS_UPDATE_DELETED, (int)stale.GetSize());
+    Job().PostStatus(0, stale.GetSize());
+    if (stale.GetSize() == 0)
+        return;
+    ReportLine("");
+    Report(IDS_UPDATE_DELETING);
+    Archive().DeleteFiles(stale);
+    catalog.RebuildNameMap();
+}
+
+BOOL CSetUpdateWorker::WriteCatalog()
+{
+    if (!m_bOpen)
+        return TRUE;
+    m_bOpen = FALSE;
+    Archive().ResetStorageCounters();
+    if (!Engine().GetCatalog().WriteVolumeSetCatalog(m_strSetFolder, FALSE, FALSE)) {
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
+        return FALSE;
+    }
+    return TRUE;
+}

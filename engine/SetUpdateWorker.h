@@ -1,0 +1,46 @@
+// CSetUpdateWorker: brings an existing volume set in a folder up to date with the job's selection:
+// a file whose copy is missing or older than the source is copied again (its pieces, when it was
+// stored cut, go with its old copy), new files are copied whole into the set's last volume, and
+// the synchronising form (backup type 2) deletes the copies, pieces included, that no selected
+// file matched. The catalog is written again at the end, also after a stop, so that it always
+// describes the copies as they are. Refused, with the set untouched: a set on discs or removable
+// disks, an unreadable catalog (string 358), and a protection or password other than the set's.
+#pragma once
+
+#include "engine/BackupWorker.h"
+#include "mfc/DWordArray.h"
+
+#include <set>
+#include <string>
+
+class CSetUpdateWorker : public CBackupWorker
+{
+public:
+    CSetUpdateWorker(CJobControl& job, BOOL bSynchronise);
+
+protected:
+    BOOL DoBackup() override;
+    void UndoFailedBackup() override;
+
+private:
+    BOOL OpenSetForUpdate();
+    // Writes one file when it is new or newer than its copy; FALSE when the job fails or stops.
+    BOOL UpdateFile(const CAddInfo& file, int nNumber);
+    // The catalog numbers of the file's later pieces (".001" on).
+    void LaterPieces(const CString& strName, CDWordArray& pieces) const;
+    BOOL CopyWhole(const CAddInfo& file, const CString& strName);
+    void DeleteStaleCopies();
+    BOOL WriteCatalog();
+    void ReportCount(UINT nStringId, int nCount);
+    // The upper-case stored name, as the set of seen names keeps it.
+    static std::string Key(const CString& strName);
+
+    BOOL m_bSynchronise;
+    CString m_strSetFolder;
+    std::set<std::string> m_storedAtStart;
+    std::set<std::string> m_seen;
+    int m_nAdded = 0;
+    int m_nUpdated = 0;
+    int m_nUnchanged = 0;
+    BOOL m_bOpen = FALSE;
+};

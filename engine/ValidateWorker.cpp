@@ -1,0 +1,233 @@
+#include "engine/ValidateWorker.h"
+
+#include "engine/BackupManger.h"
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/EngineDialogs.h"
+#include "engine/PathChecks.h"
+#include "engine/ReportFiles.h"
+#include "engine/TrailerCheck.h"
+#include "engine/TrailerRecord.h"
+#include "foundation/RunLog.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+
+CValidateWorker::CValidateWorker(CJobControl& job) : m_job(job), m_engine(*job.GetEngine())
+{
+}
+
+UINT CValidateWorker::ThreadProc(LPVOID pParam)
+{
+    CJobControl& job = *static_cast<CJobControl*>(pParam);
+    try {
+        CValidateWorker worker(job);
+        return worker.Run();
+    } catch (CException* e) {
+        LogPrintf("The validation failed : %s", (LPCSTR)TakeExceptionMessage(e));
+    } catch (...) {
+        LogPrintf("The validation failed");
+    }
+    job.JobFinished(1);
+    job.PostStatus(16, 0);
+    return 1;
+}
+
+void CValidateWorker::ReportFormatted(UINT nStringId, LPCSTR pszValue)
+{
+    CString strLine;
+    AfxFormatString1(strLine, nStringId, pszValue);
+    m_engine.m_report.AddLine(strLine);
+}
+
+void CValidateWorker::WritePage()
+{
+    if (m_engine.m_nValidateOwnMarker != 0)
+        WriteTestLogHtml(m_engine.m_report.GetText());
+    else
+        WriteBackupSkinFile(GetCurrentJob(), m_engine.m_report.GetText());
+}
+
+UINT CValidateWorker::Abandon()
+{
+    m_engine.CloseArchive();
+    m_engine.m_report.AddLine(LoadText(IDS_VERIFY_NOT_POSSIBLE));
+    WritePage();
+    m_job.JobFinished(1);
+    m_job.PostStatus(16, m_nFailures);
+    return m_nResult != 0 ? m_nResult : 1;
+}
+
+UINT CValidateWorker::Run()
+{
+    m_job.Reset(0);
+    m_job.SetKind(CJobControl::kindVolumeSet);
+    m_job.PostProgress(1);
+    CString strPath = m_engine.m_strValidatePath;
+    BOOL bOneArchive = m_engine.m_nValidateOneArchive != 0;
+    CBackupArchive& archive = m_engine.GetArchive();
+    archive.SetBlowfishMode(false, "");
+    if (!bOneArchive) {
+        CString strFolder = IsExistingFolder(strPath) ? strPath : RemoveExtension(strPath);
+        strPath = strFolder;
+        // The .bf0 copies of a Blowfish set are tested as they lie: their CRCs are the copies'.
+        if (CheckFileFlagByte(JoinPath(strFolder, "main.zbm")))
+            archive.SetBlowfishMode(true, "");
+        archive.SetVolumeBoundaryMode(0);
+    }
+    m_engine.m_report.AddLine(LoadText(IDS_VERIFY_START));
+    int nLastPart = 0;
+    if (bOneArchive) {
+        BYTE record[trailerSize];
+        CString strStored;
+        if (!ReadTrailerOfFile(strPath, record)) {
+            LogPrintf("Unable to open the backup %s", (LPCSTR)strPath);
+            return Abandon();
+        }
+        ParseTrailerRecord(record, nLastPart, strStored);
+    }
+    if (!OpenPart(strPath, bOneArchive))
+        return Abandon();
+    TestEntries(bOneArchive);
+    CString strBase = RemoveExtension(strPath);
+    for (int nPart = nLastPart; bOneArchive && !m_bStopped && nPart > 0;) {
+        --nPart;
+        CString strPart;
+        strPart.Format("%s.%.3d", (LPCSTR)strBase, nPart);
+        if (!m_engine.FindVolumeFile(strPart)) {
+            m_bStopped = TRUE;
+            break;
+        }
+        if (!OpenPart(strPart, TRUE))
+            return Abandon();
+        TestEntries(TRUE);
+    }
+    return Finish();
+}
+
+BOOL CValidateWorker::OpenPart(const CString& strPath, BOOL bOneArchive)
+{
+    CBackupArchive& archive = m_engine.GetArchive();
+    CCurrentJob& job = GetCurrentJob();
+    m_engine.m_report.AddLine("");
+    ReportFormatted(IDS_VERIFY_PART, strPath);
+    m_engine.CloseArchive();
+    if (!bOneArchive) {
+        archive.SetMode(CBackupArchive::modeVolumeSet);
+        archive.SetReadFolder(strPath);
+        while (!m_engine.LoadRestoreCatalog(strPath)) {
+            if (CPromptLayer::MessageBox(LoadText(IDS_CATALOG_RETRY), nullptr, MB_RETRYCANCEL | MB_ICONSTOP) != IDRETRY) {
+                m_engine.m_report.AddLine(LoadText(IDS_CATALOG_UNREADABLE));
+                CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
+                m_nResult = 17;
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+    archive.SetMode(CBackupArchive::modeOneArchive);
+    try {
+        archive.SetAdvanced(1500000, 65536, 32768);
+        archive.Open(strPath, CZipArchive::zipOpenReadOnly, 0);
+    } catch (CException* e) {
+        m_engine.m_report.AddLine(TakeExceptionMessage(e));
+        return FALSE;
+    }
+    if (!job.GetPassword().IsEmpty() && !archive.SetPassword(job.GetPassword())) {
+        m_engine.m_report.AddLine(LoadText(IDS_REPORT_PASSWORD_REFUSED));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CValidateWorker::TestEntries(BOOL bOneArchive)
+{
+    CBackupArchive& archive = m_engine.GetArchive();
+    int nCount = bOneArchive ? archive.GetCount() : m_engine.GetCatalog().GetCount();
+    CString strCount;
+    strCount.Format("%d", nCount);
+    ReportFormatted(IDS_VERIFY_ENTRY_COUNT, strCount);
+    ULONGLONG uTotal = 0;
+    m_names.RemoveAll();
+    for (int i = 0; i < nCount; ++i) {
+        CZipFileHeader header;
+        archive.GetFileInfo(header, i);
+        uTotal += header.m_uUncomprSize;
+        m_names.Add(header.GetFileName());
+    }
+    m_job.Reset(uTotal);
+    m_job.SetKind(CJobControl::kindVolumeSet);
+    CString strTotal;
+    strTotal.Format("%I64u", uTotal);
+    ReportFormatted(IDS_VERIFY_TOTAL_SIZE, strTotal);
+    m_job.PostStatus(23, 0);
+    for (int i = 0; i < nCount && !m_bStopped; ++i) {
+        m_job.SendStatus(15, (LPARAM)(LPCSTR)m_names[i]);
+        m_job.m_uTotalSoFar = 0;
+        if (TestEntry(i)) {
+            m_job.SendStatus(25, (LPARAM)(LPCSTR)m_names[i]);
+        } else {
+            ++m_nFailures;
+            ReportFormatted(IDS_VERIFY_FAILED_ENTRY, m_names[i]);
+            m_job.SendStatus(24, (LPARAM)(LPCSTR)m_names[i]);
+        }
+        CZipFileHeader header;
+        archive.GetFileInfo(header, i);
+        ULONGLONG uCounted = m_job.m_uTotalSoFar;
+        if (!m_job.Step(header.m_uUncomprSize > uCounted ? (LONGLONG)(header.m_uUncomprSize - uCounted) : 0))
+            m_bStopped = TRUE;
+    }
+    if (m_bStopped) {
+        m_engine.m_report.AddLine("");
+        m_engine.m_report.AddLine(LoadText(IDS_VERIFY_NOT_POSSIBLE));
+    }
+    m_engine.CloseArchive();
+}
+
+BOOL CValidateWorker::TestEntry(int nEntry)
+{
+    CBackupArchive& archive = m_engine.GetArchive();
+    for (;;) {
+        try {
+            return archive.TestFile(nEntry, 65536);
+        } catch (CException* e) {
+            CZipException* pZip = dynamic_cast<CZipException*>(e);
+            int iCause = pZip != nullptr ? pZip->m_iCause : 0;
+            if (iCause != CZipException::badPassword) {
+                if (iCause == CZipException::volumeNotFound || iCause == CZipException::aborted)
+                    m_bStopped = TRUE;
+                m_engine.m_report.AddLine(TakeExceptionMessage(e));
+                return FALSE;
+            }
+            e->Delete();
+        }
+        if (m_nPasswordTries++ > 0)
+            CPromptLayer::MessageBox(LoadText(IDS_WRONG_PASSWORD), nullptr, MB_OK | MB_ICONSTOP);
+        CString strPassword, strText;
+        AfxFormatString1(strText, IDS_ENTER_PASSWORD, GetFileNamePart(m_engine.m_strValidatePath));
+        if (CEngineDialogs::AskPassword(strText, strPassword) != IDOK) {
+            GetCurrentJob().SetPassword("");
+            return FALSE;
+        }
+        GetCurrentJob().SetPassword(strPassword);
+        archive.SetPassword(strPassword);
+    }
+}
+
+UINT CValidateWorker::Finish()
+{
+    m_engine.CloseArchive();
+    m_engine.GetArchive().SetReadFolder("");
+    m_engine.GetArchive().SetBlowfishMode(false, "");
+    m_engine.m_report.AddLine("");
+    BOOL bClean = !m_bStopped && m_nFailures == 0;
+    m_engine.m_report.AddLine(LoadText(bClean ? IDS_VERIFY_PASSED : IDS_VERIFY_FAILED));
+    WritePage();
+    m_job.JobFinished(bClean ? 0 : 1);
+    if (bClean) {
+        m_job.PostStatus(17, 0);
+        return 0;
+    }
+    m_job.PostStatus(16, m_nFailures);
+    return 1;
+}

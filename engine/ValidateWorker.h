@@ -1,0 +1,48 @@
+// CValidateWorker: the validation of a finished backup on its own thread: every entry of a
+// one-file backup (the last part first, then the others from the highest number down) or every
+// copy of a volume set is read back and checked, without restoring anything. Messages: status 23
+// before the checks, 15 with each entry's name before its check and 25 after a check that passed
+// or 24 after one that failed (all three sent: the name lives only during the call), and at the
+// end 17 with 0 after a clean run or 16 with the number of failed entries. The report page (the
+// test log, or the backup's report for a validation inside a backup job) is written before the
+// job ends. Run never throws.
+#pragma once
+
+#include "mfc/StringArray.h"
+#include "mfc/String.h"
+
+class CBackupManger;
+class CJobControl;
+
+class CValidateWorker
+{
+public:
+    explicit CValidateWorker(CJobControl& job);
+    CValidateWorker(const CValidateWorker&) = delete;
+    CValidateWorker& operator=(const CValidateWorker&) = delete;
+
+    static UINT ThreadProc(LPVOID pParam);
+    // 0 after a clean run, 1 after failures or a stop, 17 when a set's catalog could not be read.
+    UINT Run();
+
+private:
+    // Opens one file of a one-file backup, or the set; FALSE ends the run (m_nResult says how).
+    BOOL OpenPart(const CString& strPath, BOOL bOneArchive);
+    // Both passes over the entries of what is open.
+    void TestEntries(BOOL bOneArchive);
+    // Tests one entry, asking again for the password while it is refused. FALSE when it failed.
+    BOOL TestEntry(int nEntry);
+    void ReportFormatted(UINT nStringId, LPCSTR pszValue);
+    void WritePage();
+    // The end of a run that could not check the backup: line 193, the page, status 16.
+    UINT Abandon();
+    UINT Finish();
+
+    CJobControl& m_job;
+    CBackupManger& m_engine;
+    CStringArray m_names;
+    int m_nFailures = 0;
+    int m_nPasswordTries = 0;
+    BOOL m_bStopped = FALSE;
+    UINT m_nResult = 0;
+};
