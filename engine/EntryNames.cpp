@@ -1,5 +1,8 @@
 #include "engine/EntryNames.h"
 
+#include <ctype.h>
+#include <stdlib.h>
+
 namespace {
 
 // For each byte of the ANSI code page: whether it comes back from the OEM code page unchanged.
@@ -33,6 +36,21 @@ CString EscapeEntryName(LPCSTR pszName)
             char szEscape[4];
             ::wsprintfA(szEscape, "%%%02X", *p);
             strResult += szEscape;
+        }
+    }
+    return strResult;
+}
+
+CString UnescapeEntryName(LPCSTR pszName)
+{
+    CString strResult;
+    for (const char* p = pszName; p != nullptr && *p != '\0'; ++p) {
+        if (p[0] == '%' && isxdigit((unsigned char)p[1]) && isxdigit((unsigned char)p[2])) {
+            char szDigits[3] = {p[1], p[2], '\0'};
+            strResult += (char)strtoul(szDigits, nullptr, 16);
+            p += 2;
+        } else {
+            strResult += *p;
         }
     }
     return strResult;

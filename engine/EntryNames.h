@@ -8,3 +8,5 @@
 #include "mfc/String.h"
 
 CString EscapeEntryName(LPCSTR pszName);
+// The name EscapeEntryName was given: every "%XX" becomes its byte again.
+CString UnescapeEntryName(LPCSTR pszName);

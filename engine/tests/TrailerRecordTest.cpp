@@ -76,6 +76,7 @@ TEST(EntryNames, WhatTheOemCodePageLacksIsEscaped)
         strOem.AnsiToOem();
         strOem.OemToAnsi();
         EXPECT_STREQ(strStored, strOem);
+        EXPECT_STREQ(c.pszName, UnescapeEntryName(strStored));
     }
     // "€" and "?" once shared a name; now they stay apart.
     EXPECT_STRNE(EscapeEntryName("C\\\x80"), EscapeEntryName("C\\?"));
