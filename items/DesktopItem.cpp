@@ -16,6 +16,9 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char kDesktopStored[] = "Desktop\\";
@@ -88,41 +91,56 @@ int CDesktopItem::FillTree(HWND hTree, BOOL bNoShortcuts)
 
 void CDesktopItem::ScanFolder(HTREEITEM hParent, LPCSTR pszFolder, BOOL bNoShortcuts)
 {
-    CString strPrefix = m_strDesktopFolder + "\\";
+    struct Found
+    {
+        CString strName;
+        ULONGLONG uSize;
+    };
+    std::vector<Found> folders, files;
     CFileFind finder;
     BOOL bMore = finder.FindFile(CString(pszFolder) + "\\*.*");
     while (bMore) {
         bMore = finder.FindNextFile();
         if (finder.IsDots())
             continue;
-        CString strPath = finder.GetFilePath();
         CString strName = finder.GetFileName();
-        // Selection records name each row by its path below the desktop, which is unique.
-        CString strCheckName = strPath.Mid(strPrefix.GetLength());
         if (finder.IsDirectory()) {
             // A folder link (one to an ancestor included) is not entered.
-            if (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
-                continue;
-            HTREEITEM hFolder = m_pTree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM,
-                                                    strName, imageFolder, imageFolder, INDEXTOSTATEIMAGEMASK(1),
-                                                    TVIS_STATEIMAGEMASK, (LPARAM)AddTreeItemTag(nullptr, groupCode),
-                                                    hParent, TVI_FIRST);
-            if (hFolder == nullptr)
-                continue;
-            m_pTree->SetCheckStringState(hFolder, strCheckName);
-            ScanFolder(hFolder, strPath, bNoShortcuts);
-            continue;
+            if (!finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+                folders.push_back({strName, 0});
+        } else if (!bNoShortcuts || strName.Mid(RemoveExtension(strName).GetLength()).CompareNoCase(".lnk") != 0) {
+            files.push_back({strName, finder.GetLength()});
         }
-        if (bNoShortcuts && strName.Mid(RemoveExtension(strName).GetLength()).CompareNoCase(".lnk") == 0)
+    }
+    finder.Close();
+    // Folders first, each group in the order of its names.
+    auto byName = [](const Found& a, const Found& b) { return a.strName.CompareNoCase(b.strName) < 0; };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    CString strPrefix = m_strDesktopFolder + "\\";
+    for (const Found& folder : folders) {
+        CString strPath = CString(pszFolder) + "\\" + folder.strName;
+        HTREEITEM hFolder = m_pTree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM,
+                                                folder.strName, imageFolder, imageFolder, INDEXTOSTATEIMAGEMASK(1),
+                                                TVIS_STATEIMAGEMASK, (LPARAM)AddTreeItemTag(nullptr, groupCode), hParent,
+                                                TVI_LAST);
+        if (hFolder == nullptr)
             continue;
+        // Selection records name each row by its path below the desktop, which is unique.
+        m_pTree->SetCheckStringState(hFolder, strPath.Mid(strPrefix.GetLength()));
+        ScanFolder(hFolder, strPath, bNoShortcuts);
+    }
+    for (const Found& file : files) {
+        CString strPath = CString(pszFolder) + "\\" + file.strName;
         INT_PTR nIndex = m_arrPaths.Add(strPath);
-        HTREEITEM hFile = m_pTree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM, strName,
-                                              imageFile, imageFile, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK,
-                                              (LPARAM)AddTreeItemTag((void*)nIndex, itemCode), hParent, TVI_SORT);
+        HTREEITEM hFile = m_pTree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM,
+                                              file.strName, imageFile, imageFile, INDEXTOSTATEIMAGEMASK(1),
+                                              TVIS_STATEIMAGEMASK, (LPARAM)AddTreeItemTag((void*)nIndex, itemCode), hParent,
+                                              TVI_LAST);
         if (hFile == nullptr)
             continue;
-        m_nTotalSize += finder.GetLength();
-        m_pTree->SetCheckStringState(hFile, strCheckName);
+        m_nTotalSize += file.uSize;
+        m_pTree->SetCheckStringState(hFile, strPath.Mid(strPrefix.GetLength()));
     }
 }
 
