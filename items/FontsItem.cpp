@@ -180,7 +180,14 @@ int CFontsItem::BuildRestoreList()
             ReportRefusedRecord("Fonts", pRecord->m_strEntryName);
             continue;
         }
-        AddRestoreRecord(*this, *pRecord, m_strFontsFolder, m_strFontsFolder + "\\" + strName);
+        // A font of that name is already installed: the system may hold it open, and the
+        // installed one is what the system uses, so it stays as it is.
+        CString strTarget = m_strFontsFolder + "\\" + strName;
+        if (IsExistingFile(strTarget)) {
+            LogPrintf("Fonts: %s is installed already and is left as it is", (LPCSTR)strTarget);
+            continue;
+        }
+        AddRestoreRecord(*this, *pRecord, m_strFontsFolder, strTarget);
     }
     return itemOk;
 }

@@ -37,7 +37,8 @@ public:
     // Checks the rows the job's "fonts.xsel" names: 1, or 0 when there is no list or the file is
     // missing or damaged (then nothing is changed).
     int LoadCheckState();
-    // The checked stored fonts into the fonts folder. 0.
+    // The checked stored fonts into the fonts folder; a font of a name installed here already is
+    // left out (logged). 0.
     int BuildRestoreList();
 
     ULONGLONG m_nTotalSize = 0;
