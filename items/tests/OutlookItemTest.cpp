@@ -11,6 +11,9 @@
 #include "items/OutlookItem.h"
 #include "items/tests/MyFilesTree.h"
 #include "items/tests/OutlookTraces.h"
+#include "items/IESettingsItem.h"
+#include "mfc/testkit/FileHolder.h"
+#include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace ItemsTest;
@@ -234,6 +238,38 @@ TEST_F(OutlookItemTest, TwoStoresOfOneNameKeepTwoStoredNames)
         }
     }
     EXPECT_TRUE(prompts.Logged().empty());
+}
+
+// A file another program holds without sharing: the file dialog's Retry checks again, Skip leaves
+// the file out (8), Cancel stops the collection (7); the same for the items' own AddFile.
+TEST_F(OutlookItemTest, TheFileDialogsAnswersRetrySkipAndCancel)
+{
+    TempFolder folder;
+    std::string path = folder.PathOf("held.pst");
+    ASSERT_TRUE(WriteWholeFile(path, "held"));
+    FileHolder holder(path, "UnattendedBackupHelper.HoldFileOpen");
+    ASSERT_TRUE(holder.IsHolding());
+    COutlookItem outlook;
+    CIESettingsItem ie;
+    const std::function<int()> adders[] = {
+        [&] { return outlook.AddFile(path.c_str(), COutlookItem::codeStore, nullptr); },
+        [&] { return ie.AddFile(path.c_str(), "", CIESettingsItem::kindCookie); },
+    };
+    for (const auto& add : adders) {
+        {
+            PromptScript script;
+            script.ExpectDialog("FileError", 1021).ExpectDialog("FileError", 1016);
+            EXPECT_EQ(itemSkipFile, add());
+            EXPECT_EQ(0u, script.Remaining());
+        }
+        {
+            PromptScript script;
+            script.ExpectDialog("FileError", IDCANCEL);
+            EXPECT_EQ(itemCancel, add());
+        }
+    }
+    EXPECT_EQ(0, outlook.m_backupList.GetSize());
+    EXPECT_EQ(0, ie.m_backupList.GetSize());
 }
 
 TEST_F(OutlookItemTest, ACancelWhileCollectingGivesTwelveAndSavesNothing)
