@@ -91,7 +91,13 @@ int COutlookItem::AddRegistryExport(LPCSTR pszFileName, LPCSTR pszKey, int nCode
 int COutlookItem::AddFile(LPCSTR pszPath, int nCode, HTREEITEM hRow)
 {
     CString strTreePath = m_pTree != nullptr ? GetTreeItemPath(m_pTree->GetSafeHwnd(), hRow) : CString();
-    return AddCheckedFile(*this, pszPath, nCode, MakeFreeStoredName(nCode, pszPath), strTreePath);
+    CString strStored = MakeFreeStoredName(nCode, pszPath);
+    // A file that took a free stored name shows under it on restore: two rows of one name would
+    // make one row of the restore tree.
+    CString strLeaf = GetFileNamePart(UnescapeEntryName(strStored));
+    if (!strTreePath.IsEmpty() && strLeaf.CompareNoCase(GetFileNamePart(pszPath)) != 0)
+        strTreePath = strTreePath.Left(strTreePath.ReverseFind('\\') + 1) + strLeaf;
+    return AddCheckedFile(*this, pszPath, nCode, strStored, strTreePath);
 }
 
 CString COutlookItem::MakeFreeStoredName(int nCode, LPCSTR pszPath) const

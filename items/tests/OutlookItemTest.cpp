@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 using namespace ItemsTest;
@@ -358,6 +359,97 @@ TEST_F(OutlookItemTest, OfficeTwelveChangesNoStoreEntry)
     ASSERT_EQ(0, item.Reset());
     item.FixStorePath("A", "C:\\restored\\one.pst");
     EXPECT_EQ("D:\\Mail\\one.pst", OutlookTraces::StorePath("A", "01"));
+}
+
+}  // namespace
+
+namespace {
+
+class OutlookRestoreListTest : public OutlookItemTest
+{
+protected:
+    TestHost m_host;
+};
+
+// Every stored file goes back to the matching folder of this user; stores from elsewhere to the
+// folder the restore page chose, two stores of one name under their two stored names.
+TEST_F(OutlookRestoreListTest, EachStoredFileGoesToItsFolder)
+{
+    OutlookTraces traces({"11.0"});
+    std::string other = OutlookTraces::OutsideFolder() + "\\outlook.pst";
+    std::string shared = OutlookTraces::OutsideFolder() + "\\shared.pst";
+    traces.AddFile(other, "the other store of that name");
+    traces.AddFile(shared, "shared store");
+    traces.AddStore("Outlook", "01", OutlookTraces::LocalFolder() + "\\outlook.pst");
+    traces.AddStore("Outlook", "02", other);
+    traces.AddStore("Outlook", "03", shared);
+    COutlookItem source;
+    source.SetMode(0);
+    ASSERT_EQ(0, source.Reset());
+    ASSERT_EQ(0, source.LoadItemData());
+    MyFilesTree sourceTree;
+    ASSERT_EQ(0, source.FillTree(sourceTree.GetHwnd()));
+    UnattendedPrompts prompts;
+    ASSERT_EQ(itemOk, source.Backup(nullptr));
+    ASSERT_TRUE(m_host.StoreBackup(source, m_host.m_folder.PathOf("backup")));
+
+    COutlookItem item;
+    item.SetMode(1);
+    ASSERT_EQ(0, item.Reset());
+    ASSERT_EQ(0, item.LoadItemData());
+    MyFilesTree tree;
+    ASSERT_EQ(0, item.FillTree(tree.GetHwnd()));
+    TempFolder chosen;
+    std::string pstFolder = chosen.PathOf("PST folder");
+    COutlookItem::SetPstRestoreFolder(pstFolder.c_str());
+    ASSERT_EQ(0, item.BuildRestoreList());
+    COutlookItem::SetPstRestoreFolder("");
+    std::map<std::string, std::string> targets;
+    for (INT_PTR i = 0; i < item.m_restoreList.GetSize(); ++i) {
+        const CAddInfo& record = *static_cast<CAddInfo*>(item.m_restoreList.GetAt(i));
+        targets[(LPCSTR)record.m_strEntryName] = (LPCSTR)record.m_strTargetPath;
+    }
+    std::string local = OutlookTraces::LocalFolder();
+    std::string roaming = OutlookTraces::RoamingFolder();
+    std::string temp = (LPCSTR)m_host.m_strTempDir;
+    const std::map<std::string, std::string> expected = {
+        {"OutlookData\\outlook.pst", local + "\\outlook.pst"},
+        {"OutlookData\\outlook(1).pst", pstFolder + "\\outlook(1).pst"},
+        {"OutlookData\\shared.pst", pstFolder + "\\shared.pst"},
+        {"OutlookData\\FilePersonal\\a.x0", local + "\\a.x0"},
+        {"OutlookData\\FileSettings\\outlook.pst", roaming + "\\outlook.pst"},
+        {"OutlookData\\FileSettings\\a.x0", roaming + "\\a.x0"},
+        {"OutlookData\\OLReg\\OLAccountsP.reg", temp + "\\OLAccountsP.reg"},
+        {"OutlookData\\OLReg\\OLAccounts.reg", temp + "\\OLAccounts.reg"},
+        {"OutlookData\\OLReg\\OLOptions.reg", temp + "\\OLOptions.reg"},
+        {"OutlookData\\OLReg\\OLCate.reg", temp + "\\OLCate.reg"},
+    };
+    EXPECT_EQ(expected, targets);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(pstFolder.c_str()));
+    // Both stores of one name come back byte for byte.
+    ASSERT_TRUE(m_host.ExtractRestoreList(item));
+    EXPECT_EQ("the other store of that name", ReadWholeFile(pstFolder + "\\outlook(1).pst"));
+    EXPECT_EQ("local outlook.pst", ReadWholeFile(local + "\\outlook.pst"));
+
+    // Names altered to leave the folder: the file name alone is used, or the record is refused.
+    for (INT_PTR i = 0; i < item.m_backupList.GetSize(); ++i) {
+        CAddInfo& record = *static_cast<CAddInfo*>(item.m_backupList.GetAt(i));
+        if (record.m_strEntryName == "OutlookData\\shared.pst")
+            record.m_strEntryName = "OutlookData\\..\\..\\escaped.pst";
+        else if (record.m_strEntryName == "OutlookData\\outlook(1).pst")
+            record.m_strEntryName = "OutlookData\\C:escaped.pst";
+    }
+    COutlookItem::SetPstRestoreFolder(pstFolder.c_str());
+    ASSERT_EQ(0, item.BuildRestoreList());
+    COutlookItem::SetPstRestoreFolder("");
+    for (INT_PTR i = 0; i < item.m_restoreList.GetSize(); ++i) {
+        const CAddInfo& record = *static_cast<CAddInfo*>(item.m_restoreList.GetAt(i));
+        std::string target = (LPCSTR)record.m_strTargetPath;
+        EXPECT_EQ(std::string::npos, target.find("..")) << target;
+        EXPECT_EQ(std::string::npos, target.find("C:escaped")) << target;
+    }
+    EXPECT_EQ((INT_PTR)expected.size() - 1, item.m_restoreList.GetSize());
+    EXPECT_NE(-1, m_host.m_report.GetText().Find("OutlookData\\C:escaped.pst"));
 }
 
 }  // namespace
