@@ -9,6 +9,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
 #include "items/OutlookItem.h"
+#include "items/RegFileRestore.h"
 #include "items/tests/MyFilesTree.h"
 #include "items/tests/OutlookTraces.h"
 #include "items/IESettingsItem.h"
@@ -450,6 +451,50 @@ TEST_F(OutlookRestoreListTest, EachStoredFileGoesToItsFolder)
     }
     EXPECT_EQ((INT_PTR)expected.size() - 1, item.m_restoreList.GetSize());
     EXPECT_NE(-1, m_host.m_report.GetText().Find("OutlookData\\C:escaped.pst"));
+}
+
+}  // namespace
+
+namespace {
+
+// The restore's handling of restored files: stores restored before the profile's accounts wait
+// for its name, then each is pointed at in its own entry.
+TEST_F(OutlookRestoreListTest, StoresRestoredBeforeTheProfileAreEachRepaired)
+{
+    OutlookTraces traces({"11.0"});
+    traces.AddStore("A", "01", "D:\\Mail\\one.pst");
+    traces.AddStore("A", "02", "D:\\Mail\\two.pst");
+    COutlookItem outlook;
+    outlook.SetMode(1);
+    ASSERT_EQ(0, outlook.Reset());
+    CBackupManger& manager = GetBackupManager();
+    manager.SetItem(CBackupManger::slotOutlook, &outlook);
+    std::string one = m_host.m_folder.PathOf("one.pst");
+    std::string two = m_host.m_folder.PathOf("two.pst");
+    std::string accounts = m_host.m_folder.PathOf("OLAccountsP.reg");
+    ASSERT_TRUE(WriteWholeFile(one, "one"));
+    ASSERT_TRUE(WriteWholeFile(two, "two"));
+    ASSERT_TRUE(WriteWholeFile(accounts, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\"
+                                         "Windows Messaging Subsystem\\Profiles\\A\\9375CFF0413111d3B88A00104B2A6676]\r\n"
+                                         "\"Mark\"=\"restored accounts\"\r\n\r\n"));
+    CRegFileRestore& restore = GetRegFileRestore();
+    restore.BeginRestore();
+    restore.RestoreRegFile(one.c_str(), COutlookItem::codeStore, "", "");
+    restore.RestoreRegFile(two.c_str(), COutlookItem::codeStore, "", "");
+    EXPECT_EQ("D:\\Mail\\one.pst", OutlookTraces::StorePath("A", "01"));
+    restore.RestoreRegFile(accounts.c_str(), COutlookItem::codeProfileAccounts, "", "");
+    EXPECT_STREQ("A", manager.m_strRestoredProfileName);
+    EXPECT_EQ(one, OutlookTraces::StorePath("A", "01"));
+    EXPECT_EQ(two, OutlookTraces::StorePath("A", "02"));
+    // A store restored once the profile is known is repaired at once.
+    std::string again = m_host.m_folder.PathOf("sub\\one.pst");
+    ::CreateDirectoryA(m_host.m_folder.PathOf("sub").c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(again, "one again"));
+    restore.RestoreRegFile(again.c_str(), COutlookItem::codeStore, "", "");
+    EXPECT_EQ(again, OutlookTraces::StorePath("A", "01"));
+    EXPECT_EQ(two, OutlookTraces::StorePath("A", "02"));
+    restore.BeginRestore();
+    manager.SetItem(CBackupManger::slotOutlook, nullptr);
 }
 
 }  // namespace
