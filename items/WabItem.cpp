@@ -29,11 +29,11 @@ int CWabItem::Reset()
 int CWabItem::Detect()
 {
     for (LPCSTR pszKey : {"Software\\Microsoft\\WAB\\WAB5\\Wab File Name", "Software\\Microsoft\\WAB\\WAB4\\Wab File Name"}) {
+        // A key that names no book leaves the choice to the older one.
         CRegistry key(HKEY_CURRENT_USER);
-        if (key.Open(HKEY_CURRENT_USER, pszKey, KEY_READ)) {
-            key.Read("", m_strWabPath);
+        if (key.Open(HKEY_CURRENT_USER, pszKey, KEY_READ) && key.Read("", m_strWabPath) && !m_strWabPath.IsEmpty())
             break;
-        }
+        m_strWabPath.Empty();
     }
     m_strWabName = GetFileNamePart(m_strWabPath);
     return 0;

@@ -127,6 +127,7 @@ TEST_F(PersonalItemsBackupTest, EveryItemGoesIntoOneBackup)
     // Address book, favourites, desktop, fonts, Internet Explorer.
     TempFolder books;
     Add(books.PathOf("b.wab"), MakeBytes(5000, 3, false), "Wab\\b.wab");
+    ScopedKey wabKey(HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB");
     ScopedRegValue wab5(HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB\\WAB5\\Wab File Name", L"");
     wab5.Set(REG_SZ, WideBytes(Widen(books.PathOf("b.wab"))));
     std::string favorites = Special(CSIDL_FAVORITES);

@@ -40,6 +40,9 @@ TEST_F(WabItemTest, TheWab5BookWinsAndIsStoredUnderWab)
     ScopedFile book5(m_books.PathOf("b.wab"), "book of WAB5");
     ScopedRegValue wab4(HKEY_CURRENT_USER, kWab4, L"");
     Register(wab4, book4.Path());
+    // A WAB5 key that names no book leaves it to WAB4.
+    ScopedRegValue empty5(HKEY_CURRENT_USER, kWab5, L"");
+    empty5.Set(REG_SZ, WideBytes(L""));
     CWabItem item;
     item.SetMode(0);
     EXPECT_EQ(0, item.Reset());
