@@ -237,6 +237,17 @@ BOOL CBackupItem::SaveSelection()
     return TRUE;
 }
 
+int CBackupItem::PrepareRestore()
+{
+    return 0;
+}
+
+void CBackupItem::GetRestoreTexts(CString& strFirst, CString& strSecond)
+{
+    strFirst.Empty();
+    strSecond.Empty();
+}
+
 void CBackupItem::CopyBackupList(COwnedObArray& target) const
 {
     for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
