@@ -39,7 +39,7 @@ int CDesktopItem::Reset()
     return 0;
 }
 
-int CDesktopItem::PrepareRestore()
+int CDesktopItem::LoadRestoreData()
 {
     m_strDesktopFolder = GetSpecialFolder(CSIDL_DESKTOPDIRECTORY);
     m_bUseAlternate = FALSE;

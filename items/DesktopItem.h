@@ -26,7 +26,7 @@ public:
     int Reset() override;
     // The desktop folder of this user, and no alternate target; in restore mode the stored list
     // out of the backup. 0, or the error code of the extraction.
-    int PrepareRestore();
+    int LoadRestoreData();
     // Backup mode: the desktop's folders and files (shortcuts left out when asked), then the job's
     // saved selection, or everything checked when there is none. Restore mode: the stored files
     // by their tree paths, everything checked. 0.
@@ -44,6 +44,7 @@ public:
     void SetTarget(BOOL bUseAlternate, LPCSTR pszFolder);
     // The checked stored files into the restore list, below the target root. 0.
     int BuildRestoreList();
+    int PrepareRestore() override { return BuildRestoreList(); }
     HTREEITEM InsertPath(HWND hTree, CString strPath, HTREEITEM hParent, int nLevel) override;
 
     CString m_strAlternateFolder;

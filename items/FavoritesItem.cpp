@@ -91,7 +91,7 @@ int CFavoritesItem::Backup(CString* pDataFile)
     return itemOk;
 }
 
-int CFavoritesItem::PrepareRestore()
+int CFavoritesItem::LoadRestoreData()
 {
     return GetMode() == 1 ? LoadItemDataForRestore(*this) : itemOk;
 }

@@ -26,10 +26,11 @@ public:
     // name comes back. 0, or 7 when the user stops at a file error (nothing is saved then).
     int Backup(CString* pDataFile);
     // Restore mode: the stored list out of the backup. 0, or the error code of the extraction.
-    int PrepareRestore();
+    int LoadRestoreData();
     // Every stored favourite into the Favorites folder, under its own name in its own
     // sub-folder. 0.
     int BuildRestoreList();
+    int PrepareRestore() override { return BuildRestoreList(); }
     // The user's Favorites folder as the shell folders of the registry name it (the system's
     // Favorites folder when the value is missing): 1, or 0 when the key cannot be opened.
     int GetFavoritesFolder();

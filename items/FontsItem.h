@@ -40,6 +40,7 @@ public:
     // The checked stored fonts into the fonts folder; a font of a name installed here already is
     // left out (logged). 0.
     int BuildRestoreList();
+    int PrepareRestore() override { return BuildRestoreList(); }
 
     ULONGLONG m_nTotalSize = 0;
     CString m_strFontsFolder;

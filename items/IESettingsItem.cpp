@@ -158,6 +158,7 @@ int CIESettingsItem::AddRow(CCheckListRows* pList, LPCSTR pszText)
 
 int CIESettingsItem::FillRestoreList(CCheckListRows* pList)
 {
+    m_pList = pList;
     if (pList == nullptr)
         return itemOk;
     pList->DeleteAllItems();

@@ -33,11 +33,14 @@ public:
     int FillRestoreList(CCheckListRows* pList);
     // The stored files of the ticked rows into the restore list, each with its target. 0.
     int BuildRestoreList(CCheckListRows* pList);
+    // The restore list of the rows of the list the page filled last.
+    int PrepareRestore() override { return BuildRestoreList(m_pList); }
     // One row appended to the page list: its index, or -1.
     int AddRow(CCheckListRows* pList, LPCSTR pszText);
 
 private:
     int BackupSettings();
+    CCheckListRows* m_pList = nullptr;   // the page's list, set by FillRestoreList
     int BackupHistory();
     int BackupCookies();
 };

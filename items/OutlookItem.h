@@ -66,6 +66,7 @@ public:
     // The checked rows of the restore tree into the restore list, each with its folder on this
     // system. 0.
     int BuildRestoreList();
+    int PrepareRestore() override { return BuildRestoreList(); }
     // Points the profile's store entry of the restored PST at it; another profile that used the
     // replaced file is pointed at its old data, kept under a free name beside it.
     void FixStorePath(LPCSTR pszProfile, LPCSTR pszRestoredPath);

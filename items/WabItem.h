@@ -28,6 +28,7 @@ public:
     // The stored book over this user's registered book; without one, under its own name into
     // Microsoft\Address Book of the application data (logged). 0.
     int BuildRestoreList();
+    int PrepareRestore() override { return BuildRestoreList(); }
     // The stored book taken out of the backup, for the viewer: the path of the file really there,
     // else empty. Returns *pPath.
     CString GetRestoredFilePath(CString* pPath);

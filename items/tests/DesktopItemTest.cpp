@@ -142,7 +142,7 @@ TEST_F(DesktopItemTest, TheRestoreGoesIntoTheDesktopOrTheChosenFolder)
 
     CDesktopItem item;
     item.SetMode(1);
-    ASSERT_EQ(itemOk, item.PrepareRestore());
+    ASSERT_EQ(itemOk, item.LoadRestoreData());
     MyFilesTree restoreTree;
     ASSERT_EQ(0, item.FillTree(restoreTree.GetHwnd(), FALSE));
     std::string desktop = (LPCSTR)GetSpecialFolder(CSIDL_DESKTOPDIRECTORY);

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(m_host.StoreBackup(source, m_host.m_folder.PathOf("backup")));
         item.SetMode(1);
         item.Reset();
-        ASSERT_EQ(itemOk, item.PrepareRestore());
+        ASSERT_EQ(itemOk, item.LoadRestoreData());
     }
 
     const std::vector<std::pair<std::string, std::string>> m_favorites = {

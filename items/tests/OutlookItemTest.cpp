@@ -498,3 +498,38 @@ TEST_F(OutlookRestoreListTest, StoresRestoredBeforeTheProfileAreEachRepaired)
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the Outlook item already in the restore's way: a store becomes the ".xbak" the
+// profile repair looks for, an older one of those and the user's shortcut file each keep their
+// data under a free name, and the stored file is written.
+TEST_F(OutlookRestoreListTest, FilesInTheWayAreKeptUnderFreeNames)
+{
+    TempFolder folder;
+    std::string store = folder.PathOf("outlook.pst");
+    std::string shortcut = folder.PathOf("outlook.fav");
+    ASSERT_TRUE(WriteWholeFile(store, "current store"));
+    ASSERT_TRUE(WriteWholeFile(store + ".xbak", "kept by the first restore"));
+    ASSERT_TRUE(WriteWholeFile(shortcut, "the user's shortcuts"));
+    CBackupManger& manager = GetBackupManager();
+    EXPECT_TRUE(manager.PrepareRestoreTarget(store.c_str(), 0, -1, COutlookItem::codeStore));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(store.c_str()));
+    EXPECT_EQ("current store", ReadWholeFile(store + ".xbak"));
+    EXPECT_EQ("kept by the first restore", ReadWholeFile(folder.PathOf("outlook.pst(1).xbak")));
+    EXPECT_TRUE(manager.PrepareRestoreTarget(shortcut.c_str(), 0, -1, COutlookItem::codeRoamingFile));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(shortcut.c_str()));
+    EXPECT_EQ("the user's shortcuts", ReadWholeFile(folder.PathOf("outlook(1).fav")));
+    // A second restore keeps the first one's store too.
+    ASSERT_TRUE(WriteWholeFile(store, "restored the first time"));
+    EXPECT_TRUE(manager.PrepareRestoreTarget(store.c_str(), 0, -1, COutlookItem::codeStore));
+    EXPECT_EQ("restored the first time", ReadWholeFile(store + ".xbak"));
+    EXPECT_EQ("current store", ReadWholeFile(folder.PathOf("outlook.pst(2).xbak")));
+    // Any other file of the item is written over.
+    std::string other = folder.PathOf("outcmd.dat");
+    ASSERT_TRUE(WriteWholeFile(other, "settings"));
+    EXPECT_TRUE(manager.PrepareRestoreTarget(other.c_str(), 0, -1, COutlookItem::codeRoamingFile));
+    EXPECT_EQ("settings", ReadWholeFile(other));
+}
+
+}  // namespace
