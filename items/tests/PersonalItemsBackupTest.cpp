@@ -5,28 +5,36 @@
 // backup is read back here; it is left in personal-written\ for the host's check with unzip.
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/CategoryRecord.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobControl.h"
+#include "engine/TrailerCheck.h"
 #include "engine/ItemErrors.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/Globals.h"
 #include "items/DesktopItem.h"
 #include "items/FavoritesItem.h"
 #include "items/FontsItem.h"
 #include "items/IESettingsItem.h"
 #include "items/OutlookItem.h"
+#include "items/RegFileRestore.h"
 #include "items/WabItem.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "items/tests/MyFilesTree.h"
 #include "items/tests/OutlookTraces.h"
+#include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -92,6 +100,114 @@ protected:
             m_expected[stored] = bytes;
     }
 
+    // Lays out every item's data, fills the items as their pages leave them and collects their
+    // backup lists.
+    void LayOutAndCollect()
+    {
+        // Outlook: the traces, profile A chosen.
+        m_traces.reset(new OutlookTraces({"8.0", "9.0", "11.0", "Common"}));
+        OutlookTraces& traces = *m_traces;
+        std::string local = OutlookTraces::LocalFolder();
+        m_shared = OutlookTraces::OutsideFolder() + "\\shared.pst";
+        m_huge = OutlookTraces::OutsideFolder() + "\\huge.pst";
+        m_held = OutlookTraces::OutsideFolder() + "\\held.pst";
+        Add(m_shared, MakeBytes(70000, 1, false), "OutlookData\\shared.pst");
+        Add(m_held, MakeBytes(30000, 2, false), "OutlookData\\held.pst");
+        traces.AddSparseFile(m_huge, 5ull << 30);
+        traces.AddStore("A", "01", local + "\\outlook.pst");
+        traces.AddStore("A", "02", m_shared);
+        traces.AddStore("A", "03", m_held);
+        traces.AddStore("A", "04", m_huge);
+        traces.AddStore("B", "01", m_shared);
+        m_expected["OutlookData\\outlook.pst"] = ReadWholeFile(local + "\\outlook.pst");
+        m_expected["OutlookData\\FilePersonal\\a.x0"] = ReadWholeFile(local + "\\a.x0");
+        m_expected["OutlookData\\FileSettings\\outlook.pst"] = ReadWholeFile(OutlookTraces::RoamingFolder() + "\\outlook.pst");
+        m_expected["OutlookData\\FileSettings\\a.x0"] = ReadWholeFile(OutlookTraces::RoamingFolder() + "\\a.x0");
+        // Address book, favourites, desktop, fonts, Internet Explorer.
+        Add(m_books.PathOf("b.wab"), MakeBytes(5000, 3, false), "Wab\\b.wab");
+        m_wab5.Set(REG_SZ, WideBytes(Widen(m_books.PathOf("b.wab"))));
+        std::string favorites = Special(CSIDL_FAVORITES);
+        Add(favorites + "\\Zelvo.url", "[InternetShortcut]\r\nURL=http://zelvo.example/\r\n", "Fav\\Zelvo.url");
+        Add(favorites + "\\Links\\News.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n", "Fav\\Links\\News.url");
+        Add(favorites + "\\Links\\\x80 Euro.url", "[InternetShortcut]\r\nURL=http://euro.example/\r\n", "");
+        Add(favorites + "\\desktop.ini", "[.ShellClassInfo]\r\n", "", FILE_ATTRIBUTE_HIDDEN);
+        m_desktopFolder = Special(CSIDL_DESKTOPDIRECTORY);
+        Add(m_desktopFolder + "\\zelvo notes.txt", "desktop notes\r\n", "Desktop\\zelvo notes.txt");
+        Add(m_desktopFolder + "\\zelvo-sub\\inner.txt", "inner\r\n", "Desktop\\zelvo-sub\\inner.txt");
+        Add(m_desktopFolder + "\\zelvo-sub\\deeper\\deep.txt", "deep\r\n", "Desktop\\zelvo-sub\\deeper\\deep.txt");
+        Add(m_desktopFolder + "\\zelvo huge.bin", "", "");
+        traces.AddSparseFile(m_desktopFolder + "\\zelvo huge.bin", 5ull << 30);
+        std::string font = ReadWholeFile(TestFixturePath("personal\\fonts\\ZelvoSans.ttf"));
+        Add(Special(CSIDL_FONTS) + "\\ZelvoSans.ttf", font, "Fonts\\ZelvoSans.ttf");
+        std::string history = Special(CSIDL_HISTORY);
+        CStringArray oldHistory;
+        ListFilesRecursive(history.c_str(), oldHistory, ".dat", TRUE);
+        ASSERT_EQ(0, oldHistory.GetSize());
+        Add(history + "\\History.IE5\\index.dat", "history index", "IEHistory\\0_index.dat");
+        Add(history + "\\History.IE5\\MSHist01\\index.dat", "daily index", "IEHistory\\1_index.dat");
+        Add(Special(CSIDL_COOKIES) + "\\zelvo@example[1].txt", "cookie", "IECookies\\zelvo@example[1].txt");
+
+        // The items as their pages leave them.
+        ASSERT_EQ(0, m_outlook.Reset());
+        HWND hCombo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 150, 120, nullptr, nullptr, nullptr,
+                                        nullptr);
+        m_outlook.FillProfileCombo(hCombo);
+        ::SendMessageA(hCombo, CB_SETCURSEL, 0, 0);
+        ASSERT_EQ(0, m_outlook.LoadItemData());
+        EXPECT_STREQ("A", m_outlook.m_strProfile);
+        ASSERT_EQ(0, m_outlook.FillTree(m_outlookTree.GetHwnd()));
+        m_wab.Reset();
+        m_favorites.Reset();
+        m_favorites.Load();
+        m_desktop.Reset();
+        ASSERT_EQ(0, m_desktop.FillTree(m_desktopTree.GetHwnd(), FALSE));
+        // Only the test's own desktop files.
+        for (HTREEITEM hItem = m_desktopTree.Tree().GetChildItem(m_desktopTree.Tree().GetRootItem()); hItem != nullptr;
+             hItem = m_desktopTree.Tree().GetNextSiblingItem(hItem)) {
+            if (m_desktopTree.Tree().GetItemText(hItem).Left(5) != "zelvo") {
+                m_desktopTree.Tree().CheckItem(hItem, CItemsTreeWnd::UNCHECK);
+                m_desktopTree.Tree().CheckItemChildern(hItem);
+            }
+        }
+        m_fonts.Reset();
+        ASSERT_EQ(itemOk, m_fonts.FillPage(&m_fontRows));
+        m_fontRows.SetAllChecks(1);
+        for (size_t i = 0; i < m_fontRows.m_rows.size(); ++i) {
+            if (m_fontRows.m_rows[i].strText == "ZelvoSans.ttf")
+                m_fontRows.SetCheck((int)i, 0);
+        }
+
+        // One store is held open for writing, as a running mail client holds it, letting others read.
+        HANDLE hHeld = ::CreateFileA(m_held.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                     nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+        UnattendedPrompts prompts;
+        ASSERT_EQ(itemOk, m_outlook.Backup(nullptr));
+        ::CloseHandle(hHeld);
+        ASSERT_EQ(itemOk, m_wab.Backup(nullptr));
+        ASSERT_EQ(itemOk, m_favorites.Backup(nullptr));
+        ASSERT_EQ(itemOk, m_desktop.BackupChecked(nullptr));
+        ASSERT_EQ(itemOk, m_fonts.Backup(nullptr));
+        ASSERT_EQ(itemOk, m_ie.Backup(nullptr));
+        ::DestroyWindow(hCombo);
+        // The held store went in from its copy.
+        bool bCopy = false;
+        for (INT_PTR i = 0; i < m_outlook.m_backupList.GetSize(); ++i) {
+            const CAddInfo& record = *static_cast<CAddInfo*>(m_outlook.m_backupList.GetAt(i));
+            if (record.m_strEntryName == "OutlookData\\held.pst")
+                bCopy = std::string((LPCSTR)record.m_strPath) != m_held;
+        }
+        EXPECT_TRUE(bCopy);
+        // The two 5 GB files are refused, each with its report line.
+        for (const std::string& path : {m_huge, m_desktopFolder + "\\zelvo huge.bin"})
+            EXPECT_NE(-1, m_manager.m_report.GetText().Find(("File too large for the backup (4 GB or more) : " + path).c_str())) << path;
+    }
+    void TearDownFiles()
+    {
+        for (const char* pszFolder : {"\\zelvo-sub\\deeper", "\\zelvo-sub"})
+            ::RemoveDirectoryA((m_desktopFolder + pszFolder).c_str());
+    }
+
     CTestResourceModule m_pentra{"Pentra.dll"};
     CBackupManger& m_manager = GetBackupManager();
     COutlookItem m_outlook;
@@ -102,113 +218,21 @@ protected:
     CIESettingsItem m_ie;
     std::vector<std::unique_ptr<ScopedFile>> m_files;
     std::map<std::string, std::string> m_expected;   // stored name -> bytes
+    std::unique_ptr<OutlookTraces> m_traces;
+    std::string m_shared, m_huge, m_held, m_desktopFolder;
+    TempFolder m_books;
+    ScopedKey m_wabKey{HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB"};
+    ScopedRegValue m_wab5{HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB\\WAB5\\Wab File Name", L""};
+    MyFilesTree m_outlookTree;
+    MyFilesTree m_desktopTree;
+    RecordedRows m_fontRows;
 };
 
 TEST_F(PersonalItemsBackupTest, EveryItemGoesIntoOneBackup)
 {
-    // Outlook: the traces, profile A chosen.
-    OutlookTraces traces({"8.0", "9.0", "11.0", "Common"});
-    std::string local = OutlookTraces::LocalFolder();
-    std::string shared = OutlookTraces::OutsideFolder() + "\\shared.pst";
-    std::string huge = OutlookTraces::OutsideFolder() + "\\huge.pst";
-    std::string held = OutlookTraces::OutsideFolder() + "\\held.pst";
-    Add(shared, MakeBytes(70000, 1, false), "OutlookData\\shared.pst");
-    Add(held, MakeBytes(30000, 2, false), "OutlookData\\held.pst");
-    traces.AddSparseFile(huge, 5ull << 30);
-    traces.AddStore("A", "01", local + "\\outlook.pst");
-    traces.AddStore("A", "02", shared);
-    traces.AddStore("A", "03", held);
-    traces.AddStore("A", "04", huge);
-    traces.AddStore("B", "01", shared);
-    m_expected["OutlookData\\outlook.pst"] = ReadWholeFile(local + "\\outlook.pst");
-    m_expected["OutlookData\\FilePersonal\\a.x0"] = ReadWholeFile(local + "\\a.x0");
-    m_expected["OutlookData\\FileSettings\\outlook.pst"] = ReadWholeFile(OutlookTraces::RoamingFolder() + "\\outlook.pst");
-    m_expected["OutlookData\\FileSettings\\a.x0"] = ReadWholeFile(OutlookTraces::RoamingFolder() + "\\a.x0");
-    // Address book, favourites, desktop, fonts, Internet Explorer.
-    TempFolder books;
-    Add(books.PathOf("b.wab"), MakeBytes(5000, 3, false), "Wab\\b.wab");
-    ScopedKey wabKey(HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB");
-    ScopedRegValue wab5(HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB\\WAB5\\Wab File Name", L"");
-    wab5.Set(REG_SZ, WideBytes(Widen(books.PathOf("b.wab"))));
-    std::string favorites = Special(CSIDL_FAVORITES);
-    Add(favorites + "\\Zelvo.url", "[InternetShortcut]\r\nURL=http://zelvo.example/\r\n", "Fav\\Zelvo.url");
-    Add(favorites + "\\Links\\News.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n", "Fav\\Links\\News.url");
-    Add(favorites + "\\Links\\\x80 Euro.url", "[InternetShortcut]\r\nURL=http://euro.example/\r\n", "");
-    Add(favorites + "\\desktop.ini", "[.ShellClassInfo]\r\n", "", FILE_ATTRIBUTE_HIDDEN);
-    std::string desktop = Special(CSIDL_DESKTOPDIRECTORY);
-    Add(desktop + "\\zelvo notes.txt", "desktop notes\r\n", "Desktop\\zelvo notes.txt");
-    Add(desktop + "\\zelvo-sub\\inner.txt", "inner\r\n", "Desktop\\zelvo-sub\\inner.txt");
-    Add(desktop + "\\zelvo-sub\\deeper\\deep.txt", "deep\r\n", "Desktop\\zelvo-sub\\deeper\\deep.txt");
-    Add(desktop + "\\zelvo huge.bin", "", "");
-    traces.AddSparseFile(desktop + "\\zelvo huge.bin", 5ull << 30);
-    std::string font = ReadWholeFile(TestFixturePath("personal\\fonts\\ZelvoSans.ttf"));
-    Add(Special(CSIDL_FONTS) + "\\ZelvoSans.ttf", font, "Fonts\\ZelvoSans.ttf");
-    std::string history = Special(CSIDL_HISTORY);
-    CStringArray oldHistory;
-    ListFilesRecursive(history.c_str(), oldHistory, ".dat", TRUE);
-    ASSERT_EQ(0, oldHistory.GetSize());
-    Add(history + "\\History.IE5\\index.dat", "history index", "IEHistory\\0_index.dat");
-    Add(history + "\\History.IE5\\MSHist01\\index.dat", "daily index", "IEHistory\\1_index.dat");
-    Add(Special(CSIDL_COOKIES) + "\\zelvo@example[1].txt", "cookie", "IECookies\\zelvo@example[1].txt");
-
-    // The items as their pages leave them.
-    ASSERT_EQ(0, m_outlook.Reset());
-    HWND hCombo = ::CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 150, 120, nullptr, nullptr, nullptr,
-                                    nullptr);
-    m_outlook.FillProfileCombo(hCombo);
-    ::SendMessageA(hCombo, CB_SETCURSEL, 0, 0);
-    ASSERT_EQ(0, m_outlook.LoadItemData());
-    EXPECT_STREQ("A", m_outlook.m_strProfile);
-    MyFilesTree outlookTree;
-    ASSERT_EQ(0, m_outlook.FillTree(outlookTree.GetHwnd()));
-    m_wab.Reset();
-    m_favorites.Reset();
-    m_favorites.Load();
-    m_desktop.Reset();
-    MyFilesTree desktopTree;
-    ASSERT_EQ(0, m_desktop.FillTree(desktopTree.GetHwnd(), FALSE));
-    // Only the test's own desktop files.
-    for (HTREEITEM hItem = desktopTree.Tree().GetChildItem(desktopTree.Tree().GetRootItem()); hItem != nullptr;
-         hItem = desktopTree.Tree().GetNextSiblingItem(hItem)) {
-        if (desktopTree.Tree().GetItemText(hItem).Left(5) != "zelvo") {
-            desktopTree.Tree().CheckItem(hItem, CItemsTreeWnd::UNCHECK);
-            desktopTree.Tree().CheckItemChildern(hItem);
-        }
-    }
-    m_fonts.Reset();
-    RecordedRows fontRows;
-    ASSERT_EQ(itemOk, m_fonts.FillPage(&fontRows));
-    fontRows.SetAllChecks(1);
-    for (size_t i = 0; i < fontRows.m_rows.size(); ++i) {
-        if (fontRows.m_rows[i].strText == "ZelvoSans.ttf")
-            fontRows.SetCheck((int)i, 0);
-    }
-
-    // One store is held open for writing, as a running mail client holds it, letting others read.
-    HANDLE hHeld = ::CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
-    UnattendedPrompts prompts;
-    ASSERT_EQ(itemOk, m_outlook.Backup(nullptr));
-    ::CloseHandle(hHeld);
-    ASSERT_EQ(itemOk, m_wab.Backup(nullptr));
-    ASSERT_EQ(itemOk, m_favorites.Backup(nullptr));
-    ASSERT_EQ(itemOk, m_desktop.BackupChecked(nullptr));
-    ASSERT_EQ(itemOk, m_fonts.Backup(nullptr));
-    ASSERT_EQ(itemOk, m_ie.Backup(nullptr));
-    ::DestroyWindow(hCombo);
-    // The held store went in from its copy.
-    bool bCopy = false;
-    for (INT_PTR i = 0; i < m_outlook.m_backupList.GetSize(); ++i) {
-        const CAddInfo& record = *static_cast<CAddInfo*>(m_outlook.m_backupList.GetAt(i));
-        if (record.m_strEntryName == "OutlookData\\held.pst")
-            bCopy = std::string((LPCSTR)record.m_strPath) != held;
-    }
-    EXPECT_TRUE(bCopy);
-    // The two 5 GB files are refused, each with its report line.
-    for (const std::string& path : {huge, desktop + "\\zelvo huge.bin"})
-        EXPECT_NE(-1, m_manager.m_report.GetText().Find(("File too large for the backup (4 GB or more) : " + path).c_str())) << path;
-
+    LayOutAndCollect();
+    if (HasFatalFailure())
+        return;
     JobRun run = RunBackup(m_manager);
     ASSERT_EQ(10u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
@@ -238,8 +262,162 @@ TEST_F(PersonalItemsBackupTest, EveryItemGoesIntoOneBackup)
     for (const auto& entry : entries)
         names += entry.first + "\n";
     WriteWholeFile(WrittenFolder() + "\\names.txt", names);
-    for (const char* pszFolder : {"\\zelvo-sub\\deeper", "\\zelvo-sub"})
-        ::RemoveDirectoryA((desktop + pszFolder).c_str());
+    TearDownFiles();
+}
+
+}  // namespace
+
+namespace {
+
+const wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+
+// The restore pages as a person leaves them: each item's page filled from the backup opened for
+// restore, everything ticked, and the contents tree naming the items.
+class PersonalItemsRestoreTest : public PersonalItemsBackupTest
+{
+protected:
+    void FillPagesAndTick()
+    {
+        for (CBackupItem* pItem : std::initializer_list<CBackupItem*>{&m_outlook, &m_wab, &m_favorites, &m_desktop, &m_fonts, &m_ie})
+            pItem->SetMode(1);
+        ASSERT_EQ(0, m_outlook.Reset());
+        ASSERT_EQ(0, m_outlook.LoadItemData());
+        ASSERT_EQ(0, m_outlook.FillTree(m_outlookRestoreTree.GetHwnd()));
+        m_wab.Reset();
+        ASSERT_EQ(itemOk, m_wab.FillRestorePage());
+        m_favorites.Reset();
+        ASSERT_EQ(itemOk, m_favorites.LoadRestoreData());
+        ASSERT_EQ(itemOk, m_desktop.LoadRestoreData());
+        ASSERT_EQ(0, m_desktop.FillTree(m_desktopRestoreTree.GetHwnd(), FALSE));
+        m_fonts.Reset();
+        ASSERT_EQ(itemOk, m_fonts.FillPage(&m_fontRestoreRows));
+        ASSERT_EQ(itemOk, m_ie.FillRestoreList(&m_ieRows));
+        EXPECT_EQ(3, m_ieRows.GetItemCount());
+        CItemsTreeWnd& contents = m_contents.Tree();
+        for (DWORD nCode : {0u, 15u, 13u, 30u, 24u, 52u}) {
+            m_records.push_back(CategoryRecord{(DWORD)m_records.size(), nCode});
+            contents.InsertItem(TVIF_TEXT | TVIF_STATE | TVIF_PARAM, "item", 0, 0, INDEXTOSTATEIMAGEMASK(2),
+                                TVIS_STATEIMAGEMASK, (LPARAM)&m_records.back(), TVI_ROOT, TVI_LAST);
+        }
+        m_manager.SetRestoreTree(&contents);
+    }
+    // The restore run, handled as the progress page handles it: its final status.
+    UINT RunRestore()
+    {
+        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+        window.m_onMessage = [](CMessageRecorder::Record& r) {
+            if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
+                ::GlobalFree((HGLOBAL)r.lParam);
+        };
+        int nStart = m_manager.StartRestore(window.GetHwnd());
+        EXPECT_EQ(0, nStart);
+        if (nStart != 0)
+            return 0;
+        EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
+        HANDLE hThread = m_manager.GetWorkerThread();
+        EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+        PumpPending();
+        UINT nFinal = 0;
+        for (const auto& r : window.Records()) {
+            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9))
+                nFinal = (UINT)r.wParam;
+        }
+        return nFinal;
+    }
+
+    MyFilesTree m_outlookRestoreTree;
+    MyFilesTree m_desktopRestoreTree;
+    MyFilesTree m_contents;
+    RecordedRows m_fontRestoreRows;
+    RecordedRows m_ieRows;
+    std::list<CategoryRecord> m_records;
+};
+
+// Over the source, with the PST folder set to the shared store's: every file comes back, the
+// stores in the way are kept as .xbak, the other profile that used the shared store is pointed at
+// its old data, the old address book is kept, an installed font is left as it is, and the
+// settings come back into the registry.
+TEST_F(PersonalItemsRestoreTest, EveryItemComesBackOverItsSource)
+{
+    ScopedRegValue typed(HKEY_CURRENT_USER, kTypedUrls, L"url1");
+    typed.Set(REG_SZ, WideBytes(L"http://zelvo.example/"));
+    LayOutAndCollect();
+    if (HasFatalFailure())
+        return;
+    JobRun run = RunBackup(m_manager);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    CString strBackup = GetCurrentJob().GetBackupFilePath();
+    m_manager.ClearData();
+    GetCurrentJob().ResetToDefaults();
+
+    // Since the backup: stores and the book changed, favourites, desktop files and history gone
+    // or changed, the typed address gone; the font is there as installed.
+    std::string local = OutlookTraces::LocalFolder();
+    std::string favorites = Special(CSIDL_FAVORITES);
+    ASSERT_TRUE(WriteWholeFile(m_shared, "B's data since"));
+    ASSERT_TRUE(WriteWholeFile(local + "\\outlook.pst", "local since"));
+    ASSERT_TRUE(WriteWholeFile(m_books.PathOf("b.wab"), "book since"));
+    ::DeleteFileA((favorites + "\\Zelvo.url").c_str());
+    ::DeleteFileA((favorites + "\\Links\\\x80 Euro.url").c_str());
+    ::DeleteFileA((m_desktopFolder + "\\zelvo-sub\\deeper\\deep.txt").c_str());
+    ASSERT_TRUE(WriteWholeFile(Special(CSIDL_HISTORY) + "\\History.IE5\\MSHist01\\index.dat", "changed"));
+    std::string font = Special(CSIDL_FONTS) + "\\ZelvoSans.ttf";
+    ASSERT_TRUE(WriteWholeFile(font, "installed"));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, kTypedUrls, 0, KEY_SET_VALUE, &hKey));
+    ::RegDeleteValueW(hKey, L"url1");
+    ::RegCloseKey(hKey);
+
+    CSettings& settings = GetGlobals().m_settings;
+    int nWabSave = settings.m_nR_Wab_Save;
+    settings.m_nR_Wab_Save = 1;
+    CRegFileRestoreHandler* pOldHandler = m_manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    COutlookItem::SetPstRestoreFolder(OutlookTraces::OutsideFolder().c_str());
+    UnattendedPrompts prompts;
+    ASSERT_TRUE(ReadBackupTrailer(strBackup));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(strBackup));
+    FillPagesAndTick();
+    UINT nFinal = HasFatalFailure() ? 0 : RunRestore();
+    COutlookItem::SetPstRestoreFolder("");
+    m_manager.SetRegFileRestoreHandler(pOldHandler);
+    m_manager.SetRestoreTree(nullptr);
+    settings.m_nR_Wab_Save = nWabSave;
+    EXPECT_EQ(6u, nFinal);
+
+    // Every file byte for byte at its place.
+    const std::map<std::string, std::string> places = {
+        {"OutlookData\\outlook.pst", local + "\\outlook.pst"},
+        {"OutlookData\\shared.pst", m_shared},
+        {"OutlookData\\held.pst", m_held},
+        {"OutlookData\\FilePersonal\\a.x0", local + "\\a.x0"},
+        {"OutlookData\\FileSettings\\outlook.pst", OutlookTraces::RoamingFolder() + "\\outlook.pst"},
+        {"Wab\\b.wab", m_books.PathOf("b.wab")},
+        {"Fav\\Zelvo.url", favorites + "\\Zelvo.url"},
+        {"Fav\\Links\\News.url", favorites + "\\Links\\News.url"},
+        {"Desktop\\zelvo notes.txt", m_desktopFolder + "\\zelvo notes.txt"},
+        {"Desktop\\zelvo-sub\\deeper\\deep.txt", m_desktopFolder + "\\zelvo-sub\\deeper\\deep.txt"},
+        {"IEHistory\\1_index.dat", Special(CSIDL_HISTORY) + "\\History.IE5\\MSHist01\\index.dat"},
+        {"IECookies\\zelvo@example[1].txt", Special(CSIDL_COOKIES) + "\\zelvo@example[1].txt"},
+    };
+    for (const auto& place : places)
+        EXPECT_TRUE(m_expected[place.first] == ReadWholeFile(place.second)) << place.second;
+    EXPECT_EQ("[InternetShortcut]\r\nURL=http://euro.example/\r\n", ReadWholeFile(favorites + "\\Links\\\x80 Euro.url"));
+    // What was in the way is kept.
+    EXPECT_EQ("local since", ReadWholeFile(local + "\\outlook.pst.xbak"));
+    EXPECT_EQ("book since", ReadWholeFile(m_books.PathOf("b(1).wab")));
+    EXPECT_EQ("installed", ReadWholeFile(font));
+    // A points at the restored shared store, B at its own data under the free name.
+    std::string renamed = OutlookTraces::OutsideFolder() + "\\shared(1).pst";
+    EXPECT_EQ(m_shared, OutlookTraces::StorePath("A", "02"));
+    EXPECT_EQ(renamed, OutlookTraces::StorePath("B", "01"));
+    EXPECT_EQ("B's data since", ReadWholeFile(renamed));
+    // The settings file was imported.
+    RegValues values = ReadValues(HKEY_CURRENT_USER, kTypedUrls);
+    EXPECT_TRUE(values[L"url1"] == (RegValue{REG_SZ, WideBytes(L"http://zelvo.example/")}));
+
+    for (const std::string& path : {renamed, local + "\\outlook.pst.xbak", m_held + ".xbak", m_books.PathOf("b(1).wab")})
+        ::DeleteFileA(path.c_str());
+    TearDownFiles();
 }
 
 }  // namespace
