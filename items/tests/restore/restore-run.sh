@@ -20,7 +20,7 @@ mkdir -p "$share"
 export ZELVO_RESTORE_SHARE="Y:\\$(realpath --relative-to="$build" "$share" | tr / '\\')"
 
 echo "== backing up in $main"
-timeout 300 "$tools/wine-run" "$main" "$program" --gtest_filter='RestoreSource.*'
+timeout 300 "$tools/wine-run" "$main" "$program" --gtest_filter='RestoreSource*'
 
 echo "== restoring in a fresh environment of user $other_user in $second"
 cleanup
