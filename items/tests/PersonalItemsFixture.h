@@ -55,6 +55,9 @@ inline std::string Special(int nFolder)
 class PersonalItemsFixture : public ::testing::Test
 {
 protected:
+    // First: the trees made below load their images from it.
+    CTestResourceModule m_pentra{"Pentra.dll"};
+
     void SetUp() override
     {
         DeleteTree(BackupFolder().c_str(), TRUE, TRUE);
@@ -266,7 +269,6 @@ protected:
     RecordedRows m_ieRows;
     std::list<CategoryRecord> m_records;
 
-    CTestResourceModule m_pentra{"Pentra.dll"};
     CBackupManger& m_manager = GetBackupManager();
     COutlookItem m_outlook;
     CWabItem m_wab;

@@ -3,8 +3,12 @@
 // and an address book of WAB5: every stored file must arrive byte for byte at its place on this
 // system, the store from outside the Outlook folders in Documents\My Restored Files\PST with the
 // imported profile pointing at it, and the browser's settings back in the registry.
+#include "controls/CheckListCtrl.h"
+#include "controls/CheckListCtrlRows.h"
 #include "items/tests/PersonalItemsFixture.h"
 #include "items/tests/restore/RestoreShare.h"
+#include "mfc/Wnd.h"
+#include "mfc/testkit/Screenshot.h"
 
 using namespace PersonalTest;
 using namespace RestoreTest;
@@ -37,10 +41,61 @@ TEST_F(RestoreSourcePersonal, EveryItemBackedUp)
     TearDownFiles();
 }
 
+// A restore page in small: a window holding an item's check list, filled by the item.
+class ListPage
+{
+public:
+    ListPage()
+    {
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
+        EXPECT_TRUE(m_window.CreateEx(0, nullptr, "Restore", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 330, nullptr, nullptr));
+        EXPECT_TRUE(m_list.Create(&m_window, CRect(8, 8, 396, 280), dwStyle, 1001));
+        m_list.InsertColumn("What to restore", 360);
+        EXPECT_TRUE(m_list.SetStateImages(1));
+    }
+    ~ListPage()
+    {
+        m_list.DestroyWindow();
+        m_window.DestroyWindow();
+    }
+    ListPage(const ListPage&) = delete;
+    ListPage& operator=(const ListPage&) = delete;
+
+    CWnd m_window;
+    CCheckListCtrl m_list;
+    CCheckListCtrlRows m_rows{m_list};
+};
+
 class RestoreTargetPersonal : public PersonalItemsFixture
 {
 protected:
     std::string BackupFolder() const override { return TestProgramFolder() + "\\personal-unused"; }
+    // The item pages a person sees, in real windows, kept as screenshots.
+    void ShowPages()
+    {
+        ListPage fontsPage, iePage;
+        CFontsItem fonts;
+        fonts.SetMode(1);
+        fonts.Reset();
+        ASSERT_EQ(itemOk, fonts.FillPage(&fontsPage.m_rows));
+        EXPECT_EQ(1, fontsPage.m_list.GetItemCount());
+        EXPECT_FALSE(SaveScreenshot(fontsPage.m_window.GetSafeHwnd(), "fonts_restore_page").IsEmpty());
+        CIESettingsItem ie;
+        ie.SetMode(1);
+        ASSERT_EQ(itemOk, ie.FillRestoreList(&iePage.m_rows));
+        EXPECT_EQ(3, iePage.m_list.GetItemCount());
+        EXPECT_FALSE(SaveScreenshot(iePage.m_window.GetSafeHwnd(), "iesettings_restore_page").IsEmpty());
+        CItemsTreeWnd& tree = m_outlookRestoreTree.Tree();
+        for (HTREEITEM hTop = tree.GetRootItem(); hTop != nullptr; hTop = tree.GetNextSiblingItem(hTop))
+            tree.ExpandBranch(hTop);
+        HWND hFrame = ::GetParent(m_outlookRestoreTree.GetHwnd());
+        ::SetWindowPos(hFrame, nullptr, 0, 0, 420, 420, SWP_NOZORDER | SWP_NOMOVE);
+        ::MoveWindow(m_outlookRestoreTree.GetHwnd(), 0, 0, 420, 420, TRUE);
+        ::ShowWindow(m_outlookRestoreTree.GetHwnd(), SW_SHOW);
+        ::ShowWindow(hFrame, SW_SHOWNOACTIVATE);
+        EXPECT_FALSE(SaveScreenshot(hFrame, "outlook_restore_tree").IsEmpty());
+        ::ShowWindow(hFrame, SW_HIDE);
+    }
 };
 
 TEST_F(RestoreTargetPersonal, EveryFileAtItsPlaceOnThisSystem)
@@ -66,6 +121,8 @@ TEST_F(RestoreTargetPersonal, EveryFileAtItsPlaceOnThisSystem)
     ASSERT_TRUE(ReadBackupTrailer(SharedBackup().c_str()));
     ASSERT_EQ(0, m_manager.OpenBackupForRestore(SharedBackup().c_str()));
     FillPagesAndTick();
+    if (!HasFatalFailure())
+        ShowPages();
     UINT nFinal = HasFatalFailure() ? 0 : RunRestore();
     m_manager.SetRegFileRestoreHandler(pOldHandler);
     m_manager.SetRestoreTree(nullptr);
