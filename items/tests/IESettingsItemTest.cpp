@@ -18,6 +18,8 @@ using namespace ItemsTest;
 
 namespace {
 
+const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
 std::string History()
 {
     return (LPCSTR)GetSpecialFolder(CSIDL_HISTORY);
@@ -34,6 +36,10 @@ protected:
     void SetUp() override
     {
         GetCurrentJob().ResetToDefaults();
+        // Folders of the test's own: the browser cache of the system keeps index files there too.
+        m_history.Set(REG_EXPAND_SZ, WideBytes(Widen(m_folders.PathOf("History"))));
+        m_cookies.Set(REG_EXPAND_SZ, WideBytes(Widen(m_folders.PathOf("Cookies"))));
+        ASSERT_EQ(m_folders.PathOf("History"), History());
         m_files.emplace_back(new ScopedFile(History() + "\\History.IE5\\index.dat", "history index"));
         m_files.emplace_back(new ScopedFile(History() + "\\History.IE5\\MSHist01\\index.dat", "daily index"));
         m_files.emplace_back(new ScopedFile(History() + "\\History.IE5\\notes.txt", "not a .dat file"));
@@ -66,6 +72,9 @@ protected:
 
     CTestResourceModule m_pentra{"Pentra.dll"};
     TestHost m_host;
+    TempFolder m_folders;
+    ScopedRegValue m_history{HKEY_CURRENT_USER, kUserShellFolders, L"History"};
+    ScopedRegValue m_cookies{HKEY_CURRENT_USER, kUserShellFolders, L"Cookies"};
     std::vector<std::unique_ptr<ScopedFile>> m_files;
 };
 

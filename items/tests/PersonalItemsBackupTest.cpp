@@ -52,6 +52,9 @@ const wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs
 
 class PersonalItemsRestoreTest : public PersonalItemsFixture
 {
+protected:
+    // Apart from the backup the host checks.
+    std::string BackupFolder() const override { return TestProgramFolder() + "\\personal-restore"; }
 };
 
 // Over the source, with the PST folder set to the shared store's: every file comes back, the

@@ -47,6 +47,8 @@ namespace PersonalTest
 using namespace EngineTest;
 using namespace ItemsTest;
 
+const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
 inline std::string Special(int nFolder)
 {
     return (LPCSTR)GetSpecialFolder(nFolder);
@@ -140,7 +142,12 @@ protected:
         traces.AddSparseFile(m_desktopFolder + "\\zelvo huge.bin", 5ull << 30);
         std::string font = ReadWholeFile(TestFixturePath("personal\\fonts\\ZelvoSans.ttf"));
         Add(Special(CSIDL_FONTS) + "\\ZelvoSans.ttf", font, "Fonts\\ZelvoSans.ttf");
+        // History and cookies in folders of the test's own: the system's browser cache keeps its
+        // index files in the usual ones.
+        m_historyFolder.Set(REG_EXPAND_SZ, WideBytes(Widen(m_ieFolders.PathOf("History"))));
+        m_cookiesFolder.Set(REG_EXPAND_SZ, WideBytes(Widen(m_ieFolders.PathOf("Cookies"))));
         std::string history = Special(CSIDL_HISTORY);
+        ASSERT_EQ(m_ieFolders.PathOf("History"), history);
         CStringArray oldHistory;
         ListFilesRecursive(history.c_str(), oldHistory, ".dat", TRUE);
         ASSERT_EQ(0, oldHistory.GetSize());
@@ -283,6 +290,9 @@ protected:
     TempFolder m_books;
     ScopedKey m_wabKey{HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB"};
     ScopedRegValue m_wab5{HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB\\WAB5\\Wab File Name", L""};
+    TempFolder m_ieFolders;
+    ScopedRegValue m_historyFolder{HKEY_CURRENT_USER, kUserShellFolders, L"History"};
+    ScopedRegValue m_cookiesFolder{HKEY_CURRENT_USER, kUserShellFolders, L"Cookies"};
     MyFilesTree m_outlookTree;
     MyFilesTree m_desktopTree;
     RecordedRows m_fontRows;
