@@ -18,6 +18,8 @@ public:
     DWORD_PTR GetItemData(int nRow) override { return m_list.GetItemData(nRow); }
     int GetCheckState(int nRow) override { return m_list.GetCheckState(nRow); }
     int SetAllChecks(int nMode) override { return m_list.SetAllChecks(nMode); }
+    CString GetItemText(int nRow) override { return m_list.GetItemText(nRow, 0); }
+    BOOL SetCheck(int nRow, int nMode) override { return m_list.SetCheck(nRow, nMode); }
 
 private:
     CCheckListCtrl& m_list;

@@ -249,10 +249,11 @@ public:
     // Before Outlook data is restored: 0 go on, 1 stop. Unattended runs go on.
     int CloseOutlookIfRunning();
     // Whether the stored file may be written to the target, which exists (nKind: the record's
-    // entry kind, nCode the item's code): by the item's rules an Outlook store or address book in
-    // the way is renamed first, My Files and programs follow the preference ResFileType (0 never,
-    // 1 when the target is not newer than the stored copy, 2 always); codes without rules are
-    // refused. A missing target may always be written. Restore worker thread.
+    // entry kind, nCode the item's code): by the item's rules an Outlook store or shortcut file or
+    // an address book in the way is renamed first (an older kept store too), My Files and
+    // programs follow the preference ResFileType (0 never, 1 when the target is not newer than the
+    // stored copy, 2 always); codes without rules are refused. A missing target may always be
+    // written. Restore worker thread.
     BOOL PrepareRestoreTarget(LPCSTR pszTarget, int nCode, int nEntryNumber, int nKind);
     // The number of files the last restore could not restore.
     int GetRestoreFailures() const { return m_nRestoreFailures; }

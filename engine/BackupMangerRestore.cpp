@@ -244,12 +244,18 @@ BOOL CBackupManger::PrepareRestoreTarget(LPCSTR pszTarget, int nCode, int nEntry
     const CSettings& settings = GetGlobals().m_settings;
     switch (nCode) {
     case 0:
-        if (HasExtension(strTarget, ".FAV")) {
-            ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(strTarget);
-            return FALSE;
+        // The user's shortcut file is kept under a free name beside the restored one.
+        if (HasExtension(strTarget, ".FAV"))
+            return RenameAside(strTarget, UniqueFileName(strTarget));
+        if (HasExtension(strTarget, ".PST")) {
+            // The store in the way becomes the ".xbak" the profile repair looks for; one kept by
+            // an earlier restore keeps its data under a free name.
+            CString strKept = strTarget + ".xbak";
+            if (PathExists(strKept) && !RenameAside(strKept, UniqueFileName(strKept)))
+                return FALSE;
+            return RenameAside(strTarget, strKept);
         }
-        return HasExtension(strTarget, ".PST") ? RenameAside(strTarget, strTarget + ".xbak") : TRUE;
+        return TRUE;
     case 2:
         if (settings.m_nP_OERENAME != 0) {
             m_report.AddLine(LoadText(IDS_RESTORE_RENAMING));

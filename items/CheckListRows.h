@@ -3,7 +3,7 @@
 // Called on the thread of the page that owns the list.
 #pragma once
 
-#include "mfc/Afx.h"
+#include "mfc/String.h"
 
 class CCheckListRows
 {
@@ -22,6 +22,10 @@ public:
     virtual int GetCheckState(int nRow) = 0;
     // Every row: 0 checks, 1 unchecks, 2 toggles (fixed rows stay).
     virtual int SetAllChecks(int nMode) = 0;
+    // The row's caption; empty for a row outside the list.
+    virtual CString GetItemText(int nRow) = 0;
+    // One row, as SetAllChecks does each.
+    virtual BOOL SetCheck(int nRow, int nMode) = 0;
 
     static BOOL IsChecked(int nCheckState) { return nCheckState == 2 || nCheckState == 4; }
 };

@@ -10,6 +10,7 @@
 #include "foundation/LogText.h"
 #include "foundation/RunLog.h"
 #include "foundation/TextFileBuffer.h"
+#include "items/OutlookItem.h"
 #include "items/RegFileItem.h"
 #include "items/MsnItem.h"
 #include "items/RegText.h"
@@ -75,6 +76,23 @@ CRegFileRestore& GetRegFileRestore()
 void CRegFileRestore::BeginRestore()
 {
     m_strWallpaper.Empty();
+    m_pendingStores.RemoveAll();
+    GetBackupManager().m_strRestoredStorePath.Empty();
+    GetBackupManager().m_strRestoredProfileName.Empty();
+}
+
+void CRegFileRestore::RepairStore(LPCSTR pszStorePath)
+{
+    CBackupManger& manager = GetBackupManager();
+    if (pszStorePath != nullptr)
+        m_pendingStores.Add(pszStorePath);
+    // Stores restored before the profile's accounts wait for its name.
+    if (manager.m_strRestoredProfileName.IsEmpty())
+        return;
+    COutlookItem* pOutlook = dynamic_cast<COutlookItem*>(manager.GetItem(CBackupManger::slotOutlook));
+    for (INT_PTR i = 0; pOutlook != nullptr && i < m_pendingStores.GetSize(); ++i)
+        pOutlook->FixStorePath(manager.m_strRestoredProfileName, m_pendingStores[i]);
+    m_pendingStores.RemoveAll();
 }
 
 void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget)
@@ -110,12 +128,15 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         ImportRegFile(pszPath);
         if (GetFileNamePart(pszPath).CompareNoCase("OLAccountsP.reg") == 0) {
             CString strProfile = ReadProfileName(pszPath);
-            if (!strProfile.IsEmpty())
+            if (!strProfile.IsEmpty()) {
                 manager.m_strRestoredProfileName = strProfile;
+                RepairStore(nullptr);
+            }
         }
         break;
     case 50:
         manager.m_strRestoredStorePath = pszPath;
+        RepairStore(pszPath);
         break;
     case 45:
         ImportWithMacros(pszPath, pszSource, TRUE, TRUE, TRUE);

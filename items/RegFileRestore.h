@@ -1,12 +1,13 @@
 // CRegFileRestore: what follows the extraction of a restored file of registry data, by its item
 // code: .reg files adjusted to this machine (path macros, the identity or user the data goes to)
 // and imported with the registry editor, the wallpaper picture applied, the cursor mark set, the
-// Outlook store path and profile name kept. The backup manager hands it each restored file.
+// Outlook profile pointed at its restored stores. The backup manager hands it each restored file.
 //
 // Runs on the restore worker thread; each import waits for its registry editor.
 #pragma once
 
 #include "engine/RegFileRestoreHandler.h"
+#include "mfc/StringArray.h"
 
 class CRegFileRestore : public CRegFileRestoreHandler
 {
@@ -43,10 +44,15 @@ private:
     void ApplyWallpaper(LPCSTR pszPicture);
     // The Outlook profile named by the restored accounts file; empty when it names none.
     static CString ReadProfileName(LPCSTR pszPath);
+    // Points the restored profile at the restored store (NULL: none new), and at those restored
+    // before the profile was known, once it is.
+    void RepairStore(LPCSTR pszStorePath);
 
     // The restored picture, applied again after the wallpaper settings are imported, in whichever
     // order the two files arrive.
     CString m_strWallpaper;
+    // Restored stores whose profile is not known yet.
+    CStringArray m_pendingStores;
 };
 
 // The process's instance, which the program installs into the backup manager.

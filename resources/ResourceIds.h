@@ -431,3 +431,24 @@
 // open key, a text value, a binary value, the computer.
 #define IDB_REGISTRY_TREE 339
 // ---- end of the shell, folder and registry trees ----
+
+// ---- Backup items: Outlook, Address Book, Favorites, Desktop, Fonts, Internet Explorer ----
+// The rows of the Outlook tree.
+#define IDS_OUTLOOK_ROOT 103
+#define IDS_OUTLOOK_PERSONAL 106
+#define IDS_OUTLOOK_SETTING_FILES 107
+#define IDS_OUTLOOK_SIGNATURES 108
+#define IDS_OUTLOOK_STATIONERY 109
+#define IDS_OUTLOOK_FORMS 112
+#define IDS_OUTLOOK_SETTINGS_ROOT 211
+#define IDS_OUTLOOK_ACCOUNTS 212
+#define IDS_OUTLOOK_OPTIONS 213
+#define IDS_OUTLOOK_CATEGORIES 214
+#define IDS_OUTLOOK_STORES 337
+// The root of the Desktop tree.
+#define IDS_DESKTOP_ROOT 282
+// The rows of the Internet Explorer restore page.
+#define IDS_IE_SETTINGS_ROW 433
+#define IDS_IE_COOKIES_ROW 434
+#define IDS_IE_HISTORY_ROW 20401
+// ---- end of the Outlook, Address Book, Favorites, Desktop, Fonts and Internet Explorer block ----

@@ -278,16 +278,28 @@ int RecordedRows::GetCheckState(int nRow)
 
 int RecordedRows::SetAllChecks(int nMode)
 {
+    for (int nRow = 0; nRow < (int)m_rows.size(); ++nRow)
+        SetCheck(nRow, nMode);
+    return (int)m_rows.size();
+}
+
+CString RecordedRows::GetItemText(int nRow)
+{
+    return nRow >= 0 && nRow < (int)m_rows.size() ? CString(m_rows[nRow].strText.c_str()) : CString();
+}
+
+BOOL RecordedRows::SetCheck(int nRow, int nMode)
+{
     // Rows 1 and 3 unchecked, 2 and 4 checked; the others never change.
     static const int kChecked[] = {0, 2, 2, 4, 4, 5};
     static const int kUnchecked[] = {0, 1, 1, 3, 3, 5};
     static const int kToggled[] = {0, 2, 1, 4, 3, 5};
-    for (Row& row : m_rows) {
-        if (row.nCheck < 0 || row.nCheck > 5)
-            continue;
+    if (nRow < 0 || nRow >= (int)m_rows.size())
+        return FALSE;
+    Row& row = m_rows[nRow];
+    if (row.nCheck >= 0 && row.nCheck <= 5)
         row.nCheck = nMode == 0 ? kChecked[row.nCheck] : nMode == 1 ? kUnchecked[row.nCheck] : kToggled[row.nCheck];
-    }
-    return (int)m_rows.size();
+    return TRUE;
 }
 
 TestHost::TestHost() : m_strTempDir(m_folder.PathOf("temp").c_str())

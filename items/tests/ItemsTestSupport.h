@@ -114,6 +114,8 @@ public:
     DWORD_PTR GetItemData(int nRow) override;
     int GetCheckState(int nRow) override;
     int SetAllChecks(int nMode) override;
+    CString GetItemText(int nRow) override;
+    BOOL SetCheck(int nRow, int nMode) override;
 
     std::vector<Row> m_rows;
 };
