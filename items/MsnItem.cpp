@@ -10,6 +10,7 @@
 #include "engine/PathChecks.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
 #include "items/CheckListRows.h"
 #include "items/ItemFiles.h"
