@@ -237,6 +237,17 @@ BOOL CBackupItem::SaveSelection()
     return TRUE;
 }
 
+int CBackupItem::Backup(CString& strDataFile)
+{
+    strDataFile.Empty();
+    return 0;
+}
+
+BOOL CBackupItem::IsDataFound()
+{
+    return FALSE;
+}
+
 void CBackupItem::CopyBackupList(COwnedObArray& target) const
 {
     for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {

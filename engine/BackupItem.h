@@ -49,6 +49,14 @@ public:
     // Saves what the user chose of this item into its selection file in the job's folder, before
     // a backup starts. The base has nothing to save: TRUE.
     virtual BOOL SaveSelection();
+    // The gathering of a backup: what the user chose of this item goes into its backup list,
+    // which is saved as the item's data file, whose name goes to strDataFile. 0, or an item error
+    // code (7 cancelled, 12 stopped, the item's own codes). The base gathers nothing: 0 and no
+    // data file.
+    virtual int Backup(CString& strDataFile);
+    // Whether the item's program keeps data on this machine (Outlook, Eudora, MSN: their
+    // categories start locked without it). The base finds none.
+    virtual BOOL IsDataFound();
 
     void SetMode(int nMode) { m_nMode = nMode; }
     int GetMode() const { return m_nMode; }
