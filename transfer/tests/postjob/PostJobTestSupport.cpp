@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace PostJobTest
+namespace PostJob
 {
 
 void PostJobTest::SetUp()
@@ -99,4 +99,4 @@ std::vector<StatusRecord> PostJobTest::RunSelfExtractor()
     return statuses;
 }
 
-}  // namespace PostJobTest
+}  // namespace PostJob

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace PostJobTest
+namespace PostJob
 {
 
 // The status messages of a self-extractor job, in order: code and value, with the text of a
@@ -53,4 +53,4 @@ protected:
     CString m_strOldModulePath;
 };
 
-}  // namespace PostJobTest
+}  // namespace PostJob

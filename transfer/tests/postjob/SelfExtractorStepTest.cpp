@@ -15,7 +15,7 @@
 
 #include <functional>
 
-using namespace PostJobTest;
+using namespace PostJob;
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string Text(UINT nId)
     return (LPCSTR)LoadText(nId);
 }
 
-class SelfExtractorStepTest : public PostJobTest::PostJobTest
+class SelfExtractorStepTest : public PostJob::PostJobTest
 {
 };
 
@@ -111,13 +111,13 @@ namespace {
 struct FailureCase
 {
     const char* pszName;
-    std::function<void(PostJobTest::PostJobTest&)> prepare;
+    std::function<void(PostJob::PostJobTest&)> prepare;
     std::string (*pfnText)();
 };
 
 }  // namespace
 
-class SelfExtractorFailureTest : public PostJobTest::PostJobTest, public ::testing::WithParamInterface<FailureCase>
+class SelfExtractorFailureTest : public PostJob::PostJobTest, public ::testing::WithParamInterface<FailureCase>
 {
 protected:
     // Runs the step; the backup's files are all still there, byte for byte, and no program.
@@ -171,24 +171,24 @@ TEST_P(SelfExtractorFailureTest, InteractiveTheUserIsToldWhy)
 INSTANTIATE_TEST_SUITE_P(
     Failures, SelfExtractorFailureTest,
     ::testing::Values(
-        FailureCase{"BackupMissing", [](PostJobTest::PostJobTest&) {},
+        FailureCase{"BackupMissing", [](PostJob::PostJobTest&) {},
                     [] { return std::string("You must add some files to the extractor"); }},
         FailureCase{"VolumeSet",
-                    [](PostJobTest::PostJobTest& t) {
+                    [](PostJob::PostJobTest& t) {
                         t.MakeBackup(0);
                         GetCurrentJob().m_nStorage = CProjectData::storageVolumeSet;
                     },
                     [] { return Text(IDS_SFX_VOLUME_SET); }},
-        FailureCase{"SplitBackup", [](PostJobTest::PostJobTest& t) { t.MakeBackup(2); },
+        FailureCase{"SplitBackup", [](PostJob::PostJobTest& t) { t.MakeBackup(2); },
                     [] { return Text(IDS_SFX_SPLIT_BACKUP); }},
         FailureCase{"StubMissing",
-                    [](PostJobTest::PostJobTest& t) {
+                    [](PostJob::PostJobTest& t) {
                         t.MakeBackup(0);
                         t.UsePlainResources();
                     },
                     [] { return std::string("Unknown Error"); }},
         FailureCase{"TargetCannotBeWritten",
-                    [](PostJobTest::PostJobTest& t) {
+                    [](PostJob::PostJobTest& t) {
                         t.MakeBackup(0);
                         // A folder of the program's name stands where the program would go.
                         ::CreateDirectoryA(GetCurrentJob().GetSelfExtractorPath(), nullptr);
