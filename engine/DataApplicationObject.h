@@ -18,6 +18,15 @@ public:
     // as object arrays of their record classes.
     void Serialize(CArchive& ar) override;
 
+    // Finds the program on this machine by the detection kind (-1: installed without a look):
+    // the installation folder and main file, then the version status against the bounds ("ALL"
+    // for both: every version) and the small icon. FALSE, not installed, when the folder is not
+    // there.
+    BOOL DetectInstallation();
+    // A version text ("5.2.3", or "5,2,3") as its first three numbers and as one value that
+    // orders versions: first x 2^48 + second x 2^32 + third x 2^16.
+    static ULONGLONG VersionValue(const CString& strVersion, int nNumbers[3]);
+
     // Stored fields, in stream order.
     CString m_strName;
     CString m_strHomePageText;
@@ -65,4 +74,9 @@ public:
     int m_bInstalled = 0;
     int m_nReserved1 = 30;
     int m_nReserved2 = 0;
+
+private:
+    // The installation folder and main file by the detection kind, in their long forms.
+    void LookUpInstallation();
+    void CheckVersion();
 };
