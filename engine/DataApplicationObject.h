@@ -8,6 +8,8 @@
 #include "foundation/OwnedObArray.h"
 #include "mfc/Object.h"
 
+class CProgramKeyExporter;
+
 class CDataApplicationObject : public CBackupItem, public CObject
 {
     DECLARE_SERIAL(CDataApplicationObject)
@@ -26,6 +28,27 @@ public:
     // A version text ("5.2.3", or "5,2,3") as its first three numbers and as one value that
     // orders versions: first x 2^48 + second x 2^32 + third x 2^16.
     static ULONGLONG VersionValue(const CString& strVersion, int nNumbers[3]);
+
+    // Gathers the program into its backup list (names inside the backup under "APP\<name>\"):
+    // the installation folder unless it is a place no program owns (a report line), the file,
+    // folder and registry records (the exporter writes the .reg files; NULL: none is written),
+    // then its own list AppObj.xdat first. 0, 7 cancelled at a file, 12 stopped by the job.
+    int BackupProgram(CProgramKeyExporter* pExporter);
+    // The list into the file of that name in the job's temporary folder; its own record, first,
+    // is named "APP\<name>\AppObj.xdat" inside the backup.
+    BOOL SaveList(LPCSTR pszFileName, BOOL bToManager) override;
+    // One file into the backup list under the kind's name ("Files\", "Reg\", "AFile\" or
+    // "AFolder\" and the part given): 0, 8 skipped, 7 cancelled.
+    int AddProgramFile(LPCSTR pszPath, LPCSTR pszEntryPart, int nKind);
+    // The files of the folder (and of its subfolders when bRecurse) that match the pattern ("*.*"
+    // or an extension), named by their path below the folder; each record keeps the source folder
+    // (NULL: none) as its tree path. 0, 7 or 12.
+    int AddFolderTree(LPCSTR pszFolder, LPCSTR pszPattern, BOOL bRecurse, int nKind, LPCSTR pszSourceFolder,
+                      LPCSTR pszRelative);
+    // "APP\<name>\": where the program's entries lie in the backup. The name's characters that no
+    // file name holds are "_" there, alike at backup and restore.
+    CString GetEntryPrefix() const;
+    CString GetEntryFolderName() const;
 
     // Stored fields, in stream order.
     CString m_strName;
@@ -79,4 +102,10 @@ private:
     // The installation folder and main file by the detection kind, in their long forms.
     void LookUpInstallation();
     void CheckVersion();
+    // The program's own folder in the job's temporary folder, made when missing; empty when none.
+    CString GetWorkFolder() const;
+    static BOOL MatchesPattern(const CString& strName, LPCSTR pszPattern);
+    int BackupFileRecords(const CString& strWork);
+    int BackupFolderRecords();
+    int BackupRegistryRecords(CProgramKeyExporter* pExporter, const CString& strWork);
 };

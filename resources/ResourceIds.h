@@ -419,4 +419,5 @@
 #define IDS_HEADER_WRITE_FAILED 20274
 #define IDS_PROGRAM_UNSAFE_REMOVAL 20275
 #define IDS_PROGRAM_UNSAFE_ENTRY 20276
+#define IDS_PROGRAM_FOLDER_REFUSED 20277
 // ---- end of the selection, report, programs and post-job block ----
