@@ -18,6 +18,14 @@ public:
     DWORD_PTR GetItemData(int nRow) override { return m_list.GetItemData(nRow); }
     int GetCheckState(int nRow) override { return m_list.GetCheckState(nRow); }
     int SetAllChecks(int nMode) override { return m_list.SetAllChecks(nMode); }
+    BOOL SetItemText(int nRow, int nColumn, LPCSTR pszText) override
+    {
+        return m_list.SetItemText(pszText, nRow, nColumn) >= 0;
+    }
+    BOOL SetCheckState(int nRow, int nState) override
+    {
+        return m_list.SetItemState(nRow, INDEXTOSTATEIMAGEMASK(nState + 1), LVIS_STATEIMAGEMASK);
+    }
 
 private:
     CCheckListCtrl& m_list;

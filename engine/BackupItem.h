@@ -81,6 +81,11 @@ public:
     COwnedObArray m_restoreList;  // of CAddInfo
     int m_nMode = -1;             // -1 none yet, 0 backup, 1 restore
 
+protected:
+    // A record of the written data file first in the target's backup list (nothing when the file
+    // is not there).
+    static void AddDataFileRecord(CBackupItem& target, LPCSTR pszPath);
+
 private:
     void FreeAuxRecords();
 };

@@ -253,7 +253,7 @@ BOOL RecordedRows::DeleteAllItems()
 
 int RecordedRows::InsertItem(LPCSTR pszText, int nImage, int nStateImage)
 {
-    m_rows.push_back({pszText, nImage, nStateImage - 1, 0});
+    m_rows.push_back({pszText, nImage, nStateImage - 1, 0, {}});
     return (int)m_rows.size() - 1;
 }
 
@@ -273,6 +273,22 @@ DWORD_PTR RecordedRows::GetItemData(int nRow)
 int RecordedRows::GetCheckState(int nRow)
 {
     return nRow >= 0 && nRow < (int)m_rows.size() ? m_rows[nRow].nCheck : -1;
+}
+
+BOOL RecordedRows::SetItemText(int nRow, int nColumn, LPCSTR pszText)
+{
+    if (nRow < 0 || nRow >= (int)m_rows.size() || nColumn < 1)
+        return FALSE;
+    m_rows[nRow].columns[nColumn] = pszText;
+    return TRUE;
+}
+
+BOOL RecordedRows::SetCheckState(int nRow, int nState)
+{
+    if (nRow < 0 || nRow >= (int)m_rows.size())
+        return FALSE;
+    m_rows[nRow].nCheck = nState;
+    return TRUE;
 }
 
 int RecordedRows::SetAllChecks(int nMode)

@@ -104,6 +104,7 @@ public:
         int nImage;
         int nCheck;   // state image - 1
         DWORD_PTR dwData;
+        std::map<int, std::string> columns;   // the texts of further columns
     };
 
     BOOL DeleteAllItems() override;
@@ -113,6 +114,8 @@ public:
     DWORD_PTR GetItemData(int nRow) override;
     int GetCheckState(int nRow) override;
     int SetAllChecks(int nMode) override;
+    BOOL SetItemText(int nRow, int nColumn, LPCSTR pszText) override;
+    BOOL SetCheckState(int nRow, int nState) override;
 
     std::vector<Row> m_rows;
 };

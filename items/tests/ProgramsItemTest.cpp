@@ -1,0 +1,231 @@
+// The Programs item with the definition files of fixtures\programs\Scrivo and the tiny program of
+// the tests installed by the test: an App Paths key, a settings key, a configuration file in the
+// application data naming the program's folder. Loading and detection, the page's list and the
+// stored selection, then a real backup run whose archive holds the program under its own name.
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/DataApplicationObject.h"
+#include "engine/ItemErrors.h"
+#include "engine/ItemJobHost.h"
+#include "engine/JobFolders.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
+#include "foundation/Globals.h"
+#include "items/ProgramsItem.h"
+#include "items/tests/ItemsTestSupport.h"
+#include "items/tests/MyFilesTree.h"
+#include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace EngineTest;
+
+namespace {
+
+const char g_szAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZelvoTinyProgram.exe";
+const char g_szSettingsKey[] = "Software\\Zelvo Test\\TinyProgram";
+
+void CopyInto(const std::string& from, const std::string& to)
+{
+    ASSERT_TRUE(::CopyFileA(from.c_str(), to.c_str(), FALSE)) << from;
+}
+
+class ProgramsItemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_strOldModulePath = GetGlobals().m_settings.m_strModulePath;
+        GetGlobals().m_settings.m_strModulePath = m_program.Path().c_str();
+        ::CreateDirectoryA(m_program.PathOf("Scrivo").c_str(), nullptr);
+        for (const char* pszName : {"Main.zpc", "tiny.zpc", "broken.zpc"})
+            CopyInto(TestFixturePath(std::string("programs\\Scrivo\\") + pszName), m_program.PathOf(std::string("Scrivo\\") + pszName));
+        CopyInto(TestProgramFolder() + "\\..\\resources\\Pagrel.dll", m_program.PathOf("Pagrel.dll"));
+
+        // The installation.
+        ::CreateDirectoryA(m_install.PathOf("Plugins").c_str(), nullptr);
+        CopyInto(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe", m_install.PathOf("Tiny.exe"));
+        CopyInto(TestProgramFolder() + "\\..\\engine\\TinyServer.dll", m_install.PathOf("TinyServer.dll"));
+        ASSERT_TRUE(m_install.WriteBytes("Plugins\\plugin.dat", MakeBytes(5000, 3, false)));
+        HKEY hKey = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, g_szAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &hKey, nullptr));
+        std::string exe = m_install.PathOf("Tiny.exe");
+        ::RegSetValueExA(hKey, "", 0, REG_SZ, (const BYTE*)exe.c_str(), (DWORD)exe.size() + 1);
+        ::RegSetValueExA(hKey, "Path", 0, REG_SZ, (const BYTE*)"", 1);
+        ::RegCloseKey(hKey);
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, g_szSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &hKey, nullptr));
+        std::string home = m_install.Path();
+        ::RegSetValueExA(hKey, "Home", 0, REG_SZ, (const BYTE*)home.c_str(), (DWORD)home.size() + 1);
+        DWORD dwRuns = 7;
+        ::RegSetValueExA(hKey, "Runs", 0, REG_DWORD, (const BYTE*)&dwRuns, sizeof(dwRuns));
+        ::RegCloseKey(hKey);
+        m_configFolder = std::string((LPCSTR)GetSpecialFolder(CSIDL_APPDATA)) + "\\Zelvo Tiny";
+        ::CreateDirectoryA(m_configFolder.c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(m_configFolder + "\\tiny.cfg", "[Tiny]\r\nfolder=" + home + "\r\n"));
+
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetToDefaults();
+        job.m_strName = "Programs";
+        job.m_strFolder = m_dest.Path().c_str();
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_strBackupFileName = "Programs.zbm";
+        job.BuildBackupFileName();
+        CreateFolderPath(GetProjectFolderPath(""));
+        ::DeleteFileA(GetProjectFolderPath("programs.xsel"));
+        m_manager.ClearData();
+        m_manager.SetItem(CBackupManger::slotPrograms, &m_item);
+        m_manager.SetProgramsCollector(&m_item);
+        m_item.SetMode(0);
+    }
+    void TearDown() override
+    {
+        m_manager.SetProgramsCollector(nullptr);
+        m_manager.SetItem(CBackupManger::slotPrograms, nullptr);
+        m_manager.ClearData();
+        m_item.ClearData();
+        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, g_szAppPaths);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zelvo Test");
+        DeleteTree(m_configFolder.c_str(), TRUE, TRUE);
+        GetCurrentJob().CleanupBackupTempDir();
+        GetCurrentJob().ResetToDefaults();
+        GetGlobals().m_settings.m_strModulePath = m_strOldModulePath;
+    }
+
+    // The rows: name, state and the installed version column.
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (const ItemsTest::RecordedRows::Row& row : m_rows.m_rows) {
+            auto version = row.columns.find(1);
+            rows.push_back(row.strText + "|" + std::to_string(row.nCheck) + "|" +
+                           (version != row.columns.end() ? version->second : ""));
+        }
+        return rows;
+    }
+    const CDataApplicationObject* RowProgram(int nRow) const
+    {
+        return reinterpret_cast<const CDataApplicationObject*>(m_rows.m_rows[nRow].dwData);
+    }
+
+    CTestResourceModule m_pentra{"Pentra.dll"};
+    CBackupManger& m_manager = GetBackupManager();
+    TempFolder m_program;
+    TempFolder m_install;
+    TempFolder m_dest;
+    std::string m_configFolder;
+    CString m_strOldModulePath;
+    CProgramsItem m_item;
+    ItemsTest::RecordedRows m_rows;
+};
+
+}  // namespace
+
+TEST_F(ProgramsItemTest, DefinitionsOfEveryFileAreFoundAndListedOncePerName)
+{
+    ItemsTest::RunLogCapture log;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    EXPECT_EQ(3, m_item.GetDefinitionCount());
+    EXPECT_TRUE(log.Contains("Failed to load definition file"));
+    EXPECT_EQ(500003, m_item.m_nVersion);
+    EXPECT_STREQ("5.0.3", m_item.m_strVersion);
+    int nVersion = 0;
+    CString strVersion;
+    ASSERT_TRUE(m_manager.LoadProgramDefinitions(nVersion, strVersion));
+    EXPECT_EQ(500003, nVersion);
+    EXPECT_STREQ("5.0.3", strVersion);
+
+    const CDataApplicationObject* pTiny = nullptr;
+    for (int n = 0; n < m_item.GetDefinitionCount(); ++n) {
+        const CDataApplicationObject* pProgram = m_item.GetDefinition(n);
+        if (pProgram->m_strName == "Tiny Program" && pProgram->m_strMinVersion == "5.0.0")
+            pTiny = pProgram;
+    }
+    ASSERT_NE(nullptr, pTiny);
+    EXPECT_EQ(1, pTiny->m_bInstalled);
+    EXPECT_EQ(0, pTiny->m_nVersionStatus);
+    // The App Paths key's empty "Path" gives the program file's folder.
+    EXPECT_STREQ(m_install.Path().c_str(), pTiny->m_strInstallFolder);
+
+    // Not installed programs shown or not; the row of a name is served by the definition that
+    // supports the installed version.
+    EXPECT_EQ(0, m_item.FillProgramList(&m_rows, TRUE));
+    ASSERT_EQ(2u, m_rows.m_rows.size());
+    EXPECT_EQ("Tiny Program|1|" + std::string((LPCSTR)pTiny->m_strInstalledVersion), Rows()[0]);
+    EXPECT_EQ(pTiny, RowProgram(0));
+    EXPECT_EQ(0u, Rows()[1].find("Absent Program|5|"));
+    m_item.FillProgramList(&m_rows, FALSE);
+    ASSERT_EQ(1u, m_rows.m_rows.size());
+    EXPECT_EQ(pTiny, RowProgram(0));
+}
+
+TEST_F(ProgramsItemTest, TheStoredSelectionKeepsUncheckedProgramsUnchecked)
+{
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    ASSERT_EQ(1u, m_rows.m_rows.size());
+    m_rows.SetCheckState(0, 2);
+    ASSERT_TRUE(m_item.SaveProgramSelection());
+    m_item.FillProgramList(&m_rows, FALSE);
+    EXPECT_EQ(2, m_rows.m_rows[0].nCheck);
+    m_rows.SetCheckState(0, 1);
+    ASSERT_TRUE(m_item.SaveProgramSelection());
+    m_item.FillProgramList(&m_rows, FALSE);
+    EXPECT_EQ(1, m_rows.m_rows[0].nCheck);
+}
+
+TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
+{
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    UnattendedPrompts prompts;
+    StartReport(m_manager);
+    // The gathering walks the main items tree, where Programs stands locked: it is chosen on its
+    // own page.
+    MyFilesTree mainTree;
+    m_manager.SetItemsTree(&mainTree.Tree());
+    m_manager.LoadTreeSelection();
+    ASSERT_EQ(0, m_manager.PrepareJob());
+    m_manager.SetItemsTree(nullptr);
+    EXPECT_EQ(1, m_item.GetProgramCount());
+    // Gathered once: one data file of the item in the manager's list.
+    int nDataFiles = 0;
+    for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+        CString strPath = static_cast<CAddInfo*>(m_manager.m_backupList[i])->m_strPath;
+        nDataFiles += strPath.Right(11) == "\\myapp.zdat" ? 1 : 0;
+    }
+    EXPECT_EQ(1, nDataFiles);
+    ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
+    JobRun run = RunBackup(m_manager);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    ASSERT_EQ(0, run.nFinalValue);
+
+    std::map<std::string, std::string> entries = ReadZip((LPCSTR)GetCurrentJob().GetBackupFilePath());
+    for (const char* pszName :
+         {"myapp.zdat", "APP\\Tiny Program\\AppObj.xdat", "APP\\Tiny Program\\Files\\Tiny.exe",
+          "APP\\Tiny Program\\Files\\TinyServer.dll", "APP\\Tiny Program\\Files\\Plugins\\plugin.dat",
+          "APP\\Tiny Program\\Reg\\0.reg", "APP\\Tiny Program\\AFile\\0", "APP\\Tiny Program\\AFile\\1"})
+        EXPECT_EQ(1u, entries.count(pszName)) << pszName;
+    EXPECT_TRUE(entries["APP\\Tiny Program\\Files\\Tiny.exe"] == ReadWholeFile(m_install.PathOf("Tiny.exe")));
+    EXPECT_TRUE(entries["APP\\Tiny Program\\AFile\\1"] == ReadWholeFile(m_install.PathOf("TinyServer.dll")));
+    // The configuration and the settings hold the folder as a macro, not as this machine's path.
+    EXPECT_EQ(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find(m_install.Path()));
+    EXPECT_NE(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find("folder=$$P_"));
+    const std::string& reg = entries["APP\\Tiny Program\\Reg\\0.reg"];
+    EXPECT_NE(std::string::npos, reg.find("[HKEY_CURRENT_USER\\Software\\Zelvo Test\\TinyProgram]")) << reg;
+    EXPECT_NE(std::string::npos, reg.find("\"Runs\"=dword:00000007")) << reg;
+    EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_")) << reg;
+}
