@@ -6,6 +6,7 @@
 
 #include "engine/BackupItem.h"
 #include "foundation/OwnedObArray.h"
+#include "mfc/StringArray.h"
 #include "mfc/Object.h"
 
 class CProgramKeyExporter;
@@ -49,6 +50,23 @@ public:
     // file name holds are "_" there, alike at backup and restore.
     CString GetEntryPrefix() const;
     CString GetEntryFolderName() const;
+
+    // Restore, with the backup open: the program's list AppObj.xdat taken out and read, and each
+    // of its entries into the restore list with its target (entries whose names leave the
+    // program's folders are refused with a report line). 0, the extraction's code, or 20 when the
+    // list cannot be read.
+    int RestoreProgram();
+    // The folder the user chose, else the restore path with its macros expanded, else the
+    // installation folder.
+    CString GetRestoreFolder() const;
+    // After the restore worker wrote the files: the INI values, the shortcuts, and regsvr32 for
+    // each file record that asks for it (through the system actions, not waited for). TRUE.
+    BOOL SetIniValues();
+    BOOL CreateLinks();
+    BOOL RegisterServers();
+    // Removes the program's folder, files, keys, shortcuts and INI values; a folder no program
+    // owns and a key less than two levels below its root are left with a report line. TRUE.
+    BOOL RemoveProgramData();
 
     // Stored fields, in stream order.
     CString m_strName;
@@ -108,4 +126,8 @@ private:
     int BackupFileRecords(const CString& strWork);
     int BackupFolderRecords();
     int BackupRegistryRecords(CProgramKeyExporter* pExporter, const CString& strWork);
+    // The path with the macros expanded, the program's folder and main file as its roots.
+    CString Expanded(const CString& strPath) const;
+    enum EntryTarget { entryRestore, entryPassOver, entryRefused };
+    EntryTarget TargetOfEntry(const CAddInfo& record, const CStringArray& filtered, CString& strTarget) const;
 };

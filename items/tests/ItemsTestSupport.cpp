@@ -1,6 +1,7 @@
 #include "items/tests/ItemsTestSupport.h"
 
 #include "engine/BackupManger.h"
+#include "engine/PathMacros.h"
 #include "engine/AddInfo.h"
 #include "foundation/RunLog.h"
 #include "mfc/tests/RegeditSupport.h"
@@ -343,6 +344,12 @@ void TestHost::PostLogLine(LPCSTR pszText, int nTag)
     m_logLines.push_back(std::to_string(nTag) + ":" + pszText);
 }
 
+BOOL TestHost::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath)
+{
+    GetPathMacros().SetRoots(pszAppPath, pszAppExePath);
+    return GetPathMacros().ReplaceMacros(strPath, TRUE, FALSE);
+}
+
 int TestHost::ExtractItemForRestore(const CStringArray& storedNames, LPCSTR pszTargetFolder)
 {
     std::string folder = pszTargetFolder != nullptr && *pszTargetFolder != '\0' ? pszTargetFolder : (LPCSTR)m_strTempDir;
@@ -393,7 +400,11 @@ bool TestHost::ExtractRestoreList(CBackupItem& item)
     for (INT_PTR i = 0; i < item.m_restoreList.GetSize(); ++i) {
         const CAddInfo* pRecord = static_cast<const CAddInfo*>(item.m_restoreList.GetAt(i));
         std::string source = m_backupFolder + "\\" + (LPCSTR)pRecord->m_strEntryName;
-        if (!::CopyFileA(source.c_str(), pRecord->m_strTargetPath, FALSE))
+        // The target's folders, as the restore makes them.
+        std::string target = (LPCSTR)pRecord->m_strTargetPath;
+        for (size_t pos = 3; (pos = target.find('\\', pos)) != std::string::npos; ++pos)
+            ::CreateDirectoryA(target.substr(0, pos).c_str(), nullptr);
+        if (!::CopyFileA(source.c_str(), target.c_str(), FALSE))
             return false;
     }
     return true;

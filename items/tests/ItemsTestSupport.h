@@ -151,7 +151,8 @@ public:
     CLogText* GetReportLog() override { return &m_report; }
     void PostLogLine(LPCSTR pszText, int nTag) override;
     CString GetHeaderPassword() override { return CString(); }
-    BOOL ExpandProgramPath(LPCSTR, LPCSTR, CString&) override { return FALSE; }
+    // As the backup manager: the macros with the program's two roots.
+    BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
     int ExtractItemForRestore(const CStringArray& storedNames, LPCSTR pszTargetFolder) override;
     CString ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszAltName, BOOL bDecipher) override;
 

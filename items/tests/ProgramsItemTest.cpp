@@ -15,13 +15,16 @@
 #include "items/ProgramsItem.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "items/tests/MyFilesTree.h"
+#include "engine/PathChecks.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
 #include <shlobj.h>
 
 #include <set>
@@ -228,4 +231,141 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     EXPECT_NE(std::string::npos, reg.find("[HKEY_CURRENT_USER\\Software\\Zelvo Test\\TinyProgram]")) << reg;
     EXPECT_NE(std::string::npos, reg.find("\"Runs\"=dword:00000007")) << reg;
     EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_")) << reg;
+}
+
+namespace {
+
+// The target of a shortcut, read through the shell's own interface.
+std::string ShortcutTarget(const std::string& path)
+{
+    std::string target;
+    if (FAILED(::CoInitialize(nullptr)))
+        return target;
+    IShellLinkA* pLink = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink))) {
+        IPersistFile* pFile = nullptr;
+        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
+            std::wstring wide(path.begin(), path.end());
+            char szTarget[MAX_PATH] = "";
+            if (SUCCEEDED(pFile->Load(wide.c_str(), STGM_READ)) &&
+                SUCCEEDED(pLink->GetPath(szTarget, MAX_PATH, nullptr, 0)))
+                target = szTarget;
+            pFile->Release();
+        }
+        pLink->Release();
+    }
+    ::CoUninitialize();
+    return target;
+}
+
+bool KeyExists(HKEY hRoot, LPCSTR pszKey)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hRoot, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(hKey);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ProgramsItemTest, RemovedThenRestoredItComesBackAndNothingBesideItIsTouched)
+{
+    ItemsTest::TestHost host;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    ASSERT_EQ(itemOk, m_item.Backup());
+    ASSERT_EQ(1, m_item.GetProgramCount());
+    CDataApplicationObject& tiny = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    TempFolder backup;
+    ASSERT_TRUE(host.StoreBackup(tiny, backup.PathOf("stored")));
+    const std::string exe = ReadWholeFile(m_install.PathOf("Tiny.exe"));
+    const std::string plugin = ReadWholeFile(m_install.PathOf("Plugins\\plugin.dat"));
+
+    // Beside the program: a sibling folder, a sibling key, another file in its settings folder.
+    const std::string sibling = m_install.Path() + "-sibling";
+    ::CreateDirectoryA(sibling.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(sibling + "\\keep.txt", "keep"));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other", 0, nullptr, 0,
+                                               KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+    ::RegCloseKey(hKey);
+    ASSERT_TRUE(WriteWholeFile(m_configFolder + "\\other.cfg", "other"));
+
+    ASSERT_TRUE(tiny.RemoveProgramData());
+    EXPECT_FALSE(IsExistingFolder(m_install.Path().c_str()));
+    EXPECT_FALSE(IsExistingFile((m_configFolder + "\\tiny.cfg").c_str()));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, g_szSettingsKey));
+    EXPECT_EQ("keep", ReadWholeFile(sibling + "\\keep.txt"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other"));
+    EXPECT_EQ("other", ReadWholeFile(m_configFolder + "\\other.cfg"));
+    DeleteTree(sibling.c_str(), TRUE, TRUE);
+
+    // The restore list, its files written as the restore worker writes them, then the steps after.
+    ASSERT_EQ(itemOk, tiny.RestoreProgram());
+    // Folders from macros come back as the macro table keeps them: compared without case.
+    std::set<std::string> targets;
+    for (INT_PTR i = 0; i < tiny.m_restoreList.GetSize(); ++i) {
+        CString strTarget = static_cast<CAddInfo*>(tiny.m_restoreList[i])->m_strTargetPath;
+        strTarget.MakeLower();
+        targets.insert((LPCSTR)strTarget);
+    }
+    auto lower = [](std::string text) {
+        CString strText = text.c_str();
+        strText.MakeLower();
+        return std::string((LPCSTR)strText);
+    };
+    EXPECT_EQ(1u, targets.count(lower(m_install.PathOf("Tiny.exe"))));
+    EXPECT_EQ(1u, targets.count(lower(m_install.PathOf("TinyServer.dll"))));
+    EXPECT_EQ(1u, targets.count(lower(m_install.PathOf("Plugins\\plugin.dat"))));
+    EXPECT_EQ(1u, targets.count(lower(m_configFolder + "\\tiny.cfg")));
+    ASSERT_TRUE(host.ExtractRestoreList(tiny));
+    EXPECT_TRUE(ReadWholeFile(m_install.PathOf("Tiny.exe")) == exe);
+    EXPECT_TRUE(ReadWholeFile(m_install.PathOf("Plugins\\plugin.dat")) == plugin);
+    EXPECT_TRUE(tiny.SetIniValues());
+    char szMode[32] = "";
+    ::GetPrivateProfileStringA("Options", "Mode", "", szMode, sizeof(szMode), m_install.PathOf("tiny.ini").c_str());
+    EXPECT_STREQ("fast", szMode);
+    EXPECT_TRUE(tiny.CreateLinks());
+    EXPECT_EQ(0, _stricmp(m_install.PathOf("Tiny.exe").c_str(), ShortcutTarget(m_install.PathOf("Tiny Program.lnk")).c_str()));
+    SystemActionsRecorder recorder;
+    EXPECT_TRUE(tiny.RegisterServers());
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_NE(-1, calls[0].strTarget.Find("regsvr32.exe"));
+    EXPECT_STREQ(("-s \"" + m_install.PathOf("TinyServer.dll") + "\"").c_str(), calls[0].strParameters);
+}
+
+TEST_F(ProgramsItemTest, EntriesThatLeaveTheProgramsFoldersAreRefused)
+{
+    ItemsTest::TestHost host;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    CDataApplicationObject& tiny = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    // A list such as a damaged or hostile backup may hold.
+    CDataApplicationObject list;
+    const char* const names[] = {"APP\\Tiny Program\\Files\\..\\..\\evil.txt", "APP\\Tiny Program\\Files\\C:\\evil.txt",
+                                 "APP\\Tiny Program\\Files\\\\evil.txt", "APP\\Tiny Program\\AFile\\99",
+                                 "APP\\Tiny Program\\AFile\\1x", "APP\\Tiny Program\\Reg\\..\\0.reg",
+                                 "APP\\Other\\Files\\evil.txt"};
+    const int kinds[] = {44, 44, 44, 46, 49, 45, 44};
+    for (size_t i = 0; i < sizeof(kinds) / sizeof(kinds[0]); ++i) {
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_install.PathOf("Tiny.exe").c_str();
+        pRecord->m_strEntryName = names[i];
+        pRecord->m_nEntryKind = kinds[i];
+        list.m_backupList.Add(pRecord);
+    }
+    ASSERT_TRUE(list.CBackupItem::SaveList("AppObj.xdat", FALSE));
+    TempFolder backup;
+    ::CreateDirectoryA(backup.PathOf("APP").c_str(), nullptr);
+    ::CreateDirectoryA(backup.PathOf("APP\\Tiny Program").c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA((std::string((LPCSTR)host.m_strTempDir) + "\\AppObj.xdat").c_str(),
+                            backup.PathOf("APP\\Tiny Program\\AppObj.xdat").c_str(), FALSE));
+    host.m_backupFolder = backup.Path();
+    ASSERT_EQ(itemOk, tiny.RestoreProgram());
+    EXPECT_EQ(0, tiny.m_restoreList.GetSize());
+    for (const char* pszName : names)
+        EXPECT_NE(-1, host.m_report.GetText().Find(pszName)) << pszName;
 }
