@@ -57,11 +57,12 @@ BOOL CBackupArchive::TestFile(int nNumber, DWORD nBufSize)
     return TestFolderFile(0, header, strFolder, 65536, bCrcKnown != FALSE);
 }
 
-BOOL CBackupArchive::ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath, LPCSTR pszNewName, DWORD nBufSize)
+BOOL CBackupArchive::ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath, LPCSTR pszNewName, DWORD nBufSize,
+                                 DWORD nOwnSize)
 {
     if (m_nMode == modeOneArchive)
         return nNumber >= 0 && nNumber <= 0xFFFF &&
-               CZipArchive::ExtractFile((WORD)nNumber, pszFolder, bFullPath, pszNewName, nBufSize);
+               CZipArchive::ExtractFile((WORD)nNumber, pszFolder, bFullPath, pszNewName, nBufSize, nOwnSize);
     CCDObject entry;
     if (!m_catalog.GetEntry(nNumber, entry))
         return FALSE;
@@ -70,7 +71,7 @@ BOOL CBackupArchive::ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath, 
     if (strCopy.IsEmpty())
         return FALSE;
     CString strNewName = pszNewName != nullptr ? CString(pszNewName) : CString();
-    if (m_bBlowfish && entry.m_strDiscPath2.IsEmpty())
+    if (m_bBlowfish && entry.m_strDiscPath2.IsEmpty() && strNewName.IsEmpty())
         strNewName = entry.m_strSourcePath;
     return ExtractFolderFile(0, pszFolder, bFullPath, strNewName, nBufSize, strCopy, entry.m_nSize);
 }

@@ -37,9 +37,10 @@ public:
     // failed check throws (cause 102).
     BOOL TestFile(int nNumber, DWORD nBufSize = 65536);
     // Mode 1 fetches the copy (ExtractBackupFileToTemp of the job host, which asks for a missing
-    // volume) and copies it into the folder, deciphering a .bf0 copy to the entry's size.
+    // volume) and copies it into the folder, deciphering a .bf0 copy to the entry's size. Mode 0
+    // cuts a .bf0 entry to nOwnSize when known (the catalog's or the record's size).
     BOOL ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath = true, LPCSTR pszNewName = nullptr,
-                     DWORD nBufSize = 65536);
+                     DWORD nBufSize = 65536, DWORD nOwnSize = 0);
     // Mode 1 deletes the copies from the last number to the first (so that the numbers still to
     // come keep their entries), their catalog entries with them, and a folder the deletion leaves
     // empty below the set folder. Call the catalog's RebuildNameMap afterwards.

@@ -253,6 +253,17 @@ BOOL CBackupItem::IsDataFound()
     return FALSE;
 }
 
+int CBackupItem::PrepareRestore()
+{
+    return 0;
+}
+
+void CBackupItem::GetRestoreTexts(CString& strFirst, CString& strSecond)
+{
+    strFirst.Empty();
+    strSecond.Empty();
+}
+
 void CBackupItem::CopyBackupList(COwnedObArray& target) const
 {
     for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {

@@ -57,6 +57,15 @@ public:
     // Whether the item's program keeps data on this machine (Outlook, Eudora, MSN: their
     // categories start locked without it). The base finds none.
     virtual BOOL IsDataFound();
+    // Restore side, before the restore run starts (user-interface thread): fills the restore list
+    // with the records of what the user chose of the backup opened for restore, each with its
+    // restore target in m_strTargetPath (the full path of the file the restore run writes, its
+    // folder made when missing; m_strTargetName is the item's own). 0, or an item error code
+    // that stops the restore before it starts. The base keeps its list: 0.
+    virtual int PrepareRestore();
+    // The two texts the restore run hands, with each restored file of this item, to the restore
+    // of registry files (an identity's or user's paths); the base has none.
+    virtual void GetRestoreTexts(CString& strFirst, CString& strSecond);
 
     void SetMode(int nMode) { m_nMode = nMode; }
     int GetMode() const { return m_nMode; }

@@ -43,6 +43,7 @@ void ApplySwitch(const CString& strName, const CString& strValue, RunOptions& op
 CBackupManger::CBackupManger() : m_evCancel(FALSE), m_evSecond(FALSE), m_archive(m_catalog, m_strDiscFolder)
 {
     m_identities.InitHashTable(17);
+    m_pVolumeChange = &m_volumeChangeHandler;
     SetItemJobHost(this);
 }
 

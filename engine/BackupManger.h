@@ -16,9 +16,11 @@
 #include "engine/BackupArchive.h"
 #include "engine/BackupItem.h"
 #include "engine/CDTOCItemManager.h"
+#include "engine/CategoryRecord.h"
 #include "engine/ItemJobHost.h"
 #include "engine/JobControl.h"
 #include "engine/RunOptions.h"
+#include "engine/VolumeChangeHandler.h"
 #include "engine/VolumeSizeRecord.h"
 #include "foundation/HtmlLog.h"
 #include "foundation/ManualEvent.h"
@@ -58,6 +60,15 @@ public:
     virtual int LoadPrograms() = 0;
     // The version number and text of Scrivo\Main.zpc; FALSE when it cannot be read.
     virtual BOOL ReadMainZpcVersion(int& nVersion, CString& strVersion) = 0;
+
+    // Restore side, after the Programs item prepared its restore (its PrepareRestore): the
+    // programs chosen for restore, in order; each one's name and records (owned by the collector,
+    // with their restore targets, as the items' restore lists); and its finishing steps after its
+    // files were restored (shortcuts, INI values, registering servers), on the restore worker.
+    virtual int GetRestoreProgramCount() { return 0; }
+    virtual CString GetRestoreProgramName(int) { return CString(); }
+    virtual const CObArray* GetRestoreProgramList(int) { return nullptr; }
+    virtual void FinishProgramRestore(int) {}
 };
 
 class CBackupManger : public CBackupItem, public CItemJobHost
@@ -69,7 +80,9 @@ public:
         slotRegistry, slotIESettings, slotWinSettings, slotMsn, slotCount
     };
     // The workers a start operation chooses from.
-    enum Worker { workerNone, workerOneArchive, workerVolumeSet, workerUpdate, workerSynchronise, workerValidate };
+    enum Worker {
+        workerNone, workerOneArchive, workerVolumeSet, workerUpdate, workerSynchronise, workerValidate, workerRestore
+    };
     // Results of the start operations.
     enum { startOk = 0, startRefused = -1 };
 
@@ -168,7 +181,8 @@ public:
     CString ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher) override;
     void SetLogWindow(HWND hWindow) { m_hLogWindow = hWindow; }
 
-    // The archive engine's disk-change functor the start operations install (NULL: none).
+    // The archive engine's disk-change functor the start operations install (NULL: none); the
+    // manager's own volume-change handler from its construction on.
     void SetVolumeChangeHandler(CZipSpanCallback* pHandler) { m_pVolumeChange = pHandler; }
 
     CBackupArchive& GetArchive() { return m_archive; }
@@ -278,6 +292,70 @@ public:
     LONGLONG m_nTotalBytes = 0;
     LONGLONG m_nRestoreTotal = 0;
 
+    // ---- Updating, validating and restoring a backup ----
+    // Opening a backup for restore (user-interface thread). Results: 0, 9 no backup (an empty
+    // path or a missing file), 10 cancelled or the archive cannot be opened, 11 the password was
+    // not given, 17 the catalog cannot be read.
+    //
+    // Opens the backup whose trailer (ReadBackupTrailer) or volume-set header the pages read
+    // before (the current job's restore state says which kind): a one-file backup's archive stays
+    // open read-only, a volume set's catalog loaded (the path is then the set's folder, which
+    // becomes the restore source). The catalog files maindata.ini and treeobj.zdat (with
+    // index.zdx and indexq.zdx of a backup of several parts) are fetched into the temporary
+    // folder; a zip password is asked for until it opens them or the user gives up. Interactive
+    // runs show the wait dialog meanwhile.
+    int OpenBackupForRestore(LPCSTR pszPath);
+    // The one-file backup opened read-only with the job's password and the restore key. 0, 10, 11.
+    int OpenArchiveForRestore(LPCSTR pszPath);
+    // The stored files of the names (a one-file backup: each from its part, asked for when it is
+    // missing) extracted into the folder (empty: the temporary folder), their stored paths kept
+    // below it; names not in the backup are left out. A volume set needs nothing fetched: 0.
+    // 9 when no backup is open for restore, 10, 11.
+    int ExtractItemForRestore(const CStringArray& names, LPCSTR pszTarget) override;
+    // Opens the volume file of a one-file backup of several parts for the restore (user-interface
+    // thread or restore worker): a missing file is asked for (the disk prompt on removable and
+    // disc drives, the folder selection on fixed ones) and the path becomes the folder chosen.
+    // 0, 10 (report line 381 when the user gave up), 11.
+    int OpenVolumeForRestore(CString& strPath);
+    // The number of the volume file open for the restore, -1 when none.
+    int GetRestoreVolume() const { return m_nRestoreVolume; }
+
+    // The restore run. The contents tree of the opened backup, whose checked rows (their item data
+    // a CategoryRecord) say what to restore (NULL: none), and the Outlook Express identities that
+    // can be restored, by their names (the rows of code 2 bear them).
+    void SetRestoreTree(CItemsTreeWnd* pTree) { m_pRestoreTree = pTree; }
+    void SetRestoreIdentity(LPCSTR pszName, CBackupItem* pData);
+    // The report gets the restore report template (report_reg_r.html of the report library, Pagrel
+    // beside the program unless named) and its first line, the folder restored to.
+    void WriteRestoreReport(LPCSTR pszTargetFolder, LPCSTR pszReportLibrary = nullptr);
+    // Lets every chosen item prepare its restore, in tree order, then My Files and the programs,
+    // and starts the restore worker; its messages go to the window. 0 started; 13 nothing to
+    // restore; 16 Outlook or Outlook Express runs and the user would not go on; startRefused when
+    // a job runs; any other value is an item's preparation result (nothing started).
+    int StartRestore(HWND hWindow);
+    // Whether the stored file may be written to the target, which exists (nKind: the record's
+    // entry kind, nCode the item's code): by the item's rules an Outlook store or address book in
+    // the way is renamed first, My Files and programs follow the preference ResFileType (0 never,
+    // 1 when the target is not newer than the stored copy, 2 always); codes without rules are
+    // refused. A missing target may always be written. Restore worker thread.
+    BOOL PrepareRestoreTarget(LPCSTR pszTarget, int nCode, int nEntryNumber, int nKind);
+    // The number of files the last restore could not restore.
+    int GetRestoreFailures() const { return m_nRestoreFailures; }
+    void SetRestoreFailures(int nFailures) { m_nRestoreFailures = nFailures; }
+    int GetRestoreIdentityCount() const { return (int)m_restoreIdentities.GetSize(); }
+    CBackupItem* GetRestoreIdentity(LPCSTR pszName) const;
+    CProgramsCollector* GetProgramsCollector() const { return m_pPrograms; }
+    void SetRestoreVolume(int nVolume) { m_nRestoreVolume = nVolume; }
+    // The item of a restore code (NULL: none registered), and the string of its restore caption.
+    CBackupItem* GetRestoreItem(int nCode) const;
+    static UINT GetRestoreLine(int nCode);
+    // The index in the open one-file archive of the stored name (its .bf0 entry under Blowfish
+    // protection, or the plain catalog file); -1 when absent.
+    int FindRestoreEntry(LPCSTR pszName);
+    // Opens the part of a one-file backup of several parts that holds the volume, unless open. 0,
+    // or OpenVolumeForRestore's failure (the current volume is then -1).
+    int SwitchRestoreVolume(int nVolume);
+
 private:
     // The thread function of a worker; NULL for workers this engine does not have.
     static AFX_THREADPROC WorkerProc(Worker nWorker);
@@ -285,13 +363,6 @@ private:
     int StartWorker(Worker nWorker, HWND hWindow);
     // Waits for an ended worker's thread and frees it.
     void ReleaseWorker();
-    // One tree item's data: the identity's place in the list (or the selection tree record's
-    // place in a contents tree) and the category code.
-    struct CategoryRecord
-    {
-        DWORD nIndex;
-        DWORD nCode;
-    };
     HTREEITEM InsertCategory(CItemsTreeWnd& tree, HTREEITEM hParent, const CString& strText, int nImage, int nState,
                              DWORD nIndex, DWORD nCode);
     // The item's record when it is one of the manager's; NULL otherwise.
@@ -327,8 +398,25 @@ private:
     // the identities, the restore tree and the owner of the questions.
     std::vector<std::unique_ptr<CategoryRecord>> m_categoryRecords;
     COEIdentityList* m_pOEIdentities = nullptr;
-    CItemsTreeWnd* m_pRestoreTree = nullptr;
     HWND m_hOwnerWindow = nullptr;
+
+    // ---- Updating, validating and restoring a backup ----
+    CVolumeChangeHandler m_volumeChangeHandler{*this};
+    CItemsTreeWnd* m_pRestoreTree = nullptr;
+    CMapStringToPtr m_restoreIdentityMap;   // identity name -> its data object (not owned)
+    int m_nRestoreVolume = -1;
+    int m_nRestoreFailures = 0;
+    // The catalog of the folder (index.zdx, and indexcrc.zdx when there); FALSE leaves it empty.
+    BOOL LoadRestoreCatalog(LPCSTR pszFolder);
+    // A one-file backup under a zip password: 0 when the job's password opens its entries, else 11.
+    int CheckRestorePassword();
+    int PrepareTreeItems();
+    // The item prepares its restore; the code and its size are counted. Its result.
+    int PrepareChosenItem(int nCode, CBackupItem& item);
+    // Renames a file in the way of a restored one, with a report line either way.
+    BOOL RenameAside(const CString& strFrom, const CString& strTo);
+    // The ResFileType rule for a target that exists.
+    BOOL MayOverwrite(const CString& strTarget, int nEntryNumber, int nResFileType);
 };
 
 // The backup manager of this process.

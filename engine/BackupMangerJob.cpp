@@ -6,6 +6,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "engine/PathMacros.h"
+#include "engine/TrailerCheck.h"
 #include "foundation/AppPaths.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WaitCursor.h"
@@ -65,24 +66,6 @@ BOOL CBackupManger::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, C
     return GetPathMacros().ReplaceMacros(strPath, TRUE, FALSE);
 }
 
-namespace {
-
-// Deciphers a .bf0 copy into the file, cut to the entry's own size.
-CString DecipherToTemp(const CString& strCopy, const CString& strTarget, LPCSTR pszKey, DWORD nSize)
-{
-    int nSlash = strTarget.ReverseFind('\\');
-    CString strFolder = strTarget.Left(nSlash);
-    CreateFolderPath(strFolder);
-    CZipArchive cipher;
-    cipher.SetBlowfishMode(true, "");
-    cipher.SetBlowfishKey(pszKey);
-    if (!cipher.ExtractFolderFile(0, strFolder, false, strTarget.Mid(nSlash + 1), 65536, strCopy, nSize))
-        return CString();
-    return strTarget;
-}
-
-}  // namespace
-
 CString CBackupManger::ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher)
 {
     CCurrentJob& job = GetCurrentJob();
@@ -97,10 +80,10 @@ CString CBackupManger::ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName
         if (job.m_bRestoreBlowfish)
             strPath += ".bf0";
         if (IsExistingFile(strPath)) {
-            if (job.m_bRestoreBlowfish && bDecipher)
-                return DecipherToTemp(strPath, job.GetTempSubPath(pszName), job.m_strRestoreKey,
-                                      m_catalog.GetEntrySize(nNumber));
-            return strPath;
+            if (!job.m_bRestoreBlowfish || !bDecipher)
+                return strPath;
+            CString strCopy = job.GetTempSubPath(pszName);
+            return DecipherFileCopy(strPath, strCopy, m_catalog.GetEntrySize(nNumber)) ? strCopy : CString();
         }
         CString strVolume, strText;
         strVolume.Format("%d", nVolume + 1);

@@ -40,7 +40,7 @@ int CBackupManger::CloseOutlookIfRunning()
                                                    MB_OKCANCEL | MB_ICONINFORMATION, GetOwnerWindow());
             return nAnswer == IDOK ? 0 : 1;
         }
-        int nAnswer = CPromptLayer::MessageBox(LoadText(IDS_OUTLOOK_RUNNING_CLOSE), "Warning",
+        int nAnswer = CPromptLayer::MessageBox(LoadText(IDS_OUTLOOK_RUNNING), "Warning",
                                                MB_YESNO | MB_ICONWARNING, GetOwnerWindow());
         if (nAnswer != IDYES)
             return 1;

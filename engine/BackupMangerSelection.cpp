@@ -51,7 +51,7 @@ HTREEITEM CBackupManger::InsertCategory(CItemsTreeWnd& tree, HTREEITEM hParent, 
     return hItem;
 }
 
-const CBackupManger::CategoryRecord* CBackupManger::GetCategoryRecord(const CItemsTreeWnd& tree, HTREEITEM hItem) const
+const CategoryRecord* CBackupManger::GetCategoryRecord(const CItemsTreeWnd& tree, HTREEITEM hItem) const
 {
     const CategoryRecord* pRecord = reinterpret_cast<const CategoryRecord*>(tree.GetItemData(hItem));
     auto found = std::find_if(m_categoryRecords.begin(), m_categoryRecords.end(),
@@ -234,11 +234,11 @@ int CBackupManger::PrepareJob()
         if (pRecord == nullptr)
             continue;
         int nResult = itemOk;
-        if (pRecord->nCode == categoryOEIdentity) {
-            nResult = GatherIdentity(tree, hItem, pRecord->nIndex);
+        if (pRecord->code == categoryOEIdentity) {
+            nResult = GatherIdentity(tree, hItem, pRecord->index);
         } else {
             // The Programs item is gathered once, after the walk, whether checked or not.
-            const SelectionCategory* pCategory = FindSelectionCategory(pRecord->nCode);
+            const SelectionCategory* pCategory = FindSelectionCategory(pRecord->code);
             if (pCategory != nullptr && pCategory->nHeadingId != 0)
                 nResult = GatherCategory(*pCategory);
         }

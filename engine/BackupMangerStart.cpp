@@ -6,6 +6,7 @@
 #include "engine/JobFolders.h"
 #include "engine/OneArchiveWorker.h"
 #include "engine/PathChecks.h"
+#include "engine/RestoreWorker.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
@@ -63,6 +64,8 @@ AFX_THREADPROC CBackupManger::WorkerProc(Worker nWorker)
         return &COneArchiveWorker::ThreadProc;
     case workerVolumeSet:
         return &CVolumeSetWorker::ThreadProc;
+    case workerRestore:
+        return &CRestoreWorker::ThreadProc;
     default:
         return nullptr;
     }

@@ -24,6 +24,15 @@ void CCurrentJob::ResetToDefaults()
     BuildBackupFileName();
 }
 
+void CCurrentJob::ClearRestoreState()
+{
+    m_nRestoreMode = 0;
+    m_nRestoreLastPart = 0;
+    m_bRestoreBlowfish = FALSE;
+    m_strRestoreKey.Empty();
+    m_bRestoreOnDisc = FALSE;
+}
+
 void CCurrentJob::ResetSelection()
 {
     for (int& nWord : m_nSelectionWords)

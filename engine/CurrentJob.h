@@ -56,6 +56,14 @@ public:
     int m_nRestoreMode = 0;
     BOOL m_bRestoreBlowfish = FALSE;
     CString m_strRestoreKey;
+    // The backup file opened for restore (a one-file backup), or the volume set's header path; the
+    // number of the last part of a one-file backup of several parts (0: one part); the backup lies
+    // on a disc in a writer drive (the volume prompts ask for a disc, not a disk).
+    CString m_strRestoreArchivePath;
+    int m_nRestoreLastPart = 0;
+    BOOL m_bRestoreOnDisc = FALSE;
+    // Forgets the restore state of the backup opened before (mode 0, no parts, no key, no disc).
+    void ClearRestoreState();
 
     // ---- Free space and selection summary ----
     // Bytes free at the job's destination: the destination folder's drive, or for a disc the

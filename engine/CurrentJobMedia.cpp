@@ -4,27 +4,14 @@
 #include "engine/DiscServices.h"
 #include "engine/DiskSpace.h"
 #include "mfc/PromptLayer.h"
-#include "mfc/WinApp.h"
-#include "mfc/Wnd.h"
 
 #include <memory>
 
 namespace {
 
-BOOL IsDvdMedium(int nMediaType)
-{
-    return nMediaType == 1 || nMediaType == 2 || nMediaType == 3 || nMediaType == 9 || nMediaType == 10;
-}
-
 ULONGLONG WholeBytes(double dBytes)
 {
     return dBytes > 0 ? (ULONGLONG)dBytes : 0;
-}
-
-HWND MainWindow()
-{
-    CWnd* pMain = AfxGetMainWnd();
-    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
 }
 
 }  // namespace
@@ -49,7 +36,7 @@ ULONGLONG CCurrentJob::MeasureDisc()
     CDiscServices& services = GetDiscServices();
     if (m_uMeasuredCapacity == 0 || m_nMeasuredDrive != m_nDiscDrive) {
         m_uMeasuredCapacity = 0;
-        std::unique_ptr<CDvdWriterControl> pDvd(services.CreateDvdWriter(MainWindow()));
+        std::unique_ptr<CDvdWriterControl> pDvd(services.CreateDvdWriter(GetWriterParentWindow()));
         if (!pDvd) {
             CPromptLayer::MessageBox("Failed to create DVD Object", nullptr, MB_OK | MB_ICONSTOP);
             return 0;
@@ -64,7 +51,7 @@ ULONGLONG CCurrentJob::MeasureDisc()
             return 0;
         }
         m_strMeasuredDriveName = pDvd->GetDriveName(m_nDiscDrive);
-        m_bDvdMedium = IsDvdMedium(pDvd->GetMediaType());
+        m_bDvdMedium = IsDvdMediaType(pDvd->GetMediaType());
         ULONGLONG uFree = WholeBytes(pDvd->GetFreeCapacity(1));
         if (uFree != 0) {
             m_uMeasuredCapacity = uFree;
@@ -82,7 +69,7 @@ ULONGLONG CCurrentJob::MeasureDisc()
     // A DVD's room is the DVD control's; a CD's is asked of the CD control, on the same drive.
     if (m_bDvdMedium)
         return m_uMeasuredCapacity;
-    std::unique_ptr<CCdWriterControl> pCd(services.CreateCdWriter(MainWindow()));
+    std::unique_ptr<CCdWriterControl> pCd(services.CreateCdWriter(GetWriterParentWindow()));
     if (!pCd) {
         CPromptLayer::MessageBox("Failed to create CDWriterXP", nullptr, MB_OK | MB_ICONSTOP);
         return 0;

@@ -1,5 +1,8 @@
 #include "engine/DiscServices.h"
 
+#include "mfc/WinApp.h"
+#include "mfc/Wnd.h"
+
 #include <atomic>
 
 namespace {
@@ -37,4 +40,15 @@ CDiscServices& GetDiscServices()
 void SetDiscServices(CDiscServices* pServices)
 {
     g_pServices.store(pServices);
+}
+
+BOOL IsDvdMediaType(int nMediaType)
+{
+    return nMediaType == 1 || nMediaType == 2 || nMediaType == 3 || nMediaType == 9 || nMediaType == 10;
+}
+
+HWND GetWriterParentWindow()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
 }

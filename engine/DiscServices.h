@@ -71,3 +71,8 @@ public:
 // services must outlive their installation.
 CDiscServices& GetDiscServices();
 void SetDiscServices(CDiscServices* pServices);
+
+// The medium kinds of the DVD writer control that a writer can write or extend (1, 2, 3, 9, 10).
+BOOL IsDvdMediaType(int nMediaType);
+// The window the writer controls are made in: the program's main window (NULL: none).
+HWND GetWriterParentWindow();

@@ -10,12 +10,11 @@
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
 #include "engine/TrailerRecord.h"
+#include "engine/VolumePrompts.h"
 #include "foundation/AppPaths.h"
-#include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
 #include "mfc/PromptLayer.h"
-#include "mfc/SystemActions.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 #include "zip/ZipRangeFile.h"
@@ -158,12 +157,9 @@ ULONGLONG COneArchiveWorker::MeasurePart() const
 
 BOOL COneArchiveWorker::AskForMedium()
 {
-    CSettings& settings = GetGlobals().m_settings;
     const RunOptions& options = GetRunOptions();
     ++m_nMedium;
-    if (settings.m_nEnableSound != 0 && !options.bUnattended && settings.m_nESound2 != 0 &&
-        IsExistingFile(settings.m_strSound2))
-        CSystemActions::Current().PlaySound(settings.m_strSound2, nullptr, SND_FILENAME | SND_ASYNC);
+    PlayDiskPromptSound();
     if (options.bUnattended && !options.bDiscPrompts)
         return TRUE;
     CString strFormat, strText;

@@ -32,6 +32,13 @@ CString GetFileNamePart(LPCSTR pszPath)
     return strPath.Mid(strPath.ReverseFind('\\') + 1);
 }
 
+CString GetFolderPart(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    int nSlash = strPath.ReverseFind('\\');
+    return nSlash < 0 ? CString() : strPath.Left(nSlash);
+}
+
 BOOL MoveReplacing(LPCSTR pszFrom, LPCSTR pszTo)
 {
     return ::MoveFileExA(pszFrom, pszTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);

@@ -10,5 +10,7 @@ BOOL PathExists(LPCSTR pszPath);
 CString RemoveExtension(LPCSTR pszPath);
 // The file name of a path (after the last backslash).
 CString GetFileNamePart(LPCSTR pszPath);
+// The folder of a path (before the last backslash; empty without one).
+CString GetFolderPart(LPCSTR pszPath);
 // Moves a file or folder over an existing file, across drives too; FALSE when it did not move.
 BOOL MoveReplacing(LPCSTR pszFrom, LPCSTR pszTo);

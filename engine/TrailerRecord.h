@@ -13,3 +13,11 @@ enum { trailerSize = 80, trailerMaxCipher = 72 };
 BOOL BuildTrailerRecord(int nLastPart, const CString& strPassword, BYTE (&record)[trailerSize]);
 // Whether the password fits the trailer.
 BOOL PasswordFitsTrailer(const CString& strPassword);
+
+// What a record says: the last part's number, and the password stored under Blowfish protection
+// (empty when none is stored). FALSE when the bytes hold no record (no "ZM30" at offset 4); the
+// part number is then 0.
+BOOL ParseTrailerRecord(const BYTE (&record)[trailerSize], int& nLastPart, CString& strPassword);
+// The last 80 bytes of the file (fewer bytes of a shorter file leave the record zeroed). FALSE
+// when the file cannot be opened or read.
+BOOL ReadTrailerOfFile(LPCSTR pszPath, BYTE (&record)[trailerSize]);

@@ -2,6 +2,7 @@
 
 #include "zip/Blowfish.h"
 
+#include <string.h>
 #include <vector>
 
 LPCSTR GetTrailerKey()
@@ -34,5 +35,21 @@ BOOL BuildVolumeSetHeader(const CString& strPassword, BYTE (&header)[volumeSetHe
     }
     for (UINT i = nFill; i < volumeSetHeaderSize; ++i)
         header[i] = (BYTE)(i + 100);
+    return TRUE;
+}
+
+BOOL ParseVolumeSetHeader(const BYTE (&header)[volumeSetHeaderSize], CString& strPassword)
+{
+    strPassword.Empty();
+    if (memcmp(header, "V30", 3) != 0)
+        return FALSE;
+    UINT nCipher = header[4];
+    if (header[3] == 1 && nCipher > 0 && nCipher <= volumeSetMaxCipher && nCipher % 8 == 0) {
+        BYTE plain[volumeSetMaxCipher + 1] = {};
+        CBlowfish(GetTrailerKey()).Decrypt(header + 5, nCipher, plain);
+        // The cipher's zero fill ends the text.
+        strPassword = CString((LPCSTR)plain, (int)strnlen((const char*)plain, nCipher));
+        memset(plain, 0, sizeof(plain));
+    }
     return TRUE;
 }

@@ -10,6 +10,9 @@ enum { volumeSetHeaderSize = 128, volumeSetMaxCipher = 120 };
 // fit the header (more than 120 bytes).
 BOOL BuildVolumeSetHeader(const CString& strPassword, BYTE (&header)[volumeSetHeaderSize]);
 
+// The password the header stores (empty when none). FALSE when the bytes are no header ("V30").
+BOOL ParseVolumeSetHeader(const BYTE (&header)[volumeSetHeaderSize], CString& strPassword);
+
 // The fixed text key under which the trailer record and the volume-set header encipher the
 // password (16 bytes, no NUL among them).
 LPCSTR GetTrailerKey();

@@ -68,6 +68,8 @@ public:
     // The restore list from the ticked entries of the restore tree. 0, or 7 when the user would
     // not choose a place for a missing drive.
     int BuildRestoreList();
+    // Before the restore run: the restore list from the ticks (BuildRestoreList).
+    int PrepareRestore() override { return BuildRestoreList(); }
     // The folder to restore a stored file into, by the preferences (its own place, the restore
     // folder with the folders below the drive root, or the restore folder alone). 0 or 7.
     int GetRestoreFolder(LPCSTR pszStoredPath, CString& strFolder);

@@ -63,6 +63,14 @@ void CZipArchive::SetAppendOnExtract(int iAppend)
     m_appendTargets.clear();
 }
 
+void CZipArchive::ContinueAppendTarget(LPCSTR lpszPath)
+{
+    m_bAppendOnExtract = true;
+    CString szUpper = lpszPath;
+    szUpper.MakeUpper();
+    m_appendTargets.insert(std::string((LPCSTR)szUpper));
+}
+
 void CZipArchive::OpenInternal(int iMode)
 {
     m_bAppendOnExtract = false;

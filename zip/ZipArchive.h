@@ -114,8 +114,9 @@ public:
                      DWORD nBufSize = 65536, DWORD uOwnSize = 0);
     bool TestFile(WORD uIndex, DWORD uBufSize = 65536);
     // The folder form: copies the file lpszSource (a .bf0 file deciphered and cut to uOwnSize,
-    // when that is known) into the folder, under the file name of lpszNewName when given. The
-    // index and bFullPath are not used (the arguments follow ExtractFile's).
+    // when that is known) into the folder, under the file name of lpszNewName when given, with
+    // the copy's write time and attributes. The index and bFullPath are not used (the arguments
+    // follow ExtractFile's).
     bool ExtractFolderFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName, DWORD nBufSize,
                            LPCSTR lpszSource, DWORD uOwnSize = 0);
     // The folder form: reads the file of the entry in the folder through and checks its length
@@ -165,10 +166,14 @@ public:
     // Program additions: .bf0 entries enciphered with Blowfish, appending on extraction.
     void SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder);
     void SetBlowfishKey(LPCSTR lpszKey) { m_szBlowfishKey = lpszKey; }
+    bool IsBlowfishMode() const { return m_bBlowfish; }
     // With appending on, the first extraction onto a target creates (or empties) it and every
     // later one onto the same target appends to it: the pieces of a file join, and nothing of an
     // older file of that name stays in front of them.
     void SetAppendOnExtract(int iAppend);
+    // Turns appending on and takes the file as begun: the next extraction onto it appends (the
+    // later piece of a file whose earlier pieces came from an archive opened before this one).
+    void ContinueAppendTarget(LPCSTR lpszPath);
     // 1: AddNewFilePartial only plans volumes (and makes .bf0 and "PARTIAL" copies).
     void SetVolumeBoundaryMode(int iMode) { m_iVolumeBoundaryMode = iMode; }
     void ResetStorageCounters() { m_storage.ResetCounters(); }

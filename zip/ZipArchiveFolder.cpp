@@ -154,9 +154,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szPath);
-    // A new file is an archive file already.
-    if ((uAttr & ~(DWORD)(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) != 0)
-        ZipPlatform::SetFileAttr(szTarget, uAttr);
+    ZipPlatform::SetNewFileAttr(szTarget, uAttr);
     return true;
 }
 
@@ -213,10 +211,13 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
         szTarget = szTarget.Left(szTarget.GetLength() - 4);
 
     CZipActionCallback* pCallback = StartCallback(CZipActionCallback::cbExtract, szSource, szTarget);
-    DWORD uSourceSize = 0;
-    bool bSized = ZipPlatform::GetFileSize(szSource, uSourceSize);
+    // The copy keeps the source's write time and attributes: the restored file gets them.
+    DWORD uAttr = 0;
+    ULONGLONG uSourceSize = 0;
+    time_t tTime = 0;
+    bool bKnown = ZipPlatform::GetFileStatus(szSource, uAttr, uSourceSize, tTime);
     if (pCallback != nullptr)
-        pCallback->SetTotal(bSized ? uSourceSize : (ULONGLONG)-1);
+        pCallback->SetTotal(bKnown ? uSourceSize : (ULONGLONG)-1);
     CZipFile source;
     if (!OpenSource(source, szSource)) {
         EndCallback(pCallback);
@@ -239,12 +240,13 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
         EndCallback(pCallback);
         throw;
     }
+    bool bTimeSet = !bKnown || iCause != 0 || target.SetModTime(tTime);
     target.Close();
     source.Close();
     EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause, szTarget);
-    return true;
+    return bTimeSet && (!bKnown || ZipPlatform::SetNewFileAttr(szTarget, uAttr));
 }
 
 bool CZipArchive::TestFolderFile(WORD, const CZipFileHeader& header, LPCSTR lpszFolder, DWORD uBufSize,

@@ -214,7 +214,12 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
         int iCause = CopyDeciphered([this](void* pBuf, DWORD uSize) { return ReadFile(pBuf, uSize); },
                                     [this] { return m_uUncomprLeft > 0; }, target, nBufSize, bBlowfish, uToWrite,
                                     pCallback);
-        bool bSuccess = CloseFile(target) == closeOk;
+        // The time goes on through the handle that wrote the file: opening it again costs more
+        // than writing a small file.
+        bool bTimeSet = target.SetModTime(header.GetTime());
+        target.Close();
+        bool bSuccess = CloseFile(nullptr, false) == closeOk && bTimeSet &&
+                        ZipPlatform::SetNewFileAttr(szFile, header.GetHostAttributes());
         if (!bSuccess && iCause == CZipException::abortedSafely)
             iCause = CZipException::abortedAction;
         if (iCause != 0)
@@ -229,16 +234,22 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
 
 bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
 {
+    // The folder of the last target was made already: a restore of many small files saves asking
+    // again (a folder removed since is made when the file cannot be created).
     CString szFolder = CZipPathComponent(szFile).GetFilePath();
-    if (!szFolder.IsEmpty())
+    if (!szFolder.IsEmpty() && szFolder.CompareNoCase(m_szLastCopyFolder) != 0) {
         ZipPlatform::ForceDirectory(szFolder);
+        m_szLastCopyFolder = szFolder;
+    }
     CString szUpper = szFile;
     szUpper.MakeUpper();
     std::string szKey((LPCSTR)szUpper);
     bool bBegun = m_appendTargets.count(szKey) != 0;
     // The first piece onto a target starts it afresh: an older file of the name is no part of it.
     if (!m_bAppendOnExtract || !bBegun || ZipPlatform::FileExists(szFile) != 1) {
-        if (!target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false))
+        UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite;
+        if (!target.Open(szFile, nFlags, false) &&
+            (szFolder.IsEmpty() || !ZipPlatform::ForceDirectory(szFolder) || !target.Open(szFile, nFlags, false)))
             return false;
         if (m_bAppendOnExtract && !bBegun)
             m_appendTargets.insert(szKey);

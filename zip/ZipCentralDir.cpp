@@ -245,6 +245,18 @@ void CZipCentralDir::BuildFindFastArray(bool bCaseSensitive)
                      });
 }
 
+int CZipCentralDir::LastOfName(int iFound, LPCSTR lpszFileName) const
+{
+    // An update may add a file again under its name: the entry added last is the file's own.
+    int iLast = m_findArray[(size_t)iFound].m_uIndex;
+    for (int i = iFound - 1; i >= 0 && m_pCompare(m_findArray[(size_t)i].m_pHeader->GetFileName(), lpszFileName) == 0; --i)
+        iLast = std::max(iLast, (int)m_findArray[(size_t)i].m_uIndex);
+    for (size_t i = (size_t)iFound + 1;
+         i < m_findArray.size() && m_pCompare(m_findArray[i].m_pHeader->GetFileName(), lpszFileName) == 0; ++i)
+        iLast = std::max(iLast, (int)m_findArray[i].m_uIndex);
+    return iLast;
+}
+
 int CZipCentralDir::FindInArray(LPCSTR lpszFileName) const
 {
     int iLow = 0, iHigh = (int)m_findArray.size() - 1;
@@ -252,7 +264,7 @@ int CZipCentralDir::FindInArray(LPCSTR lpszFileName) const
         int iMiddle = (iLow + iHigh) / 2;
         int iResult = m_pCompare(m_findArray[(size_t)iMiddle].m_pHeader->GetFileName(), lpszFileName);
         if (iResult == 0)
-            return m_findArray[(size_t)iMiddle].m_uIndex;
+            return LastOfName(iMiddle, lpszFileName);
         if (iResult < 0)
             iLow = iMiddle + 1;
         else
@@ -266,7 +278,7 @@ int CZipCentralDir::FindFile(LPCSTR lpszFileName, bool bCaseSensitive, bool bSpo
     if (!m_bFindFastEnabled)
         EnableFindFast(true, bSporadically ? !bCaseSensitive : bCaseSensitive);
     if (bFileNameOnly) {
-        for (size_t i = 0; i < m_headers.size(); ++i) {
+        for (size_t i = m_headers.size(); i-- > 0;) {
             CString szName = m_headers[i]->GetFileName();
             CZipPathComponent::RemoveSeparators(szName);
             CZipPathComponent zpc(szName);
@@ -279,10 +291,11 @@ int CZipCentralDir::FindFile(LPCSTR lpszFileName, bool bCaseSensitive, bool bSpo
         return FindInArray(lpszFileName);
     if (bSporadically) {
         ZipCompare pCompare = CompareFunction(bCaseSensitive);
+        int iLast = -1;
         for (const FindFastElement& e : m_findArray)
             if (pCompare(e.m_pHeader->GetFileName(), lpszFileName) == 0)
-                return e.m_uIndex;
-        return -1;
+                iLast = std::max(iLast, (int)e.m_uIndex);
+        return iLast;
     }
     BuildFindFastArray(bCaseSensitive);
     return FindInArray(lpszFileName);

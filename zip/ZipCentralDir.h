@@ -82,8 +82,9 @@ public:
     DWORD GetDataEnd();
 
     void EnableFindFast(bool bEnable, bool bCaseSensitive);
-    // Index of the entry or -1. bSporadically: a search in the other case mode leaves the sorted
-    // order as it is. bFileNameOnly compares only the name and extension of each entry.
+    // Index of the entry or -1; of several entries of one name, the last. bSporadically: a search
+    // in the other case mode leaves the sorted order as it is. bFileNameOnly compares only the
+    // name and extension of each entry.
     int FindFile(LPCSTR lpszFileName, bool bCaseSensitive, bool bSporadically, bool bFileNameOnly);
 
     CZipStorage* m_pStorage = nullptr;
@@ -115,8 +116,11 @@ private:
     // bytes [0, uDataEnd) of the file, and cuts it to the new end.
     void RemoveDescriptors(CZipAbstractFile& file, DWORD uDataEnd);
     void WriteEndRecord();
-    // Binary search of the find array; -1 when the name is not there.
+    // Binary search of the find array; -1 when the name is not there. Of several entries of the
+    // name, the last one's index.
     int FindInArray(LPCSTR lpszFileName) const;
+    // The highest entry index among the neighbours of position iFound that bear the name.
+    int LastOfName(int iFound, LPCSTR lpszFileName) const;
     [[noreturn]] void ThrowError(int iCause) const;
 
     CZipAutoBuffer m_pszComment;

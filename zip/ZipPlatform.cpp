@@ -112,12 +112,24 @@ bool GetFileAttr(LPCSTR lpszFileName, DWORD& uAttr)
     return true;
 }
 
+namespace {
+
+const DWORD dwSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
+                                   FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+}  // namespace
+
 bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr)
 {
-    const DWORD dwSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
-                             FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    return ::SetFileAttributesA(lpszFileName, uAttr & dwSettable) != FALSE;
+    return ::SetFileAttributesA(lpszFileName, uAttr & dwSettableAttributes) != FALSE;
+}
+
+bool SetNewFileAttr(LPCSTR lpszFileName, DWORD uAttr)
+{
+    if ((uAttr & dwSettableAttributes & ~(DWORD)(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) == 0)
+        return true;
+    return SetFileAttr(lpszFileName, uAttr);
 }
 
 bool GetFileStatus(LPCSTR lpszFileName, DWORD& uAttr, ULONGLONG& uSize, time_t& ttime)

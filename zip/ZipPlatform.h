@@ -30,6 +30,9 @@ bool GetFileAttr(LPCSTR lpszFileName, DWORD& uAttr);
 bool GetFileStatus(LPCSTR lpszFileName, DWORD& uAttr, ULONGLONG& uSize, time_t& ttime);
 // Only the attribute bits a file can carry are set; the rest (directory, Unix mode) are dropped.
 bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr);
+// The same for a file just created, which is an archive file already: only when another attribute
+// is to be set is the file system asked.
+bool SetNewFileAttr(LPCSTR lpszFileName, DWORD uAttr);
 bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime);
 // Access time now, modification time ttime (now when -1).
 bool SetFileModTime(LPCSTR lpszFileName, time_t ttime);

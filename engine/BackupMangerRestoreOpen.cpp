@@ -1,0 +1,249 @@
+// CBackupManger: opening a backup for restore, fetching its stored files for the restore pages, and
+// opening the parts of a one-file backup of several parts.
+#include "engine/BackupManger.h"
+
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/DiskSpace.h"
+#include "engine/EngineDialogs.h"
+#include "engine/PathChecks.h"
+#include "engine/RestoreWaitDlg.h"
+#include "engine/RunOptions.h"
+#include "engine/VolumePrompts.h"
+#include "foundation/RunLog.h"
+#include "mfc/PromptLayer.h"
+#include "mfc/WaitCursor.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+
+namespace {
+
+enum { openOk = 0, openNoBackup = 9, openCancelled = 10, openBadPassword = 11, openNoCatalog = 17 };
+
+// The result of an archive fault while a backup is opened for restore: a wrong password asks
+// again, anything else is told in a box.
+int RestoreFaultResult(CException* pException)
+{
+    CZipException* pZip = dynamic_cast<CZipException*>(pException);
+    if (pZip != nullptr && pZip->m_iCause == CZipException::badPassword) {
+        pException->Delete();
+        return openBadPassword;
+    }
+    CString strMessage = TakeExceptionMessage(pException);
+    LogPrintf("Opening the backup for restore failed : %s", (LPCSTR)strMessage);
+    CPromptLayer::MessageBox(strMessage, LoadText(IDS_STOP_CAPTION), MB_OK | MB_ICONSTOP);
+    return openCancelled;
+}
+
+}  // namespace
+
+BOOL CBackupManger::LoadRestoreCatalog(LPCSTR pszFolder)
+{
+    m_catalog.Reset();
+    if (!m_catalog.LoadIndex(pszFolder)) {
+        m_catalog.Reset();
+        return FALSE;
+    }
+    m_catalog.RebuildNameMap();
+    m_catalog.LoadCrcIndex(pszFolder);
+    return TRUE;
+}
+
+int CBackupManger::OpenBackupForRestore(LPCSTR pszPath)
+{
+    CCurrentJob& job = GetCurrentJob();
+    if (pszPath == nullptr || *pszPath == '\0' || !PathExists(pszPath))
+        return openNoBackup;
+    job.CleanupBackupTempDir();
+    job.m_strRestoreArchivePath = pszPath;
+    m_nRestoreVolume = -1;
+    m_catalog.Reset();
+    CRestoreWaitDlg wait;
+    wait.ShowWhileWorking();
+    if (job.m_nRestoreMode == CBackupArchive::modeOneArchive) {
+        // An unattended restore may only use the job's own password; a person is asked for it.
+        if (!GetRunOptions().bUnattended)
+            job.SetPassword("");
+        int nResult = OpenArchiveForRestore(pszPath);
+        if (nResult != openOk)
+            return nResult;
+        // The path names the last part, which holds the catalog.
+        if (job.m_nRestoreLastPart > 0)
+            m_nRestoreVolume = job.m_nRestoreLastPart;
+    } else {
+        CloseArchive();
+        m_archive.SetMode(CBackupArchive::modeVolumeSet);
+        CString strFolder = IsExistingFolder(pszPath) ? CString(pszPath) : GetFolderPart(pszPath);
+        if (!LoadRestoreCatalog(strFolder))
+            return openNoCatalog;
+        job.SetRestoreSource(strFolder);
+        m_archive.SetBlowfishMode(job.m_bRestoreBlowfish != FALSE, "");
+        m_archive.SetBlowfishKey(job.m_bRestoreBlowfish ? (LPCSTR)job.m_strRestoreKey : "");
+    }
+    CStringArray names;
+    if (job.m_nRestoreLastPart > 0) {
+        names.Add("indexq.zdx");
+        names.Add("index.zdx");
+    }
+    names.Add("maindata.ini");
+    names.Add("treeobj.zdat");
+    auto fetch = [this, &names] {
+        int nFetched = ExtractItemForRestore(names, "");
+        return nFetched == openOk ? CheckRestorePassword() : nFetched;
+    };
+    int nResult = fetch();
+    for (int nTry = 0; nResult == openBadPassword; ++nTry) {
+        if (nTry > 0)
+            CPromptLayer::MessageBox(LoadText(IDS_WRONG_PASSWORD), nullptr, MB_OK | MB_ICONSTOP);
+        CString strPassword, strText;
+        AfxFormatString1(strText, IDS_ENTER_PASSWORD, GetFileNamePart(pszPath));
+        if (CEngineDialogs::AskPassword(strText, strPassword) != IDOK) {
+            job.SetPassword("");
+            break;
+        }
+        job.SetPassword(strPassword);
+        nResult = fetch();
+    }
+    if (nResult == openOk && job.m_nRestoreLastPart > 0 && !LoadRestoreCatalog(job.GetBackupTempDir()))
+        return openNoCatalog;
+    return nResult;
+}
+
+int CBackupManger::OpenArchiveForRestore(LPCSTR pszPath)
+{
+    CCurrentJob& job = GetCurrentJob();
+    CloseArchive();
+    m_archive.SetMode(CBackupArchive::modeOneArchive);
+    m_archive.SetSpanCallback(m_pVolumeChange);
+    m_jobControl.Bind(this, nullptr);
+    m_jobControl.SetRunning();
+    int nResult = openOk;
+    try {
+        m_archive.SetAdvanced(1500000, 65536, 32768);
+        m_archive.Open(pszPath, CZipArchive::zipOpenReadOnly, 0);
+        if (!job.GetPassword().IsEmpty())
+            m_archive.SetPassword(job.GetPassword());
+        m_archive.SetBlowfishMode(job.m_bRestoreBlowfish != FALSE, "");
+        m_archive.SetBlowfishKey(job.m_bRestoreBlowfish ? (LPCSTR)job.m_strRestoreKey : "");
+    } catch (CException* e) {
+        nResult = RestoreFaultResult(e);
+    }
+    m_jobControl.JobFinished(nResult == openOk ? 0 : 1);
+    return nResult;
+}
+
+int CBackupManger::FindRestoreEntry(LPCSTR pszName)
+{
+    int nIndex = m_archive.FindFile(pszName);
+    if (nIndex >= 0 || !m_archive.IsBlowfishMode())
+        return nIndex;
+    // The catalog files of a backup of several parts are stored plain beside the .bf0 entries.
+    m_archive.SetBlowfishMode(false, "");
+    nIndex = m_archive.FindFile(pszName);
+    m_archive.SetBlowfishMode(true, "");
+    return nIndex;
+}
+
+int CBackupManger::CheckRestorePassword()
+{
+    if (GetCurrentJob().m_nRestoreMode != CBackupArchive::modeOneArchive || m_archive.IsClosed())
+        return openOk;
+    // The smallest entry under the zip password tells whether the password is the right one.
+    int nProbe = -1;
+    DWORD nProbeSize = 0;
+    for (WORD i = 0; i < m_archive.GetCount(); ++i) {
+        CZipFileHeader header;
+        if (m_archive.CZipArchive::GetFileInfo(header, i) && header.IsEncrypted() &&
+            (nProbe < 0 || header.m_uComprSize < nProbeSize)) {
+            nProbe = i;
+            nProbeSize = header.m_uComprSize;
+        }
+    }
+    if (nProbe < 0)
+        return openOk;
+    try {
+        m_archive.SetPassword(GetCurrentJob().GetPassword());
+        m_archive.CZipArchive::TestFile((WORD)nProbe);
+    } catch (CException* e) {
+        return RestoreFaultResult(e);
+    }
+    return openOk;
+}
+
+int CBackupManger::SwitchRestoreVolume(int nVolume)
+{
+    if (nVolume < 0 || nVolume == m_nRestoreVolume)
+        return openOk;
+    CString strPath;
+    m_catalog.GetPartName(strPath, GetCurrentJob().m_strRestoreArchivePath, nVolume);
+    int nResult = OpenVolumeForRestore(strPath);
+    m_nRestoreVolume = nResult == openOk ? nVolume : -1;
+    return nResult;
+}
+
+int CBackupManger::ExtractItemForRestore(const CStringArray& names, LPCSTR pszTarget)
+{
+    CCurrentJob& job = GetCurrentJob();
+    if (job.m_nRestoreMode != CBackupArchive::modeOneArchive)
+        return openOk;
+    if (m_archive.IsClosed())
+        return openNoBackup;
+    CWaitCursor wait;
+    CString strTarget = pszTarget != nullptr && *pszTarget != '\0' ? CString(pszTarget) : job.GetBackupTempDir();
+    try {
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+            int nNumber = -1, nVolume = -1;
+            if (job.m_nRestoreLastPart > 0 && m_catalog.FindByName(names[i], nNumber, nVolume)) {
+                int nResult = SwitchRestoreVolume(nVolume);
+                if (nResult != openOk)
+                    return nResult;
+            }
+            if (!job.GetPassword().IsEmpty())
+                m_archive.SetPassword(job.GetPassword());
+            int nIndex = FindRestoreEntry(names[i]);
+            if (nIndex < 0)
+                continue;
+            DWORD nOwnSize = nNumber >= 0 ? m_catalog.GetEntrySize(nNumber) : 0;
+            if (!m_archive.ExtractFile(nIndex, strTarget, true, nullptr, 65536, nOwnSize))
+                LogPrintf("Failed to extract %s into %s", (LPCSTR)names[i], (LPCSTR)strTarget);
+        }
+    } catch (CException* e) {
+        return RestoreFaultResult(e);
+    }
+    return openOk;
+}
+
+int CBackupManger::OpenVolumeForRestore(CString& strPath)
+{
+    CCurrentJob& job = GetCurrentJob();
+    CString strName = GetFileNamePart(strPath);
+    while (!IsExistingFile(strPath)) {
+        PlayDiskPromptSound();
+        CString strChosen;
+        UINT nDrive = ::GetDriveTypeA(GetPathRoot(strPath));
+        int nAnswer = nDrive == DRIVE_REMOVABLE || nDrive == DRIVE_CDROM || job.m_bRestoreOnDisc
+                          ? CEngineDialogs::AskDiskPrompt(MissingVolumeText(strName, job.m_bRestoreOnDisc), strName,
+                                                          GetFolderPart(strPath), strChosen)
+                          : CEngineDialogs::AskFolderSelection(strName, strChosen);
+        if (nAnswer != IDOK) {
+            CString strLine;
+            AfxFormatString1(strLine, IDS_VOLUME_NOT_FOUND, strName);
+            m_report.AddLine(strLine);
+            LogPrintf("%s", (LPCSTR)strLine);
+            return openCancelled;
+        }
+        strPath = JoinPath(strChosen, strName);
+    }
+    CloseArchive();
+    m_archive.SetMode(CBackupArchive::modeOneArchive);
+    try {
+        m_archive.Open(strPath, CZipArchive::zipOpenReadOnly, 0);
+        if (!job.GetPassword().IsEmpty())
+            m_archive.SetPassword(job.GetPassword());
+        m_archive.SetBlowfishMode(job.m_bRestoreBlowfish != FALSE, "");
+        m_archive.SetBlowfishKey(job.m_bRestoreBlowfish ? (LPCSTR)job.m_strRestoreKey : "");
+    } catch (CException* e) {
+        return RestoreFaultResult(e);
+    }
+    return openOk;
+}

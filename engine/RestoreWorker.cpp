@@ -1,0 +1,337 @@
+#include "engine/RestoreWorker.h"
+
+#include "engine/AddInfo.h"
+#include "engine/BackupManger.h"
+#include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/ReportFiles.h"
+#include "foundation/RunLog.h"
+#include "resources/ResourceIds.h"
+#include "zip/ZipException.h"
+
+#include <algorithm>
+#include <string.h>
+#include <vector>
+
+namespace {
+
+// The name the record's file is stored under (its own file name when it has none).
+CString StoredNameOf(const CAddInfo& record)
+{
+    return record.m_strEntryName.IsEmpty() ? GetFileNamePart(record.m_strPath) : record.m_strEntryName;
+}
+
+// Where the record's file goes back to: the target its item chose, else its own path.
+CString TargetOf(const CAddInfo& record)
+{
+    return record.m_strTargetPath.IsEmpty() ? record.m_strPath : record.m_strTargetPath;
+}
+
+CString PieceName(const CString& strName, int nPiece)
+{
+    if (nPiece == 0)
+        return strName;
+    CString strPiece;
+    strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
+    return strPiece;
+}
+
+void RemoveFile(const CString& strPath)
+{
+    ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(strPath);
+}
+
+}  // namespace
+
+CRestoreWorker::CRestoreWorker(CJobControl& job) : m_job(job), m_engine(*job.GetEngine())
+{
+}
+
+UINT CRestoreWorker::ThreadProc(LPVOID pParam)
+{
+    CJobControl& job = *static_cast<CJobControl*>(pParam);
+    try {
+        CRestoreWorker worker(job);
+        return worker.Run();
+    } catch (CException* e) {
+        LogPrintf("The restore failed : %s", (LPCSTR)TakeExceptionMessage(e));
+    } catch (...) {
+        LogPrintf("The restore failed");
+    }
+    job.JobFinished(1);
+    job.PostStatus(9, 0);
+    return 1;
+}
+
+void CRestoreWorker::Caption(const CString& strCaption)
+{
+    m_engine.m_report.AddLine("");
+    m_engine.m_report.AddLine(strCaption);
+    // Posted, so that it keeps its place among the other messages: a copy in a global memory
+    // block, which the window frees.
+    HWND hOwner = m_job.GetOwner();
+    if (hOwner == nullptr)
+        return;
+    HGLOBAL hText = ::GlobalAlloc(GMEM_FIXED, (SIZE_T)strCaption.GetLength() + 1);
+    if (hText == nullptr)
+        return;
+    memcpy((void*)hText, (LPCSTR)strCaption, (size_t)strCaption.GetLength() + 1);
+    if (!::PostMessageA(hOwner, WM_JOB_STATUS, 4, (LPARAM)hText))
+        ::GlobalFree(hText);
+}
+
+void CRestoreWorker::ReportFormatted(UINT nStringId, LPCSTR pszValue)
+{
+    CString strLine;
+    AfxFormatString1(strLine, nStringId, pszValue);
+    m_engine.m_report.AddLine(strLine);
+}
+
+BOOL CRestoreWorker::TakeItemList(int nCode, CObArray& list)
+{
+    const CObArray* pRecords = nullptr;
+    m_strText1.Empty();
+    m_strText2.Empty();
+    if (nCode == 2) {
+        if (m_nIdentity >= m_engine.m_restoreIdentities.GetSize())
+            return FALSE;
+        CString strName = m_engine.m_restoreIdentities[m_nIdentity++];
+        CBackupItem* pIdentity = m_engine.GetRestoreIdentity(strName);
+        if (pIdentity == nullptr)
+            return FALSE;
+        CString strCaption;
+        AfxFormatString1(strCaption, IDS_RESTORE_IDENTITY, strName);
+        Caption(strCaption);
+        pIdentity->GetRestoreTexts(m_strText1, m_strText2);
+        pRecords = &pIdentity->m_restoreList;
+    } else if (nCode == 22) {
+        CProgramsCollector* pPrograms = m_engine.GetProgramsCollector();
+        if (pPrograms == nullptr || m_nProgram >= pPrograms->GetRestoreProgramCount())
+            return FALSE;
+        int nProgram = m_nProgram++;
+        m_engine.m_report.AddLine("");
+        m_engine.m_report.AddLine(LoadText(IDS_RESTORE_PROGRAMS));
+        CString strCaption;
+        AfxFormatString1(strCaption, IDS_RESTORE_PROGRAM, pPrograms->GetRestoreProgramName(nProgram));
+        Caption(strCaption);
+        pRecords = pPrograms->GetRestoreProgramList(nProgram);
+    } else {
+        CBackupItem* pItem = m_engine.GetRestoreItem(nCode);
+        if (pItem == nullptr)
+            return FALSE;
+        Caption(LoadText(CBackupManger::GetRestoreLine(nCode)));
+        pItem->GetRestoreTexts(m_strText1, m_strText2);
+        pRecords = &pItem->m_restoreList;
+    }
+    if (pRecords != nullptr)
+        list.Append(*pRecords);
+    return TRUE;
+}
+
+void CRestoreWorker::SortByVolume(CObArray& list)
+{
+    struct Placed
+    {
+        CObject* pRecord;
+        int nVolume;
+        BOOL bContinued;
+    };
+    const CCDTOCItemManager& catalog = m_engine.GetCatalog();
+    std::vector<Placed> placed;
+    placed.reserve((size_t)list.GetSize());
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        CString strName = StoredNameOf(*static_cast<CAddInfo*>(list[i]));
+        int nNumber = -1, nVolume = -1, nNextNumber = -1, nNextVolume = -1;
+        catalog.FindByName(strName, nNumber, nVolume);
+        BOOL bContinued = catalog.FindByName(PieceName(strName, 1), nNextNumber, nNextVolume);
+        placed.push_back({list[i], nVolume, bContinued});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.nVolume != b.nVolume ? a.nVolume < b.nVolume : (!a.bContinued && b.bContinued);
+    });
+    for (size_t i = 0; i < placed.size(); ++i)
+        list[(INT_PTR)i] = placed[i].pRecord;
+}
+
+int CRestoreWorker::FindEntry(const CString& strName, int& nCatalogNumber)
+{
+    const CCurrentJob& job = GetCurrentJob();
+    nCatalogNumber = -1;
+    int nVolume = -1;
+    if (job.m_nRestoreMode != 0)
+        return m_engine.GetCatalog().FindByName(strName, nCatalogNumber, nVolume) ? nCatalogNumber : -1;
+    if (job.m_nRestoreLastPart > 0) {
+        if (!m_engine.GetCatalog().FindByName(strName, nCatalogNumber, nVolume))
+            return -1;
+        UINT nResult = (UINT)m_engine.SwitchRestoreVolume(nVolume);
+        if (nResult != 0) {
+            m_nVolumeFailure = nResult;
+            return -1;
+        }
+    }
+    return m_engine.FindRestoreEntry(strName);
+}
+
+BOOL CRestoreWorker::ExtractPiece(int nEntry, int nCatalogNumber, const CAddInfo& record, const CString& strWritePath,
+                                  FileResult& result)
+{
+    CBackupArchive& archive = m_engine.GetArchive();
+    const CCurrentJob& job = GetCurrentJob();
+    // A .bf0 entry is cut to the file's own size: the catalog's, or for a backup of one part the record's.
+    DWORD nOwnSize = nCatalogNumber >= 0 ? m_engine.GetCatalog().GetEntrySize(nCatalogNumber) : record.m_nSize;
+    int nNumber = job.m_nRestoreMode != 0 ? nCatalogNumber : nEntry;
+    BOOL bExtracted = FALSE;
+    try {
+        bExtracted = archive.ExtractFile(nNumber, GetFolderPart(strWritePath), false, GetFileNamePart(strWritePath),
+                                         65536, nOwnSize);
+    } catch (CException* e) {
+        CZipException* pZip = dynamic_cast<CZipException*>(e);
+        int iCause = pZip != nullptr ? pZip->m_iCause : 0;
+        LogPrintf("Failed to restore %s : %s", (LPCSTR)strWritePath, (LPCSTR)TakeExceptionMessage(e));
+        // Abort at a volume prompt ends the run; the file is not counted as failed.
+        if (iCause == CZipException::volumeNotFound) {
+            result = fileStop;
+            m_bStopped = TRUE;
+            return FALSE;
+        }
+        if (iCause != CZipException::abortedSafely)
+            m_engine.SetArchiveDamaged();
+        if (iCause == CZipException::abortedSafely || iCause == CZipException::aborted)
+            m_bStopped = TRUE;
+    }
+    m_uCounted += m_job.m_uTotalSoFar;
+    if (!bExtracted)
+        result = fileFailed;
+    return bExtracted;
+}
+
+CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo& record)
+{
+    const CCurrentJob& job = GetCurrentJob();
+    CString strName = StoredNameOf(record);
+    CString strTarget = TargetOf(record);
+    BOOL bCatalogued = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
+    CString strWritePath;
+    for (int nPiece = 0;; ++nPiece) {
+        int nCatalogNumber = -1;
+        int nEntry = FindEntry(PieceName(strName, nPiece), nCatalogNumber);
+        if (m_nVolumeFailure != 0)
+            return volumeFailed;
+        if (nEntry < 0) {
+            if (nPiece > 0)
+                break;
+            ReportFormatted(IDS_RESTORE_NOT_IN_BACKUP, strName);
+            return fileFailed;
+        }
+        if (nPiece == 0) {
+            m_job.PostStatus(5, (LPARAM)(LPCSTR)record.m_strTargetPath);
+            if (!m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
+                return fileSkipped;
+            // A file in the way is replaced only by a stored copy that came out whole.
+            strWritePath = PathExists(strTarget) ? strTarget + ".zrestore" : strTarget;
+            CreateFolderPath(GetFolderPart(strWritePath));
+            m_engine.GetArchive().SetAppendOnExtract(1);
+        } else {
+            // Opening the part of this piece forgot the file begun in the part before.
+            m_engine.GetArchive().ContinueAppendTarget(strWritePath);
+        }
+        FileResult result = fileRestored;
+        if (!ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result)) {
+            RemoveFile(strWritePath);
+            if (result == fileFailed)
+                ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
+            return result;
+        }
+        int nNext = -1, nNextVolume = -1;
+        if (!bCatalogued || !m_engine.GetCatalog().FindByName(PieceName(strName, nPiece + 1), nNext, nNextVolume))
+            break;
+    }
+    if (strWritePath != strTarget) {
+        ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
+        if (!MoveReplacing(strWritePath, strTarget)) {
+            RemoveFile(strWritePath);
+            ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
+            return fileFailed;
+        }
+    }
+    if (nCode != 4)
+        m_engine.RestoreRegFile(strTarget, (int)record.m_nEntryKind, m_strText1, m_strText2);
+    return fileRestored;
+}
+
+UINT CRestoreWorker::Run()
+{
+    const CCurrentJob& job = GetCurrentJob();
+    m_bSorted = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
+    m_job.PostStatus(7, 0);
+    const CWordArray& codes = m_engine.m_restoreCodes;
+    for (INT_PTR c = 0; c < codes.GetSize() && !m_bStopped; ++c) {
+        int nCode = codes[c];
+        CObArray list;
+        if (!TakeItemList(nCode, list) || list.GetSize() == 0)
+            continue;
+        if (m_bSorted)
+            SortByVolume(list);
+        ULONGLONG uTotal = 0;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            uTotal += static_cast<CAddInfo*>(list[i])->m_nSize;
+        m_job.Reset(uTotal);
+        m_job.PostProgress(1);
+        for (INT_PTR i = 0; i < list.GetSize() && !m_bStopped; ++i) {
+            const CAddInfo& record = *static_cast<CAddInfo*>(list[i]);
+            m_uCounted = 0;
+            FileResult result = RestoreFile(nCode, record);
+            if (result == volumeFailed) {
+                m_engine.m_report.AddLine(LoadText(IDS_RESTORE_VOLUME_FAILED));
+                break;
+            }
+            if (result == fileFailed)
+                ++m_nFailures;
+            if (!m_job.Step(record.m_nSize > m_uCounted ? (LONGLONG)(record.m_nSize - m_uCounted) : 0))
+                m_bStopped = TRUE;
+        }
+        if (m_nVolumeFailure != 0)
+            break;
+        if (nCode == 22 && !m_bStopped) {
+            CProgramsCollector* pPrograms = m_engine.GetProgramsCollector();
+            CString strCaption;
+            AfxFormatString1(strCaption, IDS_RESTORE_PROGRAM_LINKS, pPrograms->GetRestoreProgramName(m_nProgram - 1));
+            Caption(strCaption);
+            pPrograms->FinishProgramRestore(m_nProgram - 1);
+        }
+        if (m_engine.m_bCursorRestored)
+            ::SystemParametersInfoA(SPI_SETCURSORS, 0, nullptr, SPIF_SENDCHANGE);
+        m_job.PostStatus(8, (LPARAM)(DWORD)uTotal);
+    }
+    return Finish();
+}
+
+UINT CRestoreWorker::Finish()
+{
+    m_engine.GetArchive().SetAppendOnExtract(0);
+    m_engine.CloseArchive();
+    m_engine.SetRestoreFailures(m_nFailures);
+    if (m_nVolumeFailure == 0 && !m_bStopped) {
+        m_engine.m_report.AddLine("");
+        if (m_nFailures == 0) {
+            m_engine.m_report.AddLine(LoadText(IDS_RESTORE_DONE));
+        } else {
+            CString strCount;
+            strCount.Format("%d", m_nFailures);
+            ReportFormatted(IDS_RESTORE_FAILED_COUNT, strCount);
+            m_engine.m_report.AddLine(LoadText(IDS_RESTORE_FAILED));
+        }
+    }
+    WriteRestoreSkinFile(m_engine.m_report.GetText());
+    m_job.JobFinished(m_nVolumeFailure != 0 || m_bStopped || m_nFailures > 0 ? 1 : 0);
+    if (m_nVolumeFailure != 0) {
+        m_job.PostStatus(9, 0);
+        return m_nVolumeFailure;
+    }
+    if (m_bStopped)
+        return 1;
+    m_job.PostStatus(6, m_nFailures);
+    return m_nFailures > 0 ? 1 : 0;
+}
