@@ -69,6 +69,13 @@ public:
     virtual CString GetRestoreProgramName(int) { return CString(); }
     virtual const CObArray* GetRestoreProgramList(int) { return nullptr; }
     virtual void FinishProgramRestore(int) {}
+    // The roots of a program's path macros where it is restored to: its folder and its main file
+    // (the stored registry files and filtered files of kinds 45 and 49 are expanded with them).
+    virtual void GetRestoreProgramRoots(int, CString& strFolder, CString& strMainFile)
+    {
+        strFolder.Empty();
+        strMainFile.Empty();
+    }
 };
 
 class CBackupManger : public CBackupItem, public CItemJobHost

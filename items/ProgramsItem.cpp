@@ -1,6 +1,7 @@
 #include "items/ProgramsItem.h"
 
 #include "engine/CatalogFiles.h"
+#include "engine/CurrentJob.h"
 #include "engine/DataApp_Registry.h"
 #include "engine/DataApplicationList.h"
 #include "engine/DataApplicationObject.h"
@@ -16,6 +17,7 @@
 #include "items/CheckListRows.h"
 #include "items/RegFileItem.h"
 #include "mfc/Exception.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -384,6 +386,131 @@ BOOL CProgramsItem::SaveProgramSelection()
         LogPrintf("Failed to write the program selection %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
         file.Abort();
         ::DeleteFileA(strPath);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CProgramsItem::PrepareRestore()
+{
+    m_chosen.clear();
+    m_restored.clear();
+    m_backupList.RemoveAll();
+    m_restoreList.RemoveAll();
+    if (m_pList == nullptr)
+        return itemOk;
+    for (int nRow = 0; nRow < m_pList->GetItemCount(); ++nRow) {
+        CDataApplicationObject* pProgram = ProgramOfRow(*m_pList, nRow);
+        if (pProgram == nullptr || !CCheckListRows::IsChecked(m_pList->GetCheckState(nRow)))
+            continue;
+        int nResult = pProgram->RestoreProgram();
+        if (nResult == itemCancel)
+            return nResult;
+        if (nResult != itemOk) {
+            if (CLogText* pReport = GetItemJobHost().GetReportLog())
+                pReport->Printf("%s %s", (LPCSTR)LoadText(IDS_PROGRAM_NOT_RESTORED), (LPCSTR)pProgram->m_strName);
+            continue;
+        }
+        m_chosen.push_back(pProgram);
+    }
+    return itemOk;
+}
+
+CString CProgramsItem::GetRestoreProgramName(int nProgram)
+{
+    return nProgram >= 0 && nProgram < (int)m_chosen.size() ? m_chosen[nProgram]->m_strName : CString();
+}
+
+const CObArray* CProgramsItem::GetRestoreProgramList(int nProgram)
+{
+    return nProgram >= 0 && nProgram < (int)m_chosen.size() ? &m_chosen[nProgram]->m_restoreList : nullptr;
+}
+
+void CProgramsItem::GetRestoreProgramRoots(int nProgram, CString& strFolder, CString& strMainFile)
+{
+    strFolder.Empty();
+    strMainFile.Empty();
+    if (nProgram < 0 || nProgram >= (int)m_chosen.size())
+        return;
+    const CDataApplicationObject& program = *m_chosen[nProgram];
+    strFolder = program.GetRestoreFolder();
+    strMainFile = strFolder + "\\" + program.m_strMainFileName;
+}
+
+void CProgramsItem::PlaceAtRestoreFolder(CDataApplicationObject& program) const
+{
+    CString strFolder = program.GetRestoreFolder();
+    if (strFolder.CompareNoCase(program.m_strInstallFolder) == 0)
+        return;
+    program.m_strInstallFolder = strFolder;
+    program.m_strMainFilePath = strFolder + "\\" + program.m_strMainFileName;
+}
+
+void CProgramsItem::FinishProgramRestore(int nProgram)
+{
+    if (nProgram < 0 || nProgram >= (int)m_chosen.size())
+        return;
+    CDataApplicationObject& program = *m_chosen[nProgram];
+    PlaceAtRestoreFolder(program);
+    program.CreateLinks();
+    program.SetIniValues();
+    program.RegisterServers();
+    m_restored.push_back(&program);
+    if (!RecordRestoredProgram(program))
+        LogPrintf("Failed to record the restored program %s", (LPCSTR)program.m_strName);
+}
+
+BOOL CProgramsItem::ReadRestoredPrograms(COwnedObArray& programs)
+{
+    CString strPath = GetCurrentJob().GetRestoreInfoFile();
+    if (!IsExistingFile(strPath))
+        return TRUE;
+    CFile file;
+    if (!OpenDataFile(file, strPath, FALSE, g_szListReadFailed))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        SerializeOwnedArray(ar, programs, RUNTIME_CLASS(CDataApplicationObject));
+        ar.Close();
+    } catch (CException* e) {
+        LogPrintf("The record of restored programs %s is not read : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
+        programs.RemoveAll();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CProgramsItem::RecordRestoredProgram(const CDataApplicationObject& program)
+{
+    // An unreadable record is replaced rather than kept: it names no program anyway.
+    COwnedObArray programs;
+    ReadRestoredPrograms(programs);
+    for (INT_PTR i = programs.GetSize() - 1; i >= 0; --i) {
+        if (static_cast<CDataApplicationObject*>(programs[i])->m_strName.CompareNoCase(program.m_strName) == 0)
+            programs.RemoveAt(i);
+    }
+    CString strPath = GetCurrentJob().GetRestoreInfoFile();
+    CString strNew = strPath + ".new";
+    CFile file;
+    if (!file.Open(strNew, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        return FALSE;
+    try {
+        CObArray all;
+        for (INT_PTR i = 0; i < programs.GetSize(); ++i)
+            all.Add(programs[i]);
+        all.Add(const_cast<CDataApplicationObject*>(&program));
+        CArchive ar(&file, CArchive::store, 4096);
+        all.Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        LogPrintf("Failed to write %s : %s", (LPCSTR)strNew, (LPCSTR)TakeExceptionMessage(e));
+        file.Abort();
+        ::DeleteFileA(strNew);
+        return FALSE;
+    }
+    if (!::MoveFileExA(strNew, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileA(strNew);
         return FALSE;
     }
     return TRUE;

@@ -48,6 +48,21 @@ public:
     int LoadPrograms() override;
     BOOL ReadMainZpcVersion(int& nVersion, CString& strVersion) override;
 
+    // ---- Restore ----
+    // Every checked program of the list gets its restore list (RestoreProgram); they are the
+    // programs the restore run restores, in list order. 0, or 7 when one was cancelled; a program
+    // whose list cannot be read is left out with a report line.
+    int PrepareRestore() override;
+    int GetRestoreProgramCount() override { return (int)m_chosen.size(); }
+    CString GetRestoreProgramName(int nProgram) override;
+    const CObArray* GetRestoreProgramList(int nProgram) override;
+    void GetRestoreProgramRoots(int nProgram, CString& strFolder, CString& strMainFile) override;
+    // After the restore run wrote a program's files (restore worker): its shortcuts, INI values
+    // and components, then it is recorded in restored.dat, naming where it went.
+    void FinishProgramRestore(int nProgram) override;
+    // The programs of restored.dat (a new list the caller owns, empty when there is none).
+    static BOOL ReadRestoredPrograms(COwnedObArray& programs);
+
     // ---- The .reg file engine for the programs ----
     BOOL ExportKey(const CDataApp_Registry& record, LPCSTR pszFile) override;
 
@@ -76,6 +91,11 @@ private:
     void FillRestoreRows();
     void CheckStoredSelection();
     int AppendRow(CDataApplicationObject& program, int nState);
+    // The program as restored on this machine: its folder and main file where it went.
+    void PlaceAtRestoreFolder(CDataApplicationObject& program) const;
+    // restored.dat with the program added (an older entry of its name replaced), written through
+    // a new file that then takes the old one's place. FALSE when it cannot be written.
+    BOOL RecordRestoredProgram(const CDataApplicationObject& program);
 
     COwnedObArray m_definitions;                       // of CDataApplicationObject, owned
     std::vector<CDataApplicationObject*> m_chosen;     // into m_definitions

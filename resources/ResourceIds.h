@@ -418,6 +418,7 @@
 #define IDS_PROGRAM_UNSAFE_REMOVAL 20275
 #define IDS_PROGRAM_UNSAFE_ENTRY 20276
 #define IDS_PROGRAM_FOLDER_REFUSED 20277
+#define IDS_PROGRAM_NOT_RESTORED 20278
 // ---- end of the selection, report, programs and post-job block ----
 // ---- Backup engine: updating, validating and restoring a backup ----
 #define IDS_STOP_CAPTION 129

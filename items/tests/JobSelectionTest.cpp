@@ -1,7 +1,7 @@
 // A job's selection, header and report around a real run: the main items tree with Windows
 // Settings ticked and My Files choosing a folder, the gathering, the project header files, then the
 // backup. What the run leaves (the backup, MainTree.xsel, backup.html, job.txt with the job's
-// values) goes to written\selection\, where check-selection.py writes the header files and the tree
+// values) goes to written-selection\, where check-selection.py writes the header files and the tree
 // state on its own and compares them byte for byte, and checks the report against `unzip -l`.
 // Here a fresh manager reads everything back, and refuses hostile selection trees.
 #include "classlib/ItemsTreeWnd.h"
@@ -42,7 +42,7 @@ const char g_szDescription[] = "Work <docs> & <!-- notes --> of the week";
 
 std::string WrittenFolder()
 {
-    return TestProgramFolder() + "\\written\\selection";
+    return TestProgramFolder() + "\\written-selection";
 }
 
 std::string Text(UINT nId)

@@ -369,3 +369,44 @@ TEST_F(ProgramsItemTest, EntriesThatLeaveTheProgramsFoldersAreRefused)
     for (const char* pszName : names)
         EXPECT_NE(-1, host.m_report.GetText().Find(pszName)) << pszName;
 }
+
+TEST_F(ProgramsItemTest, RestoredProgramsAreRecordedOncePerNameWhereTheyWent)
+{
+    ItemsTest::TestHost host;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    ASSERT_EQ(itemOk, m_item.Backup());
+    CDataApplicationObject& tiny = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    TempFolder backup;
+    ASSERT_TRUE(host.StoreBackup(tiny, backup.PathOf("stored")));
+    const CString strRecord = GetCurrentJob().GetRestoreInfoFile();
+    ::DeleteFileA(strRecord);
+
+    ASSERT_EQ(itemOk, m_item.PrepareRestore());
+    ASSERT_EQ(1, m_item.GetRestoreProgramCount());
+    EXPECT_STREQ("Tiny Program", m_item.GetRestoreProgramName(0));
+    EXPECT_EQ(&tiny.m_restoreList, m_item.GetRestoreProgramList(0));
+    CString strFolder, strMainFile;
+    m_item.GetRestoreProgramRoots(0, strFolder, strMainFile);
+    EXPECT_STREQ(m_install.Path().c_str(), strFolder);
+    EXPECT_STREQ(m_install.PathOf("Tiny.exe").c_str(), strMainFile);
+    // Nothing is recorded before the program's files are back.
+    EXPECT_FALSE(IsExistingFile(strRecord));
+
+    SystemActionsRecorder recorder;
+    m_item.FinishProgramRestore(0);
+    // Restored again, into another folder: the record keeps the newer one alone.
+    TempFolder other;
+    tiny.m_bOtherRestoreFolder = TRUE;
+    tiny.m_strOtherRestoreFolder = other.Path().c_str();
+    m_item.FinishProgramRestore(0);
+    COwnedObArray restored;
+    ASSERT_TRUE(CProgramsItem::ReadRestoredPrograms(restored));
+    ASSERT_EQ(1, restored.GetSize());
+    const CDataApplicationObject& recorded = *static_cast<CDataApplicationObject*>(restored[0]);
+    EXPECT_STREQ("Tiny Program", recorded.m_strName);
+    EXPECT_STREQ(other.Path().c_str(), recorded.m_strInstallFolder);
+    EXPECT_STREQ(other.PathOf("Tiny.exe").c_str(), recorded.m_strMainFilePath);
+    ::DeleteFileA(strRecord);
+}

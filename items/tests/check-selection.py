@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks what items_tests' selection run left in written/selection against files written here.
+"""Checks what items_tests' selection run left in written-selection against files written here.
 
 Usage: check-selection.py SELECTION_FOLDER
 The folder holds the backup (one archive), MainTree.xsel (the main items tree's state),
