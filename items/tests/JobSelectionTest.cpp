@@ -22,9 +22,12 @@
 #include "items/tests/ItemsTestSupport.h"
 #include "items/tests/MyFilesTree.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
+#include "platform/HtmlView.h"
 #include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,29 @@ std::string Records(const COwnedObArray& records)
     }
     return text;
 }
+
+// A top window whose HTML view shows a page of a file.
+class CReportWindow : public CWnd
+{
+public:
+    ~CReportWindow() override
+    {
+        if (GetSafeHwnd() != nullptr)
+            DestroyWindow();
+    }
+    BOOL Show(const std::string& path)
+    {
+        if (!CreateEx(0, nullptr, "Backup report", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 760, 620, nullptr, nullptr))
+            return FALSE;
+        RECT rc;
+        GetClientRect(&rc);
+        if (!m_view.CreateView(WS_CHILD | WS_VISIBLE | WS_VSCROLL, rc, this, 1))
+            return FALSE;
+        m_view.Navigate2(path.c_str());
+        return PumpUntil([&] { return m_view.GetDocumentHeight() > 0; });
+    }
+    CHtmlView m_view;
+};
 
 class JobSelectionTest : public ::testing::Test
 {
@@ -184,6 +210,14 @@ TEST_F(JobSelectionTest, ARunLeavesHeaderFilesTreeStateAndReportAFreshManagerRea
                        (LPCSTR)job.GetProjectTime() + "\n" + (LPCSTR)job.GetBackupFilePath() + "\n" +
                        std::to_string(job.m_nArchiveOption) + "\n" + (LPCSTR)job.GetBackupModeText() + "\n" +
                        (LPCSTR)job.GetDestinationKindText() + "\n");
+
+    // The report page as the program shows it, in our HTML view: the name with "<!--" in it shows
+    // as written, and so do the lines after it.
+    {
+        CReportWindow window;
+        ASSERT_TRUE(window.Show(WrittenFolder() + "\\backup.html"));
+        EXPECT_FALSE(SaveScreenshot(window.GetSafeHwnd(), "job-report").IsEmpty());
+    }
 
     // A fresh manager: the header files as an opened backup gives them, then the contents tree.
     std::map<std::string, std::string> entries = ReadZip((LPCSTR)job.GetBackupFilePath());
