@@ -125,10 +125,11 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         manager.m_strRestoredStorePath = pszPath;
         break;
     case 45:
-        ImportWithMacros(pszPath, pszSource, TRUE, TRUE, TRUE);
+        // A program's files: its folder and main file where it is restored to.
+        ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, TRUE, TRUE);
         break;
     case 49:
-        ImportWithMacros(pszPath, pszSource, TRUE, FALSE, FALSE);
+        ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, FALSE, FALSE);
         break;
     case wsCodeWallpaperPicture:
         ApplyWallpaper(pszPath);
@@ -146,7 +147,7 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
     }
     default:
         if (nCode == 52 || (nCode >= 57 && nCode <= wsCodeWallpaper)) {
-            ImportWithMacros(pszPath, "", FALSE, TRUE, TRUE);
+            ImportWithMacros(pszPath, "", "", FALSE, TRUE, TRUE);
             // The wallpaper settings name the picture of the machine the backup came from.
             if (nCode == wsCodeWallpaper && !m_strWallpaper.IsEmpty())
                 ApplyWallpaper(m_strWallpaper);
@@ -155,13 +156,13 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
     }
 }
 
-void CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, BOOL bWithAppPaths, BOOL bDoubleBackslashes,
-                                       BOOL bImport)
+void CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths,
+                                       BOOL bDoubleBackslashes, BOOL bImport)
 {
     if (!IsExistingFile(pszPath))
         return;
     CPathMacros& macros = GetPathMacros();
-    macros.SetRoots(pszRoot, "");
+    macros.SetRoots(pszRoot, pszMainFile);
     macros.ReplaceMacrosInRegFile(pszPath, bWithAppPaths, bDoubleBackslashes);
     if (bImport)
         ImportRegFile(pszPath);

@@ -16,6 +16,10 @@
 #include "items/tests/ItemsTestSupport.h"
 #include "items/tests/MyFilesTree.h"
 #include "engine/PathChecks.h"
+#include "engine/TrailerCheck.h"
+#include "items/RegFileRestore.h"
+#include "mfc/testkit/MessageRecorder.h"
+#include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
@@ -409,4 +413,111 @@ TEST_F(ProgramsItemTest, RestoredProgramsAreRecordedOncePerNameWhereTheyWent)
     EXPECT_STREQ(other.Path().c_str(), recorded.m_strInstallFolder);
     EXPECT_STREQ(other.PathOf("Tiny.exe").c_str(), recorded.m_strMainFilePath);
     ::DeleteFileA(strRecord);
+}
+
+namespace {
+
+// Records the system actions, but the registry editor, which imports the restored registry files
+// and is waited for, really runs.
+class RegistryEditorRuns : public SystemActionsRecorder
+{
+public:
+    BOOL RunAndWait(LPCSTR lpszCommandLine, DWORD* pdwExitCode) override
+    {
+        return m_real.RunAndWait(lpszCommandLine, pdwExitCode);
+    }
+
+private:
+    CSystemActions m_real;
+};
+
+}  // namespace
+
+TEST_F(ProgramsItemTest, ARestoreRunPutsTheRemovedProgramBack)
+{
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    UnattendedPrompts prompts;
+    StartReport(m_manager);
+    {
+        MyFilesTree mainTree;
+        m_manager.SetItemsTree(&mainTree.Tree());
+        m_manager.LoadTreeSelection();
+        ASSERT_EQ(0, m_manager.PrepareJob());
+        m_manager.SetItemsTree(nullptr);
+    }
+    ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
+    JobRun backupRun = RunBackup(m_manager);
+    ASSERT_EQ(10u, backupRun.nFinalStatus);
+    const CString strBackup = GetCurrentJob().GetBackupFilePath();
+    std::map<std::string, std::string> before;
+    for (const char* pszName : {"Tiny.exe", "TinyServer.dll", "Plugins\\plugin.dat"})
+        before[pszName] = ReadWholeFile(m_install.PathOf(pszName));
+
+    CDataApplicationObject& installed = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    ASSERT_TRUE(installed.RemoveProgramData());
+    ASSERT_FALSE(IsExistingFolder(m_install.Path().c_str()));
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, g_szSettingsKey));
+    ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
+
+    // The restore pages' steps: the backup opened, the programs of the backup listed and ticked.
+    m_manager.ClearData();
+    GetCurrentJob().ResetToDefaults();
+    CRegFileRestoreHandler* pOldHandler = m_manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    ASSERT_TRUE(ReadBackupTrailer(strBackup));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(strBackup));
+    m_item.SetMode(1);
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    ASSERT_EQ(1u, m_rows.m_rows.size());
+    m_rows.SetCheckState(0, 2);
+    m_manager.WriteRestoreReport(m_install.Path().c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
+    RegistryEditorRuns recorder;
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    window.m_onMessage = [](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
+            ::GlobalFree((HGLOBAL)r.lParam);
+    };
+    ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
+    EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
+    HANDLE hThread = m_manager.GetWorkerThread();
+    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+    PumpPending();
+    m_manager.SetRegFileRestoreHandler(pOldHandler);
+    m_manager.CloseArchive();
+
+    for (const auto& file : before)
+        EXPECT_TRUE(ReadWholeFile(m_install.PathOf(file.first)) == file.second) << file.first;
+    // The settings and the configuration name this machine's folder again.
+    CString strHome;
+    DWORD dwRuns = 0;
+    {
+        HKEY hKey = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, g_szSettingsKey, 0, KEY_READ, &hKey))
+            << (LPCSTR)m_manager.m_report.GetText();
+        char szHome[MAX_PATH] = "";
+        DWORD dwSize = sizeof(szHome);
+        ::RegQueryValueExA(hKey, "Home", nullptr, nullptr, (BYTE*)szHome, &dwSize);
+        dwSize = sizeof(dwRuns);
+        ::RegQueryValueExA(hKey, "Runs", nullptr, nullptr, (BYTE*)&dwRuns, &dwSize);
+        ::RegCloseKey(hKey);
+        strHome = szHome;
+    }
+    EXPECT_EQ(0, strHome.CompareNoCase(m_install.Path().c_str())) << (LPCSTR)strHome;
+    EXPECT_EQ(7u, dwRuns);
+    CString strConfig = ReadWholeFile(m_configFolder + "\\tiny.cfg").c_str();
+    EXPECT_EQ(0, strConfig.CompareNoCase(("[Tiny]\r\nfolder=" + m_install.Path() + "\r\n").c_str())) << (LPCSTR)strConfig;
+    char szMode[32] = "";
+    ::GetPrivateProfileStringA("Options", "Mode", "", szMode, sizeof(szMode), m_install.PathOf("tiny.ini").c_str());
+    EXPECT_STREQ("fast", szMode);
+    EXPECT_EQ(0, _stricmp(m_install.PathOf("Tiny.exe").c_str(), ShortcutTarget(m_install.PathOf("Tiny Program.lnk")).c_str()));
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(0, calls[0].strParameters.CompareNoCase(("-s \"" + m_install.PathOf("TinyServer.dll") + "\"").c_str()));
+    COwnedObArray restored;
+    ASSERT_TRUE(CProgramsItem::ReadRestoredPrograms(restored));
+    ASSERT_EQ(1, restored.GetSize());
+    EXPECT_EQ(0, static_cast<CDataApplicationObject*>(restored[0])->m_strInstallFolder.CompareNoCase(m_install.Path().c_str()));
+    ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
 }
