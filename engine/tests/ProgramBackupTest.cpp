@@ -225,3 +225,37 @@ TEST(ProtectedFolders, RootsSystemFoldersProfilesAndWhatLiesAboveThem)
         EXPECT_FALSE(IsProtectedFolder(strFolder)) << (LPCSTR)strFolder;
     }
 }
+
+TEST_F(ProgramBackupTest, RemovingLeavesPlacesNoProgramOwnsAndShallowKeys)
+{
+    // A definition whose detection found the user's documents folder and which names a key
+    // directly below a root: neither is the program's to remove.
+    CString strDocuments = GetSpecialFolder(CSIDL_PERSONAL);
+    ::CreateDirectoryA(strDocuments, nullptr);
+    const std::string kept = std::string((LPCSTR)strDocuments) + "\\zelvo-kept.txt";
+    ASSERT_TRUE(WriteWholeFile(kept, "kept"));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, "Zelvo Shallow", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                               &hKey, nullptr));
+    ::RegCloseKey(hKey);
+    CDataApplicationObject program;
+    program.m_strName = "Greedy";
+    program.m_strInstallFolder = strDocuments;
+    program.m_bDetectionIncludeSub = 1;
+    CDataApp_Registry* pKey = new CDataApp_Registry;
+    pKey->m_strKey = "HKEY_CURRENT_USER\\Zelvo Shallow";
+    program.m_registryKeys.Add(pKey);
+    CDataApp_Registry* pRoot = new CDataApp_Registry;
+    pRoot->m_strKey = "HKEY_CURRENT_USER";
+    program.m_registryKeys.Add(pRoot);
+
+    EXPECT_TRUE(program.RemoveProgramData());
+    EXPECT_EQ("kept", ReadWholeFile(kept));
+    EXPECT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Zelvo Shallow", 0, KEY_READ, &hKey));
+    ::RegCloseKey(hKey);
+    const CString strRefused = LoadText(IDS_PROGRAM_UNSAFE_REMOVAL);
+    EXPECT_NE(-1, m_host.m_report.GetText().Find(strRefused + " " + strDocuments));
+    EXPECT_NE(-1, m_host.m_report.GetText().Find(strRefused + " HKEY_CURRENT_USER\\Zelvo Shallow"));
+    ::DeleteFileA(kept.c_str());
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Zelvo Shallow");
+}
