@@ -20,6 +20,14 @@ public:
     int SetAllChecks(int nMode) override { return m_list.SetAllChecks(nMode); }
     CString GetItemText(int nRow) override { return m_list.GetItemText(nRow, 0); }
     BOOL SetCheck(int nRow, int nMode) override { return m_list.SetCheck(nRow, nMode); }
+    BOOL SetItemText(int nRow, int nColumn, LPCSTR pszText) override
+    {
+        return m_list.SetItemText(pszText, nRow, nColumn) >= 0;
+    }
+    BOOL SetCheckState(int nRow, int nState) override
+    {
+        return m_list.SetItemState(nRow, INDEXTOSTATEIMAGEMASK(nState + 1), LVIS_STATEIMAGEMASK);
+    }
 
 private:
     CCheckListCtrl& m_list;

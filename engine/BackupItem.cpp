@@ -93,20 +93,25 @@ BOOL CBackupItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
         ::DeleteFileA(strPath);
         return FALSE;
     }
-    CFileStatus status;
-    if (CFile::GetStatus(strPath, status)) {
-        CAddInfo* pRecord = new CAddInfo;
-        pRecord->m_strPath = strPath;
-        pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
-        pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
-        try {
-            pTarget->m_backupList.InsertAt(0, pRecord);
-        } catch (...) {
-            delete pRecord;
-            throw;
-        }
-    }
+    AddDataFileRecord(*pTarget, strPath);
     return TRUE;
+}
+
+void CBackupItem::AddDataFileRecord(CBackupItem& target, LPCSTR pszPath)
+{
+    CFileStatus status;
+    if (!CFile::GetStatus(pszPath, status))
+        return;
+    CAddInfo* pRecord = new CAddInfo;
+    pRecord->m_strPath = pszPath;
+    pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
+    try {
+        target.m_backupList.InsertAt(0, pRecord);
+    } catch (...) {
+        delete pRecord;
+        throw;
+    }
 }
 
 BOOL CBackupItem::LoadList(LPCSTR pszPath)
@@ -235,6 +240,17 @@ DWORD OpenForBackup(LPCSTR pszPath)
 BOOL CBackupItem::SaveSelection()
 {
     return TRUE;
+}
+
+int CBackupItem::Backup(CString& strDataFile)
+{
+    strDataFile.Empty();
+    return 0;
+}
+
+BOOL CBackupItem::IsDataFound()
+{
+    return FALSE;
 }
 
 int CBackupItem::PrepareRestore()

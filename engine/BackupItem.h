@@ -49,6 +49,14 @@ public:
     // Saves what the user chose of this item into its selection file in the job's folder, before
     // a backup starts. The base has nothing to save: TRUE.
     virtual BOOL SaveSelection();
+    // The gathering of a backup: what the user chose of this item goes into its backup list,
+    // which is saved as the item's data file, whose name goes to strDataFile. 0, or an item error
+    // code (7 cancelled, 12 stopped, the item's own codes). The base gathers nothing: 0 and no
+    // data file.
+    virtual int Backup(CString& strDataFile);
+    // Whether the item's program keeps data on this machine (Outlook, Eudora, MSN: their
+    // categories start locked without it). The base finds none.
+    virtual BOOL IsDataFound();
     // Restore side, before the restore run starts (user-interface thread): fills the restore list
     // with the records of what the user chose of the backup opened for restore, each with its
     // restore target in m_strTargetPath (the full path of the file the restore run writes, its
@@ -81,6 +89,11 @@ public:
     COwnedObArray m_backupList;   // of CAddInfo
     COwnedObArray m_restoreList;  // of CAddInfo
     int m_nMode = -1;             // -1 none yet, 0 backup, 1 restore
+
+protected:
+    // A record of the written data file first in the target's backup list (nothing when the file
+    // is not there).
+    static void AddDataFileRecord(CBackupItem& target, LPCSTR pszPath);
 
 private:
     void FreeAuxRecords();

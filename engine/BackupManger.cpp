@@ -94,6 +94,11 @@ void CBackupManger::ClearData()
 int CBackupManger::Reset()
 {
     ClearData();
+    for (ItemSlot nSlot : {slotOutlook, slotMyFiles, slotFavorites, slotWab, slotPrograms, slotFonts, slotEudora,
+                           slotDesktop, slotRegistry, slotIESettings, slotWinSettings, slotMsn}) {
+        if (m_items[nSlot] != nullptr)
+            m_items[nSlot]->Reset();
+    }
     m_volumeSize.Reset();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/BackupArchive.h"
 #include "engine/BackupItem.h"
 #include "engine/CDTOCItemManager.h"
+#include "engine/CategoryRecord.h"
 #include "engine/ItemJobHost.h"
 #include "engine/JobControl.h"
 #include "engine/RunOptions.h"
@@ -30,15 +31,20 @@
 #include "mfc/WinThread.h"
 #include "mfc/WordArray.h"
 
+#include <memory>
+#include <vector>
+
 class CAppCommandLine;
 class CItemsTreeWnd;
+class COEIdentityList;
 class CProjectData;
 class CRegFileRestoreHandler;
 class CWinThread;
 class CZipSpanCallback;
+struct SelectionCategory;
 
-// The Programs item as the gathering needs it: the number of chosen programs, and the records of
-// its own list and of every chosen program.
+// The Programs item as the engine needs it: the number of chosen programs, the records of its
+// own list and of every chosen program, and its steps of a job.
 class CProgramsCollector
 {
 public:
@@ -46,6 +52,14 @@ public:
     virtual int GetProgramCount() = 0;
     // Appends copies of the records to the list (which owns them).
     virtual BOOL CollectFiles(COwnedObArray& target) = 0;
+    // Backs up every checked program and stores the chosen definitions ("myapp.zdat", in the
+    // manager's list): 0, 7 or 12.
+    virtual int Backup() = 0;
+    // The definitions of the Scrivo folder (backup mode), or those of the opened backup (restore
+    // mode): 1, or the extraction's error code.
+    virtual int LoadPrograms() = 0;
+    // The version number and text of Scrivo\Main.zpc; FALSE when it cannot be read.
+    virtual BOOL ReadMainZpcVersion(int& nVersion, CString& strVersion) = 0;
 
     // Restore side, after the Programs item prepared its restore (its PrepareRestore): the
     // programs chosen for restore, in order; each one's name and records (owned by the collector,
@@ -55,6 +69,13 @@ public:
     virtual CString GetRestoreProgramName(int) { return CString(); }
     virtual const CObArray* GetRestoreProgramList(int) { return nullptr; }
     virtual void FinishProgramRestore(int) {}
+    // The roots of a program's path macros where it is restored to: its folder and its main file
+    // (the stored registry files and filtered files of kinds 45 and 49 are expanded with them).
+    virtual void GetRestoreProgramRoots(int, CString& strFolder, CString& strMainFile)
+    {
+        strFolder.Empty();
+        strMainFile.Empty();
+    }
 };
 
 class CBackupManger : public CBackupItem, public CItemJobHost
@@ -180,6 +201,84 @@ public:
     // Set by a worker when an archive fault leaves the open archive in doubt.
     void SetArchiveDamaged() { m_bDamaged = TRUE; }
 
+    // ---- A job's selection, header and report, and the steps after a job ----
+    // The steps after a backup (the progress page runs them one after the other).
+    // Builds a restore program that carries the finished one-file backup, on a worker thread
+    // whose messages go to the window: 19 the bytes written, 20 a text for the page (a new
+    // CString the window deletes), then 21 (built and checked; the backup file, which the program
+    // now holds, is deleted) or 22 (failed, with its text: also for a volume set, a backup of
+    // several parts, a missing backup, or when no worker could start). FALSE when no worker was
+    // started (22 was posted).
+    BOOL CreateSelfExtractor(HWND hOwner);
+    // Whether the file opens and ends with the self-extractor's marker.
+    static BOOL IsSelfExtractorFile(LPCSTR pszPath);
+    // Uploads the self-extractor, or the backup with every part of it, through the FTP transfer
+    // dialog (report lines name the files and the server, never a password). TRUE only when
+    // every file arrived; a volume set is refused (report line, FALSE).
+    BOOL UploadBackupByFtp();
+    // Sends the notification mail (an empty body sends the "Email_Test" text) with the
+    // authentication of the mail preferences. FALSE with the reason in strError.
+    BOOL SendNotificationMail(LPCSTR pszServer, int nPort, LPCSTR pszSenderName, LPCSTR pszRecipients,
+                              LPCSTR pszSubject, LPCSTR pszBody, LPCSTR pszAttachments, CString& strError);
+    // Asks Windows to shut down and power off; a program that no longer answers is ended (the NT
+    // family), others may save their work. The system call's result.
+    BOOL ExitWindowsAll();
+    // The self-extractor's worker (its thread).
+    UINT RunSelfExtractorJob();
+    // The selection of what to back up. The main items tree: the categories of the items with
+    // their start states, the Outlook Express identities, then the states of MainTree.xsel in
+    // the job's folder. Nothing without the tree's window.
+    void LoadTreeSelection();
+    // The contents tree of the backup opened for restore, from its selection tree records; it
+    // becomes the restore tree. Always 0.
+    int FillBackupContentsTree(CItemsTreeWnd* pTree);
+    // The gathering of a run: every item's list emptied, then each checked category's item
+    // gathers (report lines in the job's report), then My Files and the Programs item; the
+    // selection tree records and the totals of files and bytes follow. 0, or the first item
+    // error (7 when Outlook or Outlook Express was not to be closed).
+    int PrepareJob();
+    // Outlook's window is there: the user is asked to let it be closed (Yes closes it and looks
+    // again; when it stays, OK goes on with it open). 0 go on, 1 stop; unattended 0 at once.
+    int CloseOutlookIfRunning();
+    // The mode of every item (identities too), then the manager's own.
+    void SetMode(int nMode);
+    // The owner of the manager's questions (NULL or no window: the program's main window).
+    void SetOwnerWindow(HWND hWindow);
+    // The Outlook Express identities of this machine (NULL: none); not owned.
+    void SetOEIdentities(COEIdentityList* pIdentities) { m_pOEIdentities = pIdentities; }
+    // -1 without an identities list; an empty text for an identity outside it.
+    int GetOEIdentityCount() const;
+    CString GetOEIdentityGuid(int nIndex) const;
+    CString GetOEIdentityName(int nIndex) const;
+    // Whether the items hold their programs' data (FALSE for an item the program does not have).
+    BOOL IsOutlookLoaded() const;
+    BOOL IsEudoraSelected() const;
+    BOOL IsMsnSelected() const;
+    // The Programs item's definitions for the mode; the version of Scrivo\Main.zpc.
+    int LoadPrograms();
+    BOOL LoadProgramDefinitions(int& nVersion, CString& strVersion);
+    // The folder of the volumes of a volume set opened for restore. Always 0.
+    int SetRestoreSource(LPCSTR pszFolder);
+    CItemsTreeWnd* GetRestoreTree() const { return m_pRestoreTree; }
+
+    // The head of the backup report: the report starts from its template (Pagrel.dll in the
+    // program folder), takes the job's values (escaped) before "<!--$BackupInfo$-->", and the
+    // run's later lines go before "<!--$BackupSt$-->".
+    void WriteBackupReport();
+    // The project header maindata.ini and the selection tree treeobj.zdat in the job's temporary
+    // folder, both added to the manager's own list: 1, or 0 when either cannot be written (a
+    // report line) or added.
+    int WriteProjectHeaderFiles();
+    // From the backup opened for restore: the backup's name (m_strBackupName) and its selection
+    // tree (m_treeItems; empty when the file is missing or does not read whole). Always 0.
+    int ReadProjectHeaderFiles();
+    // The catalog of the volume set in the folder: 1 when both index files loaded.
+    int LoadVolumeSetCatalog(LPCSTR pszFolder);
+    // A catalog file into the manager's own list: 0, 8 (no such file) or 7 (the user cancelled).
+    int AddCatalogFile(LPCSTR pszPath);
+    CString m_strBackupName;   // the name of the backup opened for restore
+    // ---- end of the selection, header, report and post-job block ----
+
     CByteArray m_selectionBytes;
     CHtmlLog m_report;
     CManualEvent m_evCancel;   // set to end the items' collection of files early
@@ -246,8 +345,6 @@ public:
     // restore; 16 Outlook or Outlook Express runs and the user would not go on; startRefused when
     // a job runs; any other value is an item's preparation result (nothing started).
     int StartRestore(HWND hWindow);
-    // Before Outlook data is restored: 0 go on, 1 stop. Unattended runs go on.
-    int CloseOutlookIfRunning();
     // Whether the stored file may be written to the target, which exists (nKind: the record's
     // entry kind, nCode the item's code): by the item's rules an Outlook store or shortcut file or
     // an address book in the way is renamed first (an older kept store too), My Files and
@@ -279,6 +376,22 @@ private:
     int StartWorker(Worker nWorker, HWND hWindow);
     // Waits for an ended worker's thread and frees it.
     void ReleaseWorker();
+    HTREEITEM InsertCategory(CItemsTreeWnd& tree, HTREEITEM hParent, const CString& strText, int nImage, int nState,
+                             DWORD nIndex, DWORD nCode);
+    // The item's record when it is one of the manager's; NULL otherwise.
+    const CategoryRecord* GetCategoryRecord(const CItemsTreeWnd& tree, HTREEITEM hItem) const;
+    void InsertIdentities(CItemsTreeWnd& tree, HTREEITEM hRoot);
+    void EmptyItemLists();
+    int GatherCategory(const SelectionCategory& category);
+    int GatherIdentity(CItemsTreeWnd& tree, HTREEITEM hItem, DWORD nIndex);
+    // The category's selection tree record (when the item named a data file), its totals and
+    // its report lines.
+    void AddGatheredCategory(CBackupItem& item, const CString& strDataFile, LPCSTR pszText, DWORD nCode,
+                             UINT nCountLineId, UINT nSizeLineId);
+    HWND GetOwnerWindow() const;
+    // A failed self-extractor: the text to the log and the report (and to the user when someone
+    // is there), the job ended, 20 and 22 to the window.
+    void FailSelfExtractor(const CString& strText);
 
     CJobControl m_jobControl;
     CCDTOCItemManager m_catalog;
@@ -294,6 +407,11 @@ private:
     CWinThread* m_pWorker = nullptr;
     CBackupArchive m_archive;
     CRegFileRestoreHandler* m_pRegFileRestore = nullptr;
+    // Selection: the records of the trees built so far (kept while their trees may show them),
+    // the identities, the restore tree and the owner of the questions.
+    std::vector<std::unique_ptr<CategoryRecord>> m_categoryRecords;
+    COEIdentityList* m_pOEIdentities = nullptr;
+    HWND m_hOwnerWindow = nullptr;
 
     // ---- Updating, validating and restoring a backup ----
     CVolumeChangeHandler m_volumeChangeHandler{*this};

@@ -1,10 +1,9 @@
 // CBackupManger: asking for Outlook Express to be closed before its data is backed up or restored.
 #include "engine/BackupManger.h"
 
+#include "engine/ProgramWindows.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WaitCursor.h"
-#include "mfc/WinApp.h"
-#include "mfc/Wnd.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -13,35 +12,6 @@ const char kBrowserClass[] = "Outlook Express Browser Class";
 const char kTitle[] = "Outlook Express";
 // How long a window asked to close is given before it is looked for again.
 const DWORD kCloseWaitMs = 1000;
-
-// Waits until the window is gone or the time is over, while this thread's windows go on working.
-void WaitForWindowToGo(HWND hWnd)
-{
-    DWORD dwStart = ::GetTickCount();
-    while (::IsWindow(hWnd)) {
-        DWORD dwElapsed = ::GetTickCount() - dwStart;
-        if (dwElapsed >= kCloseWaitMs)
-            break;
-        // Wakes for this thread's messages, or every 50 ms to look at the window again.
-        DWORD dwWait = kCloseWaitMs - dwElapsed < 50 ? kCloseWaitMs - dwElapsed : 50;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage((int)msg.wParam);
-                return;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-}
-
-HWND MainWindow()
-{
-    CWnd* pMain = AfxGetMainWnd();
-    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
-}
 
 }  // namespace
 
@@ -63,16 +33,16 @@ int CBackupManger::AskCloseOutlookExpress(BOOL bAsk)
             if (bCloseAsked)
                 return 0;
             int nAnswer = CPromptLayer::MessageBox(LoadText(IDS_OE_RUNNING_CLOSE_ADVISED), nullptr,
-                                                   MB_OKCANCEL | MB_ICONINFORMATION, MainWindow());
+                                                   MB_OKCANCEL | MB_ICONINFORMATION, GetProgramMainWindow());
             return nAnswer == IDOK ? 0 : 1;
         }
         int nAnswer = CPromptLayer::MessageBox(LoadText(IDS_OE_RUNNING_CLOSE), "Warning",
-                                               MB_YESNO | MB_ICONWARNING, MainWindow());
+                                               MB_YESNO | MB_ICONWARNING, GetProgramMainWindow());
         if (nAnswer != IDYES)
             return 1;
         ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
         bCloseAsked = TRUE;
         CWaitCursor wait;
-        WaitForWindowToGo(hWnd);
+        WaitForWindowToGo(hWnd, kCloseWaitMs);
     }
 }

@@ -200,27 +200,6 @@ int CBackupManger::StartRestore(HWND hWindow)
     return StartWorker(workerRestore, hWindow);
 }
 
-int CBackupManger::CloseOutlookIfRunning()
-{
-    if (GetRunOptions().bUnattended)
-        return 0;
-    for (int nTry = 0;; ++nTry) {
-        HWND hOutlook = ::FindWindowA(nullptr, "Microsoft Outlook");
-        if (hOutlook == nullptr)
-            return 0;
-        if (nTry > 0)
-            return CPromptLayer::MessageBox(LoadText(IDS_OUTLOOK_STILL_RUNNING), nullptr, MB_OKCANCEL | MB_ICONINFORMATION) ==
-                           IDOK
-                       ? 0
-                       : 1;
-        if (CPromptLayer::MessageBox(LoadText(IDS_OUTLOOK_RUNNING), "Warning", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return 1;
-        CWaitCursor wait;
-        ::PostMessageA(hOutlook, WM_CLOSE, 0, 0);
-        ::Sleep(1000);
-    }
-}
-
 BOOL CBackupManger::RenameAside(const CString& strFrom, const CString& strTo)
 {
     ::SetFileAttributesA(strTo, FILE_ATTRIBUTE_NORMAL);

@@ -6,7 +6,10 @@
 
 #include "engine/BackupItem.h"
 #include "foundation/OwnedObArray.h"
+#include "mfc/StringArray.h"
 #include "mfc/Object.h"
+
+class CProgramKeyExporter;
 
 class CDataApplicationObject : public CBackupItem, public CObject
 {
@@ -17,6 +20,53 @@ public:
     // The definition's body in a .zpc file: fields 1 to 30 in their fixed order, the five lists
     // as object arrays of their record classes.
     void Serialize(CArchive& ar) override;
+
+    // Finds the program on this machine by the detection kind (-1: installed without a look):
+    // the installation folder and main file, then the version status against the bounds ("ALL"
+    // for both: every version) and the small icon. FALSE, not installed, when the folder is not
+    // there.
+    BOOL DetectInstallation();
+    // A version text ("5.2.3", or "5,2,3") as its first three numbers and as one value that
+    // orders versions: first x 2^48 + second x 2^32 + third x 2^16.
+    static ULONGLONG VersionValue(const CString& strVersion, int nNumbers[3]);
+
+    // Gathers the program into its backup list (names inside the backup under "APP\<name>\"):
+    // the installation folder unless it is a place no program owns (a report line), the file,
+    // folder and registry records (the exporter writes the .reg files; NULL: none is written),
+    // then its own list AppObj.xdat first. 0, 7 cancelled at a file, 12 stopped by the job.
+    int BackupProgram(CProgramKeyExporter* pExporter);
+    // The list into the file of that name in the job's temporary folder; its own record, first,
+    // is named "APP\<name>\AppObj.xdat" inside the backup.
+    BOOL SaveList(LPCSTR pszFileName, BOOL bToManager) override;
+    // One file into the backup list under the kind's name ("Files\", "Reg\", "AFile\" or
+    // "AFolder\" and the part given): 0, 8 skipped, 7 cancelled.
+    int AddProgramFile(LPCSTR pszPath, LPCSTR pszEntryPart, int nKind);
+    // The files of the folder (and of its subfolders when bRecurse) that match the pattern ("*.*"
+    // or an extension), named by their path below the folder; each record keeps the source folder
+    // (NULL: none) as its tree path. 0, 7 or 12.
+    int AddFolderTree(LPCSTR pszFolder, LPCSTR pszPattern, BOOL bRecurse, int nKind, LPCSTR pszSourceFolder,
+                      LPCSTR pszRelative);
+    // "APP\<name>\": where the program's entries lie in the backup. The name's characters that no
+    // file name holds are "_" there, alike at backup and restore.
+    CString GetEntryPrefix() const;
+    CString GetEntryFolderName() const;
+
+    // Restore, with the backup open: the program's list AppObj.xdat taken out and read, and each
+    // of its entries into the restore list with its target (entries whose names leave the
+    // program's folders are refused with a report line). 0, the extraction's code, or 20 when the
+    // list cannot be read.
+    int RestoreProgram();
+    // The folder the user chose, else the restore path with its macros expanded, else the
+    // installation folder.
+    CString GetRestoreFolder() const;
+    // After the restore worker wrote the files: the INI values, the shortcuts, and regsvr32 for
+    // each file record that asks for it (through the system actions, not waited for). TRUE.
+    BOOL SetIniValues();
+    BOOL CreateLinks();
+    BOOL RegisterServers();
+    // Removes the program's folder, files, keys, shortcuts and INI values; a folder no program
+    // owns and a key less than two levels below its root are left with a report line. TRUE.
+    BOOL RemoveProgramData();
 
     // Stored fields, in stream order.
     CString m_strName;
@@ -65,4 +115,19 @@ public:
     int m_bInstalled = 0;
     int m_nReserved1 = 30;
     int m_nReserved2 = 0;
+
+private:
+    // The installation folder and main file by the detection kind, in their long forms.
+    void LookUpInstallation();
+    void CheckVersion();
+    // The program's own folder in the job's temporary folder, made when missing; empty when none.
+    CString GetWorkFolder() const;
+    static BOOL MatchesPattern(const CString& strName, LPCSTR pszPattern);
+    int BackupFileRecords(const CString& strWork);
+    int BackupFolderRecords();
+    int BackupRegistryRecords(CProgramKeyExporter* pExporter, const CString& strWork);
+    // The path with the macros expanded, the program's folder and main file as its roots.
+    CString Expanded(const CString& strPath) const;
+    enum EntryTarget { entryRestore, entryPassOver, entryRefused };
+    EntryTarget TargetOfEntry(const CAddInfo& record, const CStringArray& filtered, CString& strTarget) const;
 };

@@ -120,8 +120,17 @@ public:
     void SetDestinationChoice(int n) { m_nOption4 = n; }
     BOOL GetShutdownAfterJob() const { return m_nOption6; }
     void SetShutdownAfterJob(BOOL b) { m_nOption6 = b; }
-    BOOL GetKeepLocalAfterUpload() const { return m_nOption7; }
-    void SetKeepLocalAfterUpload(BOOL b) { m_nOption7 = b; }
+    // The FTP settings' four words: passive mode, ask before replacing a file on the server (the
+    // further option the upload hands on), the system's Internet settings, and keep the local
+    // file after the upload (box 1146 of the FTP settings).
+    BOOL GetFtpPassive() const { return m_nFtpOption1; }
+    void SetFtpPassive(BOOL b) { m_nFtpOption1 = b; }
+    BOOL GetFtpAskBeforeReplacing() const { return m_nFtpOption2; }
+    void SetFtpAskBeforeReplacing(BOOL b) { m_nFtpOption2 = b; }
+    BOOL GetFtpUseSystemSettings() const { return m_nFtpOption3; }
+    void SetFtpUseSystemSettings(BOOL b) { m_nFtpOption3 = b; }
+    BOOL GetKeepLocalAfterUpload() const { return m_nFtpOption4; }
+    void SetKeepLocalAfterUpload(BOOL b) { m_nFtpOption4 = b; }
     CString GetPasswordConfirmation() const { return m_strOption8; }
     void SetPasswordConfirmation(LPCSTR psz) { m_strOption8 = psz; }
     // The removable drive of media kind 1 ("E:\") and its index in the drive list.

@@ -116,6 +116,7 @@ BOOL CRestoreWorker::TakeItemList(int nCode, CObArray& list)
         CString strCaption;
         AfxFormatString1(strCaption, IDS_RESTORE_PROGRAM, pPrograms->GetRestoreProgramName(nProgram));
         Caption(strCaption);
+        pPrograms->GetRestoreProgramRoots(nProgram, m_strText1, m_strText2);
         pRecords = pPrograms->GetRestoreProgramList(nProgram);
     } else {
         CBackupItem* pItem = m_engine.GetRestoreItem(nCode);

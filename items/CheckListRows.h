@@ -27,5 +27,10 @@ public:
     // One row, as SetAllChecks does each.
     virtual BOOL SetCheck(int nRow, int nMode) = 0;
 
+    // The row's text in a further column; FALSE where the list has no such row or column.
+    virtual BOOL SetItemText(int, int, LPCSTR) { return FALSE; }
+    // The row's state image less one (1 unchecked, 2 checked); FALSE for a row outside the list.
+    virtual BOOL SetCheckState(int, int) { return FALSE; }
+
     static BOOL IsChecked(int nCheckState) { return nCheckState == 2 || nCheckState == 4; }
 };

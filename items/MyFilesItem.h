@@ -43,7 +43,7 @@ public:
     // ---- Backup ----
     // Builds the backup list from the ticks and writes the data file when the list is not empty
     // (strDataFile names it then). 0, 7 or 12.
-    int Backup(CString& strDataFile);
+    int Backup(CString& strDataFile) override;
     // 0 added or filtered out, 8 skipped by the user, 7 stop.
     int AddFile(LPCSTR pszPath);
     // Every file of the folder and its sub-folders (folder links and other reparse points are not

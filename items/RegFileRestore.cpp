@@ -139,10 +139,11 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         RepairStore(pszPath);
         break;
     case 45:
-        ImportWithMacros(pszPath, pszSource, TRUE, TRUE, TRUE);
+        // A program's files: its folder and main file where it is restored to.
+        ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, TRUE, TRUE);
         break;
     case 49:
-        ImportWithMacros(pszPath, pszSource, TRUE, FALSE, FALSE);
+        ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, FALSE, FALSE);
         break;
     case wsCodeWallpaperPicture:
         ApplyWallpaper(pszPath);
@@ -152,7 +153,7 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         break;
     default:
         if (nCode == 52 || (nCode >= 57 && nCode <= wsCodeWallpaper)) {
-            ImportWithMacros(pszPath, "", FALSE, TRUE, TRUE);
+            ImportWithMacros(pszPath, "", "", FALSE, TRUE, TRUE);
             // The wallpaper settings name the picture of the machine the backup came from.
             if (nCode == wsCodeWallpaper && !m_strWallpaper.IsEmpty())
                 ApplyWallpaper(m_strWallpaper);
@@ -203,13 +204,13 @@ void CRegFileRestore::RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         CMsnItem::DeleteStoreRootOf(strUser);
 }
 
-void CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, BOOL bWithAppPaths, BOOL bDoubleBackslashes,
-                                       BOOL bImport)
+void CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths,
+                                       BOOL bDoubleBackslashes, BOOL bImport)
 {
     if (!IsExistingFile(pszPath))
         return;
     CPathMacros& macros = GetPathMacros();
-    macros.SetRoots(pszRoot, "");
+    macros.SetRoots(pszRoot, pszMainFile);
     macros.ReplaceMacrosInRegFile(pszPath, bWithAppPaths, bDoubleBackslashes);
     if (bImport)
         ImportRegFile(pszPath);

@@ -38,7 +38,8 @@ private:
     // user of this machine.
     void RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget);
     // Path macros turned into this machine's folders, then the import.
-    void ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, BOOL bWithAppPaths, BOOL bDoubleBackslashes, BOOL bImport);
+    void ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths, BOOL bDoubleBackslashes,
+                          BOOL bImport);
     // The picture as the desktop wallpaper: the plain path in the user's desktop settings and
     // handed to the system.
     void ApplyWallpaper(LPCSTR pszPicture);

@@ -23,6 +23,8 @@ public:
     // goes into the data file, whose name comes back. 0 done, 7 stopped by the user's answer to
     // a file error, 12 cancelled.
     int Backup(CString* pDataFile);
+    // The same, as the job's gathering calls every item.
+    int Backup(CString& strDataFile) override { return Backup(&strDataFile); }
     // 0 added, 7 stop, 8 file missing.
     int AddFile(LPCSTR pszPath, int nCode, LPCSTR pszText);
 

@@ -349,6 +349,111 @@
 #define IDS_MSN_SETTINGS 459
 // ---- end of the mail items' block ----
 
+// ---- Backup engine: a job's selection, header and report, programs and the steps after a job ----
+// The categories of the items tree.
+#define IDS_CATEGORY_OUTLOOK 103
+#define IDS_CATEGORY_ROOT 104
+#define IDS_CATEGORY_OE 113
+#define IDS_CATEGORY_OE_COUNT 114
+#define IDS_CATEGORY_FAVORITES 121
+#define IDS_CATEGORY_WAB 123
+#define IDS_CATEGORY_PROGRAMS 124
+#define IDS_CATEGORY_FONTS 170
+#define IDS_CATEGORY_EUDORA 264
+#define IDS_CATEGORY_DESKTOP 265
+#define IDS_CATEGORY_MYFILES 318
+#define IDS_CATEGORY_REGISTRY 397
+#define IDS_CATEGORY_IE_SETTINGS 413
+#define IDS_CATEGORY_WIN_SETTINGS 414
+#define IDS_CATEGORY_MSN 454
+// Outlook is running before its data is gathered.
+// An installed program: its version against the definition's, its report lines.
+#define IDS_VERSION_SUPPORTED 300
+#define IDS_VERSION_OLDER 301
+#define IDS_VERSION_NEWER 302
+#define IDS_PROGRAM_KEY_NOT_EXPORTED 322
+#define IDS_PROGRAM_BACKUP 324
+// The self-extractor step.
+#define IDS_SFX_BUILT 330
+#define IDS_SFX_CHECKED 331
+#define IDS_SFX_BACKUP_DELETED 332
+#define IDS_SFX_UNCHECKED 333
+// The head of the backup report: labels of the job's values.
+#define IDS_REPORT_MEDIA_KIND 402
+#define IDS_REPORT_JOB_NAME 500
+#define IDS_REPORT_JOB_DATE 501
+#define IDS_REPORT_JOB_TIME 502
+#define IDS_REPORT_JOB_DESCRIPTION 503
+#define IDS_REPORT_OUTPUT_FILE 504
+#define IDS_REPORT_BACKUP_TYPE 505
+#define IDS_REPORT_ONE_FILE 506
+#define IDS_REPORT_VOLUME_SET 507
+#define IDS_REPORT_STORAGE 508
+#define IDS_REPORT_SIZE 509
+#define IDS_REPORT_ZIP_PASSWORD 510
+#define IDS_REPORT_BLOWFISH 511
+#define IDS_REPORT_NO_PROTECTION 512
+#define IDS_REPORT_PROTECTION 513
+#define IDS_REPORT_FREE_SPACE 514
+#define IDS_REPORT_DISC_FOLDER 515
+// The gathering of each category: its heading, then its count and size lines.
+#define IDS_GATHER_OUTLOOK 516
+#define IDS_GATHER_OUTLOOK_COUNT 517
+#define IDS_GATHER_OUTLOOK_SIZE 518
+#define IDS_GATHER_IDENTITY 519
+#define IDS_GATHER_IDENTITY_NAME 520
+#define IDS_GATHER_IDENTITY_COUNT 521
+#define IDS_GATHER_IDENTITY_SIZE 522
+#define IDS_GATHER_FAVORITES 523
+#define IDS_GATHER_FAVORITES_COUNT 524
+#define IDS_GATHER_FAVORITES_SIZE 525
+#define IDS_GATHER_WAB 526
+#define IDS_GATHER_WAB_SIZE 527
+#define IDS_GATHER_PROGRAMS 528
+#define IDS_GATHER_FONTS 529
+#define IDS_GATHER_FONTS_COUNT 530
+#define IDS_GATHER_FONTS_SIZE 531
+#define IDS_GATHER_EUDORA 532
+#define IDS_GATHER_EUDORA_COUNT 533
+#define IDS_GATHER_EUDORA_SIZE 534
+#define IDS_GATHER_DESKTOP 535
+#define IDS_GATHER_DESKTOP_COUNT 536
+#define IDS_GATHER_DESKTOP_SIZE 537
+#define IDS_GATHER_REGISTRY 538
+#define IDS_GATHER_REGISTRY_COUNT 539
+#define IDS_GATHER_REGISTRY_SIZE 540
+#define IDS_GATHER_IE_SETTINGS 541
+#define IDS_GATHER_IE_SETTINGS_COUNT 542
+#define IDS_GATHER_IE_SETTINGS_SIZE 543
+#define IDS_GATHER_WIN_SETTINGS 544
+#define IDS_GATHER_WIN_SETTINGS_COUNT 545
+#define IDS_GATHER_WIN_SETTINGS_SIZE 546
+#define IDS_GATHER_MSN 547
+#define IDS_GATHER_MSN_COUNT 548
+#define IDS_GATHER_MSN_SIZE 549
+#define IDS_GATHER_MYFILES 550
+#define IDS_GATHER_PROGRAMS_COUNT 551
+#define IDS_GATHER_PROGRAMS_SIZE 552
+// The upload's report lines.
+#define IDS_UPLOAD_LOCAL_FILE 555
+#define IDS_UPLOAD_SERVER 556
+#define IDS_UPLOAD_FOLDER 557
+#define IDS_UPLOAD_PROXY 558
+#define IDS_UPLOAD_PROXY_USER 559
+// The small window shown while the notification mail goes out.
+#define IDD_SENDING_MAIL 297
+#define IDC_SENDING_MAIL_TEXT 1001
+// What the steps refuse, and why.
+#define IDS_SFX_NOT_STARTED 20270
+#define IDS_SFX_VOLUME_SET 20271
+#define IDS_SFX_SPLIT_BACKUP 20272
+#define IDS_UPLOAD_VOLUME_SET 20273
+#define IDS_HEADER_WRITE_FAILED 20274
+#define IDS_PROGRAM_UNSAFE_REMOVAL 20275
+#define IDS_PROGRAM_UNSAFE_ENTRY 20276
+#define IDS_PROGRAM_FOLDER_REFUSED 20277
+#define IDS_PROGRAM_NOT_RESTORED 20278
+// ---- end of the selection, report, programs and post-job block ----
 // ---- Backup engine: updating, validating and restoring a backup ----
 #define IDS_STOP_CAPTION 129
 #define IDS_CANNOT_DELETE_FILE 147

@@ -32,6 +32,9 @@ public:
         m_item.CopyBackupList(target);
         return TRUE;
     }
+    int Backup() override { return 0; }
+    int LoadPrograms() override { return 1; }
+    BOOL ReadMainZpcVersion(int&, CString&) override { return FALSE; }
     int m_nPrograms = 1;
     NamedItem m_item{"Programs", 1};
 };

@@ -1,6 +1,7 @@
 #include "items/tests/ItemsTestSupport.h"
 
 #include "engine/BackupManger.h"
+#include "engine/PathMacros.h"
 #include "engine/AddInfo.h"
 #include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
@@ -254,7 +255,7 @@ BOOL RecordedRows::DeleteAllItems()
 
 int RecordedRows::InsertItem(LPCSTR pszText, int nImage, int nStateImage)
 {
-    m_rows.push_back({pszText, nImage, nStateImage - 1, 0});
+    m_rows.push_back({pszText, nImage, nStateImage - 1, 0, {}});
     return (int)m_rows.size() - 1;
 }
 
@@ -274,6 +275,22 @@ DWORD_PTR RecordedRows::GetItemData(int nRow)
 int RecordedRows::GetCheckState(int nRow)
 {
     return nRow >= 0 && nRow < (int)m_rows.size() ? m_rows[nRow].nCheck : -1;
+}
+
+BOOL RecordedRows::SetItemText(int nRow, int nColumn, LPCSTR pszText)
+{
+    if (nRow < 0 || nRow >= (int)m_rows.size() || nColumn < 1)
+        return FALSE;
+    m_rows[nRow].columns[nColumn] = pszText;
+    return TRUE;
+}
+
+BOOL RecordedRows::SetCheckState(int nRow, int nState)
+{
+    if (nRow < 0 || nRow >= (int)m_rows.size())
+        return FALSE;
+    m_rows[nRow].nCheck = nState;
+    return TRUE;
 }
 
 int RecordedRows::SetAllChecks(int nMode)
@@ -321,6 +338,12 @@ TestHost::~TestHost()
 void TestHost::PostLogLine(LPCSTR pszText, int nTag)
 {
     m_logLines.push_back(std::to_string(nTag) + ":" + pszText);
+}
+
+BOOL TestHost::ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath)
+{
+    GetPathMacros().SetRoots(pszAppPath, pszAppExePath);
+    return GetPathMacros().ReplaceMacros(strPath, TRUE, FALSE);
 }
 
 int TestHost::ExtractItemForRestore(const CStringArray& storedNames, LPCSTR pszTargetFolder)

@@ -105,6 +105,7 @@ public:
         int nImage;
         int nCheck;   // state image - 1
         DWORD_PTR dwData;
+        std::map<int, std::string> columns;   // the texts of further columns
     };
 
     BOOL DeleteAllItems() override;
@@ -116,6 +117,8 @@ public:
     int SetAllChecks(int nMode) override;
     CString GetItemText(int nRow) override;
     BOOL SetCheck(int nRow, int nMode) override;
+    BOOL SetItemText(int nRow, int nColumn, LPCSTR pszText) override;
+    BOOL SetCheckState(int nRow, int nState) override;
 
     std::vector<Row> m_rows;
 };
@@ -138,7 +141,8 @@ public:
     CLogText* GetReportLog() override { return &m_report; }
     void PostLogLine(LPCSTR pszText, int nTag) override;
     CString GetHeaderPassword() override { return CString(); }
-    BOOL ExpandProgramPath(LPCSTR, LPCSTR, CString&) override { return FALSE; }
+    // As the backup manager: the macros with the program's two roots.
+    BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
     int ExtractItemForRestore(const CStringArray& storedNames, LPCSTR pszTargetFolder) override;
     CString ExtractBackupFileToTemp(LPCSTR pszStoredName, LPCSTR pszAltName, BOOL bDecipher) override;
 

@@ -1,5 +1,7 @@
 #include "transfer/tests/TransferTestSupport.h"
 
+#include "foundation/Md5.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -99,6 +101,52 @@ int CountFiles(const std::string& folder, const std::string& wildcard)
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
     return n;
+}
+
+
+MailReport ReadMailReport(const std::string& path)
+{
+    MailReport report;
+    std::string text = ReadWholeFile(path);
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        size_t blank = line.find(' ');
+        std::string value;
+        for (size_t i = blank + 1; i + 1 < line.size(); i += 2)
+            value += (char)std::stoi(line.substr(i, 2), nullptr, 16);
+        report[line.substr(0, blank)].push_back(value);
+    }
+    return report;
+}
+
+std::string Utf8(const std::string& ansi)
+{
+    std::wstring wide(ansi.size() + 1, L'\0');
+    int n = ::MultiByteToWideChar(1252, 0, ansi.c_str(), -1, &wide[0], (int)wide.size());
+    std::string utf8(n * 3 + 1, '\0');
+    int m = ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &utf8[0], (int)utf8.size(), nullptr, nullptr);
+    utf8.resize(m > 0 ? m - 1 : 0);
+    return utf8;
+}
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::string Md5Hex(const std::string& bytes)
+{
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, (const BYTE*)bytes.data(), (UINT)bytes.size());
+    BYTE digest[16];
+    MD5Final(digest, &context);
+    char hex[33];
+    for (int i = 0; i < 16; ++i)
+        sprintf(hex + i * 2, "%02x", digest[i]);
+    return hex;
 }
 
 }  // namespace TransferTest

@@ -8,8 +8,10 @@
 #include "mfc/tests/TempFolder.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace TransferTest
 {
@@ -24,6 +26,16 @@ bool HoldsPattern(const std::string& path, ULONGLONG nSize, unsigned nSeed, ULON
 ULONGLONG FileSize(const std::string& path);
 // The names in the folder that match the wildcard.
 int CountFiles(const std::string& folder, const std::string& wildcard);
+
+// The mail server's reading of one message it accepted (transfer/tests/servers/smtp_server.py):
+// field name to its values, as UTF-8.
+typedef std::map<std::string, std::vector<std::string>> MailReport;
+MailReport ReadMailReport(const std::string& path);
+// An ANSI (code page 1252) text as UTF-8.
+std::string Utf8(const std::string& ansi);
+std::string WithoutCarriageReturns(std::string text);
+// The MD5 digest of the bytes in lower-case hexadecimal.
+std::string Md5Hex(const std::string& bytes);
 
 }  // namespace TransferTest
 

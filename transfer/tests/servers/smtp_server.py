@@ -8,6 +8,8 @@ REPORT_FOLDER as mail-N.eml (the bytes received) beside mail-N.txt, its reading:
 per recipient), from, to, cc, reply_to (each "display name|address"), subject, x_mailer, date_ok
 (1 when the Date header parses), text (the text/plain part), attachment ("name|size|md5", one per
 attachment), defect (one per defect found anywhere in the message) and defects (their count).
+A recipient whose address begins with "refused@" is refused with 550. Command "auth" gives the
+AUTH mechanism of the last login ("none" before any).
 """
 import asyncio
 import base64
@@ -32,9 +34,11 @@ logging.getLogger("mail.log").setLevel(logging.ERROR)
 USER = b"zelvo"
 PASSWORD = b"secret"
 count = [0]
+last_auth = ["none"]
 
 
 def authenticator(server, session, envelope, mechanism, auth_data):
+    last_auth[0] = mechanism
     ok = isinstance(auth_data, LoginPassword) and auth_data.login == USER and auth_data.password == PASSWORD
     # handled=False: aiosmtpd itself answers 535 to a failure.
     return AuthResult(success=ok, handled=False)
@@ -92,7 +96,14 @@ def read_message(envelope):
 
 
 class Handler:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().startswith("refused@"):
+            return "550 No such user here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def auth_CRAM__MD5(self, server, args):
+        last_auth[0] = "CRAM-MD5"
         challenge = ("<%s.%d@zelvo.test>" % (secrets.token_hex(4), os.getpid())).encode()
         answer = await server.challenge_auth(challenge)
         if not isinstance(answer, bytes) or b" " not in answer:
@@ -126,4 +137,8 @@ def accepted(_):
     return count[0]
 
 
-peer.serve(start, {"accepted": accepted})
+def auth(_):
+    return last_auth[0]
+
+
+peer.serve(start, {"accepted": accepted, "auth": auth})

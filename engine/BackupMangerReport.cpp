@@ -1,0 +1,71 @@
+// CBackupManger: the head of a backup's HTML report, with the job's values, and the marker where
+// the run's lines go.
+#include "engine/BackupManger.h"
+
+#include "engine/CurrentJob.h"
+#include "engine/ReportLines.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Formatting.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+const char g_szBackupInfoMarker[] = "<!--$BackupInfo$-->";
+const char g_szBackupStMarker[] = "<!--$BackupSt$-->";
+
+ULONGLONG ReportedSize(CCurrentJob& project)
+{
+    switch (project.m_nMediaKind) {
+    case CProjectData::mediaFolder:
+        return (ULONGLONG)(DWORD)project.m_nVolumeSize0;
+    case CProjectData::mediaRemovable:
+        return project.GetDestinationFreeSpace();
+    case CProjectData::mediaDisc:
+        return project.m_nVolumeSize;
+    default:
+        return 0;
+    }
+}
+
+UINT ProtectionText(int nProtection)
+{
+    switch (nProtection) {
+    case 1:
+        return IDS_REPORT_ZIP_PASSWORD;
+    case 2:
+        return IDS_REPORT_BLOWFISH;
+    default:
+        return IDS_REPORT_NO_PROTECTION;
+    }
+}
+
+}  // namespace
+
+void CBackupManger::WriteBackupReport()
+{
+    CCurrentJob& project = GetCurrentJob();
+    m_report.LoadTemplate(GetAppFilePath("Pagrel.dll"), "report_reg_b.html");
+    m_report.SetMarker(g_szBackupInfoMarker);
+    AddLabelledLine(m_report, IDS_REPORT_JOB_NAME, project.GetName());
+    AddLabelledLine(m_report, IDS_REPORT_JOB_DATE, project.GetProjectDate());
+    AddLabelledLine(m_report, IDS_REPORT_JOB_TIME, project.GetProjectTime());
+    AddLabelledLine(m_report, IDS_REPORT_JOB_DESCRIPTION, project.GetDescription());
+    m_report.AddLine("");
+    AddLabelledLine(m_report, IDS_REPORT_OUTPUT_FILE,
+                    project.m_bSelfExtracting ? project.GetSelfExtractorPath() : project.GetBackupFilePath());
+    AddLabelledLine(m_report, IDS_REPORT_BACKUP_TYPE, project.GetBackupModeText());
+    if (project.m_nStorage == CProjectData::storageOneFile) {
+        CString strStorage;
+        strStorage.Format("%s %d", (LPCSTR)LoadText(IDS_REPORT_ONE_FILE), project.m_nArchiveOption);
+        AddLabelledLine(m_report, IDS_REPORT_STORAGE, strStorage);
+    } else if (project.m_nStorage == CProjectData::storageVolumeSet) {
+        AddLabelledLine(m_report, IDS_REPORT_STORAGE, LoadText(IDS_REPORT_VOLUME_SET));
+    }
+    AddLabelledLine(m_report, IDS_REPORT_MEDIA_KIND, project.GetDestinationKindText());
+    AddLabelledLine(m_report, IDS_REPORT_SIZE, ByteCountText(ReportedSize(project)));
+    AddLabelledLine(m_report, IDS_REPORT_PROTECTION, LoadText(ProtectionText(project.m_nProtection)));
+    AddLabelledLine(m_report, IDS_REPORT_FREE_SPACE, FormatFileSize(project.GetDestinationFreeSpace()));
+    if (project.m_nMediaKind == CProjectData::mediaDisc && project.m_bDiscIsFolder)
+        m_report.AddLine(LoadText(IDS_REPORT_DISC_FOLDER));
+    m_report.SetMarker(g_szBackupStMarker);
+}

@@ -1,0 +1,19 @@
+// COEIdentityList: the Outlook Express identities of this machine as the selection needs them:
+// how many, and each one's GUID and name, in the identities item's order. The identities item
+// (which lies above the engine) hands itself to the backup manager; without it there are none.
+// Called on the user-interface thread.
+#pragma once
+
+#include "mfc/String.h"
+
+class COEIdentityList
+{
+public:
+    virtual ~COEIdentityList() = default;
+
+    virtual int GetIdentityCount() = 0;
+    virtual CString GetIdentityGuid(int nIndex) = 0;
+    virtual CString GetIdentityName(int nIndex) = 0;
+    // Clears the per-identity choice of a restore.
+    virtual void ResetSelection() = 0;
+};

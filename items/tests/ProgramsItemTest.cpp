@@ -1,0 +1,523 @@
+// The Programs item with the definition files of fixtures\programs\Scrivo and the tiny program of
+// the tests installed by the test: an App Paths key, a settings key, a configuration file in the
+// application data naming the program's folder. Loading and detection, the page's list and the
+// stored selection, then a real backup run whose archive holds the program under its own name.
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/DataApplicationObject.h"
+#include "engine/ItemErrors.h"
+#include "engine/ItemJobHost.h"
+#include "engine/JobFolders.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
+#include "foundation/Globals.h"
+#include "items/ProgramsItem.h"
+#include "items/tests/ItemsTestSupport.h"
+#include "items/tests/MyFilesTree.h"
+#include "engine/PathChecks.h"
+#include "engine/TrailerCheck.h"
+#include "items/RegFileRestore.h"
+#include "mfc/testkit/MessageRecorder.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace EngineTest;
+
+namespace {
+
+const char g_szAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZelvoTinyProgram.exe";
+const char g_szSettingsKey[] = "Software\\Zelvo Test\\TinyProgram";
+
+void CopyInto(const std::string& from, const std::string& to)
+{
+    ASSERT_TRUE(::CopyFileA(from.c_str(), to.c_str(), FALSE)) << from;
+}
+
+class ProgramsItemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_strOldModulePath = GetGlobals().m_settings.m_strModulePath;
+        GetGlobals().m_settings.m_strModulePath = m_program.Path().c_str();
+        ::CreateDirectoryA(m_program.PathOf("Scrivo").c_str(), nullptr);
+        for (const char* pszName : {"Main.zpc", "tiny.zpc", "broken.zpc"})
+            CopyInto(TestFixturePath(std::string("programs\\Scrivo\\") + pszName), m_program.PathOf(std::string("Scrivo\\") + pszName));
+        CopyInto(TestProgramFolder() + "\\..\\resources\\Pagrel.dll", m_program.PathOf("Pagrel.dll"));
+
+        // The installation.
+        ::CreateDirectoryA(m_install.PathOf("Plugins").c_str(), nullptr);
+        CopyInto(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe", m_install.PathOf("Tiny.exe"));
+        CopyInto(TestProgramFolder() + "\\..\\engine\\TinyServer.dll", m_install.PathOf("TinyServer.dll"));
+        ASSERT_TRUE(m_install.WriteBytes("Plugins\\plugin.dat", MakeBytes(5000, 3, false)));
+        HKEY hKey = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, g_szAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &hKey, nullptr));
+        std::string exe = m_install.PathOf("Tiny.exe");
+        ::RegSetValueExA(hKey, "", 0, REG_SZ, (const BYTE*)exe.c_str(), (DWORD)exe.size() + 1);
+        ::RegSetValueExA(hKey, "Path", 0, REG_SZ, (const BYTE*)"", 1);
+        ::RegCloseKey(hKey);
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, g_szSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &hKey, nullptr));
+        std::string home = m_install.Path();
+        ::RegSetValueExA(hKey, "Home", 0, REG_SZ, (const BYTE*)home.c_str(), (DWORD)home.size() + 1);
+        DWORD dwRuns = 7;
+        ::RegSetValueExA(hKey, "Runs", 0, REG_DWORD, (const BYTE*)&dwRuns, sizeof(dwRuns));
+        ::RegCloseKey(hKey);
+        m_configFolder = std::string((LPCSTR)GetSpecialFolder(CSIDL_APPDATA)) + "\\Zelvo Tiny";
+        ::CreateDirectoryA(m_configFolder.c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(m_configFolder + "\\tiny.cfg", "[Tiny]\r\nfolder=" + home + "\r\n"));
+
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetToDefaults();
+        job.m_strName = "Programs";
+        job.m_strFolder = m_dest.Path().c_str();
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_strBackupFileName = "Programs.zbm";
+        job.BuildBackupFileName();
+        CreateFolderPath(GetProjectFolderPath(""));
+        ::DeleteFileA(GetProjectFolderPath("programs.xsel"));
+        m_manager.ClearData();
+        m_manager.SetItem(CBackupManger::slotPrograms, &m_item);
+        m_manager.SetProgramsCollector(&m_item);
+        m_item.SetMode(0);
+    }
+    void TearDown() override
+    {
+        m_manager.SetProgramsCollector(nullptr);
+        m_manager.SetItem(CBackupManger::slotPrograms, nullptr);
+        m_manager.ClearData();
+        m_item.ClearData();
+        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, g_szAppPaths);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zelvo Test");
+        DeleteTree(m_configFolder.c_str(), TRUE, TRUE);
+        GetCurrentJob().CleanupBackupTempDir();
+        GetCurrentJob().ResetToDefaults();
+        GetGlobals().m_settings.m_strModulePath = m_strOldModulePath;
+    }
+
+    // The rows: name, state and the installed version column.
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (const ItemsTest::RecordedRows::Row& row : m_rows.m_rows) {
+            auto version = row.columns.find(1);
+            rows.push_back(row.strText + "|" + std::to_string(row.nCheck) + "|" +
+                           (version != row.columns.end() ? version->second : ""));
+        }
+        return rows;
+    }
+    const CDataApplicationObject* RowProgram(int nRow) const
+    {
+        return reinterpret_cast<const CDataApplicationObject*>(m_rows.m_rows[nRow].dwData);
+    }
+
+    CTestResourceModule m_pentra{"Pentra.dll"};
+    CBackupManger& m_manager = GetBackupManager();
+    TempFolder m_program;
+    TempFolder m_install;
+    TempFolder m_dest;
+    std::string m_configFolder;
+    CString m_strOldModulePath;
+    CProgramsItem m_item;
+    ItemsTest::RecordedRows m_rows;
+};
+
+}  // namespace
+
+TEST_F(ProgramsItemTest, DefinitionsOfEveryFileAreFoundAndListedOncePerName)
+{
+    ItemsTest::RunLogCapture log;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    EXPECT_EQ(3, m_item.GetDefinitionCount());
+    EXPECT_TRUE(log.Contains("Failed to load definition file"));
+    EXPECT_EQ(500003, m_item.m_nVersion);
+    EXPECT_STREQ("5.0.3", m_item.m_strVersion);
+    int nVersion = 0;
+    CString strVersion;
+    ASSERT_TRUE(m_manager.LoadProgramDefinitions(nVersion, strVersion));
+    EXPECT_EQ(500003, nVersion);
+    EXPECT_STREQ("5.0.3", strVersion);
+
+    const CDataApplicationObject* pTiny = nullptr;
+    for (int n = 0; n < m_item.GetDefinitionCount(); ++n) {
+        const CDataApplicationObject* pProgram = m_item.GetDefinition(n);
+        if (pProgram->m_strName == "Tiny Program" && pProgram->m_strMinVersion == "5.0.0")
+            pTiny = pProgram;
+    }
+    ASSERT_NE(nullptr, pTiny);
+    EXPECT_EQ(1, pTiny->m_bInstalled);
+    EXPECT_EQ(0, pTiny->m_nVersionStatus);
+    // The App Paths key's empty "Path" gives the program file's folder.
+    EXPECT_STREQ(m_install.Path().c_str(), pTiny->m_strInstallFolder);
+
+    // Not installed programs shown or not; the row of a name is served by the definition that
+    // supports the installed version.
+    EXPECT_EQ(0, m_item.FillProgramList(&m_rows, TRUE));
+    ASSERT_EQ(2u, m_rows.m_rows.size());
+    EXPECT_EQ("Tiny Program|1|" + std::string((LPCSTR)pTiny->m_strInstalledVersion), Rows()[0]);
+    EXPECT_EQ(pTiny, RowProgram(0));
+    EXPECT_EQ(0u, Rows()[1].find("Absent Program|5|"));
+    m_item.FillProgramList(&m_rows, FALSE);
+    ASSERT_EQ(1u, m_rows.m_rows.size());
+    EXPECT_EQ(pTiny, RowProgram(0));
+}
+
+TEST_F(ProgramsItemTest, TheStoredSelectionKeepsUncheckedProgramsUnchecked)
+{
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    ASSERT_EQ(1u, m_rows.m_rows.size());
+    m_rows.SetCheckState(0, 2);
+    ASSERT_TRUE(m_item.SaveProgramSelection());
+    m_item.FillProgramList(&m_rows, FALSE);
+    EXPECT_EQ(2, m_rows.m_rows[0].nCheck);
+    m_rows.SetCheckState(0, 1);
+    ASSERT_TRUE(m_item.SaveProgramSelection());
+    m_item.FillProgramList(&m_rows, FALSE);
+    EXPECT_EQ(1, m_rows.m_rows[0].nCheck);
+}
+
+TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
+{
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    UnattendedPrompts prompts;
+    StartReport(m_manager);
+    // The gathering walks the main items tree, where Programs stands locked: it is chosen on its
+    // own page.
+    MyFilesTree mainTree;
+    m_manager.SetItemsTree(&mainTree.Tree());
+    m_manager.LoadTreeSelection();
+    ASSERT_EQ(0, m_manager.PrepareJob());
+    m_manager.SetItemsTree(nullptr);
+    EXPECT_EQ(1, m_item.GetProgramCount());
+    // Gathered once: one data file of the item in the manager's list.
+    int nDataFiles = 0;
+    for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+        CString strPath = static_cast<CAddInfo*>(m_manager.m_backupList[i])->m_strPath;
+        nDataFiles += strPath.Right(11) == "\\myapp.zdat" ? 1 : 0;
+    }
+    EXPECT_EQ(1, nDataFiles);
+    ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
+    JobRun run = RunBackup(m_manager);
+    ASSERT_EQ(10u, run.nFinalStatus);
+    ASSERT_EQ(0, run.nFinalValue);
+
+    std::map<std::string, std::string> entries = ReadZip((LPCSTR)GetCurrentJob().GetBackupFilePath());
+    for (const char* pszName :
+         {"myapp.zdat", "APP\\Tiny Program\\AppObj.xdat", "APP\\Tiny Program\\Files\\Tiny.exe",
+          "APP\\Tiny Program\\Files\\TinyServer.dll", "APP\\Tiny Program\\Files\\Plugins\\plugin.dat",
+          "APP\\Tiny Program\\Reg\\0.reg", "APP\\Tiny Program\\AFile\\0", "APP\\Tiny Program\\AFile\\1"})
+        EXPECT_EQ(1u, entries.count(pszName)) << pszName;
+    EXPECT_TRUE(entries["APP\\Tiny Program\\Files\\Tiny.exe"] == ReadWholeFile(m_install.PathOf("Tiny.exe")));
+    EXPECT_TRUE(entries["APP\\Tiny Program\\AFile\\1"] == ReadWholeFile(m_install.PathOf("TinyServer.dll")));
+    // The configuration and the settings hold the folder as a macro, not as this machine's path.
+    EXPECT_EQ(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find(m_install.Path()));
+    EXPECT_NE(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find("folder=$$P_"));
+    const std::string& reg = entries["APP\\Tiny Program\\Reg\\0.reg"];
+    EXPECT_NE(std::string::npos, reg.find("[HKEY_CURRENT_USER\\Software\\Zelvo Test\\TinyProgram]")) << reg;
+    EXPECT_NE(std::string::npos, reg.find("\"Runs\"=dword:00000007")) << reg;
+    EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_")) << reg;
+}
+
+namespace {
+
+// The target of a shortcut, read through the shell's own interface.
+std::string ShortcutTarget(const std::string& path)
+{
+    std::string target;
+    if (FAILED(::CoInitialize(nullptr)))
+        return target;
+    IShellLinkA* pLink = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink))) {
+        IPersistFile* pFile = nullptr;
+        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
+            std::wstring wide(path.begin(), path.end());
+            char szTarget[MAX_PATH] = "";
+            if (SUCCEEDED(pFile->Load(wide.c_str(), STGM_READ)) &&
+                SUCCEEDED(pLink->GetPath(szTarget, MAX_PATH, nullptr, 0)))
+                target = szTarget;
+            pFile->Release();
+        }
+        pLink->Release();
+    }
+    ::CoUninitialize();
+    return target;
+}
+
+bool KeyExists(HKEY hRoot, LPCSTR pszKey)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hRoot, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(hKey);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ProgramsItemTest, RemovedThenRestoredItComesBackAndNothingBesideItIsTouched)
+{
+    ItemsTest::TestHost host;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    ASSERT_EQ(itemOk, m_item.Backup());
+    ASSERT_EQ(1, m_item.GetProgramCount());
+    CDataApplicationObject& tiny = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    TempFolder backup;
+    ASSERT_TRUE(host.StoreBackup(tiny, backup.PathOf("stored")));
+    const std::string exe = ReadWholeFile(m_install.PathOf("Tiny.exe"));
+    const std::string plugin = ReadWholeFile(m_install.PathOf("Plugins\\plugin.dat"));
+
+    // Beside the program: a sibling folder, a sibling key, another file in its settings folder.
+    const std::string sibling = m_install.Path() + "-sibling";
+    ::CreateDirectoryA(sibling.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(sibling + "\\keep.txt", "keep"));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other", 0, nullptr, 0,
+                                               KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+    ::RegCloseKey(hKey);
+    ASSERT_TRUE(WriteWholeFile(m_configFolder + "\\other.cfg", "other"));
+
+    ASSERT_TRUE(tiny.RemoveProgramData());
+    EXPECT_FALSE(IsExistingFolder(m_install.Path().c_str()));
+    EXPECT_FALSE(IsExistingFile((m_configFolder + "\\tiny.cfg").c_str()));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, g_szSettingsKey));
+    EXPECT_EQ("keep", ReadWholeFile(sibling + "\\keep.txt"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other"));
+    EXPECT_EQ("other", ReadWholeFile(m_configFolder + "\\other.cfg"));
+    DeleteTree(sibling.c_str(), TRUE, TRUE);
+
+    // The restore list, its files written as the restore worker writes them, then the steps after.
+    ASSERT_EQ(itemOk, tiny.RestoreProgram());
+    // Folders from macros come back as the macro table keeps them: compared without case.
+    std::set<std::string> targets;
+    for (INT_PTR i = 0; i < tiny.m_restoreList.GetSize(); ++i) {
+        CString strTarget = static_cast<CAddInfo*>(tiny.m_restoreList[i])->m_strTargetPath;
+        strTarget.MakeLower();
+        targets.insert((LPCSTR)strTarget);
+    }
+    auto lower = [](std::string text) {
+        CString strText = text.c_str();
+        strText.MakeLower();
+        return std::string((LPCSTR)strText);
+    };
+    EXPECT_EQ(1u, targets.count(lower(m_install.PathOf("Tiny.exe"))));
+    EXPECT_EQ(1u, targets.count(lower(m_install.PathOf("TinyServer.dll"))));
+    EXPECT_EQ(1u, targets.count(lower(m_install.PathOf("Plugins\\plugin.dat"))));
+    EXPECT_EQ(1u, targets.count(lower(m_configFolder + "\\tiny.cfg")));
+    ASSERT_TRUE(host.ExtractRestoreList(tiny));
+    EXPECT_TRUE(ReadWholeFile(m_install.PathOf("Tiny.exe")) == exe);
+    EXPECT_TRUE(ReadWholeFile(m_install.PathOf("Plugins\\plugin.dat")) == plugin);
+    EXPECT_TRUE(tiny.SetIniValues());
+    char szMode[32] = "";
+    ::GetPrivateProfileStringA("Options", "Mode", "", szMode, sizeof(szMode), m_install.PathOf("tiny.ini").c_str());
+    EXPECT_STREQ("fast", szMode);
+    EXPECT_TRUE(tiny.CreateLinks());
+    EXPECT_EQ(0, _stricmp(m_install.PathOf("Tiny.exe").c_str(), ShortcutTarget(m_install.PathOf("Tiny Program.lnk")).c_str()));
+    SystemActionsRecorder recorder;
+    EXPECT_TRUE(tiny.RegisterServers());
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_NE(-1, calls[0].strTarget.Find("regsvr32.exe"));
+    EXPECT_STREQ(("-s \"" + m_install.PathOf("TinyServer.dll") + "\"").c_str(), calls[0].strParameters);
+}
+
+TEST_F(ProgramsItemTest, EntriesThatLeaveTheProgramsFoldersAreRefused)
+{
+    ItemsTest::TestHost host;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    CDataApplicationObject& tiny = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    // A list such as a damaged or hostile backup may hold.
+    CDataApplicationObject list;
+    const char* const names[] = {"APP\\Tiny Program\\Files\\..\\..\\evil.txt", "APP\\Tiny Program\\Files\\C:\\evil.txt",
+                                 "APP\\Tiny Program\\Files\\\\evil.txt", "APP\\Tiny Program\\AFile\\99",
+                                 "APP\\Tiny Program\\AFile\\1x", "APP\\Tiny Program\\Reg\\..\\0.reg",
+                                 "APP\\Other\\Files\\evil.txt"};
+    const int kinds[] = {44, 44, 44, 46, 49, 45, 44};
+    for (size_t i = 0; i < sizeof(kinds) / sizeof(kinds[0]); ++i) {
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_install.PathOf("Tiny.exe").c_str();
+        pRecord->m_strEntryName = names[i];
+        pRecord->m_nEntryKind = kinds[i];
+        list.m_backupList.Add(pRecord);
+    }
+    ASSERT_TRUE(list.CBackupItem::SaveList("AppObj.xdat", FALSE));
+    TempFolder backup;
+    ::CreateDirectoryA(backup.PathOf("APP").c_str(), nullptr);
+    ::CreateDirectoryA(backup.PathOf("APP\\Tiny Program").c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA((std::string((LPCSTR)host.m_strTempDir) + "\\AppObj.xdat").c_str(),
+                            backup.PathOf("APP\\Tiny Program\\AppObj.xdat").c_str(), FALSE));
+    host.m_backupFolder = backup.Path();
+    ASSERT_EQ(itemOk, tiny.RestoreProgram());
+    EXPECT_EQ(0, tiny.m_restoreList.GetSize());
+    for (const char* pszName : names)
+        EXPECT_NE(-1, host.m_report.GetText().Find(pszName)) << pszName;
+}
+
+TEST_F(ProgramsItemTest, RestoredProgramsAreRecordedOncePerNameWhereTheyWent)
+{
+    ItemsTest::TestHost host;
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    ASSERT_EQ(itemOk, m_item.Backup());
+    CDataApplicationObject& tiny = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    TempFolder backup;
+    ASSERT_TRUE(host.StoreBackup(tiny, backup.PathOf("stored")));
+    const CString strRecord = GetCurrentJob().GetRestoreInfoFile();
+    ::DeleteFileA(strRecord);
+
+    ASSERT_EQ(itemOk, m_item.PrepareRestore());
+    ASSERT_EQ(1, m_item.GetRestoreProgramCount());
+    EXPECT_STREQ("Tiny Program", m_item.GetRestoreProgramName(0));
+    EXPECT_EQ(&tiny.m_restoreList, m_item.GetRestoreProgramList(0));
+    CString strFolder, strMainFile;
+    m_item.GetRestoreProgramRoots(0, strFolder, strMainFile);
+    EXPECT_STREQ(m_install.Path().c_str(), strFolder);
+    EXPECT_STREQ(m_install.PathOf("Tiny.exe").c_str(), strMainFile);
+    // Nothing is recorded before the program's files are back.
+    EXPECT_FALSE(IsExistingFile(strRecord));
+
+    SystemActionsRecorder recorder;
+    m_item.FinishProgramRestore(0);
+    // Restored again, into another folder: the record keeps the newer one alone.
+    TempFolder other;
+    tiny.m_bOtherRestoreFolder = TRUE;
+    tiny.m_strOtherRestoreFolder = other.Path().c_str();
+    m_item.FinishProgramRestore(0);
+    COwnedObArray restored;
+    ASSERT_TRUE(CProgramsItem::ReadRestoredPrograms(restored));
+    ASSERT_EQ(1, restored.GetSize());
+    const CDataApplicationObject& recorded = *static_cast<CDataApplicationObject*>(restored[0]);
+    EXPECT_STREQ("Tiny Program", recorded.m_strName);
+    EXPECT_STREQ(other.Path().c_str(), recorded.m_strInstallFolder);
+    EXPECT_STREQ(other.PathOf("Tiny.exe").c_str(), recorded.m_strMainFilePath);
+    ::DeleteFileA(strRecord);
+}
+
+namespace {
+
+// Records the system actions, but the registry editor, which imports the restored registry files
+// and is waited for, really runs.
+class RegistryEditorRuns : public SystemActionsRecorder
+{
+public:
+    BOOL RunAndWait(LPCSTR lpszCommandLine, DWORD* pdwExitCode) override
+    {
+        return m_real.RunAndWait(lpszCommandLine, pdwExitCode);
+    }
+
+private:
+    CSystemActions m_real;
+};
+
+}  // namespace
+
+TEST_F(ProgramsItemTest, ARestoreRunPutsTheRemovedProgramBack)
+{
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    m_rows.SetCheckState(0, 2);
+    UnattendedPrompts prompts;
+    StartReport(m_manager);
+    {
+        MyFilesTree mainTree;
+        m_manager.SetItemsTree(&mainTree.Tree());
+        m_manager.LoadTreeSelection();
+        ASSERT_EQ(0, m_manager.PrepareJob());
+        m_manager.SetItemsTree(nullptr);
+    }
+    ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
+    JobRun backupRun = RunBackup(m_manager);
+    ASSERT_EQ(10u, backupRun.nFinalStatus);
+    const CString strBackup = GetCurrentJob().GetBackupFilePath();
+    std::map<std::string, std::string> before;
+    for (const char* pszName : {"Tiny.exe", "TinyServer.dll", "Plugins\\plugin.dat"})
+        before[pszName] = ReadWholeFile(m_install.PathOf(pszName));
+
+    CDataApplicationObject& installed = *const_cast<CDataApplicationObject*>(RowProgram(0));
+    ASSERT_TRUE(installed.RemoveProgramData());
+    ASSERT_FALSE(IsExistingFolder(m_install.Path().c_str()));
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, g_szSettingsKey));
+    ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
+
+    // The restore pages' steps: the backup opened, the programs of the backup listed and ticked.
+    m_manager.ClearData();
+    GetCurrentJob().ResetToDefaults();
+    CRegFileRestoreHandler* pOldHandler = m_manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    ASSERT_TRUE(ReadBackupTrailer(strBackup));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(strBackup));
+    m_item.SetMode(1);
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    ASSERT_EQ(1u, m_rows.m_rows.size());
+    m_rows.SetCheckState(0, 2);
+    m_manager.WriteRestoreReport(m_install.Path().c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
+    RegistryEditorRuns recorder;
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    window.m_onMessage = [](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
+            ::GlobalFree((HGLOBAL)r.lParam);
+    };
+    ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
+    EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
+    HANDLE hThread = m_manager.GetWorkerThread();
+    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+    PumpPending();
+    m_manager.SetRegFileRestoreHandler(pOldHandler);
+    m_manager.CloseArchive();
+
+    for (const auto& file : before)
+        EXPECT_TRUE(ReadWholeFile(m_install.PathOf(file.first)) == file.second) << file.first;
+    // The settings and the configuration name this machine's folder again.
+    CString strHome;
+    DWORD dwRuns = 0;
+    {
+        HKEY hKey = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, g_szSettingsKey, 0, KEY_READ, &hKey))
+            << (LPCSTR)m_manager.m_report.GetText();
+        char szHome[MAX_PATH] = "";
+        DWORD dwSize = sizeof(szHome);
+        ::RegQueryValueExA(hKey, "Home", nullptr, nullptr, (BYTE*)szHome, &dwSize);
+        dwSize = sizeof(dwRuns);
+        ::RegQueryValueExA(hKey, "Runs", nullptr, nullptr, (BYTE*)&dwRuns, &dwSize);
+        ::RegCloseKey(hKey);
+        strHome = szHome;
+    }
+    EXPECT_EQ(0, strHome.CompareNoCase(m_install.Path().c_str())) << (LPCSTR)strHome;
+    EXPECT_EQ(7u, dwRuns);
+    CString strConfig = ReadWholeFile(m_configFolder + "\\tiny.cfg").c_str();
+    EXPECT_EQ(0, strConfig.CompareNoCase(("[Tiny]\r\nfolder=" + m_install.Path() + "\r\n").c_str())) << (LPCSTR)strConfig;
+    char szMode[32] = "";
+    ::GetPrivateProfileStringA("Options", "Mode", "", szMode, sizeof(szMode), m_install.PathOf("tiny.ini").c_str());
+    EXPECT_STREQ("fast", szMode);
+    EXPECT_EQ(0, _stricmp(m_install.PathOf("Tiny.exe").c_str(), ShortcutTarget(m_install.PathOf("Tiny Program.lnk")).c_str()));
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(0, calls[0].strParameters.CompareNoCase(("-s \"" + m_install.PathOf("TinyServer.dll") + "\"").c_str()));
+    COwnedObArray restored;
+    ASSERT_TRUE(CProgramsItem::ReadRestoredPrograms(restored));
+    ASSERT_EQ(1, restored.GetSize());
+    EXPECT_EQ(0, static_cast<CDataApplicationObject*>(restored[0])->m_strInstallFolder.CompareNoCase(m_install.Path().c_str()));
+    ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
+}
