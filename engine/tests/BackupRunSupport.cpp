@@ -95,6 +95,8 @@ std::map<std::string, std::string> ReadZip(const std::string& path, const char* 
         if (pszBlowfishKey != nullptr && name.size() > 4 && name.substr(name.size() - 4) == ".bf0")
             name.resize(name.size() - 4);
         entries[name] = out.ReadBytes("entry");
+        // The entry keeps its file's attributes: a read-only one would stand in the next one's way.
+        ::SetFileAttributesA(out.PathOf("entry").c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(out.PathOf("entry").c_str());
     }
     zip.Close();
