@@ -198,6 +198,7 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     ASSERT_EQ(1, m_manager.LoadPrograms());
     m_item.FillProgramList(&m_rows, FALSE);
     m_rows.SetCheckState(0, 2);
+    ASSERT_TRUE(m_item.SaveProgramSelection());
     UnattendedPrompts prompts;
     StartReport(m_manager);
     // The gathering walks the main items tree, where Programs stands locked: it is chosen on its
@@ -235,6 +236,15 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     EXPECT_NE(std::string::npos, reg.find("[HKEY_CURRENT_USER\\Software\\Zelvo Test\\TinyProgram]")) << reg;
     EXPECT_NE(std::string::npos, reg.find("\"Runs\"=dword:00000007")) << reg;
     EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_")) << reg;
+
+    // For the host's script, which writes the program's records and the stored selection on its
+    // own: the backup, programs.xsel and the folder the program was found in.
+    const std::string written = TestProgramFolder() + "\\written-programs";
+    DeleteTree(written.c_str(), TRUE, TRUE);
+    CreateFolderPath(written.c_str());
+    CopyInto((LPCSTR)GetCurrentJob().GetBackupFilePath(), written + "\\Programs.zbm");
+    CopyInto((LPCSTR)GetProjectFolderPath("programs.xsel"), written + "\\programs.xsel");
+    EXPECT_TRUE(WriteWholeFile(written + "\\program.txt", m_install.Path() + "\n"));
 }
 
 namespace {

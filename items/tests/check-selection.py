@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks what items_tests' selection run left in written-selection against files written here.
 
-Usage: check-selection.py SELECTION_FOLDER
+Usage: check-selection.py SELECTION_FOLDER PROGRAMS_FOLDER
 The folder holds the backup (one archive), MainTree.xsel (the main items tree's state),
 backup.html (the report page) and job.txt (name, description, date, time, backup path, archive
 option, backup type text, media kind text; one a line, code page 1252). The run ticked Windows
@@ -13,7 +13,12 @@ those two items.
   text (from the resource files) and its state.
 - backup.html holds the head's lines in order with the job's values as text, and the gathering's
   counts and sizes equal what `unzip -l` lists.
+PROGRAMS_FOLDER holds the backup of a run with the tests' tiny program chosen (Programs.zbm), its
+programs.xsel and program.txt (the folder the program was found in): programs.xsel and the
+Programs records (myapp.zdat) equal byte for byte the files written here from the program's
+definition and that folder.
 """
+import importlib.util
 import os
 import re
 import subprocess
@@ -23,6 +28,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'engine', 'tests', 'fixtures'))
 from archive_stream import Stream  # noqa: E402
+
+_spec = importlib.util.spec_from_file_location('program_fixtures', os.path.join(HERE, 'fixtures', 'make-program-fixtures.py'))
+program_fixtures = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(program_fixtures)
 
 ENV = dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8")
 SOURCE = "C/zelvo-selection-source/"
@@ -71,6 +80,27 @@ def unzip_list(path):
         size, _date, _time, name = line.split(None, 3)
         entries.append((name.replace('\\', '/'), int(size)))
     return entries
+
+
+def check_programs(folder):
+    """programs.xsel and the Programs records of the program run against files written here."""
+    with open(os.path.join(folder, 'program.txt'), encoding='cp1252') as f:
+        install = f.read().split('\n')[0]
+    backup = os.path.join(folder, 'Programs.zbm')
+    selection = Stream()
+    selection.string_list(['Tiny Program'])
+    with open(os.path.join(folder, 'programs.xsel'), 'rb') as f:
+        got = f.read()
+    if got != bytes(selection.data):
+        fail('programs.xsel: %s, written here %s' % (got.hex(), bytes(selection.data).hex()))
+    # The definition as detection found it: its folder and main file on this machine.
+    record = dict(program_fixtures.TINY, folder=install, mainfile=install + '\\Tiny.exe')
+    records = Stream()
+    records.object_array('CDataApplicationObject', [record], program_fixtures.engine_fixtures.write_definition)
+    got = subprocess.run(['unzip', '-p', backup, 'myapp.zdat'], env=ENV, stdout=subprocess.PIPE).stdout
+    if got != bytes(records.data):
+        fail('myapp.zdat: %s, written here %s' % (got.hex(), bytes(records.data).hex()))
+    return 2
 
 
 def main():
@@ -145,7 +175,8 @@ def main():
             at = found + 1
     if not mine or len(settings) != 1:
         fail('unzip -l: %d files of the source, %d of the settings' % (len(mine), len(settings)))
-    print('%d checks, %d failures' % (len(expected) + 3, len(failures)))
+    checks = len(expected) + 3 + check_programs(sys.argv[2])
+    print('%d checks, %d failures' % (checks, len(failures)))
     return 1 if failures else 0
 
 
