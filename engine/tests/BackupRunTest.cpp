@@ -126,18 +126,19 @@ TEST_F(BackupRunTest, OnePartAndTheMessagesOfTheRun)
     ASSERT_EQ(10u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
 
-    // Status 14 with the number of files, then 12, 13 and 1 for each file in order.
+    // Status 14 once with the number of files; 12, 13 and 1 for each file in order. Status 14 is
+    // posted while the files' statuses are sent, so it may arrive among them.
     std::vector<std::pair<UINT, LPARAM>> statuses;
     for (const auto& r : run.records) {
-        if (r.nMessage == WM_JOB_STATUS)
+        if (r.nMessage == WM_JOB_STATUS && r.wParam != 14)
             statuses.emplace_back((UINT)r.wParam, r.lParam);
     }
-    ASSERT_GE(statuses.size(), 2u + 3 * m_entries.size());
-    EXPECT_EQ(std::make_pair(14u, (LPARAM)m_entries.size()), statuses[0]);
+    EXPECT_EQ(std::vector<LPARAM>{(LPARAM)m_entries.size()}, run.Values(14));
+    ASSERT_GE(statuses.size(), 1u + 3 * m_entries.size());
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        EXPECT_EQ(12u, statuses[1 + 3 * i].first);
-        EXPECT_EQ(std::make_pair(13u, (LPARAM)(i + 1)), statuses[2 + 3 * i]);
-        EXPECT_EQ(std::make_pair(1u, (LPARAM)(i + 1)), statuses[3 + 3 * i]);
+        EXPECT_EQ(12u, statuses[3 * i].first);
+        EXPECT_EQ(std::make_pair(13u, (LPARAM)(i + 1)), statuses[1 + 3 * i]);
+        EXPECT_EQ(std::make_pair(1u, (LPARAM)(i + 1)), statuses[2 + 3 * i]);
         EXPECT_EQ(m_src.PathOf(kSources[i].pszPath), run.Texts(12)[i]);
     }
     // One final progress message, then status 10, and nothing after.
