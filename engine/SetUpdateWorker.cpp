@@ -4,7 +4,9 @@
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/KeptRecords.h"
 #include "engine/PathChecks.h"
+#include "engine/TrailerCheck.h"
 #include "engine/VolumeSetHeader.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/RunLog.h"
@@ -142,7 +144,7 @@ void CSetUpdateWorker::LaterPieces(const CString& strName, CDWordArray& pieces) 
     }
 }
 
-BOOL CSetUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
+BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
 {
     CCDTOCItemManager& catalog = Engine().GetCatalog();
     Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
@@ -176,6 +178,8 @@ BOOL CSetUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
         Job().PostStatus(2, ++m_nUpdated);
     else
         Job().PostStatus(1, ++m_nAdded);
+    if (!m_bSynchronise && bKnown && IsJobDataFile(file.m_strPath))
+        KeepRecordsOfStoredCopies(file, strCopy);
     if (m_bSynchronise)
         LogPrintf(bKnown ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
     // The file is copied whole: the pieces of its old copy would be appended to it on restore.
@@ -186,6 +190,27 @@ BOOL CSetUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
     if (!CopyWhole(file, strName))
         return FALSE;
     return StepFile();
+}
+
+void CSetUpdateWorker::KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CString& strCopy)
+{
+    CCurrentJob& project = Project();
+    CString strStored = strCopy;
+    if (project.m_nProtection == 2) {
+        strStored = JoinPath(project.GetBackupTempDir(), g_szStoredDataCopy);
+        // Without the stored copy the new data file goes in as written.
+        if (!DecipherFileCopyWithKey(strCopy, strStored, 0, project.GetPassword())) {
+            ::DeleteFileA(strStored);
+            return;
+        }
+    }
+    const CCDTOCItemManager& catalog = Engine().GetCatalog();
+    KeepStoredRecords(strStored, dataFile, &EntryNameOf, [&catalog](const CAddInfo& record) {
+        int nNumber = -1, nVolume = -1;
+        return catalog.FindByName(EntryNameOf(record), nNumber, nVolume);
+    });
+    if (project.m_nProtection == 2)
+        ::DeleteFileA(strStored);
 }
 
 BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName)

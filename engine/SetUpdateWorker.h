@@ -25,7 +25,9 @@ protected:
 private:
     BOOL OpenSetForUpdate();
     // Writes one file when it is new or newer than its copy; FALSE when the job fails or stops.
-    BOOL UpdateFile(const CAddInfo& file, int nNumber);
+    BOOL UpdateFile(CAddInfo& file, int nNumber);
+    // Type 1 keeps every copy: the data file that replaces the stored copy strCopy keeps its records.
+    void KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CString& strCopy);
     // The catalog numbers of the file's later pieces (".001" on).
     void LaterPieces(const CString& strName, CDWordArray& pieces) const;
     BOOL CopyWhole(const CAddInfo& file, const CString& strName);

@@ -131,11 +131,16 @@ BOOL CheckFileFlagByte(LPCSTR pszPath)
 
 BOOL DecipherFileCopy(LPCSTR pszSource, LPCSTR pszDestination, DWORD nOwnSize)
 {
+    return DecipherFileCopyWithKey(pszSource, pszDestination, nOwnSize, GetCurrentJob().m_strRestoreKey);
+}
+
+BOOL DecipherFileCopyWithKey(LPCSTR pszSource, LPCSTR pszDestination, DWORD nOwnSize, LPCSTR pszKey)
+{
     CString strDestination = pszDestination;
     int nSlash = strDestination.ReverseFind('\\');
     CZipArchive cipher;
     cipher.SetBlowfishMode(true, "");
-    cipher.SetBlowfishKey(GetCurrentJob().m_strRestoreKey);
+    cipher.SetBlowfishKey(pszKey);
     try {
         if (cipher.ExtractFolderFile(0, strDestination.Left(nSlash), false, strDestination.Mid(nSlash + 1), 65536,
                                      pszSource, nOwnSize))

@@ -29,3 +29,5 @@ BOOL CheckFileFlagByte(LPCSTR pszPath);
 // own size (0: unknown, the cipher's zero fill stays). FALSE with a run-log line when the source
 // cannot be read or the destination written.
 BOOL DecipherFileCopy(LPCSTR pszSource, LPCSTR pszDestination, DWORD nOwnSize);
+// The same under the given key (an update deciphers with the job's password).
+BOOL DecipherFileCopyWithKey(LPCSTR pszSource, LPCSTR pszDestination, DWORD nOwnSize, LPCSTR pszKey);

@@ -4,6 +4,7 @@
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/KeptRecords.h"
 #include "engine/SetUpdateWorker.h"
 #include "engine/TrailerRecord.h"
 #include "foundation/RunLog.h"
@@ -168,7 +169,7 @@ BOOL CUpdateWorker::DoBackup()
     return CloseWithTrailer() && !m_bStopped;
 }
 
-BOOL CUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
+BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
 {
     CBackupArchive& archive = Archive();
     Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
@@ -202,6 +203,8 @@ BOOL CUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
         Job().PostStatus(2, ++m_nUpdated);
     else
         Job().PostStatus(1, ++m_nAdded);
+    if (!m_bSynchronise && bCatalog && nIndex >= 0)
+        KeepRecordsOfStoredEntries(file, nIndex);
     if (m_bSynchronise)
         LogPrintf(nIndex >= 0 ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
     CZipAddNewFileInfo info(file.m_strPath, strName);
@@ -237,6 +240,27 @@ BOOL CUpdateWorker::UpdateFile(const CAddInfo& file, int nNumber)
         return FALSE;
     }
     return StepFile();
+}
+
+void CUpdateWorker::KeepRecordsOfStoredEntries(CAddInfo& dataFile, int nStored)
+{
+    CBackupArchive& archive = Archive();
+    CString strFolder = Project().GetBackupTempDir();
+    CString strStored = JoinPath(strFolder, g_szStoredDataCopy);
+    BOOL bExtracted = FALSE;
+    try {
+        // A Blowfish entry keeps the cipher's zero fill: a list of records ends before it.
+        bExtracted = archive.ExtractFile(nStored, strFolder, false, g_szStoredDataCopy);
+    } catch (CException* e) {
+        LogPrintf("%s", (LPCSTR)TakeExceptionMessage(e));
+    }
+    // Without the stored copy the new data file goes in as written.
+    if (bExtracted)
+        KeepStoredRecords(strStored, dataFile, &EntryNameOf,
+                          [&archive](const CAddInfo& record) { return archive.FindFile(EntryNameOf(record)) >= 0; });
+    else
+        LogPrintf("Failed to extract the stored copy of %s", (LPCSTR)dataFile.m_strPath);
+    ::DeleteFileA(strStored);
 }
 
 BOOL CUpdateWorker::DeleteStaleEntries()

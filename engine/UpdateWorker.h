@@ -35,7 +35,9 @@ private:
     // The stored protection against the job's; FALSE (report line) when they differ.
     BOOL CheckStoredProtection(int nLastPart, const CString& strStored);
     // Writes one file; FALSE when the job fails or stops.
-    BOOL UpdateFile(const CAddInfo& file, int nNumber);
+    BOOL UpdateFile(CAddInfo& file, int nNumber);
+    // Type 1 keeps every entry: the data file that replaces the stored one keeps its records.
+    void KeepRecordsOfStoredEntries(CAddInfo& dataFile, int nStored);
     BOOL DeleteStaleEntries();
     // Closes the archive and appends the trailer again. FALSE when that fails.
     BOOL CloseWithTrailer();

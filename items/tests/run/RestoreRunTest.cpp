@@ -713,6 +713,7 @@ protected:
         ::CloseHandle(h);
         m_files[changed] = ReadState(changed);
         m_deleted = m_source + "\\Folder2\\f2_5.txt";
+        m_deletedState = m_files[m_deleted];
         ASSERT_TRUE(::DeleteFileA(m_deleted.c_str()));
         m_files.erase(m_deleted);
     }
@@ -747,6 +748,7 @@ protected:
     }
 
     std::string m_deleted;
+    FileState m_deletedState;   // the deleted file as it was backed up
 };
 
 TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
@@ -788,9 +790,12 @@ TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
             std::string elsewhere = m_work.PathOf("type1");
             GetGlobals().m_settings.m_nResLocationType = 1;
             GetGlobals().m_settings.m_strResLocation = elsewhere.c_str();
+            // The restore pages still offer the deleted file: it comes back as it was backed up.
+            m_files[m_deleted] = m_deletedState;
             RestoreRun restore = Restore(elsewhere);
             EXPECT_EQ(6u, restore.nFinalStatus);
             ExpectRestored([&elsewhere](const std::string& path) { return elsewhere + path.substr(2); });
+            m_files.erase(m_deleted);
         }
     }
     m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
