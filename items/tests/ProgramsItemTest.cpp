@@ -1,13 +1,15 @@
 // The Programs item with the definition files of fixtures\programs\Scrivo and the tiny program of
 // the tests installed by the test: an App Paths key, a settings key, a configuration file in the
 // application data naming the program's folder. Loading and detection, the page's list and the
-// stored selection, then a real backup run whose archive holds the program under its own name.
+// stored selection, then a real backup run of a job with My Files and the program, whose archive
+// holds the program under its own name; removal and restore, by the item and by the restore run.
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "items/MyFilesItem.h"
 #include "items/tests/MyFilesTree.h"
 #include "items/tests/ProgramTestSupport.h"
 #include "mfc/testkit/TestFiles.h"
@@ -38,6 +40,17 @@ protected:
         ProgramsFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(Install());
     }
+    void TearDown() override
+    {
+        m_manager.SetItemsTree(nullptr);
+        m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+        ProgramsFixture::TearDown();
+    }
+
+    // For a job that holds My Files beside the program, its choice saved with the main tree's.
+    CMyFilesItem m_myFiles;
+    MyFilesTree m_myFilesTree;
+    MyFilesTree m_mainTree;
 };
 
 }  // namespace
@@ -95,8 +108,17 @@ TEST_F(ProgramsItemTest, TheStoredSelectionKeepsUncheckedProgramsUnchecked)
     EXPECT_EQ(1, m_rows.m_rows[0].nCheck);
 }
 
-TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
+TEST_F(ProgramsItemTest, AJobOfMyFilesAndTheProgramHoldsTheProgramUnderItsOwnName)
 {
+    CCurrentJob& job = GetCurrentJob();
+    job.m_strDescription = "Tiny & <files>";
+    // My Files chooses a folder of its own.
+    TempFolder mine;
+    ASSERT_TRUE(mine.WriteBytes("notes.txt", MakeBytes(3000, 9, true)));
+    ASSERT_TRUE(mine.WriteBytes("data.bin", MakeBytes(7000, 11, false)));
+    ASSERT_NE(nullptr, m_myFilesTree.AddFolder(mine.Path().c_str(), CItemsTreeWnd::STATE_CHECKED));
+    m_myFiles.SetTreeWnd(m_myFilesTree.GetHwnd());
+    m_manager.SetItem(CBackupManger::slotMyFiles, &m_myFiles);
     ASSERT_EQ(1, m_manager.LoadPrograms());
     m_item.FillProgramList(&m_rows, FALSE);
     m_rows.SetCheckState(0, 2);
@@ -105,12 +127,12 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     StartReport(m_manager);
     // The gathering walks the main items tree, where Programs stands locked: it is chosen on its
     // own page.
-    MyFilesTree mainTree;
-    m_manager.SetItemsTree(&mainTree.Tree());
+    m_manager.SetItemsTree(&m_mainTree.Tree());
     m_manager.LoadTreeSelection();
     ASSERT_EQ(0, m_manager.PrepareJob());
-    m_manager.SetItemsTree(nullptr);
     EXPECT_EQ(1, m_item.GetProgramCount());
+    EXPECT_EQ(2, m_myFiles.GetCount());
+    ASSERT_EQ(1, m_manager.m_treeItems.GetSize());
     // Gathered once: one data file of the item in the manager's list.
     int nDataFiles = 0;
     for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
@@ -123,7 +145,11 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     ASSERT_EQ(10u, run.nFinalStatus);
     ASSERT_EQ(0, run.nFinalValue);
 
-    std::map<std::string, std::string> entries = ReadZip((LPCSTR)GetCurrentJob().GetBackupFilePath());
+    std::map<std::string, std::string> entries = ReadZip((LPCSTR)job.GetBackupFilePath());
+    int nMine = 0;
+    for (const auto& entry : entries)
+        nMine += entry.first.find("notes.txt") != std::string::npos || entry.first.find("data.bin") != std::string::npos;
+    EXPECT_EQ(2, nMine);
     for (const char* pszName :
          {"myapp.zdat", "APP\\Tiny Program\\AppObj.xdat", "APP\\Tiny Program\\Files\\Tiny.exe",
           "APP\\Tiny Program\\Files\\TinyServer.dll", "APP\\Tiny Program\\Files\\Plugins\\plugin.dat",
@@ -139,14 +165,20 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     EXPECT_NE(std::string::npos, reg.find("\"Runs\"=dword:00000007")) << reg;
     EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_APPPATH$$\"")) << reg;
 
-    // For the host's script, which writes the program's records and the stored selection on its
-    // own: the backup, programs.xsel and the folder the program was found in.
+    // For the host's script, which writes the header files, the tree state, the program's records
+    // and the stored selection on its own: the backup, MainTree.xsel, programs.xsel, the job's
+    // values and the folder the program was found in.
     const std::string written = TestProgramFolder() + "\\written-programs";
     DeleteTree(written.c_str(), TRUE, TRUE);
     CreateFolderPath(written.c_str());
-    CopyInto((LPCSTR)GetCurrentJob().GetBackupFilePath(), written + "\\Programs.zbm");
+    CopyInto((LPCSTR)job.GetBackupFilePath(), written + "\\Programs.zbm");
+    CopyInto((LPCSTR)GetProjectFolderPath("MainTree.xsel"), written + "\\MainTree.xsel");
     CopyInto((LPCSTR)GetProjectFolderPath("programs.xsel"), written + "\\programs.xsel");
     EXPECT_TRUE(WriteWholeFile(written + "\\program.txt", m_install.Path() + "\n"));
+    EXPECT_TRUE(WriteWholeFile(written + "\\job.txt", std::string((LPCSTR)job.m_strName) + "\n" +
+                                                           (LPCSTR)job.m_strDescription + "\n" +
+                                                           (LPCSTR)job.GetProjectDate() + "\n" +
+                                                           (LPCSTR)job.GetProjectTime() + "\n"));
 }
 
 namespace {
