@@ -30,11 +30,6 @@ void CopyInto(const std::string& from, const std::string& to)
     ASSERT_TRUE(::CopyFileA(from.c_str(), to.c_str(), FALSE)) << from;
 }
 
-void SetText(HKEY hKey, LPCSTR pszName, const std::string& text)
-{
-    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(hKey, pszName, 0, REG_SZ, (const BYTE*)text.c_str(), (DWORD)text.size() + 1));
-}
-
 }  // namespace
 
 std::string ShortcutTarget(const std::string& path)
@@ -116,24 +111,18 @@ void ProgramsFixture::TearDown()
 
 void ProgramsFixture::Install()
 {
-    ::CreateDirectoryA(m_install.PathOf("Plugins").c_str(), nullptr);
-    CopyInto(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe", m_install.PathOf("Tiny.exe"));
-    CopyInto(TestProgramFolder() + "\\..\\engine\\TinyServer.dll", m_install.PathOf("TinyServer.dll"));
-    ASSERT_TRUE(m_install.WriteBytes("Plugins\\plugin.dat", MakeBytes(5000, 3, false)));
-    HKEY hKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                               &hKey, nullptr));
-    SetText(hKey, "", m_install.PathOf("Tiny.exe"));
-    SetText(hKey, "Path", "");
-    ::RegCloseKey(hKey);
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                               &hKey, nullptr));
-    SetText(hKey, "Home", m_install.Path());
-    DWORD dwRuns = 7;
-    ::RegSetValueExA(hKey, "Runs", 0, REG_DWORD, (const BYTE*)&dwRuns, sizeof(dwRuns));
-    ::RegCloseKey(hKey);
-    ::CreateDirectoryA(m_configFolder.c_str(), nullptr);
-    ASSERT_TRUE(WriteWholeFile(m_configFolder + "\\tiny.cfg", "[Tiny]\r\nfolder=" + m_install.Path() + "\r\n"));
+    // Its setup script, run by the system's command processor; the outer quotes are the ones it
+    // takes away.
+    const std::string command = "cmd.exe /c \"\"" + TestFixturePath("programs\\install-tiny.cmd") + "\" \"" +
+                                m_install.Path() + "\" \"" + TestProgramFolder() + "\\..\\engine\" \"" +
+                                TestFixturePath("programs") + "\"\"";
+    CSystemActions system;
+    DWORD dwExit = 1;
+    ASSERT_TRUE(system.RunAndWait(command.c_str(), &dwExit)) << command;
+    ASSERT_EQ(0u, dwExit) << command;
+    ASSERT_TRUE(ReadWholeFile(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe") == ReadWholeFile(m_install.PathOf("Tiny.exe")));
+    ASSERT_EQ(5000u, ReadWholeFile(m_install.PathOf("Plugins\\plugin.dat")).size());
+    ASSERT_EQ("[Tiny]\r\nfolder=" + m_install.Path() + "\r\n", ReadWholeFile(m_configFolder + "\\tiny.cfg"));
 }
 
 void ProgramsFixture::ChooseTiny()

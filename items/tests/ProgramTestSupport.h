@@ -1,7 +1,7 @@
 // The Programs item around the tests' tiny program: a program folder whose Scrivo folder holds the
 // definition files, a job whose backup goes to a folder of the test's choice, the manager with the
-// item, the tiny program installed as its setup does, and the backup and restore runs as the pages
-// drive them.
+// item, the tiny program installed by its setup script, and the backup and restore runs as the
+// pages drive them.
 #pragma once
 
 #include "engine/BackupManger.h"
@@ -56,8 +56,9 @@ protected:
     // Where the job's backup goes.
     virtual std::string BackupFolder() const { return m_dest.Path(); }
 
-    // The tiny program in m_install: its files with a subfolder, an App Paths key with an empty
-    // "Path", a settings key and a configuration file in the application data naming its folder.
+    // The tiny program installed into m_install by its setup script: its files with a subfolder,
+    // an App Paths key with an empty "Path", a settings key and a configuration file in the
+    // application data naming its folder.
     void Install();
     // The definitions loaded and listed, the tiny program's row ticked.
     void ChooseTiny();

@@ -1,8 +1,9 @@
 // The Programs item with the definition files of fixtures\programs\Scrivo and the tiny program of
-// the tests installed by the test: an App Paths key, a settings key, a configuration file in the
-// application data naming the program's folder. Loading and detection, the page's list and the
-// stored selection, then a real backup run of a job with My Files and the program, whose archive
-// holds the program under its own name; removal and restore, by the item and by the restore run.
+// the tests installed by its setup script: an App Paths key, a settings key, a configuration file
+// in the application data naming the program's folder. Loading and detection, the page's list and
+// the stored selection, then a real backup run of a job with My Files and the program, whose
+// archive holds the program under its own name; removal and restore, by the item and by the
+// restore run.
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
 #include "engine/JobFolders.h"
