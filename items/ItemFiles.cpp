@@ -7,6 +7,7 @@
 #include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
 #include "items/AttachedTree.h"
+#include "items/CheckListRows.h"
 #include "mfc/StringArray.h"
 
 int AddCheckedFile(CBackupItem& item, LPCSTR pszPath, int nCode, LPCSTR pszStoredName, LPCSTR pszText)
@@ -95,5 +96,20 @@ int ForEachCheckedTag(HWND hTree, const std::function<int(HTREEITEM, const CTree
         if (nResult == itemCancel || nResult == itemAbortScan)
             return nResult;
     }
+    return itemOk;
+}
+
+int FillRestoreRows(CBackupItem& item, CCheckListRows* pList, const std::function<void()>& addRows)
+{
+    if (pList == nullptr)
+        return itemOk;
+    pList->DeleteAllItems();
+    if (item.GetMode() != 1)
+        return itemOk;
+    int nResult = LoadItemDataForRestore(item);
+    if (nResult != itemOk)
+        return nResult;
+    addRows();
+    pList->SetAllChecks(0);
     return itemOk;
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class CCheckListRows;
+
 // Appends a record of the file (its stored name and text, the item code, its size and folder
 // flag) to the item's backup list once CheckFileReadable lets it (retried while the user asks).
 // 0 added, 8 skipped (missing, or the user's choice), 7 stop.
@@ -24,3 +26,7 @@ void AddRestoreRecord(CBackupItem& item, const CAddInfo& record, LPCSTR pszFolde
 // gone) that carries a selection-tree tag. 0 when every row was walked; 12 when the backup is
 // stopped before a row; 7 or 12 as soon as onRow returns it (its other codes go on).
 int ForEachCheckedTag(HWND hTree, const std::function<int(HTREEITEM, const CTreeItemTag&)>& onRow);
+// Fills the item's restore page list: empties it and, in restore mode, reads the item's list out
+// of the backup being restored, lets addRows add the rows and leaves them all unchecked. 0, or
+// the error code of the extraction; nothing happens without a list.
+int FillRestoreRows(CBackupItem& item, CCheckListRows* pList, const std::function<void()>& addRows);
