@@ -605,6 +605,26 @@ TEST_P(RestoreSetTest, AMissingCopyAbortedEndsTheValidation)
     EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_FAILED)));
 }
 
+TEST_P(RestoreSetTest, AMissingCopyPutBackBeforeRetryPassesTheValidation)
+{
+    std::string copy = std::string((LPCSTR)m_strBackupPath) + "\\C" + m_source.substr(2) + "\\Folder1\\f1_1.txt";
+    std::string aside = m_work.PathOf("f1_1.txt");
+    ASSERT_TRUE(::MoveFileA(copy.c_str(), aside.c_str()));
+    PromptScript script;
+    // Retry while the copy is still away asks again; after it is back the run goes on.
+    script.ExpectMessageBox(IDRETRY, "f1_1.txt");
+    script.ExpectMessageBoxAfter([&] { EXPECT_TRUE(::MoveFileA(aside.c_str(), copy.c_str())); }, IDRETRY, "f1_1.txt");
+    RestoreRun run = Validate();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_TRUE(run.bEnded);
+    EXPECT_EQ(17u, run.nFinalStatus);
+    EXPECT_EQ(0, run.nFinalValue);
+    for (const auto& r : run.records)
+        EXPECT_FALSE(r.nMessage == WM_JOB_STATUS && (r.wParam == 24 || r.wParam == 26)) << r.wParam;
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_PASSED)));
+    EXPECT_EQ(0u, script.Remaining());
+}
+
 TEST_P(RestoreSetTest, TheWaitDialogShowsItsText)
 {
     CRestoreWaitDlg wait;
