@@ -116,20 +116,27 @@ void CBackupItem::AddDataFileRecord(CBackupItem& target, LPCSTR pszPath)
 
 BOOL CBackupItem::LoadList(LPCSTR pszPath)
 {
+    return LoadRecords(pszPath, m_backupList, RUNTIME_CLASS(CAddInfo), g_szTreeObjOpenFailed,
+                       CString("Failed to read ") + pszPath);
+}
+
+BOOL CBackupItem::LoadRecords(LPCSTR pszPath, COwnedObArray& target, const CRuntimeClass* pRecordClass,
+                              LPCSTR pszOpenFailed, LPCSTR pszReadFailed)
+{
     CFile file;
-    if (!OpenDataFile(file, pszPath, FALSE, g_szTreeObjOpenFailed))
+    if (!OpenDataFile(file, pszPath, FALSE, pszOpenFailed))
         return FALSE;
     COwnedObArray loaded;
     try {
         CArchive ar(&file, CArchive::load, 4096);
-        SerializeOwnedArray(ar, loaded, RUNTIME_CLASS(CAddInfo));
+        SerializeOwnedArray(ar, loaded, pRecordClass);
         ar.Close();
     } catch (CException* e) {
-        LogPrintf("Failed to read %s : %s", pszPath, (LPCSTR)TakeExceptionMessage(e));
+        LogPrintf("%s : %s", pszReadFailed, (LPCSTR)TakeExceptionMessage(e));
         return FALSE;
     }
-    m_backupList.Append(loaded);
-    loaded.CObArray::RemoveAll();   // the records belong to the backup list now
+    target.Append(loaded);
+    loaded.CObArray::RemoveAll();   // the records belong to the target now
     return TRUE;
 }
 

@@ -94,6 +94,11 @@ protected:
     // A record of the written data file first in the target's backup list (nothing when the file
     // is not there).
     static void AddDataFileRecord(CBackupItem& target, LPCSTR pszPath);
+    // Appends to the target the records, all of the record class, of the list file at the path:
+    // FALSE, with pszOpenFailed or "<pszReadFailed> : <reason>" in the run log, when the file
+    // cannot be opened or read; what was read before a failure is dropped.
+    static BOOL LoadRecords(LPCSTR pszPath, COwnedObArray& target, const CRuntimeClass* pRecordClass,
+                            LPCSTR pszOpenFailed, LPCSTR pszReadFailed);
 
 private:
     void FreeAuxRecords();

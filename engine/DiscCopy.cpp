@@ -74,3 +74,8 @@ BOOL CopyFilesToDisc(const CStringArray& sources, const CStringArray& targetName
     }
     return TRUE;
 }
+
+void CopyBackupFileFromTemp2CD()
+{
+    CPromptLayer::MessageBox("CopyBackupFileFromTemp2CD:: Disabled");
+}

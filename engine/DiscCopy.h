@@ -13,3 +13,6 @@ BOOL CopyFileToDisc(LPCSTR pszSource, LPCSTR pszTargetName, BOOL bDelete, LPCSTR
 // copy was cancelled or failed (its message goes into the report and the user is told).
 BOOL CopyFilesToDisc(const CStringArray& sources, const CStringArray& targetNames, BOOL bDelete,
                      LPCSTR pszDestination, int nOption);
+// Copying a finished backup from the temporary folder to a disc is switched off: the user is told
+// so (an unattended run logs it) and nothing is copied.
+void CopyBackupFileFromTemp2CD();

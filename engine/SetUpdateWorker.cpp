@@ -55,13 +55,21 @@ BOOL CSetUpdateWorker::OpenSetForUpdate()
     CCurrentJob& project = Project();
     CBackupArchive& archive = Archive();
     CCDTOCItemManager& catalog = Engine().GetCatalog();
-    if (project.m_nMediaKind == CProjectData::mediaDisc || project.m_nMediaKind == CProjectData::mediaRemovable) {
-        Report(IDS_REPORT_CANNOT_CREATE);
+    // Discs would have to be burned again.
+    if (project.m_nMediaKind == CProjectData::mediaDisc) {
+        Report(IDS_UPDATE_MEDIA_REFUSED);
         return FALSE;
     }
     if (!Engine().LoadRestoreCatalog(m_strSetFolder)) {
         Report(IDS_CATALOG_UNREADABLE);
         CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    // A set on removable disks is updated like a set in a folder only when it lies whole on the
+    // disk in the drive (its catalog knows one volume): the copies on the other disks would be
+    // written again, or deleted as stale.
+    if (project.m_nMediaKind == CProjectData::mediaRemovable && catalog.GetVolumeCount() > 1) {
+        Report(IDS_UPDATE_MEDIA_REFUSED);
         return FALSE;
     }
     BYTE header[volumeSetHeaderSize] = {};

@@ -3,7 +3,8 @@
 // stored cut, go with its old copy), new files are copied whole into the set's last volume, and
 // the synchronising form (backup type 2) deletes the copies, pieces included, that no selected
 // file matched. The catalog is written again at the end, also after a stop, so that it always
-// describes the copies as they are. Refused, with the set untouched: a set on discs or removable
+// describes the copies as they are. A set on a removable disk is updated when it lies whole on
+// that disk. Refused, with the set untouched: a set on discs or spread over several removable
 // disks, an unreadable catalog (string 358), and a protection or password other than the set's.
 #pragma once
 

@@ -307,39 +307,28 @@ int CEudoraItem::AddFile(LPCSTR pszPath, int nCode, HTREEITEM hItem, LPCSTR pszN
 int CEudoraItem::BackupChecked(CString* pDataFile)
 {
     m_backupList.RemoveAll();
-    CManualEvent& cancel = GetBackupManager().m_evCancel;
-    if (m_hTree != nullptr && ::IsWindow(m_hTree)) {
-        CAttachedTree tree(m_hTree);
-        for (HTREEITEM hItem = tree->GetFirstCheckedItem(); hItem != nullptr; hItem = tree->GetNextCheckedItem(hItem)) {
-            if (cancel.IsSet())
-                return itemAbortScan;
-            auto pTag = reinterpret_cast<const CTreeItemTag*>(tree->GetItemData(hItem));
-            if (pTag == nullptr)
-                continue;
-            int nResult = itemOk;
-            if (pTag->nCode >= firstSubItem && pTag->nCode <= lastSubItem) {
-                for (const auto& pRecord : m_subItems[pTag->nCode - firstSubItem]) {
-                    if (cancel.IsSet())
-                        return itemAbortScan;
-                    if (!pRecord->m_strPath.IsEmpty())
-                        nResult = AddFile(pRecord->m_strPath, pTag->nCode, hItem);
-                    if (nResult == itemCancel)
-                        return itemCancel;
-                }
-            } else if (pTag->nCode == mailboxCode) {
-                auto pRecord = static_cast<const CEudoraFileRecord*>(pTag->pEntry);
-                if (pRecord != nullptr && !pRecord->m_strPath.IsEmpty()) {
-                    CString strSource = pRecord->m_strPath;
-                    CString strCopy;
-                    if (GetCurrentJob().CopyFileToTempForBackup(pRecord->m_strPath, strCopy, TRUE))
-                        strSource = strCopy;
-                    nResult = AddFile(strSource, mailboxCode, hItem, pRecord->m_strPath);
-                }
+    int nResult = ForEachCheckedTag(m_hTree, [this](HTREEITEM hItem, const CTreeItemTag& tag) -> int {
+        if (tag.nCode >= firstSubItem && tag.nCode <= lastSubItem) {
+            for (const auto& pRecord : m_subItems[tag.nCode - firstSubItem]) {
+                if (GetBackupManager().m_evCancel.IsSet())
+                    return itemAbortScan;
+                if (!pRecord->m_strPath.IsEmpty() && AddFile(pRecord->m_strPath, tag.nCode, hItem) == itemCancel)
+                    return itemCancel;
             }
-            if (nResult == itemCancel)
-                return itemCancel;
+        } else if (tag.nCode == mailboxCode) {
+            auto pRecord = static_cast<const CEudoraFileRecord*>(tag.pEntry);
+            if (pRecord != nullptr && !pRecord->m_strPath.IsEmpty()) {
+                CString strSource = pRecord->m_strPath;
+                CString strCopy;
+                if (GetCurrentJob().CopyFileToTempForBackup(pRecord->m_strPath, strCopy, TRUE))
+                    strSource = strCopy;
+                return AddFile(strSource, mailboxCode, hItem, pRecord->m_strPath);
+            }
         }
-    }
+        return itemOk;
+    });
+    if (nResult != itemOk)
+        return nResult;
     SaveList(m_strDataFile, TRUE);
     if (pDataFile != nullptr)
         *pDataFile = m_strDataFile;

@@ -159,31 +159,23 @@ int CIESettingsItem::AddRow(CCheckListRows* pList, LPCSTR pszText)
 int CIESettingsItem::FillRestoreList(CCheckListRows* pList)
 {
     m_pList = pList;
-    if (pList == nullptr)
-        return itemOk;
-    pList->DeleteAllItems();
-    if (GetMode() != 1)
-        return itemOk;
-    int nResult = LoadItemDataForRestore(*this);
-    if (nResult != itemOk)
-        return nResult;
-    const struct
-    {
-        int nKind;
-        UINT nText;
-    } rows[] = {{kindSettings, IDS_IE_SETTINGS_ROW}, {kindCookie, IDS_IE_COOKIES_ROW}, {kindHistory, IDS_IE_HISTORY_ROW}};
-    for (const auto& row : rows) {
-        for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
-            if (static_cast<CAddInfo*>(m_backupList.GetAt(i))->m_nEntryKind != (DWORD)row.nKind)
-                continue;
-            int nRow = AddRow(pList, LoadText(row.nText));
-            if (nRow >= 0)
-                pList->SetItemData(nRow, (DWORD_PTR)row.nKind);
-            break;
+    return FillRestoreRows(*this, pList, [this, pList] {
+        const struct
+        {
+            int nKind;
+            UINT nText;
+        } rows[] = {{kindSettings, IDS_IE_SETTINGS_ROW}, {kindCookie, IDS_IE_COOKIES_ROW}, {kindHistory, IDS_IE_HISTORY_ROW}};
+        for (const auto& row : rows) {
+            for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
+                if (static_cast<CAddInfo*>(m_backupList.GetAt(i))->m_nEntryKind != (DWORD)row.nKind)
+                    continue;
+                int nRow = AddRow(pList, LoadText(row.nText));
+                if (nRow >= 0)
+                    pList->SetItemData(nRow, (DWORD_PTR)row.nKind);
+                break;
+            }
         }
-    }
-    pList->SetAllChecks(0);
-    return itemOk;
+    });
 }
 
 int CIESettingsItem::BuildRestoreList(CCheckListRows* pList)

@@ -1,10 +1,13 @@
 #include "items/ItemFiles.h"
 
+#include "engine/BackupManger.h"
 #include "engine/CategoryFolderTable.h"
 #include "engine/ItemErrors.h"
 #include "engine/ItemJobHost.h"
 #include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
+#include "items/AttachedTree.h"
+#include "items/CheckListRows.h"
 #include "mfc/StringArray.h"
 
 int AddCheckedFile(CBackupItem& item, LPCSTR pszPath, int nCode, LPCSTR pszStoredName, LPCSTR pszText)
@@ -75,4 +78,38 @@ void AddRestoreRecord(CBackupItem& item, const CAddInfo& record, LPCSTR pszFolde
         delete pRestore;
         throw;
     }
+}
+
+int ForEachCheckedTag(HWND hTree, const std::function<int(HTREEITEM, const CTreeItemTag&)>& onRow)
+{
+    if (hTree == nullptr || !::IsWindow(hTree))
+        return itemOk;
+    CManualEvent& cancel = GetBackupManager().m_evCancel;
+    CAttachedTree tree(hTree);
+    for (HTREEITEM hItem = tree->GetFirstCheckedItem(); hItem != nullptr; hItem = tree->GetNextCheckedItem(hItem)) {
+        if (cancel.IsSet())
+            return itemAbortScan;
+        auto pTag = reinterpret_cast<const CTreeItemTag*>(tree->GetItemData(hItem));
+        if (pTag == nullptr)
+            continue;
+        int nResult = onRow(hItem, *pTag);
+        if (nResult == itemCancel || nResult == itemAbortScan)
+            return nResult;
+    }
+    return itemOk;
+}
+
+int FillRestoreRows(CBackupItem& item, CCheckListRows* pList, const std::function<void()>& addRows)
+{
+    if (pList == nullptr)
+        return itemOk;
+    pList->DeleteAllItems();
+    if (item.GetMode() != 1)
+        return itemOk;
+    int nResult = LoadItemDataForRestore(item);
+    if (nResult != itemOk)
+        return nResult;
+    addRows();
+    pList->SetAllChecks(0);
+    return itemOk;
 }

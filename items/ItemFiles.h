@@ -4,6 +4,10 @@
 
 #include "engine/BackupItem.h"
 
+#include <functional>
+
+class CCheckListRows;
+
 // Appends a record of the file (its stored name and text, the item code, its size and folder
 // flag) to the item's backup list once CheckFileReadable lets it (retried while the user asks).
 // 0 added, 8 skipped (missing, or the user's choice), 7 stop.
@@ -18,3 +22,11 @@ int LoadItemDataForRestore(CBackupItem& item);
 // into the folder, as the target path (empty: the folder and the file-name part of the record's
 // path).
 void AddRestoreRecord(CBackupItem& item, const CAddInfo& record, LPCSTR pszFolder, LPCSTR pszTargetPath = nullptr);
+// Calls onRow, in tree order, for each checked row of the tree window (none when the window is
+// gone) that carries a selection-tree tag. 0 when every row was walked; 12 when the backup is
+// stopped before a row; 7 or 12 as soon as onRow returns it (its other codes go on).
+int ForEachCheckedTag(HWND hTree, const std::function<int(HTREEITEM, const CTreeItemTag&)>& onRow);
+// Fills the item's restore page list: empties it and, in restore mode, reads the item's list out
+// of the backup being restored, lets addRows add the rows and leaves them all unchecked. 0, or
+// the error code of the extraction; nothing happens without a list.
+int FillRestoreRows(CBackupItem& item, CCheckListRows* pList, const std::function<void()>& addRows);

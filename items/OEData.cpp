@@ -219,48 +219,33 @@ int COEData::AddRegFile(LPCSTR pszKey, LPCSTR pszFileName, int nKind, HTREEITEM 
 int COEData::BackupChecked(CString* pDataFile)
 {
     m_backupList.RemoveAll();
-    CManualEvent& cancel = GetBackupManager().m_evCancel;
-    if (m_hTree != nullptr && ::IsWindow(m_hTree)) {
-        CAttachedTree tree(m_hTree);
-        for (HTREEITEM hItem = tree->GetFirstCheckedItem(); hItem != nullptr; hItem = tree->GetNextCheckedItem(hItem)) {
-            if (cancel.IsSet())
-                return itemAbortScan;
-            auto pTag = reinterpret_cast<const CTreeItemTag*>(tree->GetItemData(hItem));
-            if (pTag == nullptr)
-                continue;
-            int nResult = itemOk;
-            switch (pTag->nCode) {
-            case kindFolder: {
-                auto pEntry = static_cast<const COEFolderEntry*>(pTag->pEntry);
-                if (pEntry != nullptr && !pEntry->m_strFullPath.IsEmpty() && IsExistingFile(pEntry->m_strFullPath))
-                    nResult = AddStoreFile(pEntry->m_strFullPath, hItem);
-                break;
-            }
-            case kindAccounts:
-                nResult = AddRegFile(m_strSharedAccountsKey, "OEAccounts.reg", kindAccounts, hItem);
-                if (nResult != itemCancel)
-                    nResult = AddRegFile(m_strIdentityAccountsKey, "OEAccounts1.reg", kindAccounts, hItem);
-                break;
-            case kindRules:
-                nResult = AddRegFile(m_strRulesKey, "OERules.reg", kindRules, hItem);
-                break;
-            case kindBlockedSenders:
-                nResult = AddRegFile(m_strBlockedSendersKey, "OEBSenders.reg", kindBlockedSenders, hItem);
-                break;
-            case kindPreferences:
-                nResult = AddRegFile(m_strPreferencesKey, "OEPref.reg", kindPreferences, hItem);
-                break;
-            case kindSignatures:
-                nResult = AddRegFile(m_strSignaturesKey, "OESig.reg", kindSignatures, hItem);
-                break;
-            default:
-                break;
-            }
-            if (nResult == itemCancel)
-                return itemCancel;
+    int nResult = ForEachCheckedTag(m_hTree, [this](HTREEITEM hItem, const CTreeItemTag& tag) -> int {
+        switch (tag.nCode) {
+        case kindFolder: {
+            auto pEntry = static_cast<const COEFolderEntry*>(tag.pEntry);
+            if (pEntry != nullptr && !pEntry->m_strFullPath.IsEmpty() && IsExistingFile(pEntry->m_strFullPath))
+                return AddStoreFile(pEntry->m_strFullPath, hItem);
+            return itemOk;
         }
-    }
-    if (cancel.IsSet())
+        case kindAccounts:
+            if (AddRegFile(m_strSharedAccountsKey, "OEAccounts.reg", kindAccounts, hItem) == itemCancel)
+                return itemCancel;
+            return AddRegFile(m_strIdentityAccountsKey, "OEAccounts1.reg", kindAccounts, hItem);
+        case kindRules:
+            return AddRegFile(m_strRulesKey, "OERules.reg", kindRules, hItem);
+        case kindBlockedSenders:
+            return AddRegFile(m_strBlockedSendersKey, "OEBSenders.reg", kindBlockedSenders, hItem);
+        case kindPreferences:
+            return AddRegFile(m_strPreferencesKey, "OEPref.reg", kindPreferences, hItem);
+        case kindSignatures:
+            return AddRegFile(m_strSignaturesKey, "OESig.reg", kindSignatures, hItem);
+        default:
+            return itemOk;
+        }
+    });
+    if (nResult != itemOk)
+        return nResult;
+    if (GetBackupManager().m_evCancel.IsSet())
         return itemAbortScan;
     if (!m_strFoldersPath.IsEmpty() && AddStoreFile(m_strFoldersPath, nullptr) == itemCancel)
         return itemCancel;

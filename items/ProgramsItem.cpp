@@ -123,22 +123,8 @@ BOOL CProgramsItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
 
 BOOL CProgramsItem::LoadList(LPCSTR pszPath)
 {
-    CFile file;
-    if (!OpenDataFile(file, pszPath, FALSE, g_szListReadFailed))
-        return FALSE;
-    COwnedObArray loaded;
-    try {
-        CArchive ar(&file, CArchive::load, 4096);
-        SerializeOwnedArray(ar, loaded, RUNTIME_CLASS(CDataApplicationObject));
-        ar.Close();
-    } catch (CException* e) {
-        LogPrintf("%s : %s", g_szListReadFailed, (LPCSTR)TakeExceptionMessage(e));
-        return FALSE;
-    }
-    for (INT_PTR i = 0; i < loaded.GetSize(); ++i)
-        m_definitions.Add(loaded[i]);
-    loaded.SetOwnership(FALSE);
-    return TRUE;
+    return LoadRecords(pszPath, m_definitions, RUNTIME_CLASS(CDataApplicationObject), g_szListReadFailed,
+                       g_szListReadFailed);
 }
 
 BOOL CProgramsItem::CollectFiles(COwnedObArray& target)

@@ -26,30 +26,23 @@ const int kDefaultRowImage = 44;
 int CWinSettingsItem::FillPage(CCheckListRows* pList)
 {
     m_pList = pList;
-    if (pList == nullptr)
-        return itemOk;
-    pList->DeleteAllItems();
-    if (GetMode() != 1)
-        return itemOk;
-    int nResult = LoadItemDataForRestore(*this);
-    if (nResult != itemOk)
-        return nResult;
-    // A group gets its row from its first file, whichever: a group whose .reg file failed still
-    // brings back its cursors, sounds or phone books.
-    std::vector<int> rows;
-    for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
-        const WinSettingsGroup* pGroup = FindWinSettingsGroup((int)static_cast<CAddInfo*>(m_backupList.GetAt(i))->m_nEntryKind);
-        if (pGroup == nullptr || std::find(rows.begin(), rows.end(), pGroup->nCode) != rows.end())
-            continue;
-        rows.push_back(pGroup->nCode);
-        CString strCaption;
-        strCaption.LoadString(pGroup->nCaptionId);
-        int nRow = AddPageRow(strCaption, -1);
-        if (nRow >= 0)
-            pList->SetItemData(nRow, (DWORD_PTR)pGroup->nCode);
-    }
-    pList->SetAllChecks(0);
-    return itemOk;
+    return FillRestoreRows(*this, pList, [this, pList] {
+        // A group gets its row from its first file, whichever: a group whose .reg file failed
+        // still brings back its cursors, sounds or phone books.
+        std::vector<int> rows;
+        for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
+            const WinSettingsGroup* pGroup =
+                FindWinSettingsGroup((int)static_cast<CAddInfo*>(m_backupList.GetAt(i))->m_nEntryKind);
+            if (pGroup == nullptr || std::find(rows.begin(), rows.end(), pGroup->nCode) != rows.end())
+                continue;
+            rows.push_back(pGroup->nCode);
+            CString strCaption;
+            strCaption.LoadString(pGroup->nCaptionId);
+            int nRow = AddPageRow(strCaption, -1);
+            if (nRow >= 0)
+                pList->SetItemData(nRow, (DWORD_PTR)pGroup->nCode);
+        }
+    });
 }
 
 int CWinSettingsItem::AddPageRow(LPCSTR pszCaption, int nImage)

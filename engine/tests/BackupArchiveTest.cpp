@@ -182,4 +182,21 @@ TEST(DiscSteps, ARefusedBurnIsReportedAndTheBlowfishFolderGoes)
     EXPECT_EQ(1u, writer.m_calls.size());
 }
 
+TEST(DiscSteps, TheCopyFromTheTemporaryFolderOnlySaysItIsSwitchedOff)
+{
+    TestHost host;
+    TempFolder disc;
+    RecordingDiscServices writer(disc.Path());
+    ASSERT_TRUE(host.m_folder.WriteBytes("temp\\Job.zbm", "backup"));
+    UnattendedPrompts prompts;
+    CopyBackupFileFromTemp2CD();
+    ASSERT_EQ(1u, prompts.Logged().size());
+    EXPECT_EQ(promptMessageBox, prompts.Logged()[0].kind);
+    EXPECT_STREQ("CopyBackupFileFromTemp2CD:: Disabled", prompts.Logged()[0].strText);
+    EXPECT_TRUE(writer.m_calls.empty());
+    EXPECT_EQ(0, writer.m_nDvdCreated);
+    EXPECT_TRUE(host.m_report.GetText().IsEmpty());
+    EXPECT_EQ("backup", host.m_folder.ReadBytes("temp\\Job.zbm"));
+}
+
 }  // namespace

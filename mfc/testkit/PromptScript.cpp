@@ -15,6 +15,7 @@ struct Step
     int nAnswer;
     std::vector<CString> paths;
     CString strReply;
+    std::function<void()> before = nullptr;   // what the person does before answering
 };
 
 CString Expected(const Step& step)
@@ -47,6 +48,8 @@ public:
                           << (m_steps.empty() ? "no more questions" : (LPCSTR)Expected(m_steps.front()));
         } else {
             const Step& step = m_steps.front();
+            if (step.before)
+                step.before();
             q.nAnswer = step.nAnswer;
             q.paths = step.paths;
             q.strReply = step.strReply;
@@ -138,6 +141,13 @@ PromptScript& PromptScript::ExpectCancel(PromptKind kind)
 PromptScript& PromptScript::ExpectDialog(LPCSTR lpszId, int nAnswer, LPCSTR lpszReply)
 {
     m_pResponder->Add({promptDialog, lpszId, nAnswer, {}, CString(lpszReply)});
+    return *this;
+}
+
+PromptScript& PromptScript::ExpectMessageBoxAfter(const std::function<void()>& action, int nAnswer,
+                                                 LPCSTR lpszTextPart)
+{
+    m_pResponder->Add({promptMessageBox, lpszTextPart, nAnswer, {}, CString(), action});
     return *this;
 }
 

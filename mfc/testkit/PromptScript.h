@@ -6,6 +6,7 @@
 
 #include "mfc/PromptLayer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     PromptScript& ExpectCancel(PromptKind kind);
     // The program's own dialog lpszId (CPromptLayer::Ask), answered with nAnswer and the text typed.
     PromptScript& ExpectDialog(LPCSTR lpszId, int nAnswer, LPCSTR lpszReply = nullptr);
+    // A message box as ExpectMessageBox, but first, on the thread that asks, the action runs (the
+    // person does something, e.g. puts a file back, before answering).
+    PromptScript& ExpectMessageBoxAfter(const std::function<void()>& action, int nAnswer, LPCSTR lpszTextPart = nullptr);
 
     // Every question asked so far, with the answer it got.
     std::vector<CPromptQuestion> Asked() const;

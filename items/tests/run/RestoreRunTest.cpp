@@ -7,7 +7,9 @@
 #include "engine/JobControl.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerCheck.h"
+#include "engine/VolumeSetWorker.h"
 #include "engine/tests/BackupRunSupport.h"
+#include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "items/MyFilesItem.h"
@@ -24,9 +26,11 @@
 #include "engine/RunOptions.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "zip/ZipDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +47,7 @@ struct Form
     int nProtection;
     const char* pszPassword;
     const char* pszTyped;   // what the person types when asked (another letter case for Blowfish)
+    int nMediaKind = CProjectData::mediaFolder;   // removable: a set on the drive R:
 };
 
 const Form g_forms[] = {
@@ -81,7 +86,8 @@ FileState ReadState(const std::string& path)
     return state;
 }
 
-void ClearAttributes(const std::string& folder)
+// Calls visit with the path of everything below the folder, a folder before what it holds.
+void VisitTree(const std::string& folder, const std::function<void(const std::string&, bool bFolder)>& visit)
 {
     WIN32_FIND_DATAA data;
     HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
@@ -92,11 +98,53 @@ void ClearAttributes(const std::string& folder)
         if (name == "." || name == "..")
             continue;
         std::string path = folder + "\\" + name;
-        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ClearAttributes(path);
+        bool bFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        visit(path, bFolder);
+        if (bFolder)
+            VisitTree(path, visit);
     } while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
+}
+
+// Every file below the folder with its bytes, by its path.
+std::map<std::string, std::string> ReadFolder(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    VisitTree(folder, [&files](const std::string& path, bool bFolder) {
+        if (!bFolder)
+            files[path] = ReadWholeFile(path);
+    });
+    return files;
+}
+
+// A removable drive for the tests: its label is always set, and its first disk holds the given
+// number of bytes, every other one has room.
+class TestRemovableDrive : public CZipDrive
+{
+public:
+    ULONGLONG FreeSpaceOf(LPCSTR) override { return m_strLabel == "pkback# 001" ? m_uFirstDisk : 1ull << 32; }
+    bool LabelDrive(LPCSTR, LPCSTR lpszLabel) override
+    {
+        m_strLabel = lpszLabel;
+        return true;
+    }
+
+    ULONGLONG m_uFirstDisk = 1ull << 32;
+
+private:
+    std::string m_strLabel;
+};
+
+CString InsertMedium(int nDisk)
+{
+    CString strText;
+    strText.Format(LoadText(IDS_INSERT_MEDIUM), nDisk);
+    return strText;
+}
+
+void ClearAttributes(const std::string& folder)
+{
+    VisitTree(folder, [](const std::string& path, bool) { ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); });
 }
 
 // What a restore run sent to its window.
@@ -133,8 +181,16 @@ protected:
         AddFile("Caf\xe9\\R\xe9sum\xe9 \xfc.txt", MakeBytes(4000, nSeed++, true));
         AddFile("Attributes\\readonly.txt", MakeBytes(1000, nSeed++, true));
         AddFile("Attributes\\hidden.txt", MakeBytes(1200, nSeed++, true));
-        AddFile("Large\\cut.bin", MakeBytes(1600000, nSeed++, false));
-        AddFile("Large\\zeros.bin", std::string(5003, '\0'));
+        // R: may be a small disk: a set there, in a folder of its own, leaves the large files out.
+        if (form.nMediaKind != CProjectData::mediaRemovable) {
+            AddFile("Large\\cut.bin", MakeBytes(1600000, nSeed++, false));
+            AddFile("Large\\zeros.bin", std::string(5003, '\0'));
+        } else {
+            char szFolder[64];
+            snprintf(szFolder, sizeof(szFolder), "R:\\zelvo-run-%lu", (unsigned long)::GetCurrentProcessId());
+            m_removable = szFolder;
+            ::CreateDirectoryA(m_removable.c_str(), nullptr);
+        }
         ::SetFileAttributesA((m_source + "\\Attributes\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
         ::SetFileAttributesA((m_source + "\\Attributes\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
         for (auto& file : m_files)
@@ -143,12 +199,19 @@ protected:
         SetUpJob(0);
         m_myFiles.SetTreeWnd(m_tree.GetHwnd());
         ASSERT_NE(nullptr, m_tree.AddFolder(m_source.c_str(), 2));
-        JobRun run = Back();
+        JobRun run;
+        {
+            // A removable disk is asked for before the set is written on it.
+            PromptScript script;
+            if (form.nMediaKind == CProjectData::mediaRemovable)
+                script.ExpectMessageBox(IDOK, InsertMedium(1));
+            run = Back();
+        }
         ASSERT_EQ(10u, run.nFinalStatus);
         ASSERT_EQ(0, run.nFinalValue);
         CCurrentJob& job = GetCurrentJob();
         m_strBackupPath = form.nStorage == CProjectData::storageOneFile ? job.GetBackupFilePath()
-                                                                         : CString(m_work.PathOf("backup\\Restorable").c_str());
+                                                                         : GetVolumeSetFolder(job);
         m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
         m_manager.ClearData();
         // The restore starts from a job that knows nothing of the backup's password.
@@ -166,6 +229,11 @@ protected:
         GetCurrentJob().CleanupBackupTempDir();
         GetCurrentJob().ResetToDefaults();
         ClearAttributes(m_work.Path());
+        m_manager.GetArchive().SetDrive(nullptr);
+        if (!m_removable.empty()) {
+            DeleteTree(m_removable.c_str(), TRUE, TRUE);
+            ::RemoveDirectoryA(m_removable.c_str());
+        }
     }
 
     // The job of the form, a new backup (0) or an update (1, 2), with My Files as the only item.
@@ -177,7 +245,11 @@ protected:
         job.m_strName = "Restorable";
         job.m_strFolder = m_work.PathOf("backup").c_str();
         job.m_nStorage = form.nStorage;
-        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_nMediaKind = form.nMediaKind;
+        if (form.nMediaKind == CProjectData::mediaRemovable) {
+            job.m_strFolder1 = m_removable.c_str();
+            m_manager.GetArchive().SetDrive(&m_drive);
+        }
         job.m_nVolumeSize0 = (int)form.nVolumeSize;
         job.m_nProtection = form.nProtection;
         job.SetPassword(form.pszPassword);
@@ -326,6 +398,8 @@ protected:
     int m_nSavedFileType = 0;
     int m_nSavedLocationType = 0;
     CString m_strSavedLocation;
+    std::string m_removable;   // the folder on R: of a removable form
+    TestRemovableDrive m_drive;
 };
 
 TEST_P(RestoreRunTest, EveryFileComesBackToItsOwnPlace)
@@ -605,6 +679,26 @@ TEST_P(RestoreSetTest, AMissingCopyAbortedEndsTheValidation)
     EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_FAILED)));
 }
 
+TEST_P(RestoreSetTest, AMissingCopyPutBackBeforeRetryPassesTheValidation)
+{
+    std::string copy = std::string((LPCSTR)m_strBackupPath) + "\\C" + m_source.substr(2) + "\\Folder1\\f1_1.txt";
+    std::string aside = m_work.PathOf("f1_1.txt");
+    ASSERT_TRUE(::MoveFileA(copy.c_str(), aside.c_str()));
+    PromptScript script;
+    // Retry while the copy is still away asks again; after it is back the run goes on.
+    script.ExpectMessageBox(IDRETRY, "f1_1.txt");
+    script.ExpectMessageBoxAfter([&] { EXPECT_TRUE(::MoveFileA(aside.c_str(), copy.c_str())); }, IDRETRY, "f1_1.txt");
+    RestoreRun run = Validate();
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_TRUE(run.bEnded);
+    EXPECT_EQ(17u, run.nFinalStatus);
+    EXPECT_EQ(0, run.nFinalValue);
+    for (const auto& r : run.records)
+        EXPECT_FALSE(r.nMessage == WM_JOB_STATUS && (r.wParam == 24 || r.wParam == 26)) << r.wParam;
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_VERIFY_PASSED)));
+    EXPECT_EQ(0u, script.Remaining());
+}
+
 TEST_P(RestoreSetTest, TheWaitDialogShowsItsText)
 {
     CRestoreWaitDlg wait;
@@ -857,8 +951,59 @@ TEST_P(RestorePartsTest, AnUpdateOfSeveralPartsIsRefusedAndTheBackupUntouched)
     EXPECT_TRUE(before == ReadWholeFile((LPCSTR)m_strBackupPath));
 }
 
-const Form g_updateForms[] = {g_forms[0], g_forms[2], g_forms[3], g_forms[5], g_forms[6]};
+// Updates of a set on the removable drive R:.
+class RemovableUpdateTest : public UpdateRunTest
+{
+protected:
+    // The update of the job's type on the media kind is refused, every copy as it was.
+    void ExpectRefused(int nMediaKind, int nBackupType)
+    {
+        std::map<std::string, std::string> before = ReadFolder((LPCSTR)m_strBackupPath);
+        SetUpJob(nBackupType);
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = nMediaKind;
+        job.m_strFolder2 = job.m_strFolder1;
+        JobRun run = Back();
+        ASSERT_EQ(0, run.nStart);
+        EXPECT_EQ(11u, run.nFinalStatus) << nMediaKind << " " << nBackupType;
+        EXPECT_TRUE(Reported((LPCSTR)LoadText(IDS_UPDATE_MEDIA_REFUSED)));
+        EXPECT_TRUE(before == ReadFolder((LPCSTR)m_strBackupPath)) << nMediaKind << " " << nBackupType;
+    }
+};
+
+TEST_P(RemovableUpdateTest, ASetOnDiscsOrOverSeveralDisksIsRefusedAndUntouched)
+{
+    ASSERT_EQ(0, m_strBackupPath.Find("R:\\zelvo-run-")) << (LPCSTR)m_strBackupPath;
+    ChangeTree();
+    // Discs would have to be written again, even when the set is whole on one.
+    ExpectRefused(CProjectData::mediaDisc, 2);
+    // The tree written again over two disks, the first holding about half of it beside the room
+    // every disk keeps per file (the job's own files come with the selection).
+    size_t nTotal = 0;
+    for (const auto& file : m_files)
+        nTotal += file.second.bytes.size();
+    INT_PTR nFiles = (INT_PTR)m_files.size() + 4;
+    m_drive.m_uFirstDisk = nTotal / 2 + (ULONGLONG)nFiles * CVolumeSetWorker::ReservePerFile(nFiles);
+    SetUpJob(0);
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, InsertMedium(1));
+        script.ExpectMessageBox(IDOK, InsertMedium(2));
+        JobRun run = Back();
+        ASSERT_EQ(10u, run.nFinalStatus);
+    }
+    CCDTOCItemManager catalog;
+    ASSERT_TRUE(catalog.LoadIndex(m_strBackupPath));
+    ASSERT_EQ(2, catalog.GetVolumeCount());
+    AddFile("Folder0\\added later.txt", MakeBytes(777, 5, true));
+    for (int nType : {1, 2})
+        ExpectRefused(CProjectData::mediaRemovable, nType);
+}
+
+const Form g_removableSet = {"removable-set", CProjectData::storageVolumeSet, 0, 0, "", "", CProjectData::mediaRemovable};
+const Form g_updateForms[] = {g_forms[0], g_forms[2], g_forms[3], g_forms[5], g_forms[6], g_removableSet};
 INSTANTIATE_TEST_SUITE_P(OneFile, UpdateRunTest, ::testing::ValuesIn(g_updateForms));
+INSTANTIATE_TEST_SUITE_P(Removable, RemovableUpdateTest, ::testing::Values(g_removableSet));
 INSTANTIATE_TEST_SUITE_P(OnePart, RestoreOnePartTest, ::testing::ValuesIn(g_oneForms));
 INSTANTIATE_TEST_SUITE_P(Set, RestoreSetTest, ::testing::ValuesIn(g_setForms));
 INSTANTIATE_TEST_SUITE_P(Parts, RestorePartsTest, ::testing::ValuesIn(g_partsForms));
