@@ -180,18 +180,20 @@ BOOL CPathMacros::ReplaceMacrosNoCase(CString& strPath, BOOL bWithAppPaths, BOOL
     if (strPath.IsEmpty())
         return TRUE;
     int nReplaced = 0;
-    for (int i = 0; i < m_macros.GetSize(); i++) {
-        if (!m_folders[i].IsEmpty())
-            nReplaced += ReplaceNoCase(strPath, Doubled(m_folders[i], bDoubleBackslashes), m_macros[i]);
-    }
-    for (int i = 0; i < m_shortFolders.GetSize(); i++)
-        nReplaced += ReplaceNoCase(strPath, Doubled(m_shortFolders[i], bDoubleBackslashes), m_shortMacros[i]);
+    // The program's own paths first: a program lies mostly inside a folder of the table (program
+    // files, a profile), and its paths must follow it to the folder it is restored into.
     if (bWithAppPaths) {
         nReplaced += ReplaceNoCase(strPath, Doubled(m_appExePath, bDoubleBackslashes), kAppPathExe);
         nReplaced += ReplaceNoCase(strPath, Doubled(m_appPath, bDoubleBackslashes), kAppPath);
         nReplaced += ReplaceNoCase(strPath, Doubled(m_appExePathShort, bDoubleBackslashes), kAppPathExe);
         nReplaced += ReplaceNoCase(strPath, Doubled(m_appPathShort, bDoubleBackslashes), kAppPath);
     }
+    for (int i = 0; i < m_macros.GetSize(); i++) {
+        if (!m_folders[i].IsEmpty())
+            nReplaced += ReplaceNoCase(strPath, Doubled(m_folders[i], bDoubleBackslashes), m_macros[i]);
+    }
+    for (int i = 0; i < m_shortFolders.GetSize(); i++)
+        nReplaced += ReplaceNoCase(strPath, Doubled(m_shortFolders[i], bDoubleBackslashes), m_shortMacros[i]);
     return nReplaced > 0;
 }
 

@@ -26,8 +26,8 @@ public:
     // export text), then the program paths when asked. TRUE when anything was replaced.
     BOOL ReplaceMacros(CString& strPath, BOOL bWithAppPaths, BOOL bDoubleBackslashes) const;
     // Collapse: folders, found without regard to case, to macro words; the rest of the text keeps
-    // its case. The first folder of the table that occurs wins. TRUE when anything was replaced,
-    // and for an empty path.
+    // its case. The program paths, when asked, go before the table, in which the first folder that
+    // occurs wins. TRUE when anything was replaced, and for an empty path.
     BOOL ReplaceMacrosNoCase(CString& strPath, BOOL bWithAppPaths, BOOL bDoubleBackslashes) const;
 
     // A whole file collapsed or expanded: text files line by line through a temporary file that

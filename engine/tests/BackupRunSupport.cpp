@@ -67,6 +67,29 @@ JobRun RunBackup(CBackupManger& manager, const std::function<void(CMessageRecord
     return run;
 }
 
+UINT RunRestoreToEnd(CBackupManger& manager)
+{
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    window.m_onMessage = [](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
+            ::GlobalFree((HGLOBAL)r.lParam);
+    };
+    int nStart = manager.StartRestore(window.GetHwnd());
+    EXPECT_EQ(0, nStart);
+    if (nStart != 0)
+        return 0;
+    EXPECT_TRUE(PumpUntil([&manager] { return !manager.IsWorkerRunning(); }, 120000));
+    HANDLE hThread = manager.GetWorkerThread();
+    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+    PumpPending();
+    UINT nFinal = 0;
+    for (const auto& r : window.Records()) {
+        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9))
+            nFinal = (UINT)r.wParam;
+    }
+    return nFinal;
+}
+
 void StartReport(CBackupManger& manager)
 {
     manager.m_report.LoadTemplate((TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str(), "report_reg_b.html");

@@ -125,7 +125,7 @@ TEST_F(PathMacros, DoubledBackslashesInRegistryExportText)
     EXPECT_EQ(CString("\"Path\"=\"$$P_WIN$$\\\\System\""), strLine);
 }
 
-TEST_F(PathMacros, ProgramPathsComeAfterTheTableExeFirst)
+TEST_F(PathMacros, ProgramPathsExeFirstInLongAndShortForm)
 {
     // A folder outside every folder of the table, with a long name that has a short form.
     CString strApp = "C:\\Zelvo Test Program Folder " + CString(std::to_string(::GetCurrentProcessId()).c_str());
@@ -149,6 +149,25 @@ TEST_F(PathMacros, ProgramPathsComeAfterTheTableExeFirst)
     EXPECT_EQ(CString("$$P_APPPATHEXE$$"), strShort);
     ::DeleteFileA(strExe);
     ::RemoveDirectoryA(strApp);
+}
+
+TEST_F(PathMacros, AProgramInsideAFolderOfTheTableFollowsItsOwnFolder)
+{
+    // Installed in the program files folder, restored into another folder: its paths go along.
+    CString strApp = GetSpecialFolder(CSIDL_PROGRAM_FILES) + "\\Zelvo Tiny";
+    CPathMacros macros;
+    macros.SetRoots(strApp, strApp + "\\Tiny.exe");
+    CString strLine = "\"Home\"=\"" + strApp + "\",\"Run\"=\"" + Lower(strApp) + "\\Tiny.exe\"";
+    strLine.Replace("\\", "\\\\");
+    ASSERT_TRUE(macros.ReplaceMacrosNoCase(strLine, TRUE, TRUE));
+    EXPECT_EQ(CString("\"Home\"=\"$$P_APPPATH$$\",\"Run\"=\"$$P_APPPATHEXE$$\""), strLine);
+    macros.SetRoots("D:\\Apps\\Tiny", "D:\\Apps\\Tiny\\Tiny.exe");
+    ASSERT_TRUE(macros.ReplaceMacros(strLine, TRUE, TRUE));
+    EXPECT_EQ(CString("\"Home\"=\"D:\\\\Apps\\\\Tiny\",\"Run\"=\"D:\\\\Apps\\\\Tiny\\\\Tiny.exe\""), strLine);
+    // Without the program's paths the table's folder is taken.
+    CString strPath = strApp + "\\Tiny.exe";
+    ASSERT_TRUE(macros.ReplaceMacrosNoCase(strPath, FALSE, FALSE));
+    EXPECT_EQ(0, strPath.Find("$$P_PROGRAM_FILES$$"));
 }
 
 TEST_F(PathMacros, ProgramPathsInRegistryTextAreDoubledToo)

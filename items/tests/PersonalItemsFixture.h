@@ -246,28 +246,7 @@ protected:
         m_manager.SetRestoreTree(&contents);
     }
     // The restore run, handled as the progress page handles it: its final status.
-    UINT RunRestore()
-    {
-        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
-        window.m_onMessage = [](CMessageRecorder::Record& r) {
-            if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
-                ::GlobalFree((HGLOBAL)r.lParam);
-        };
-        int nStart = m_manager.StartRestore(window.GetHwnd());
-        EXPECT_EQ(0, nStart);
-        if (nStart != 0)
-            return 0;
-        EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
-        HANDLE hThread = m_manager.GetWorkerThread();
-        EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
-        PumpPending();
-        UINT nFinal = 0;
-        for (const auto& r : window.Records()) {
-            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9))
-                nFinal = (UINT)r.wParam;
-        }
-        return nFinal;
-    }
+    UINT RunRestore() { return EngineTest::RunRestoreToEnd(m_manager); }
 
     MyFilesTree m_outlookRestoreTree;
     MyFilesTree m_desktopRestoreTree;

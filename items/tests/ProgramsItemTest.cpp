@@ -1,34 +1,21 @@
 // The Programs item with the definition files of fixtures\programs\Scrivo and the tiny program of
-// the tests installed by the test: an App Paths key, a settings key, a configuration file in the
-// application data naming the program's folder. Loading and detection, the page's list and the
-// stored selection, then a real backup run whose archive holds the program under its own name.
-#include "engine/BackupManger.h"
+// the tests installed by its setup script: an App Paths key, a settings key, a configuration file
+// in the application data naming the program's folder. Loading and detection, the page's list and
+// the stored selection, then a real backup run of a job with My Files and the program, whose
+// archive holds the program under its own name; removal and restore, by the item and by the
+// restore run.
 #include "engine/CurrentJob.h"
-#include "engine/DataApplicationObject.h"
 #include "engine/ItemErrors.h"
-#include "engine/ItemJobHost.h"
 #include "engine/JobFolders.h"
-#include "engine/tests/BackupRunSupport.h"
+#include "engine/PathChecks.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
-#include "foundation/Globals.h"
-#include "items/ProgramsItem.h"
-#include "items/tests/ItemsTestSupport.h"
+#include "items/MyFilesItem.h"
 #include "items/tests/MyFilesTree.h"
-#include "engine/PathChecks.h"
-#include "engine/TrailerCheck.h"
-#include "items/RegFileRestore.h"
-#include "mfc/testkit/MessageRecorder.h"
-#include "mfc/testkit/TestWait.h"
-#include "mfc/testkit/ResourceModule.h"
-#include "mfc/testkit/SystemActionsRecorder.h"
+#include "items/tests/ProgramTestSupport.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/UnattendedPrompts.h"
-#include "mfc/tests/TempFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <objbase.h>
 #include <shlobj.h>
 
 #include <set>
@@ -39,103 +26,32 @@ using namespace EngineTest;
 
 namespace {
 
-const char g_szAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZelvoTinyProgram.exe";
-const char g_szSettingsKey[] = "Software\\Zelvo Test\\TinyProgram";
+using namespace ProgramTest;
 
 void CopyInto(const std::string& from, const std::string& to)
 {
     ASSERT_TRUE(::CopyFileA(from.c_str(), to.c_str(), FALSE)) << from;
 }
 
-class ProgramsItemTest : public ::testing::Test
+class ProgramsItemTest : public ProgramsFixture
 {
 protected:
     void SetUp() override
     {
-        m_strOldModulePath = GetGlobals().m_settings.m_strModulePath;
-        GetGlobals().m_settings.m_strModulePath = m_program.Path().c_str();
-        ::CreateDirectoryA(m_program.PathOf("Scrivo").c_str(), nullptr);
-        for (const char* pszName : {"Main.zpc", "tiny.zpc", "broken.zpc"})
-            CopyInto(TestFixturePath(std::string("programs\\Scrivo\\") + pszName), m_program.PathOf(std::string("Scrivo\\") + pszName));
-        CopyInto(TestProgramFolder() + "\\..\\resources\\Pagrel.dll", m_program.PathOf("Pagrel.dll"));
-
-        // The installation.
-        ::CreateDirectoryA(m_install.PathOf("Plugins").c_str(), nullptr);
-        CopyInto(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe", m_install.PathOf("Tiny.exe"));
-        CopyInto(TestProgramFolder() + "\\..\\engine\\TinyServer.dll", m_install.PathOf("TinyServer.dll"));
-        ASSERT_TRUE(m_install.WriteBytes("Plugins\\plugin.dat", MakeBytes(5000, 3, false)));
-        HKEY hKey = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, g_szAppPaths, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                   nullptr, &hKey, nullptr));
-        std::string exe = m_install.PathOf("Tiny.exe");
-        ::RegSetValueExA(hKey, "", 0, REG_SZ, (const BYTE*)exe.c_str(), (DWORD)exe.size() + 1);
-        ::RegSetValueExA(hKey, "Path", 0, REG_SZ, (const BYTE*)"", 1);
-        ::RegCloseKey(hKey);
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, g_szSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                   nullptr, &hKey, nullptr));
-        std::string home = m_install.Path();
-        ::RegSetValueExA(hKey, "Home", 0, REG_SZ, (const BYTE*)home.c_str(), (DWORD)home.size() + 1);
-        DWORD dwRuns = 7;
-        ::RegSetValueExA(hKey, "Runs", 0, REG_DWORD, (const BYTE*)&dwRuns, sizeof(dwRuns));
-        ::RegCloseKey(hKey);
-        m_configFolder = std::string((LPCSTR)GetSpecialFolder(CSIDL_APPDATA)) + "\\Zelvo Tiny";
-        ::CreateDirectoryA(m_configFolder.c_str(), nullptr);
-        ASSERT_TRUE(WriteWholeFile(m_configFolder + "\\tiny.cfg", "[Tiny]\r\nfolder=" + home + "\r\n"));
-
-        CCurrentJob& job = GetCurrentJob();
-        job.ResetToDefaults();
-        job.m_strName = "Programs";
-        job.m_strFolder = m_dest.Path().c_str();
-        job.m_nStorage = CProjectData::storageOneFile;
-        job.m_nMediaKind = CProjectData::mediaFolder;
-        job.m_strBackupFileName = "Programs.zbm";
-        job.BuildBackupFileName();
-        CreateFolderPath(GetProjectFolderPath(""));
-        ::DeleteFileA(GetProjectFolderPath("programs.xsel"));
-        m_manager.ClearData();
-        m_manager.SetItem(CBackupManger::slotPrograms, &m_item);
-        m_manager.SetProgramsCollector(&m_item);
-        m_item.SetMode(0);
+        ProgramsFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Install());
     }
     void TearDown() override
     {
-        m_manager.SetProgramsCollector(nullptr);
-        m_manager.SetItem(CBackupManger::slotPrograms, nullptr);
-        m_manager.ClearData();
-        m_item.ClearData();
-        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, g_szAppPaths);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zelvo Test");
-        DeleteTree(m_configFolder.c_str(), TRUE, TRUE);
-        GetCurrentJob().CleanupBackupTempDir();
-        GetCurrentJob().ResetToDefaults();
-        GetGlobals().m_settings.m_strModulePath = m_strOldModulePath;
+        m_manager.SetItemsTree(nullptr);
+        m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+        ProgramsFixture::TearDown();
     }
 
-    // The rows: name, state and the installed version column.
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> rows;
-        for (const ItemsTest::RecordedRows::Row& row : m_rows.m_rows) {
-            auto version = row.columns.find(1);
-            rows.push_back(row.strText + "|" + std::to_string(row.nCheck) + "|" +
-                           (version != row.columns.end() ? version->second : ""));
-        }
-        return rows;
-    }
-    const CDataApplicationObject* RowProgram(int nRow) const
-    {
-        return reinterpret_cast<const CDataApplicationObject*>(m_rows.m_rows[nRow].dwData);
-    }
-
-    CTestResourceModule m_pentra{"Pentra.dll"};
-    CBackupManger& m_manager = GetBackupManager();
-    TempFolder m_program;
-    TempFolder m_install;
-    TempFolder m_dest;
-    std::string m_configFolder;
-    CString m_strOldModulePath;
-    CProgramsItem m_item;
-    ItemsTest::RecordedRows m_rows;
+    // For a job that holds My Files beside the program, its choice saved with the main tree's.
+    CMyFilesItem m_myFiles;
+    MyFilesTree m_myFilesTree;
+    MyFilesTree m_mainTree;
 };
 
 }  // namespace
@@ -193,8 +109,17 @@ TEST_F(ProgramsItemTest, TheStoredSelectionKeepsUncheckedProgramsUnchecked)
     EXPECT_EQ(1, m_rows.m_rows[0].nCheck);
 }
 
-TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
+TEST_F(ProgramsItemTest, AJobOfMyFilesAndTheProgramHoldsTheProgramUnderItsOwnName)
 {
+    CCurrentJob& job = GetCurrentJob();
+    job.m_strDescription = "Tiny & <files>";
+    // My Files chooses a folder of its own.
+    TempFolder mine;
+    ASSERT_TRUE(mine.WriteBytes("notes.txt", MakeBytes(3000, 9, true)));
+    ASSERT_TRUE(mine.WriteBytes("data.bin", MakeBytes(7000, 11, false)));
+    ASSERT_NE(nullptr, m_myFilesTree.AddFolder(mine.Path().c_str(), CItemsTreeWnd::STATE_CHECKED));
+    m_myFiles.SetTreeWnd(m_myFilesTree.GetHwnd());
+    m_manager.SetItem(CBackupManger::slotMyFiles, &m_myFiles);
     ASSERT_EQ(1, m_manager.LoadPrograms());
     m_item.FillProgramList(&m_rows, FALSE);
     m_rows.SetCheckState(0, 2);
@@ -203,12 +128,12 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     StartReport(m_manager);
     // The gathering walks the main items tree, where Programs stands locked: it is chosen on its
     // own page.
-    MyFilesTree mainTree;
-    m_manager.SetItemsTree(&mainTree.Tree());
+    m_manager.SetItemsTree(&m_mainTree.Tree());
     m_manager.LoadTreeSelection();
     ASSERT_EQ(0, m_manager.PrepareJob());
-    m_manager.SetItemsTree(nullptr);
     EXPECT_EQ(1, m_item.GetProgramCount());
+    EXPECT_EQ(2, m_myFiles.GetCount());
+    ASSERT_EQ(1, m_manager.m_treeItems.GetSize());
     // Gathered once: one data file of the item in the manager's list.
     int nDataFiles = 0;
     for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
@@ -221,7 +146,11 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     ASSERT_EQ(10u, run.nFinalStatus);
     ASSERT_EQ(0, run.nFinalValue);
 
-    std::map<std::string, std::string> entries = ReadZip((LPCSTR)GetCurrentJob().GetBackupFilePath());
+    std::map<std::string, std::string> entries = ReadZip((LPCSTR)job.GetBackupFilePath());
+    int nMine = 0;
+    for (const auto& entry : entries)
+        nMine += entry.first.find("notes.txt") != std::string::npos || entry.first.find("data.bin") != std::string::npos;
+    EXPECT_EQ(2, nMine);
     for (const char* pszName :
          {"myapp.zdat", "APP\\Tiny Program\\AppObj.xdat", "APP\\Tiny Program\\Files\\Tiny.exe",
           "APP\\Tiny Program\\Files\\TinyServer.dll", "APP\\Tiny Program\\Files\\Plugins\\plugin.dat",
@@ -231,46 +160,29 @@ TEST_F(ProgramsItemTest, ARunHoldsTheProgramUnderItsOwnName)
     EXPECT_TRUE(entries["APP\\Tiny Program\\AFile\\1"] == ReadWholeFile(m_install.PathOf("TinyServer.dll")));
     // The configuration and the settings hold the folder as a macro, not as this machine's path.
     EXPECT_EQ(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find(m_install.Path()));
-    EXPECT_NE(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find("folder=$$P_"));
+    EXPECT_NE(std::string::npos, entries["APP\\Tiny Program\\AFile\\0"].find("folder=$$P_APPPATH$$\r\n"));
     const std::string& reg = entries["APP\\Tiny Program\\Reg\\0.reg"];
     EXPECT_NE(std::string::npos, reg.find("[HKEY_CURRENT_USER\\Software\\Zelvo Test\\TinyProgram]")) << reg;
     EXPECT_NE(std::string::npos, reg.find("\"Runs\"=dword:00000007")) << reg;
-    EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_")) << reg;
+    EXPECT_NE(std::string::npos, reg.find("\"Home\"=\"$$P_APPPATH$$\"")) << reg;
 
-    // For the host's script, which writes the program's records and the stored selection on its
-    // own: the backup, programs.xsel and the folder the program was found in.
+    // For the host's script, which writes the header files, the tree state, the program's records
+    // and the stored selection on its own: the backup, MainTree.xsel, programs.xsel, the job's
+    // values and the folder the program was found in.
     const std::string written = TestProgramFolder() + "\\written-programs";
     DeleteTree(written.c_str(), TRUE, TRUE);
     CreateFolderPath(written.c_str());
-    CopyInto((LPCSTR)GetCurrentJob().GetBackupFilePath(), written + "\\Programs.zbm");
+    CopyInto((LPCSTR)job.GetBackupFilePath(), written + "\\Programs.zbm");
+    CopyInto((LPCSTR)GetProjectFolderPath("MainTree.xsel"), written + "\\MainTree.xsel");
     CopyInto((LPCSTR)GetProjectFolderPath("programs.xsel"), written + "\\programs.xsel");
     EXPECT_TRUE(WriteWholeFile(written + "\\program.txt", m_install.Path() + "\n"));
+    EXPECT_TRUE(WriteWholeFile(written + "\\job.txt", std::string((LPCSTR)job.m_strName) + "\n" +
+                                                           (LPCSTR)job.m_strDescription + "\n" +
+                                                           (LPCSTR)job.GetProjectDate() + "\n" +
+                                                           (LPCSTR)job.GetProjectTime() + "\n"));
 }
 
 namespace {
-
-// The target of a shortcut, read through the shell's own interface.
-std::string ShortcutTarget(const std::string& path)
-{
-    std::string target;
-    if (FAILED(::CoInitialize(nullptr)))
-        return target;
-    IShellLinkA* pLink = nullptr;
-    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink))) {
-        IPersistFile* pFile = nullptr;
-        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
-            std::wstring wide(path.begin(), path.end());
-            char szTarget[MAX_PATH] = "";
-            if (SUCCEEDED(pFile->Load(wide.c_str(), STGM_READ)) &&
-                SUCCEEDED(pLink->GetPath(szTarget, MAX_PATH, nullptr, 0)))
-                target = szTarget;
-            pFile->Release();
-        }
-        pLink->Release();
-    }
-    ::CoUninitialize();
-    return target;
-}
 
 bool KeyExists(HKEY hRoot, LPCSTR pszKey)
 {
@@ -310,7 +222,7 @@ TEST_F(ProgramsItemTest, RemovedThenRestoredItComesBackAndNothingBesideItIsTouch
     ASSERT_TRUE(tiny.RemoveProgramData());
     EXPECT_FALSE(IsExistingFolder(m_install.Path().c_str()));
     EXPECT_FALSE(IsExistingFile((m_configFolder + "\\tiny.cfg").c_str()));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, g_szSettingsKey));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_EQ("keep", ReadWholeFile(sibling + "\\keep.txt"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other"));
     EXPECT_EQ("other", ReadWholeFile(m_configFolder + "\\other.cfg"));
@@ -425,77 +337,23 @@ TEST_F(ProgramsItemTest, RestoredProgramsAreRecordedOncePerNameWhereTheyWent)
     ::DeleteFileA(strRecord);
 }
 
-namespace {
-
-// Records the system actions, but the registry editor, which imports the restored registry files
-// and is waited for, really runs.
-class RegistryEditorRuns : public SystemActionsRecorder
-{
-public:
-    BOOL RunAndWait(LPCSTR lpszCommandLine, DWORD* pdwExitCode) override
-    {
-        return m_real.RunAndWait(lpszCommandLine, pdwExitCode);
-    }
-
-private:
-    CSystemActions m_real;
-};
-
-}  // namespace
-
 TEST_F(ProgramsItemTest, ARestoreRunPutsTheRemovedProgramBack)
 {
-    ASSERT_EQ(1, m_manager.LoadPrograms());
-    m_item.FillProgramList(&m_rows, FALSE);
-    m_rows.SetCheckState(0, 2);
-    UnattendedPrompts prompts;
-    StartReport(m_manager);
-    {
-        MyFilesTree mainTree;
-        m_manager.SetItemsTree(&mainTree.Tree());
-        m_manager.LoadTreeSelection();
-        ASSERT_EQ(0, m_manager.PrepareJob());
-        m_manager.SetItemsTree(nullptr);
-    }
-    ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
-    JobRun backupRun = RunBackup(m_manager);
-    ASSERT_EQ(10u, backupRun.nFinalStatus);
+    ASSERT_NO_FATAL_FAILURE(ChooseTiny());
+    JobRun backupRun;
+    ASSERT_NO_FATAL_FAILURE(BackUp(backupRun));
     const CString strBackup = GetCurrentJob().GetBackupFilePath();
     std::map<std::string, std::string> before;
     for (const char* pszName : {"Tiny.exe", "TinyServer.dll", "Plugins\\plugin.dat"})
         before[pszName] = ReadWholeFile(m_install.PathOf(pszName));
 
-    CDataApplicationObject& installed = *const_cast<CDataApplicationObject*>(RowProgram(0));
-    ASSERT_TRUE(installed.RemoveProgramData());
+    ASSERT_TRUE(RowProgram(0)->RemoveProgramData());
     ASSERT_FALSE(IsExistingFolder(m_install.Path().c_str()));
-    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, g_szSettingsKey));
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
     ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
 
-    // The restore pages' steps: the backup opened, the programs of the backup listed and ticked.
-    m_manager.ClearData();
-    GetCurrentJob().ResetToDefaults();
-    CRegFileRestoreHandler* pOldHandler = m_manager.SetRegFileRestoreHandler(&GetRegFileRestore());
-    ASSERT_TRUE(ReadBackupTrailer(strBackup));
-    ASSERT_EQ(0, m_manager.OpenBackupForRestore(strBackup));
-    m_item.SetMode(1);
-    ASSERT_EQ(1, m_manager.LoadPrograms());
-    m_item.FillProgramList(&m_rows, FALSE);
-    ASSERT_EQ(1u, m_rows.m_rows.size());
-    m_rows.SetCheckState(0, 2);
-    m_manager.WriteRestoreReport(m_install.Path().c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
     RegistryEditorRuns recorder;
-    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
-    window.m_onMessage = [](CMessageRecorder::Record& r) {
-        if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
-            ::GlobalFree((HGLOBAL)r.lParam);
-    };
-    ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
-    EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
-    HANDLE hThread = m_manager.GetWorkerThread();
-    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
-    PumpPending();
-    m_manager.SetRegFileRestoreHandler(pOldHandler);
-    m_manager.CloseArchive();
+    ASSERT_NO_FATAL_FAILURE(Restore((LPCSTR)strBackup, ""));
 
     for (const auto& file : before)
         EXPECT_TRUE(ReadWholeFile(m_install.PathOf(file.first)) == file.second) << file.first;
@@ -504,7 +362,7 @@ TEST_F(ProgramsItemTest, ARestoreRunPutsTheRemovedProgramBack)
     DWORD dwRuns = 0;
     {
         HKEY hKey = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, g_szSettingsKey, 0, KEY_READ, &hKey))
+        ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &hKey))
             << (LPCSTR)m_manager.m_report.GetText();
         char szHome[MAX_PATH] = "";
         DWORD dwSize = sizeof(szHome);

@@ -13,10 +13,11 @@ those two items.
   text (from the resource files) and its state.
 - backup.html holds the head's lines in order with the job's values as text, and the gathering's
   counts and sizes equal what `unzip -l` lists.
-PROGRAMS_FOLDER holds the backup of a run with the tests' tiny program chosen (Programs.zbm), its
-programs.xsel and program.txt (the folder the program was found in): programs.xsel and the
-Programs records (myapp.zdat) equal byte for byte the files written here from the program's
-definition and that folder.
+PROGRAMS_FOLDER holds the backup of one job holding My Files (a folder of two files) and the tests'
+tiny program (Programs.zbm), its MainTree.xsel and programs.xsel, job.txt (name, description, date,
+time) and program.txt (the folder the program was found in): maindata.ini, treeobj.zdat,
+MainTree.xsel, programs.xsel and the Programs records (myapp.zdat) equal byte for byte the files
+written here from the job's values, the category table, the program's definition and that folder.
 """
 import importlib.util
 import os
@@ -82,11 +83,58 @@ def unzip_list(path):
     return entries
 
 
-def check_programs(folder):
-    """programs.xsel and the Programs records of the program run against files written here."""
+# The texts of the main items tree in tree order: the root, then the categories (no Outlook
+# Express identities on this machine).
+TREE_TEXTS = [104, 103, 454, 264, 397, 121, 413, 414, 265, 123, 170, 318, 124]
+
+
+def check_header(backup, values, tree_items, states, xsel_path, text):
+    """maindata.ini and treeobj.zdat of the backup and the saved tree state against files written
+    here from the job's values (name, description, date, time), the records the gathering must
+    have made and the state of each item of the tree."""
+    name, description, date, time = values
+    ini = ('[Main]\r\nProjectName=%s\r\nProjectDescription=%s\r\nProjectDate=%s\r\nProjectTime=%s\r\n\r\n'
+           % (name, description, date, time)).encode('cp1252')
+    got = subprocess.run(['unzip', '-p', backup, 'maindata.ini'], env=ENV, stdout=subprocess.PIPE).stdout
+    if got != ini:
+        fail('%s maindata.ini: %r, written here %r' % (backup, got, ini))
+
+    tree = Stream()
+
+    def record(s, item):
+        s.string(item[0])
+        s.string(item[1])
+        s.u32(item[2])
+    tree.object_array('CBackupTreeItem', tree_items, record)
+    got = subprocess.run(['unzip', '-p', backup, 'treeobj.zdat'], env=ENV, stdout=subprocess.PIPE).stdout
+    if got != bytes(tree.data):
+        fail('%s treeobj.zdat: %s, written here %s' % (backup, got.hex(), bytes(tree.data).hex()))
+
+    xsel = Stream()
+
+    def state(s, item):
+        s.string(text[item[0]])
+        s.i32(item[1])
+    xsel.object_array('CCheckStateString', list(zip(TREE_TEXTS, states)), state)
+    with open(xsel_path, 'rb') as f:
+        got = f.read()
+    if got != bytes(xsel.data):
+        fail('%s: %s, written here %s' % (xsel_path, got.hex(), bytes(xsel.data).hex()))
+    return 3
+
+
+def check_programs(folder, text):
+    """The job of My Files and the program: its header files, tree state, stored program selection
+    and Programs records against files written here."""
     with open(os.path.join(folder, 'program.txt'), encoding='cp1252') as f:
         install = f.read().split('\n')[0]
+    with open(os.path.join(folder, 'job.txt'), encoding='cp1252') as f:
+        values = f.read().split('\n')[:4]
     backup = os.path.join(folder, 'Programs.zbm')
+    # Every category is locked: the job has no item of theirs; My Files and Programs are chosen on
+    # their own pages. Programs names no data file in the tree records.
+    checks = check_header(backup, values, [('MyFiles.zdat', '', 4)], [5] * len(TREE_TEXTS),
+                          os.path.join(folder, 'MainTree.xsel'), text)
     selection = Stream()
     selection.string_list(['Tiny Program'])
     with open(os.path.join(folder, 'programs.xsel'), 'rb') as f:
@@ -100,7 +148,7 @@ def check_programs(folder):
     got = subprocess.run(['unzip', '-p', backup, 'myapp.zdat'], env=ENV, stdout=subprocess.PIPE).stdout
     if got != bytes(records.data):
         fail('myapp.zdat: %s, written here %s' % (got.hex(), bytes(records.data).hex()))
-    return 2
+    return checks + 2
 
 
 def main():
@@ -110,37 +158,11 @@ def main():
     backup = os.path.join(folder, backup_path.split('\\')[-1])
     text = strings()
 
-    ini = ('[Main]\r\nProjectName=%s\r\nProjectDescription=%s\r\nProjectDate=%s\r\nProjectTime=%s\r\n\r\n'
-           % (name, description, date, time)).encode('cp1252')
-    got = subprocess.run(['unzip', '-p', backup, 'maindata.ini'], env=ENV, stdout=subprocess.PIPE).stdout
-    if got != ini:
-        fail('maindata.ini: %r, written here %r' % (got, ini))
-
-    tree = Stream()
-
-    def record(s, item):
-        s.string(item[0])
-        s.string(item[1])
-        s.u32(item[2])
-    tree.object_array('CBackupTreeItem', [('winsettings.zdat', '', 55), ('MyFiles.zdat', '', 4)], record)
-    got = subprocess.run(['unzip', '-p', backup, 'treeobj.zdat'], env=ENV, stdout=subprocess.PIPE).stdout
-    if got != bytes(tree.data):
-        fail('treeobj.zdat: %s, written here %s' % (got.hex(), bytes(tree.data).hex()))
-
-    # The tree: the root, then the categories in order (no Outlook Express identities on this
-    # machine); only Windows Settings was ticked, the others are locked: no item of theirs.
-    states = [(104, 5), (103, 5), (454, 5), (264, 5), (397, 5), (121, 5), (413, 5), (414, 2), (265, 5),
-              (123, 5), (170, 5), (318, 5), (124, 5)]
-    xsel = Stream()
-
-    def state(s, item):
-        s.string(text[item[0]])
-        s.i32(item[1])
-    xsel.object_array('CCheckStateString', states, state)
-    with open(os.path.join(folder, 'MainTree.xsel'), 'rb') as f:
-        got = f.read()
-    if got != bytes(xsel.data):
-        fail('MainTree.xsel: %s, written here %s' % (got.hex(), bytes(xsel.data).hex()))
+    # Only Windows Settings was ticked; the other categories are locked: no item of theirs.
+    states = [2 if label == 414 else 5 for label in TREE_TEXTS]
+    header_checks = check_header(backup, (name, description, date, time),
+                                 [('winsettings.zdat', '', 55), ('MyFiles.zdat', '', 4)], states,
+                                 os.path.join(folder, 'MainTree.xsel'), text)
 
     with open(os.path.join(folder, 'backup.html'), encoding='cp1252') as f:
         lines = [line.strip() for line in f.read().split('<br>')]
@@ -175,7 +197,7 @@ def main():
             at = found + 1
     if not mine or len(settings) != 1:
         fail('unzip -l: %d files of the source, %d of the settings' % (len(mine), len(settings)))
-    checks = len(expected) + 3 + check_programs(sys.argv[2])
+    checks = len(expected) + header_checks + check_programs(sys.argv[2], text)
     print('%d checks, %d failures' % (checks, len(failures)))
     return 1 if failures else 0
 
