@@ -2,12 +2,16 @@
 // the tests installed by its setup script: an App Paths key, a settings key, a configuration file
 // in the application data naming the program's folder. Loading and detection, the page's list and
 // the stored selection, then a real backup run of a job with My Files and the program, whose
-// archive holds the program under its own name; removal and restore, by the item and by the
-// restore run.
+// archive holds the program under its own name, read back by a fresh manager; removal and
+// restore, by the item and by the restore run.
+#include "classlib/ItemsTreeWnd.h"
+#include "engine/BackupTreeItem.h"
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
+#include "engine/ItemJobHost.h"
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
+#include "engine/TrailerCheck.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "items/MyFilesItem.h"
@@ -15,6 +19,7 @@
 #include "items/tests/ProgramTestSupport.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/UnattendedPrompts.h"
+#include "resources/ResourceIds.h"
 
 #include <shlobj.h>
 
@@ -43,6 +48,8 @@ protected:
     }
     void TearDown() override
     {
+        // A fresh manager of a test leaves the items without a host when it goes.
+        SetItemJobHost(&m_manager);
         m_manager.SetItemsTree(nullptr);
         m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
         ProgramsFixture::TearDown();
@@ -53,6 +60,29 @@ protected:
     MyFilesTree m_myFilesTree;
     MyFilesTree m_mainTree;
 };
+
+// The text and state of every item of the tree, in tree order.
+std::vector<std::string> TreeStates(CItemsTreeWnd& tree)
+{
+    std::vector<std::string> states;
+    for (HTREEITEM hItem = tree.GetRootItem(); hItem != nullptr; hItem = tree.GetNextItemEx(hItem))
+        states.push_back(std::string((LPCSTR)tree.GetItemText(hItem)) + "|" + std::to_string(tree.GetItemCheckState(hItem)));
+    return states;
+}
+
+// The definition stored as a list of one, the form of the Programs records.
+std::string Serialized(const CDataApplicationObject& program, const std::string& path)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
+        return std::string();
+    CArchive ar(&file, CArchive::store, 4096);
+    ar.WriteCount(1);
+    ar << &program;
+    ar.Close();
+    file.Close();
+    return ReadWholeFile(path);
+}
 
 }  // namespace
 
@@ -180,6 +210,89 @@ TEST_F(ProgramsItemTest, AJobOfMyFilesAndTheProgramHoldsTheProgramUnderItsOwnNam
                                                            (LPCSTR)job.m_strDescription + "\n" +
                                                            (LPCSTR)job.GetProjectDate() + "\n" +
                                                            (LPCSTR)job.GetProjectTime() + "\n"));
+
+    // A fresh manager with items of its own, as another start of the program gives them. First the
+    // job's stored choice: the main tree's states and the program ticked on its page.
+    CProgramsItem programs;
+    CMyFilesItem myFiles;
+    CBackupManger fresh;
+    fresh.SetItem(CBackupManger::slotPrograms, &programs);
+    fresh.SetItem(CBackupManger::slotMyFiles, &myFiles);
+    fresh.SetProgramsCollector(&programs);
+    MyFilesTree mainTree;
+    fresh.SetItemsTree(&mainTree.Tree());
+    fresh.LoadTreeSelection();
+    EXPECT_EQ(TreeStates(m_mainTree.Tree()), TreeStates(mainTree.Tree()));
+    for (HTREEITEM hItem = mainTree.Tree().GetRootItem(); hItem != nullptr; hItem = mainTree.Tree().GetNextItemEx(hItem))
+        EXPECT_EQ(CItemsTreeWnd::STATE_LOCKED, mainTree.Tree().GetItemCheckState(hItem));
+    fresh.SetItemsTree(nullptr);
+    ItemsTest::RecordedRows rows;
+    ASSERT_EQ(1, fresh.LoadPrograms());
+    programs.FillProgramList(&rows, FALSE);
+    ASSERT_EQ(1u, rows.m_rows.size());
+    EXPECT_EQ("Tiny Program", rows.m_rows[0].strText);
+    EXPECT_EQ(2, rows.m_rows[0].nCheck);
+
+    // Then the backup opened for restore: the header, the records, the contents tree, My Files'
+    // records and the program as it was backed up.
+    const std::string backup = (LPCSTR)job.GetBackupFilePath();
+    const CDataApplicationObject& backedUp = *RowProgram(0);
+    job.ResetToDefaults();
+    ASSERT_TRUE(ReadBackupTrailer(backup.c_str()));
+    ASSERT_EQ(0, fresh.OpenBackupForRestore(backup.c_str()));
+    fresh.ReadProjectHeaderFiles();
+    EXPECT_STREQ("Programs", fresh.m_strBackupName);
+    ASSERT_EQ(1, fresh.m_treeItems.GetSize());
+    const CBackupTreeItem& record = *static_cast<const CBackupTreeItem*>(fresh.m_treeItems[0]);
+    EXPECT_EQ("MyFiles.zdat||4", std::string((LPCSTR)record.m_strName) + "|" + (LPCSTR)record.m_strText + "|" +
+                                     std::to_string(record.m_nCode));
+    MyFilesTree contents;
+    EXPECT_EQ(0, fresh.FillBackupContentsTree(&contents.Tree()));
+    std::vector<std::string> texts;
+    for (HTREEITEM hItem = contents.Tree().GetRootItem(); hItem != nullptr; hItem = contents.Tree().GetNextItemEx(hItem))
+        texts.push_back((LPCSTR)contents.Tree().GetItemText(hItem));
+    EXPECT_EQ((std::vector<std::string>{"Programs", (LPCSTR)LoadText(IDS_CATEGORY_MYFILES),
+                                        (LPCSTR)LoadText(IDS_CATEGORY_PROGRAMS)}),
+              texts);
+
+    MyFilesTree restoreTree;
+    ASSERT_EQ(itemOk, myFiles.FillPage(restoreTree.GetHwnd(), restoreTree.Tree().InsertItem("My Files")));
+    std::set<std::string> files;
+    for (INT_PTR i = 0; i < myFiles.m_backupList.GetSize(); ++i) {
+        const CAddInfo& file = *static_cast<const CAddInfo*>(myFiles.m_backupList[i]);
+        files.insert(std::string((LPCSTR)file.m_strPath) + "|" + std::to_string(file.m_nSize));
+    }
+    EXPECT_EQ((std::set<std::string>{mine.PathOf("data.bin") + "|7000", mine.PathOf("notes.txt") + "|3000"}), files);
+
+    fresh.SetMode(1);
+    ASSERT_EQ(1, fresh.LoadPrograms());
+    programs.FillProgramList(&rows, FALSE);
+    ASSERT_EQ(1u, rows.m_rows.size());
+    CDataApplicationObject& restored = *reinterpret_cast<CDataApplicationObject*>(rows.m_rows[0].dwData);
+    // Every value and record of the definition comes back as it went.
+    TempFolder definitions;
+    ASSERT_FALSE(entries["myapp.zdat"].empty());
+    EXPECT_TRUE(entries["myapp.zdat"] == Serialized(backedUp, definitions.PathOf("backed-up")));
+    EXPECT_TRUE(entries["myapp.zdat"] == Serialized(restored, definitions.PathOf("read")));
+    EXPECT_STREQ(m_install.Path().c_str(), restored.m_strInstallFolder);
+    EXPECT_STREQ(m_install.PathOf("Tiny.exe").c_str(), restored.m_strMainFilePath);
+    rows.SetCheckState(0, 2);
+    ASSERT_EQ(itemOk, programs.PrepareRestore());
+    ASSERT_EQ(1, programs.GetRestoreProgramCount());
+    EXPECT_STREQ("Tiny Program", programs.GetRestoreProgramName(0));
+    std::set<std::string> targets;
+    const CObArray& list = *programs.GetRestoreProgramList(0);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        CString strTarget = static_cast<const CAddInfo*>(list[i])->m_strTargetPath;
+        strTarget.MakeLower();
+        targets.insert((LPCSTR)strTarget);
+    }
+    for (const std::string& target : {m_install.PathOf("Tiny.exe"), m_install.PathOf("Plugins\\plugin.dat"),
+                                      m_configFolder + "\\tiny.cfg"}) {
+        CString strTarget = target.c_str();
+        strTarget.MakeLower();
+        EXPECT_EQ(1u, targets.count((LPCSTR)strTarget)) << target;
+    }
 }
 
 namespace {
