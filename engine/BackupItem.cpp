@@ -70,6 +70,12 @@ int CBackupItem::Reset()
 
 BOOL CBackupItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
 {
+    return SaveListWith(pszFileName, bToManager,
+                        [this](CArchive& ar) { SerializeOwnedArray(ar, m_backupList, RUNTIME_CLASS(CAddInfo)); });
+}
+
+BOOL CBackupItem::SaveListWith(LPCSTR pszFileName, BOOL bToManager, const std::function<void(CArchive&)>& write)
+{
     CItemJobHost& host = GetItemJobHost();
     CString strFolder = host.GetBackupTempDir();
     CBackupItem* pTarget = bToManager ? host.GetManagerItem() : this;
@@ -78,40 +84,22 @@ BOOL CBackupItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
         return FALSE;
     }
     CString strPath = JoinPath(strFolder, pszFileName);
-    CFile file;
-    if (!OpenDataFile(file, strPath, TRUE, g_szPlaylistOpenFailed))
+    if (!SaveDataFile(strPath, g_szPlaylistOpenFailed, write))
         return FALSE;
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        SerializeOwnedArray(ar, m_backupList, RUNTIME_CLASS(CAddInfo));
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        // A half-written list must not go into the backup.
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        file.Abort();
-        ::DeleteFileA(strPath);
-        return FALSE;
-    }
-    AddDataFileRecord(*pTarget, strPath);
-    return TRUE;
-}
-
-void CBackupItem::AddDataFileRecord(CBackupItem& target, LPCSTR pszPath)
-{
     CFileStatus status;
-    if (!CFile::GetStatus(pszPath, status))
-        return;
+    if (!CFile::GetStatus(strPath, status))
+        return TRUE;
     CAddInfo* pRecord = new CAddInfo;
-    pRecord->m_strPath = pszPath;
+    pRecord->m_strPath = strPath;
     pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
     pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
     try {
-        target.m_backupList.InsertAt(0, pRecord);
+        pTarget->m_backupList.InsertAt(0, pRecord);
     } catch (...) {
         delete pRecord;
         throw;
     }
+    return TRUE;
 }
 
 BOOL CBackupItem::LoadList(LPCSTR pszPath)

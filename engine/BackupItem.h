@@ -15,6 +15,7 @@
 #include "mfc/PtrArray.h"
 
 #include <commctrl.h>
+#include <functional>
 
 class CBackupItem
 {
@@ -91,9 +92,9 @@ public:
     int m_nMode = -1;             // -1 none yet, 0 backup, 1 restore
 
 protected:
-    // A record of the written data file first in the target's backup list (nothing when the file
-    // is not there).
-    static void AddDataFileRecord(CBackupItem& target, LPCSTR pszPath);
+    // SaveList with the stream written by `write`: the file in the job's temporary folder, then
+    // the record of the file first in this item's list or, with bToManager, in the manager's.
+    BOOL SaveListWith(LPCSTR pszFileName, BOOL bToManager, const std::function<void(CArchive&)>& write);
     // Appends to the target the records, all of the record class, of the list file at the path:
     // FALSE, with pszOpenFailed or "<pszReadFailed> : <reason>" in the run log, when the file
     // cannot be opened or read; what was read before a failure is dropped.

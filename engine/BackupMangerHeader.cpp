@@ -74,20 +74,8 @@ int CBackupManger::WriteProjectHeaderFiles()
     if (AddCatalogFile(strIni) != itemOk)
         return 0;
 
-    CFile file;
-    if (!OpenDataFile(file, strTree, TRUE, g_szTreeObjOpenFailed)) {
-        AddLabelledLine(m_report, IDS_HEADER_WRITE_FAILED, strTree);
-        return 0;
-    }
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        SerializeOwnedArray(ar, m_treeItems, RUNTIME_CLASS(CBackupTreeItem));
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strTree, (LPCSTR)TakeExceptionMessage(e));
-        file.Abort();
-        ::DeleteFileA(strTree);
+    if (!SaveDataFile(strTree, g_szTreeObjOpenFailed,
+                      [this](CArchive& ar) { SerializeOwnedArray(ar, m_treeItems, RUNTIME_CLASS(CBackupTreeItem)); })) {
         AddLabelledLine(m_report, IDS_HEADER_WRITE_FAILED, strTree);
         return 0;
     }

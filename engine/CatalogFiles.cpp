@@ -1,5 +1,7 @@
 #include "engine/CatalogFiles.h"
 
+#include "classlib/ArchiveFile.h"
+
 #include "foundation/PathParts.h"
 #include "foundation/RunLog.h"
 #include "mfc/Exception.h"
@@ -16,6 +18,23 @@ BOOL OpenDataFile(CFile& file, LPCSTR pszPath, BOOL bCreate, LPCSTR pszFailureLi
     if (file.Open(pszPath, nFlags, &error))
         return TRUE;
     LogPrintf("%s", pszFailureLine);
+    return FALSE;
+}
+
+BOOL SaveDataFile(LPCSTR pszPath, LPCSTR pszCreateFailedLine, const std::function<void(CArchive&)>& write)
+{
+    CException* pError = nullptr;
+    switch (SaveArchiveFile(pszPath, write, &pError)) {
+    case archiveFileSaved:
+        return TRUE;
+    case archiveFileNotCreated:
+        LogPrintf("%s", pszCreateFailedLine);
+        return FALSE;
+    case archiveFileNotWritten:
+        break;
+    }
+    LogPrintf("Failed to write %s : %s", pszPath,
+              pError != nullptr ? (LPCSTR)TakeExceptionMessage(pError) : "it could not replace the file there");
     return FALSE;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/RunLog.h"
 #include "mfc/Archive.h"
 #include "mfc/File.h"
+#include "mfc/FileStatus.h"
 
 #include <memory>
 #include <set>
@@ -63,18 +64,12 @@ BOOL KeepStoredRecords(const CString& strStoredCopy, CAddInfo& dataFile, CString
     }
     if (nKept == 0)
         return TRUE;
-    try {
-        CFile file(strDataFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        CArchive ar(&file, CArchive::store, 4096);
-        SerializeOwnedArray(ar, current, RUNTIME_CLASS(CAddInfo));
-        ar.Close();
-        dataFile.m_nSize = (DWORD)file.GetLength();
-        file.Close();
-    } catch (CException* e) {
-        // The file the run wrote may now be cut short: it must not go into the backup.
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strDataFile, (LPCSTR)TakeExceptionMessage(e));
-        ::DeleteFileA(strDataFile);
+    // A failed write leaves the file the run wrote.
+    if (!SaveDataFile(strDataFile, g_szPlaylistOpenFailed,
+                      [&current](CArchive& ar) { SerializeOwnedArray(ar, current, RUNTIME_CLASS(CAddInfo)); }))
         return FALSE;
-    }
+    CFileStatus status;
+    if (CFile::GetStatus(strDataFile, status))
+        dataFile.m_nSize = (DWORD)status.m_size;
     return TRUE;
 }

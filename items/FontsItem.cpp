@@ -116,28 +116,9 @@ void CFontsItem::SaveCheckState()
         if (CCheckListRows::IsChecked(m_pList->GetCheckState(nRow)))
             names.AddTail(m_pList->GetItemText(nRow));
     }
-    // A save that fails part-way must not leave a broken choice: the new file replaces the old
-    // one only once it is whole.
-    CString strPath = GetProjectFolderPath(kFontsSelection);
-    CString strNew = strPath + ".new";
-    CFile file;
-    if (!OpenDataFile(file, strNew, TRUE, "Failed to create the fonts selection"))
-        return;
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        names.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strNew, (LPCSTR)TakeExceptionMessage(e));
-        file.Abort();
-        ::DeleteFileA(strNew);
-        return;
-    }
-    if (!MoveReplacing(strNew, strPath)) {
-        LogPrintf("Failed to replace %s", (LPCSTR)strPath);
-        ::DeleteFileA(strNew);
-    }
+    // A save that fails part-way leaves the choice saved before.
+    SaveDataFile(GetProjectFolderPath(kFontsSelection), "Failed to create the fonts selection",
+                 [&names](CArchive& ar) { names.Serialize(ar); });
 }
 
 BOOL CFontsItem::SaveSelection()

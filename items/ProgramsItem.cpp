@@ -93,32 +93,13 @@ LONGLONG CProgramsItem::GetRestoreSize()
 
 BOOL CProgramsItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
 {
-    CItemJobHost& host = GetItemJobHost();
-    CString strFolder = host.GetBackupTempDir();
-    CBackupItem* pTarget = bToManager ? host.GetManagerItem() : this;
-    if (strFolder.IsEmpty() || pTarget == nullptr)
-        return FALSE;
-    CString strPath = JoinPath(strFolder, pszFileName);
-    CFile file;
-    if (!OpenDataFile(file, strPath, TRUE, "Fail to create or open current playlist file"))
-        return FALSE;
-    try {
+    return SaveListWith(pszFileName, bToManager, [this](CArchive& ar) {
         // Refers to the chosen programs only: CObArray deletes nothing.
         CObArray chosen;
         for (CDataApplicationObject* pProgram : m_chosen)
             chosen.Add(pProgram);
-        CArchive ar(&file, CArchive::store, 4096);
         chosen.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        file.Abort();
-        ::DeleteFileA(strPath);
-        return FALSE;
-    }
-    AddDataFileRecord(*pTarget, strPath);
-    return TRUE;
+    });
 }
 
 BOOL CProgramsItem::LoadList(LPCSTR pszPath)
@@ -358,23 +339,8 @@ BOOL CProgramsItem::SaveProgramSelection()
             names.Add(pProgram->m_strName);
     }
     CString strPath = GetProjectFolderPath(g_szProgramSelection);
-    CFile file;
-    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-        LogPrintf("Failed to write the program selection %s", (LPCSTR)strPath);
-        return FALSE;
-    }
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        names.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write the program selection %s : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        file.Abort();
-        ::DeleteFileA(strPath);
-        return FALSE;
-    }
-    return TRUE;
+    CString strFailed = "Failed to write the program selection " + strPath;
+    return SaveDataFile(strPath, strFailed, [&names](CArchive& ar) { names.Serialize(ar); });
 }
 
 int CProgramsItem::PrepareRestore()
@@ -451,19 +417,8 @@ BOOL CProgramsItem::ReadRestoredPrograms(COwnedObArray& programs)
     CString strPath = GetCurrentJob().GetRestoreInfoFile();
     if (!IsExistingFile(strPath))
         return TRUE;
-    CFile file;
-    if (!OpenDataFile(file, strPath, FALSE, g_szListReadFailed))
-        return FALSE;
-    try {
-        CArchive ar(&file, CArchive::load, 4096);
-        SerializeOwnedArray(ar, programs, RUNTIME_CLASS(CDataApplicationObject));
-        ar.Close();
-    } catch (CException* e) {
-        LogPrintf("The record of restored programs %s is not read : %s", (LPCSTR)strPath, (LPCSTR)TakeExceptionMessage(e));
-        programs.RemoveAll();
-        return FALSE;
-    }
-    return TRUE;
+    return LoadRecords(strPath, programs, RUNTIME_CLASS(CDataApplicationObject), g_szListReadFailed,
+                       "The record of restored programs " + strPath + " is not read");
 }
 
 BOOL CProgramsItem::RecordRestoredProgram(const CDataApplicationObject& program)
@@ -476,30 +431,13 @@ BOOL CProgramsItem::RecordRestoredProgram(const CDataApplicationObject& program)
             programs.RemoveAt(i);
     }
     CString strPath = GetCurrentJob().GetRestoreInfoFile();
-    CString strNew = strPath + ".new";
-    CFile file;
-    if (!file.Open(strNew, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    try {
+    return SaveDataFile(strPath, "Failed to create " + strPath, [&programs, &program](CArchive& ar) {
         CObArray all;
         for (INT_PTR i = 0; i < programs.GetSize(); ++i)
             all.Add(programs[i]);
         all.Add(const_cast<CDataApplicationObject*>(&program));
-        CArchive ar(&file, CArchive::store, 4096);
         all.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        LogPrintf("Failed to write %s : %s", (LPCSTR)strNew, (LPCSTR)TakeExceptionMessage(e));
-        file.Abort();
-        ::DeleteFileA(strNew);
-        return FALSE;
-    }
-    if (!::MoveFileExA(strNew, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(strNew);
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
 
 BOOL CProgramsItem::ExportKey(const CDataApp_Registry& record, LPCSTR pszFile)
