@@ -282,6 +282,31 @@ LONGLONG CBackupItem::GetRestoreSize()
     return SumSizes(m_restoreList);
 }
 
+int CBackupItem::CheckReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog)
+{
+    int nCheck = fileRetry;
+    while (nCheck == fileRetry)
+        nCheck = CheckFileReadable(pszPath, status, bPostToLog);
+    if (nCheck == fileReadable)
+        return itemOk;
+    return nCheck == fileSkip ? itemSkipFile : itemCancel;
+}
+
+CAddInfo* CBackupItem::AddFileRecord(LPCSTR pszPath, const CFileStatus& status)
+{
+    CAddInfo* pRecord = new CAddInfo;
+    pRecord->m_strPath = pszPath;
+    pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
+    try {
+        m_backupList.Add(pRecord);
+    } catch (...) {
+        delete pRecord;
+        throw;
+    }
+    return pRecord;
+}
+
 int CBackupItem::CheckFileReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog)
 {
     if (pszPath == nullptr || *pszPath == '\0')

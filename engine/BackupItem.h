@@ -77,6 +77,12 @@ public:
     // file dialog was closed with (cancel). A file that exists but cannot be opened for reading
     // the way the backup reads it brings up the file dialog.
     int CheckFileReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog);
+    // CheckFileReadable, asked again while the user chooses to retry: itemOk, itemSkipFile or
+    // itemCancel.
+    int CheckReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog);
+    // Appends to the backup list, which owns it, a record of the checked file (path, folder flag,
+    // size) and gives it back for the caller's further fields.
+    CAddInfo* AddFileRecord(LPCSTR pszPath, const CFileStatus& status);
 
     // A zeroed block the base keeps and frees with ClearData; no destructor runs on it.
     void* AddAuxRecord(size_t nBytes);

@@ -33,24 +33,10 @@ BOOL IsPlainFileName(const CString& strName)
 int CBackupManger::AddCatalogFile(LPCSTR pszPath)
 {
     CFileStatus status;
-    int nResult = fileRetry;
-    while (nResult == fileRetry)
-        nResult = CheckFileReadable(pszPath, status, FALSE);
-    if (nResult == fileSkip)
-        return itemSkipFile;
-    if (nResult != fileReadable)
-        return itemCancel;
-    CAddInfo* pRecord = new CAddInfo;
-    pRecord->m_strPath = pszPath;
-    pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
-    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
-    try {
-        m_backupList.Add(pRecord);
-    } catch (...) {
-        delete pRecord;
-        throw;
-    }
-    return itemOk;
+    int nResult = CheckReadable(pszPath, status, FALSE);
+    if (nResult == itemOk)
+        AddFileRecord(pszPath, status);
+    return nResult;
 }
 
 int CBackupManger::WriteProjectHeaderFiles()

@@ -71,26 +71,13 @@ CString CDataApplicationObject::GetWorkFolder() const
 int CDataApplicationObject::AddProgramFile(LPCSTR pszPath, LPCSTR pszEntryPart, int nKind)
 {
     CFileStatus status;
-    int nResult = fileRetry;
-    while (nResult == fileRetry)
-        nResult = CheckFileReadable(pszPath, status, TRUE);
-    if (nResult == fileSkip)
-        return itemSkipFile;
-    if (nResult != fileReadable)
-        return itemCancel;
+    int nResult = CheckReadable(pszPath, status, TRUE);
+    if (nResult != itemOk)
+        return nResult;
     static const char* const s_kindFolders[] = {"Files\\", "Reg\\", "AFile\\", "AFolder\\"};
-    CAddInfo* pRecord = new CAddInfo;
-    pRecord->m_strPath = pszPath;
-    pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
-    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
+    CAddInfo* pRecord = AddFileRecord(pszPath, status);
     pRecord->m_nEntryKind = (DWORD)nKind;
     pRecord->m_strEntryName = GetEntryPrefix() + s_kindFolders[nKind == 49 ? 2 : nKind - 44] + pszEntryPart;
-    try {
-        m_backupList.Add(pRecord);
-    } catch (...) {
-        delete pRecord;
-        throw;
-    }
     return itemOk;
 }
 

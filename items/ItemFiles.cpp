@@ -13,27 +13,14 @@
 int AddCheckedFile(CBackupItem& item, LPCSTR pszPath, int nCode, LPCSTR pszStoredName, LPCSTR pszText)
 {
     CFileStatus status;
-    int nCheck = fileRetry;
-    while (nCheck == fileRetry)
-        nCheck = item.CheckFileReadable(pszPath, status, TRUE);
-    if (nCheck == fileSkip)
-        return itemSkipFile;
-    if (nCheck != fileReadable)
-        return itemCancel;
-    CAddInfo* pRecord = new CAddInfo;
-    pRecord->m_strPath = pszPath;
+    int nResult = item.CheckReadable(pszPath, status, TRUE);
+    if (nResult != itemOk)
+        return nResult;
+    CAddInfo* pRecord = item.AddFileRecord(pszPath, status);
     pRecord->m_strEntryName = pszStoredName;
     pRecord->m_strTreePath = pszText;
-    pRecord->m_bDirectory = (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
-    pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)status.m_size;
     pRecord->m_nEntryKind = (DWORD)nCode;
     pRecord->m_nIndex = -1;
-    try {
-        item.m_backupList.Add(pRecord);
-    } catch (...) {
-        delete pRecord;
-        throw;
-    }
     return itemOk;
 }
 

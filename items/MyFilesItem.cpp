@@ -67,13 +67,9 @@ int CMyFilesItem::AddFile(LPCSTR pszPath)
     if (IsIncluded(pszPath) == 0)
         return itemOk;
     CFileStatus status;
-    int nCheck;
-    while ((nCheck = CheckFileReadable(pszPath, status, FALSE)) == fileRetry) {
-    }
-    if (nCheck == fileSkip)
-        return itemSkipFile;
-    if (nCheck != fileReadable)
-        return itemCancel;
+    int nCheck = CheckReadable(pszPath, status, FALSE);
+    if (nCheck != itemOk)
+        return nCheck;
     CAddInfo* pRecord = MakeRecord(pszPath, status.m_attribute, status.m_size);
     pRecord->m_tModified = status.m_mtime.GetTime();
     try {
