@@ -67,6 +67,15 @@ JobRun RunBackup(CBackupManger& manager, const std::function<void(CMessageRecord
     return run;
 }
 
+BOOL WaitForWorkerEnd(CBackupManger& manager)
+{
+    BOOL bEnded = PumpUntil([&manager] { return !manager.IsWorkerRunning(); }, 120000);
+    HANDLE hThread = manager.GetWorkerThread();
+    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
+    PumpPending();
+    return bEnded;
+}
+
 UINT RunRestoreToEnd(CBackupManger& manager)
 {
     CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
@@ -78,10 +87,7 @@ UINT RunRestoreToEnd(CBackupManger& manager)
     EXPECT_EQ(0, nStart);
     if (nStart != 0)
         return 0;
-    EXPECT_TRUE(PumpUntil([&manager] { return !manager.IsWorkerRunning(); }, 120000));
-    HANDLE hThread = manager.GetWorkerThread();
-    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
-    PumpPending();
+    EXPECT_TRUE(WaitForWorkerEnd(manager));
     UINT nFinal = 0;
     for (const auto& r : window.Records()) {
         if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9))

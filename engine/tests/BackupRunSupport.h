@@ -32,6 +32,10 @@ struct JobRun
 // thread has ended. The hook runs while each message is handled (a sent one still waits for it).
 JobRun RunBackup(CBackupManger& manager, const std::function<void(CMessageRecorder::Record&)>& hook = nullptr);
 
+// Handles messages until the manager's worker has ended and its thread is gone, then the messages
+// still queued: FALSE when the worker did not end in time.
+BOOL WaitForWorkerEnd(CBackupManger& manager);
+
 // Starts the restore of the opened backup on the manager, handling its messages as the progress
 // page does until the worker's thread has ended: the final status (6 or 9; 0 when none came).
 UINT RunRestoreToEnd(CBackupManger& manager);

@@ -10,6 +10,7 @@
 #include "engine/CategoryRecord.h"
 #include "engine/JobControl.h"
 #include "engine/TrailerCheck.h"
+#include "engine/tests/BackupRunSupport.h"
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
 #include "foundation/AppPaths.h"
@@ -279,10 +280,7 @@ TEST_F(RestoreTargetMailRun, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
     m_manager.WriteRestoreReport(layout.Root().c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
     CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
     ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
-    EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
-    HANDLE hThread = m_manager.GetWorkerThread();
-    EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
-    PumpPending();
+    EXPECT_TRUE(EngineTest::WaitForWorkerEnd(m_manager));
     UINT nFinal = 0;
     LPARAM nFinalValue = -1;
     for (const auto& r : window.Records()) {

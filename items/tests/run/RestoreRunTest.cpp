@@ -323,12 +323,8 @@ protected:
             }
         };
         run.nStart = m_manager.StartRestore(window.GetHwnd());
-        if (run.nStart == 0) {
-            run.bEnded = PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000) != FALSE;
-            HANDLE hThread = m_manager.GetWorkerThread();
-            EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
-            PumpPending();
-        }
+        if (run.nStart == 0)
+            run.bEnded = EngineTest::WaitForWorkerEnd(m_manager) != FALSE;
         run.records = window.Records();
         for (const auto& r : run.records) {
             if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9)) {
@@ -356,12 +352,8 @@ protected:
         };
         run.nStart = m_manager.StartValidate(window.GetHwnd(), m_strBackupPath,
                                              form.nStorage == CProjectData::storageOneFile ? 1 : 0, 1);
-        if (run.nStart == 0) {
-            run.bEnded = PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000) != FALSE;
-            HANDLE hThread = m_manager.GetWorkerThread();
-            EXPECT_TRUE(hThread == nullptr || PumpUntilSignaled(hThread, 20000));
-            PumpPending();
-        }
+        if (run.nStart == 0)
+            run.bEnded = EngineTest::WaitForWorkerEnd(m_manager) != FALSE;
         run.records = window.Records();
         for (const auto& r : run.records) {
             if (r.nMessage == WM_JOB_STATUS && (r.wParam == 16 || r.wParam == 17)) {
@@ -766,9 +758,8 @@ TEST_P(RestorePasswordTest, AnUnattendedRestoreTakesTheJobsPasswordAndShowsNoWin
         }
         m_manager.SetItem(CBackupManger::slotMyFiles, &page);
         ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
-        EXPECT_TRUE(PumpUntil([this] { return !m_manager.IsWorkerRunning(); }, 120000));
-        EXPECT_TRUE(PumpUntilSignaled(m_manager.GetWorkerThread(), 20000));
-        PumpPending();
+        EXPECT_TRUE(m_manager.GetWorkerThread() != nullptr);
+        EXPECT_TRUE(EngineTest::WaitForWorkerEnd(m_manager));
         m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
         EXPECT_EQ(0, restoreWindows.Count());
         EXPECT_EQ(0, m_manager.GetRestoreFailures());
