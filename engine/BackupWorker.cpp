@@ -90,6 +90,14 @@ void CBackupWorker::ReportLine(LPCSTR pszLine)
     Engine().m_report.AddLine(pszLine);
 }
 
+void CBackupWorker::ReportCount(UINT nStringId, int nCount)
+{
+    CString strCount, strLine;
+    strCount.Format("%d", nCount);
+    AfxFormatString1(strLine, nStringId, strCount);
+    ReportLine(strLine);
+}
+
 void CBackupWorker::ReportFormatted(UINT nStringId, LPCSTR pszValue)
 {
     CString strFormat, strLine;

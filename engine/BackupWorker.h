@@ -50,6 +50,8 @@ protected:
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
+    // The UI string with the count as its "%1".
+    void ReportCount(UINT nStringId, int nCount);
     // Status 12 (path), 13 and 1 (its number from 1) of the file about to be added.
     void AnnounceFile(int nNumber, const CAddInfo& file);
     // A file that could not be added: one report line, counted, and its bytes counted as done

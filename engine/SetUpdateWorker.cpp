@@ -42,14 +42,6 @@ std::string CSetUpdateWorker::Key(const CString& strName)
     return (LPCSTR)strUpper;
 }
 
-void CSetUpdateWorker::ReportCount(UINT nStringId, int nCount)
-{
-    CString strCount, strLine;
-    strCount.Format("%d", nCount);
-    AfxFormatString1(strLine, nStringId, strCount);
-    ReportLine(strLine);
-}
-
 BOOL CSetUpdateWorker::OpenSetForUpdate()
 {
     CCurrentJob& project = Project();

@@ -34,7 +34,6 @@ private:
     BOOL CopyWhole(const CAddInfo& file, const CString& strName);
     void DeleteStaleCopies();
     BOOL WriteCatalog();
-    void ReportCount(UINT nStringId, int nCount);
     // The upper-case stored name, as the set of seen names keeps it.
     static std::string Key(const CString& strName);
 

@@ -305,14 +305,6 @@ BOOL CUpdateWorker::CloseWithTrailer()
     return TRUE;
 }
 
-void CUpdateWorker::ReportCount(UINT nStringId, int nCount)
-{
-    CString strCount, strLine;
-    strCount.Format("%d", nCount);
-    AfxFormatString1(strLine, nStringId, strCount);
-    ReportLine(strLine);
-}
-
 void CUpdateWorker::UndoFailedBackup()
 {
     CloseWithTrailer();

@@ -41,7 +41,6 @@ private:
     BOOL DeleteStaleEntries();
     // Closes the archive and appends the trailer again. FALSE when that fails.
     BOOL CloseWithTrailer();
-    void ReportCount(UINT nStringId, int nCount);
 
     BOOL m_bSynchronise;
     std::vector<BYTE> m_seen;
