@@ -74,6 +74,14 @@ BOOL CBackupItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
                         [this](CArchive& ar) { SerializeOwnedArray(ar, m_backupList, RUNTIME_CLASS(CAddInfo)); });
 }
 
+int CBackupItem::SaveGathered(CString* pDataFile)
+{
+    SaveList(m_strDataFile, TRUE);
+    if (pDataFile != nullptr)
+        *pDataFile = m_strDataFile;
+    return itemOk;
+}
+
 BOOL CBackupItem::SaveListWith(LPCSTR pszFileName, BOOL bToManager, const std::function<void(CArchive&)>& write)
 {
     CItemJobHost& host = GetItemJobHost();
@@ -292,7 +300,7 @@ int CBackupItem::CheckReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostTo
     return nCheck == fileSkip ? itemSkipFile : itemCancel;
 }
 
-CAddInfo* CBackupItem::AddFileRecord(LPCSTR pszPath, const CFileStatus& status)
+CAddInfo* CBackupItem::AppendFileRecord(LPCSTR pszPath, const CFileStatus& status)
 {
     CAddInfo* pRecord = new CAddInfo;
     pRecord->m_strPath = pszPath;

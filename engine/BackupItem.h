@@ -35,6 +35,9 @@ public:
     // a record of the file itself first in this item's list or, with bToManager, in the backup
     // manager's. FALSE when the file cannot be written.
     virtual BOOL SaveList(LPCSTR pszFileName, BOOL bToManager);
+    // The end of an item's gathering: the backup list saved as the item's data file, whose record
+    // goes to the manager's list and whose name to pDataFile when given. itemOk.
+    int SaveGathered(CString* pDataFile);
     // Appends the records of the item data file at the path to the backup list. FALSE when the
     // file cannot be opened or read; what was read before a failure is dropped.
     virtual BOOL LoadList(LPCSTR pszPath);
@@ -82,7 +85,7 @@ public:
     int CheckReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog);
     // Appends to the backup list, which owns it, a record of the checked file (path, folder flag,
     // size) and gives it back for the caller's further fields.
-    CAddInfo* AddFileRecord(LPCSTR pszPath, const CFileStatus& status);
+    CAddInfo* AppendFileRecord(LPCSTR pszPath, const CFileStatus& status);
 
     // A zeroed block the base keeps and frees with ClearData; no destructor runs on it.
     void* AddAuxRecord(size_t nBytes);

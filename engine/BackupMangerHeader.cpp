@@ -35,7 +35,7 @@ int CBackupManger::AddCatalogFile(LPCSTR pszPath)
     CFileStatus status;
     int nResult = CheckReadable(pszPath, status, FALSE);
     if (nResult == itemOk)
-        AddFileRecord(pszPath, status);
+        AppendFileRecord(pszPath, status);
     return nResult;
 }
 

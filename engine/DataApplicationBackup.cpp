@@ -75,7 +75,7 @@ int CDataApplicationObject::AddProgramFile(LPCSTR pszPath, LPCSTR pszEntryPart, 
     if (nResult != itemOk)
         return nResult;
     static const char* const s_kindFolders[] = {"Files\\", "Reg\\", "AFile\\", "AFolder\\"};
-    CAddInfo* pRecord = AddFileRecord(pszPath, status);
+    CAddInfo* pRecord = AppendFileRecord(pszPath, status);
     pRecord->m_nEntryKind = (DWORD)nKind;
     pRecord->m_strEntryName = GetEntryPrefix() + s_kindFolders[nKind == 49 ? 2 : nKind - 44] + pszEntryPart;
     return itemOk;

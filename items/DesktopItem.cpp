@@ -164,10 +164,7 @@ int CDesktopItem::BackupChecked(CString* pDataFile)
         if (AddFile(m_arrPaths[nIndex], itemCode, hRow) == itemCancel)
             return itemCancel;
     }
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CDesktopItem::AddFile(LPCSTR pszPath, int nCode, HTREEITEM hRow)

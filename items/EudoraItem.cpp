@@ -329,10 +329,7 @@ int CEudoraItem::BackupChecked(CString* pDataFile)
     });
     if (nResult != itemOk)
         return nResult;
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 BOOL CEudoraItem::SaveSelection()

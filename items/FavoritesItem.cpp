@@ -85,10 +85,7 @@ int CFavoritesItem::Backup(CString* pDataFile)
         if (AddCheckedFile(*this, strPath, 0, strStored, strSelection) == itemCancel)
             return itemCancel;
     }
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CFavoritesItem::LoadRestoreData()

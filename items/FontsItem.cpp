@@ -141,10 +141,7 @@ int CFontsItem::Backup(CString* pDataFile)
             itemCancel)
             return itemCancel;
     }
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CFontsItem::BuildRestoreList()

@@ -87,10 +87,7 @@ int CIESettingsItem::Backup(CString* pDataFile)
         if (nResult != itemOk)
             return nResult;
     }
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CIESettingsItem::BackupSettings()

@@ -16,7 +16,7 @@ int AddCheckedFile(CBackupItem& item, LPCSTR pszPath, int nCode, LPCSTR pszStore
     int nResult = item.CheckReadable(pszPath, status, TRUE);
     if (nResult != itemOk)
         return nResult;
-    CAddInfo* pRecord = item.AddFileRecord(pszPath, status);
+    CAddInfo* pRecord = item.AppendFileRecord(pszPath, status);
     pRecord->m_strEntryName = pszStoredName;
     pRecord->m_strTreePath = pszText;
     pRecord->m_nEntryKind = (DWORD)nCode;

@@ -258,8 +258,7 @@ int CMsnItem::Backup(CCheckListRows* pList)
         if (nResult == itemCancel)
             return itemCancel;
     }
-    SaveList(m_strDataFile, TRUE);
-    return itemOk;
+    return SaveGathered(nullptr);
 }
 
 int CMsnItem::BuildRestoreList()

@@ -249,10 +249,7 @@ int COEData::BackupChecked(CString* pDataFile)
         return itemAbortScan;
     if (!m_strFoldersPath.IsEmpty() && AddStoreFile(m_strFoldersPath, nullptr) == itemCancel)
         return itemCancel;
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 BOOL COEData::SaveSelection()

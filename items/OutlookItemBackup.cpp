@@ -73,10 +73,7 @@ int COutlookItem::Backup(CString* pDataFile)
         if (nResult == itemCancel)
             return itemCancel;
     }
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int COutlookItem::AddRegistryExport(LPCSTR pszFileName, LPCSTR pszKey, int nCode, HTREEITEM hRow)

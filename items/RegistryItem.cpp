@@ -52,10 +52,7 @@ int CRegistryItem::Backup(CString* pDataFile)
     }
     if (cancel.IsSet())
         return itemAbortScan;
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CRegistryItem::AddFile(LPCSTR pszPath, int nCode, LPCSTR pszText)

@@ -47,10 +47,7 @@ int CWabItem::Backup(CString* pDataFile)
         return itemOk;
     if (nResult != itemOk)
         return nResult;
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CWabItem::FillRestorePage()

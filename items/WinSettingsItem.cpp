@@ -50,10 +50,7 @@ int CWinSettingsItem::Backup(CString* pDataFile)
         if (nResult != itemOk)
             return nResult;
     }
-    SaveList(m_strDataFile, TRUE);
-    if (pDataFile != nullptr)
-        *pDataFile = m_strDataFile;
-    return itemOk;
+    return SaveGathered(pDataFile);
 }
 
 int CWinSettingsItem::BackupGroup(const WinSettingsGroup& group)
