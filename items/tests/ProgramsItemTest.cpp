@@ -137,6 +137,14 @@ TEST_F(ProgramsItemTest, TheStoredSelectionKeepsUncheckedProgramsUnchecked)
     ASSERT_TRUE(m_item.SaveProgramSelection());
     m_item.FillProgramList(&m_rows, FALSE);
     EXPECT_EQ(1, m_rows.m_rows[0].nCheck);
+    // A save that cannot be written keeps the choice saved before.
+    CString strInTheWay = GetProjectFolderPath("programs.xsel.new");
+    ASSERT_TRUE(::CreateDirectoryA(strInTheWay, nullptr));
+    m_rows.SetCheckState(0, 2);
+    EXPECT_FALSE(m_item.SaveProgramSelection());
+    ::RemoveDirectoryA(strInTheWay);
+    m_item.FillProgramList(&m_rows, FALSE);
+    EXPECT_EQ(1, m_rows.m_rows[0].nCheck);
 }
 
 TEST_F(ProgramsItemTest, AJobOfMyFilesAndTheProgramHoldsTheProgramUnderItsOwnName)
