@@ -96,8 +96,6 @@ private:
     CCDObject* EntryAt(int nNumber) const;
     BOOL WriteHeaderFile(const CString& strPath);
     void Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName);
-    // Loading must not leave one entry in two volumes: the second place is dropped and refused.
-    void CheckDistinctEntries();
     // The name map's pairs in a hash index of their own: a backup holds tens of thousands of
     // names, and the map's 17 buckets (which fix the order of indexq.zdx) are long chains.
     void MapName(const CString& strName, int nNumber);

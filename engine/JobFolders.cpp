@@ -1,6 +1,7 @@
 #include "engine/JobFolders.h"
 
 #include "classlib/ShellLink.h"
+#include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "foundation/AppPaths.h"
@@ -88,8 +89,14 @@ BOOL SelectJob(LPCSTR pszName)
     if (job.m_strName == pszName)
         return TRUE;
     if (JobFolderExists(pszName)) {
-        if (!job.Load(GetAppDataProductFolder(pszName)))
+        // A damaged project file: the job stays as it was, and the caller says the job failed.
+        try {
+            if (!job.Load(GetAppDataProductFolder(pszName)))
+                return FALSE;
+        } catch (CException* e) {
+            LogPrintf("The job %s is not loaded : %s", pszName, (LPCSTR)TakeExceptionMessage(e));
             return FALSE;
+        }
         job.SetNewJob(FALSE);
     } else {
         job.ResetToDefaults();

@@ -25,7 +25,8 @@ BOOL JobFolderExists(LPCSTR pszName);
 // Saves the current job into its folder, made when missing.
 BOOL SaveCurrentJob();
 // Makes the named job current: the stored one, or a fresh default job for a name without folder.
-// Selecting the current name does nothing. FALSE when the stored job cannot be loaded.
+// Selecting the current name does nothing. FALSE when the stored job cannot be loaded: the
+// current job is then unchanged, and a damaged project file's reason is in the run log.
 BOOL SelectJob(LPCSTR pszName);
 // Moves a job's folder to a new name and renames the job inside it. FALSE when the new name's
 // folder exists or the move fails; TRUE when there is nothing to move.

@@ -8,7 +8,10 @@
 #include "mfc/Archive.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/File.h"
+#include "mfc/OwnedObjectReader.h"
 #include "mfc/PromptLayer.h"
+
+#include <memory>
 
 IMPLEMENT_SERIAL(CProjectData, CObject, VERSIONABLE_SCHEMA | CProjectData::currentSchema)
 
@@ -251,25 +254,16 @@ void CProjectData::ReadSchema3Tail(CArchive& ar)
     for (DWORD i = 0; i < nCount; ++i) {
         CString strKey;
         ar >> strKey;
-        CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CWildCardFolder));
-        if (pObject == nullptr)
+        std::unique_ptr<CObject> pFolder(COwnedObjectReader::ReadOne(ar, RUNTIME_CLASS(CWildCardFolder), TRUE));
+        if (pFolder == nullptr)
             continue;
-        CWildCardFolder* pFolder = static_cast<CWildCardFolder*>(pObject);
-        // A back-reference hands out an object the map holds already: keep a copy of it.
-        POSITION pos = m_mapWildCardFolders.GetStartPosition();
-        while (pos != nullptr) {
-            CString strOther;
-            CObject* pOther = nullptr;
-            m_mapWildCardFolders.GetNextAssoc(pos, strOther, pOther);
-            if (pOther == pFolder) {
-                pFolder = new CWildCardFolder(*pFolder);
-                break;
-            }
-        }
+        // A key stored twice: the later record holds.
         CObject* pOld = nullptr;
-        if (m_mapWildCardFolders.Lookup(strKey, pOld) && pOld != pFolder)
+        BOOL bStoredBefore = m_mapWildCardFolders.Lookup(strKey, pOld);
+        m_mapWildCardFolders.SetAt(strKey, pFolder.get());
+        pFolder.release();
+        if (bStoredBefore)
             delete pOld;
-        m_mapWildCardFolders.SetAt(strKey, pFolder);
     }
 }
 
