@@ -254,9 +254,7 @@ void CProjectData::ReadSchema3Tail(CArchive& ar)
     for (DWORD i = 0; i < nCount; ++i) {
         CString strKey;
         ar >> strKey;
-        std::unique_ptr<CObject> pFolder(COwnedObjectReader::ReadOne(ar, RUNTIME_CLASS(CWildCardFolder), TRUE));
-        if (pFolder == nullptr)
-            continue;
+        std::unique_ptr<CObject> pFolder(COwnedObjectReader::ReadOne(ar, RUNTIME_CLASS(CWildCardFolder)));
         // A key stored twice: the later record holds.
         CObject* pOld = nullptr;
         BOOL bStoredBefore = m_mapWildCardFolders.Lookup(strKey, pOld);

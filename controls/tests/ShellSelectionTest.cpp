@@ -9,6 +9,7 @@
 #include "mfc/Archive.h"
 #include "mfc/File.h"
 #include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/ReaderChecks.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
@@ -329,6 +330,63 @@ TEST_F(ShellSelectionTest, EveryPrefixOfASoundFileIsRefusedAndChangesNoState)
     }
     EXPECT_EQ(sound.size() - 1, prompts.Logged().size());
     EXPECT_EQ(before, m_host.Describe());
+}
+
+// Files the list saved, then damaged as a crafted or broken file would be.
+class StoredSelectionTest : public ShellSelectionTest
+{
+protected:
+    // Alpha listed with one file ticked, Beta whole without being listed, Gamma ticked.
+    StoredStream Saved()
+    {
+        TickSome();
+        m_host.m_tree.CheckItem(m_host.Child(nullptr, "Gamma"), CItemsTreeWnd::CHECK);
+        return StoreAndRecord([&]() { SavedFile("saved.zbs"); }, [&]() { return m_files.ReadBytes("saved.zbs"); });
+    }
+
+    // Through the list as the shell tree's Open reads a .zbs file, or through the tree's window
+    // as My Files reads the job's Shell.xsel.
+    StreamReader Reader(const char* pszName, bool bThroughWindow)
+    {
+        std::string path = m_files.PathOf(pszName);
+        StreamReader reader;
+        reader.load = [this, path, bThroughWindow](const std::string& bytes) {
+            if (!WriteWholeFile(path, bytes))
+                return false;
+            return bThroughWindow ? CShellSelectionList::LoadTreeWindow(m_host.m_tree.GetSafeHwnd(), path.c_str()) != FALSE
+                                  : CShellSelectionList(&m_host.m_tree).Load(path.c_str()) != FALSE;
+        };
+        reader.state = [this]() { return m_host.Describe(); };
+        return reader;
+    }
+};
+
+TEST_F(StoredSelectionTest, RecordsNamedTwiceOrCutAreRefusedWithTheTreeAsItWas)
+{
+    StoredStream saved = Saved();
+    ASSERT_EQ(3u, saved.Records().size());
+    // Questions are counted, not kept: the allocation tracker sees only what the reader keeps.
+    UnattendedPrompts prompts(UnattendedPrompts::countOnly);
+    for (bool bThroughWindow : {false, true}) {
+        SCOPED_TRACE(bThroughWindow ? "Shell.xsel" : ".zbs");
+        size_t nToldBefore = prompts.Count();
+        ExpectDamagedCopiesRefused(saved, Reader(bThroughWindow ? "Shell.xsel" : "in.zbs", bThroughWindow));
+        // Each refusal is told.
+        EXPECT_EQ(DamagedCopies(saved).size(), prompts.Count() - nToldBefore);
+    }
+}
+
+TEST_F(StoredSelectionTest, MutatedFilesAreRefusedOrLoadedWithoutAFault)
+{
+    StoredStream saved = Saved();
+    UnattendedPrompts prompts(UnattendedPrompts::countOnly);
+    // A list without a tree reads and owns its records alone: the run stays short.
+    StreamReader reader;
+    reader.load = [this](const std::string& bytes) {
+        return m_files.WriteBytes("mutated.zbs", bytes) &&
+               CShellSelectionList(nullptr).Load(m_files.PathOf("mutated.zbs").c_str());
+    };
+    ExpectMutationsRefusedOrLoaded(saved, reader, 7101, 2000);
 }
 
 // The second process of the test below: this program again, run with only this test, which then

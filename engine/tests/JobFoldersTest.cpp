@@ -8,6 +8,7 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Globals.h"
 #include "foundation/OwnedObArray.h"
+#include "foundation/tests/RunLogCapture.h"
 #include "mfc/testkit/PromptScript.h"
 #include "resources/ResourceIds.h"
 
@@ -123,6 +124,20 @@ TEST_F(JobFolders, NameWithoutFolderGivesAFreshDefaultJob)
     EXPECT_TRUE(job.IsNewJob());
     EXPECT_EQ(Text(IDS_PROJECT_DEFAULT_NAME), job.m_strName);
     EXPECT_TRUE(job.m_mapWildCardFolders.IsEmpty());
+}
+
+TEST_F(JobFolders, ADamagedJobFileIsNotSelectedAndTheReasonGoesToTheRunLog)
+{
+    MakeJob("Daily", "C:\\Daily");
+    MakeJob("Weekly", "C:\\Weekly");
+    std::string bytes = ReadWholeFile(JobFile("Daily", "ProjectData.xdat"));
+    ASSERT_TRUE(WriteWholeFile(JobFile("Daily", "ProjectData.xdat"), bytes.substr(0, bytes.size() / 2)));
+    CCurrentJob& job = GetCurrentJob();
+    RunLogCapture log;
+    EXPECT_FALSE(SelectJob("Daily"));
+    EXPECT_EQ(CString("Weekly"), job.m_strName);
+    EXPECT_EQ(std::vector<CString>{"C:\\Weekly"}, Keys(job.m_mapWildCardFolders));
+    EXPECT_TRUE(log.Contains("The job Daily is not loaded : ")) << log.Text();
 }
 
 TEST_F(JobFolders, JobListHoldsFoldersOnly)

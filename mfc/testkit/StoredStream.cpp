@@ -79,12 +79,16 @@ std::vector<DamagedStream> DamagedCopies(const StoredStream& stream)
     const std::string& bytes = stream.bytes;
     size_t nMiddle = records.size() / 2;
 
+    // Each to the first record of its own class, which an owner of the same records holds.
     std::set<size_t> later = {1, nMiddle, records.size() - 1};
     for (size_t k : later) {
         if (k == 0 || k >= records.size())
             continue;
-        copies.push_back({"record " + std::to_string(k) + " refers back to the first",
-                          Replaced(bytes, records[k], BackReference(first.nNumber))});
+        size_t nEarlier = 0;
+        while (nEarlier + 1 < k && records[nEarlier].pClass != records[k].pClass)
+            ++nEarlier;
+        copies.push_back({"record " + std::to_string(k) + " refers back to record " + std::to_string(nEarlier),
+                          Replaced(bytes, records[k], BackReference(records[nEarlier].nNumber))});
     }
     copies.push_back({"the first record refers to an object not read yet",
                       Replaced(bytes, first, BackReference(first.nNumber))});

@@ -3,8 +3,8 @@
 // the tests of readers that own the objects they read.
 //
 // The damaged copies of a table test (DamagedCopies) work on the records, the objects stored at
-// the top level of the stream: a record replaced by a back-reference to the first one (the
-// second, a middle and the last), the first replaced by a reference to an object not read yet,
+// the top level of the stream: a record replaced by a back-reference to the first record of its
+// class (the second, a middle and the last), the first replaced by a reference to an object not read yet,
 // a class tag naming an object, an object tag naming a class, a null in place of a record, and
 // the stream cut at every object's start and end. A StreamMutator makes seeded random copies
 // (bits flipped, 16- and 32-bit fields set to edge values, cuts, bytes inserted and deleted,
