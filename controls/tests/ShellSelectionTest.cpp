@@ -87,6 +87,26 @@ size_t ItemBytes(const std::string& list)
     return n;
 }
 
+// The shell's id lists carry the times of their folders, the time of last access too, which a
+// read may move on between two saves. Written and made 31 May 2024 12:00:00 UTC, last accessed
+// 30 December 2099: an access time after the others and not yet a day old is left alone.
+bool SetFixedTimes(const std::string& path)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    auto fileTime = [](ULONGLONG nUnixTime) {
+        ULONGLONG nTicks = nUnixTime * 10000000ULL + 116444736000000000ULL;
+        return FILETIME{(DWORD)nTicks, (DWORD)(nTicks >> 32)};
+    };
+    FILETIME written = fileTime(1717156800ULL);
+    FILETIME accessed = fileTime(4102272000ULL);
+    BOOL bSet = ::SetFileTime(h, &written, &accessed, &written);
+    ::CloseHandle(h);
+    return bSet != FALSE;
+}
+
 class ShellSelectionTest : public ::testing::Test
 {
 protected:
@@ -97,6 +117,9 @@ protected:
         for (const char* pszFile : {"Alpha\\a1.txt", "Alpha\\A2.txt", "Alpha\\Deep\\d.txt", "Beta\\b.txt",
                                     "Beta\\Inner\\i.txt", "Gamma\\g.txt"})
             ASSERT_TRUE(m_folder.WriteBytes(pszFile, "x"));
+        for (const char* pszEntry : {"", "Alpha", "Alpha\\Deep", "Beta", "Beta\\Inner", "Gamma", "Alpha\\a1.txt",
+                                     "Alpha\\A2.txt", "Alpha\\Deep\\d.txt", "Beta\\b.txt", "Beta\\Inner\\i.txt", "Gamma\\g.txt"})
+            ASSERT_TRUE(SetFixedTimes(*pszEntry != '\0' ? m_folder.PathOf(pszEntry) : m_folder.Path()));
         ASSERT_TRUE(m_host.Create());
         ASSERT_TRUE(m_host.FillFrom(m_folder.Path()));
     }
