@@ -97,7 +97,7 @@ public:
     CString PredictFileNameInZip(LPCSTR lpszFilePath, bool bFullPath, int iWhat = prAuto) const;
     // The disk path an extraction would write. The stored name cannot leave the target folder:
     // ".", ".." and empty components and leading separators are dropped, and a name holding ":"
-    // gives the empty string.
+    // or a device name in any component (zip/DeviceName.h) gives the empty string.
     CString PredictExtractedFileName(LPCSTR lpszFileNameInZip, LPCSTR lpszPath, bool bFullPath,
                                      LPCSTR lpszNewName = nullptr) const;
     int WillBeDuplicated(LPCSTR lpszFilePath, bool bFullPath, bool bFileNameOnly = false, int iWhat = prAuto);
