@@ -8,6 +8,7 @@
 #include "engine/ReportFiles.h"
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
+#include "zip/DeviceName.h"
 #include "zip/ZipException.h"
 
 #include <algorithm>
@@ -228,6 +229,12 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         }
         if (nPiece == 0) {
             m_job.PostStatus(5, (LPARAM)(LPCSTR)record.m_strTargetPath);
+            // A device in the target (its folder included) would swallow the data.
+            if (HasDeviceName(strTarget)) {
+                LogPrintf("Refused to restore %s : the name is a device name", (LPCSTR)strTarget);
+                ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
+                return fileFailed;
+            }
             // One question to the file system per file: a missing target (the usual case) needs
             // no preparation, and the extraction makes its folder.
             BOOL bInTheWay = ::GetFileAttributesA(strTarget) != INVALID_FILE_ATTRIBUTES;
