@@ -17,6 +17,26 @@ bool CZipFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow)
     return false;
 }
 
+CZipFile::~CZipFile()
+{
+    // A handle taken by CreateNew is this object's to close.
+    if (!IsClosed())
+        m_file.Abort();
+}
+
+bool CZipFile::CreateNew(LPCSTR lpszFileName, DWORD& dwError)
+{
+    Close();
+    HANDLE h = ::CreateFileA(lpszFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+    dwError = h == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    m_file.m_hFile = h;
+    m_file.SetFilePath(lpszFileName);
+    return true;
+}
+
 void CZipFile::Close()
 {
     if (!IsClosed())

@@ -10,8 +10,13 @@ public:
     CZipFile() = default;
     CZipFile(LPCSTR lpszFileName, UINT nOpenFlags);   // throws CFileException
 
+    ~CZipFile() override;
+
     // bThrow: a failure throws the CFileException that describes it; otherwise false.
     bool Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow) override;
+    // Creates the file for writing (others may read it) only when nothing has its name; false
+    // with the system's error otherwise (ERROR_FILE_EXISTS when a file is in the way).
+    bool CreateNew(LPCSTR lpszFileName, DWORD& dwError);
     void Close() override;
     void Flush() override { m_file.Flush(); }
     DWORD GetPosition() const override { return (DWORD)m_file.GetPosition(); }
