@@ -308,6 +308,14 @@ void CBackupItem::LeaveOutTooLarge(LPCSTR pszPath)
     GetItemJobHost().FileLeftOut(pszPath, "it is 4 GB or larger, more than a backup can hold");
 }
 
+void CBackupItem::LeaveOutUnnamed(LPCSTR pszPath)
+{
+    // "?" stands for what the code page lacks; it is no character a name may hold.
+    GetItemJobHost().FileLeftOut(pszPath, strchr(pszPath, '?') != nullptr
+                                              ? "its name holds characters outside the system's code page"
+                                              : "its path is longer than the 259 characters a backup can name");
+}
+
 int CBackupItem::SkipReported(LPCSTR pszPath, int nAnswer, LPCSTR pszReason)
 {
     if (nAnswer == fileSkip)
@@ -338,10 +346,8 @@ int CBackupItem::CheckFileReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPo
         if (::GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES)
             return SkipReported(pszPath, ShowFileError(pszPath, itemReadError), "it cannot be read");
         // A file gone since it was chosen is skipped silently; one the ANSI calls cannot name is not.
-        if (strchr(pszPath, '?') != nullptr)
-            GetItemJobHost().FileLeftOut(pszPath, "its name holds characters outside the system's code page");
-        else if (strlen(pszPath) >= MAX_PATH)
-            GetItemJobHost().FileLeftOut(pszPath, "its path is longer than the 259 characters a backup can name");
+        if (strchr(pszPath, '?') != nullptr || strlen(pszPath) >= MAX_PATH)
+            LeaveOutUnnamed(pszPath);
         return fileSkip;
     }
     if ((status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) == 0) {

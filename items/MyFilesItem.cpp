@@ -128,9 +128,7 @@ int CMyFilesItem::AddWalkedFile(const CWideFolderWalk& walk)
     // when the worker opens it, which reports it when it cannot.
     if (!walk.AnsiPathFits()) {
         // Never through its short name: restored, the file would come back under another name.
-        GetItemJobHost().FileLeftOut(strPath, strPath.Find('?') >= 0
-                                                  ? "its name holds characters outside the system's code page"
-                                                  : "its path is longer than the 259 characters a backup can name");
+        LeaveOutUnnamed(strPath);
         return itemSkipFile;
     }
     if (walk.GetLength() > 0xFFFFFFFFull) {
