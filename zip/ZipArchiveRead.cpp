@@ -179,6 +179,7 @@ int CZipArchive::CloseFile(CZipFile& file)
 bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName, DWORD nBufSize,
                               DWORD uOwnSize)
 {
+    m_bTargetInTheWay = false;
     CZipFileHeader header;
     if (nBufSize == 0 || !GetFileInfo(header, uIndex))
         return false;
