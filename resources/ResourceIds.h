@@ -558,3 +558,8 @@
 #define IDS_IE_COOKIES_ROW 434
 #define IDS_IE_HISTORY_ROW 20401
 // ---- end of the Outlook, Address Book, Favorites, Desktop, Fonts and Internet Explorer block ----
+
+// ---- Backup run: files left out of a backup ----
+// The report's last line after a backup that left chosen files out (%1 their number).
+#define IDS_REPORT_BACKUP_LEFT_OUT 20901
+// ---- end of the files-left-out block ----
