@@ -563,3 +563,27 @@
 // The report's last line after a backup that left chosen files out (%1 their number).
 #define IDS_REPORT_BACKUP_LEFT_OUT 20901
 // ---- end of the files-left-out block ----
+
+// ---- Main dialog's pages: the page table and the placeholder page (Pentra) ----
+// The templates of the main container's pages, by index (pages not built yet stand as placeholders).
+#define IDD_PAGE_HOME 194
+#define IDD_PAGE_PROJECT_SETTINGS 154
+#define IDD_PAGE_MEDIA_TYPE 156
+#define IDD_PAGE_PROGRAMS 132
+#define IDD_PAGE_BACKUP_SETTINGS 135
+#define IDD_PAGE_BACKUP_PROGRESS 136
+#define IDD_PAGE_BACKUP_FOLDERS 142
+#define IDD_PAGE_RESTORE_INFO 151
+#define IDD_PAGE_RESTORE_ITEMS 152
+#define IDD_PAGE_RESTORE_FOLDERS 153
+#define IDD_PAGE_RESTORE_PROGRESS 175
+#define IDD_PAGE_BACKUP_APPS 248
+#define IDD_PAGE_RESTORE_APPS 251
+#define IDD_PAGE_EASY_SETTINGS 277
+// The placeholder page and its picture.
+#define IDD_PAGE_EMPTY 240
+#define IDB_PAGE_EMPTY 243
+// Captions of the main container's Next and Back buttons.
+#define IDS_WIZARD_NEXT 572
+#define IDS_WIZARD_BACK 573
+// ---- end of the main dialog's pages block ----
