@@ -583,6 +583,10 @@
 // The placeholder page and its picture.
 #define IDD_PAGE_EMPTY 240
 #define IDB_PAGE_EMPTY 243
+// The faces of the buttons that lead to the folders page (My Files) and the applications page
+// (Programs), on the data selection, folders and applications pages.
+#define IDB_TO_MYFILES 143
+#define IDB_TO_PROGRAMS 250
 // Captions of the main container's Next and Back buttons.
 #define IDS_WIZARD_NEXT 572
 #define IDS_WIZARD_BACK 573

@@ -466,6 +466,39 @@ def page_empty(x, y):
     return (255, 255, 255)
 
 
+def header_band(width, height, title, title_left, label=None):
+    """A page header: a band shading from pale blue at its top to a deeper blue at its bottom, a
+    line under it, the page's title in dark grey and, at its left, a label on the buttons' colour.
+    Every column right of the title's end is alike, so that the band can be tiled."""
+    def pixel(x, y):
+        if y == height - 1:
+            return PAGE_LINE
+        if label is not None and x < 106:
+            if text_pixel(label, 8, (height - 8) // 2, x, y):
+                return (255, 255, 255)
+            return blend(PAGE_FACE, (0x7A, 0x88, 0xA8), y / float(height))
+        if text_pixel(title, title_left, (height - 8) // 2, x, y):
+            return (0x37, 0x37, 0x37)
+        return blend((0xF7, 0xF9, 0xFF), (0xD2, 0xDC, 0xEE), y / float(height - 1))
+    return pixel
+
+
+def jump_button(width, height, label):
+    """The face of a button that leads to another page: the label and an arrow in white on the
+    buttons' colour, with rounded corners that show the band behind."""
+    def pixel(x, y):
+        corner = (x in (0, width - 1) and y in (0, height - 1))
+        if corner:
+            return blend((0xF7, 0xF9, 0xFF), (0xD2, 0xDC, 0xEE), y / 30.0)
+        left = (width - text_width(label + " >")) // 2
+        if text_pixel(label + " >", left, (height - 7) // 2, x, y):
+            return (255, 255, 255)
+        if x in (0, width - 1) or y in (0, height - 1):
+            return (0x4A, 0x58, 0x78)
+        return blend((0x78, 0x88, 0xAA), PAGE_FACE, y / float(height))
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -488,3 +521,6 @@ if __name__ == "__main__":
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
     bmp("PageEmpty.bmp", 217, 130, page_empty)
+    bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
+    bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
+    bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
