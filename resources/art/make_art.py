@@ -524,3 +524,4 @@ if __name__ == "__main__":
     bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
     bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
+    bmp("MediaHeader.bmp", 600, 31, header_band(600, 31, "Choose where the backup goes", 330, "Backup media"))
