@@ -642,6 +642,6 @@
 #define IDB_ABOUT_IMAGES 213
 // The title of the folder chooser when a caller gives none.
 #define IDS_BROWSE_FOLDER_TITLE 599
-// The folder tree's prompt for the file sought (%s).
+// The folder tree's prompt for the file sought (%1).
 #define IDS_TREE_SELECT_PROMPT 21400
 // ---- end of the small dialogs and the engine's dialogs ----
