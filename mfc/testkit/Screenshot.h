@@ -11,7 +11,8 @@
 CString ScreenshotFolder();
 
 // Brings the window to the top, lets it paint, and saves its pixels (frame and child controls
-// included) as <folder>\<lpszName>.png. The path written, or an empty text on failure.
+// included) as <folder>\<lpszName>.png. The path written, or an empty text on failure. Called on
+// the window's own thread: from another, its painting may still be under way.
 CString SaveScreenshot(HWND hWnd, LPCSTR lpszName);
 
 // The pixel at (x, y) of the window as SaveScreenshot sees it, relative to its top-left corner.

@@ -16,3 +16,11 @@ void CDlg1222::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_MAIL_FOLDER_SIZE, m_strSize);
     DDX_Text(pDX, IDC_MAIL_FOLDER_MESSAGES, m_nMessages);
 }
+
+BOOL CDlg1222::OnInitDialog()
+{
+    CSmallDialog::OnInitDialog();
+    // Nothing here is typed: the focus goes to OK, not into the first text.
+    GotoDlgCtrl(GetDlgItem(IDOK));
+    return FALSE;
+}

@@ -10,6 +10,8 @@ class CDlg1222 : public CSmallDialog
 public:
     explicit CDlg1222(CWnd* pParentWnd = nullptr);
 
+    BOOL OnInitDialog() override;
+
     CString m_strFolderName;
     CString m_strFileName;
     CString m_strPath;

@@ -28,5 +28,7 @@ BOOL CLinksDlg::OnInitDialog()
         m_linkMail.SetHyperLink("mailto:" + m_strMailAddress);
         m_linkMail.SetWindowText(m_strMailAddress);
     }
-    return TRUE;
+    // Nothing here is typed: the focus goes to OK, not into the first text.
+    GotoDlgCtrl(GetDlgItem(IDOK));
+    return FALSE;
 }

@@ -13,6 +13,15 @@ thread_local DialogWatch* t_pWatch = nullptr;
 thread_local HHOOK t_hHook = nullptr;
 thread_local HHOOK t_hShownHook = nullptr;
 
+// Sent to a window of a watched thread with the work to run there (lParam a RunRequest).
+const UINT kRunMessage = ::RegisterWindowMessageA("ZelvoTestRunOnWindowThread");
+
+struct RunRequest
+{
+    const std::function<void()>* pFn;
+    bool bRan;
+};
+
 bool IsDialogWindow(HWND hWnd)
 {
     char name[16] = "";
@@ -51,6 +60,13 @@ LRESULT CALLBACK DialogWatch::ShownProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
     DialogWatch* pWatch = t_pWatch;
     const CWPRETSTRUCT* pCall = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (pWatch != nullptr && nCode == HC_ACTION && pCall->message == kRunMessage && pCall->lParam != 0) {
+        RunRequest* pRequest = reinterpret_cast<RunRequest*>(pCall->lParam);
+        if (!pRequest->bRan) {
+            pRequest->bRan = true;
+            (*pRequest->pFn)();
+        }
+    }
     if (pWatch != nullptr && nCode == HC_ACTION && pCall->message == WM_WINDOWPOSCHANGED &&
         (reinterpret_cast<const WINDOWPOS*>(pCall->lParam)->flags & SWP_SHOWWINDOW) && IsDialogWindow(pCall->hwnd)) {
         std::lock_guard<std::mutex> guard(pWatch->m_lock);
@@ -128,10 +144,28 @@ INT_PTR RunDialog(const std::function<INT_PTR()>& showDialog, const std::functio
     return nResult;
 }
 
+BOOL RunOnWindowThread(HWND hWnd, const std::function<void()>& fn)
+{
+    if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId()) {
+        fn();
+        return TRUE;
+    }
+    RunRequest request = {&fn, false};
+    ::SendMessageA(hWnd, kRunMessage, 0, (LPARAM)&request);
+    EXPECT_TRUE(request.bRan) << "the window's thread has no dialog watch";
+    return request.bRan;
+}
+
+void Shoot(HWND hWnd, LPCSTR lpszName)
+{
+    RunOnWindowThread(hWnd, [&] { SaveScreenshot(hWnd, lpszName); });
+}
+
 bool ShowsAsDrawn(HWND hWnd)
 {
-    ::UpdateWindow(hWnd);
-    ::SendMessageA(hWnd, WM_NULL, 0, 0);
+    // Painted whole first, on its own thread.
+    RunOnWindowThread(hWnd, [hWnd] { ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME |
+                                                                                RDW_ALLCHILDREN | RDW_UPDATENOW); });
     RECT rect;
     ::GetWindowRect(hWnd, &rect);
     std::vector<COLORREF> shown = ScreenPixels(rect);

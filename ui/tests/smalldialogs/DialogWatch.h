@@ -45,5 +45,10 @@ private:
 // Returns showDialog's result.
 INT_PTR RunDialog(const std::function<INT_PTR()>& showDialog, const std::function<void(HWND)>& script);
 
+// Runs fn on the thread of hWnd (a thread with a DialogWatch) and waits for it: a window is painted
+// and captured whole only on its own thread. FALSE (the test fails) when that thread has no watch.
+BOOL RunOnWindowThread(HWND hWnd, const std::function<void()>& fn);
+// SaveScreenshot of the window, on its own thread.
+void Shoot(HWND hWnd, LPCSTR lpszName);
 // The screen shows the window as it drew itself: what a person sees of it, over its owner.
 bool ShowsAsDrawn(HWND hWnd);

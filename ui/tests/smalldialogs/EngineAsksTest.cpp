@@ -180,7 +180,7 @@ TEST_F(EngineAsksTest, ThePasswordOfAProtectedBackupIsTypedInItsWindow)
                 return;
             EXPECT_NE(std::string::npos, Text(hPassword, IDC_PASSWORD_TEXT).find("Nightly.zbm"));
             SetControlText(hPassword, IDC_PASSWORD_EDIT, "wrong");
-            SaveScreenshot(hPassword, "engine_155_password");
+            Shoot(hPassword, "engine_155_password");
             ClickButton(hPassword, IDOK);
             HWND hBox = watch.WaitForDialog(1);
             if (hBox == nullptr)
@@ -219,7 +219,7 @@ TEST_F(EngineAsksTest, AMissingVolumeOnARemovableDiskIsAskedForAndFoundWhereChos
         if (hPrompt == nullptr)
             return;
         EXPECT_NE(std::string::npos, Text(hPrompt, IDC_DISK_PROMPT_TEXT).find("Nightly.003"));
-        SaveScreenshot(hPrompt, "engine_333_disk_prompt");
+        Shoot(hPrompt, "engine_333_disk_prompt");
         // The disk is "back": the volume is still not there, so the prompt comes again.
         ClickButton(hPrompt, IDOK);
         HWND hAgain = watch.WaitForDialog(1);
@@ -232,7 +232,7 @@ TEST_F(EngineAsksTest, AMissingVolumeOnARemovableDiskIsAskedForAndFoundWhereChos
             return;
         EXPECT_NE(std::string::npos, Text(hTree, IDC_TREE_SELECT_TEXT).find("Nightly.003"));
         SelectTopFolder(hTree, IDC_TREE_SELECT_TREE, moved.m_strName);
-        SaveScreenshot(hTree, "engine_300_tree_select");
+        Shoot(hTree, "engine_300_tree_select");
         ClickButton(hTree, IDOK);
         // The disk prompt ends with the tree's folder, without its own OK.
         EXPECT_TRUE(watch.WaitGone(hAgain));
@@ -271,7 +271,7 @@ TEST_F(EngineAsksTest, FilesFromAMissingDriveAreRestoredWhereThePersonSays)
                                     EXPECT_FALSE(::IsWindowEnabled(TestControl(hDlg, IDOK)));
                                     SetControlText(hDlg, IDC_NEW_LOCATION_FOLDER, "C:\\Instead");
                                     EXPECT_TRUE(::IsWindowEnabled(TestControl(hDlg, IDOK)));
-                                    SaveScreenshot(hDlg, "engine_176_new_location");
+                                    Shoot(hDlg, "engine_176_new_location");
                                     ClickButton(hDlg, IDOK);
                                 });
     EXPECT_EQ(itemOk, nResult);
@@ -317,7 +317,7 @@ TEST_F(EngineAsksTest, AFileThatCannotBeReadIsRetriedSkippedOrStopsTheBackup)
                                         EXPECT_EQ("File is locked", Text(hDlg, IDC_FILE_ERROR_SHORT));
                                         EXPECT_EQ(path, Text(hDlg, IDC_FILE_ERROR_PATH));
                                         if (c.nButton == IDC_FILE_ERROR_RETRY)
-                                            SaveScreenshot(hDlg, "engine_147_file_error");
+                                            Shoot(hDlg, "engine_147_file_error");
                                         ClickButton(hDlg, c.nButton);
                                     });
         EXPECT_EQ(c.nResult, nResult) << c.nButton;
@@ -374,7 +374,7 @@ TEST_F(EngineAsksTest, TheWorkerWaitsForTheNextDiskOrDiscInTheInsertMediumWindow
             ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&awaited);
         } else {
             ::SendMessageA(hDlg, WM_TIMER, CInsertMediaDlg::kButtonsTimer, 0);
-            SaveScreenshot(hDlg, "engine_358_insert_disc");
+            Shoot(hDlg, "engine_358_insert_disc");
             ClickButton(hDlg, IDCANCEL);
         }
         EXPECT_TRUE(PumpUntilSignaled(pWorker->m_hThread));

@@ -67,7 +67,7 @@ TEST_F(InsertMediaDlgTest, WhileWaitingOnlyAMediumInTheAwaitedDriveEndsIt)
         EXPECT_EQ("Insert disk 2 of the backup.", std::string(GetControlText(hDlg, IDC_INSERT_MEDIA_TEXT)));
         EXPECT_FALSE(ButtonShown(hDlg, IDOK));
         EXPECT_FALSE(ButtonShown(hDlg, IDCANCEL));
-        SaveScreenshot(hDlg, "dialog_358_insert_medium_waiting");
+        Shoot(hDlg, "dialog_358_insert_medium_waiting");
         PortBroadcast port = Port();
         DEV_BROADCAST_VOLUME other = Volume('S', DBTF_MEDIA);
         DEV_BROADCAST_VOLUME newDrive = Volume('R', 0);
@@ -109,7 +109,7 @@ TEST_F(InsertMediaDlgTest, AfterTheWaitItsButtonsAnswer)
             EXPECT_TRUE(ButtonShown(hDlg, IDOK));
             EXPECT_TRUE(ButtonShown(hDlg, IDCANCEL));
             if (nButton == IDCANCEL)
-                SaveScreenshot(hDlg, "dialog_358_insert_medium_buttons");
+                Shoot(hDlg, "dialog_358_insert_medium_buttons");
             ClickButton(hDlg, nButton);
         });
         EXPECT_EQ(nButton, nResult);

@@ -71,14 +71,16 @@ HTREEITEM TreeChild(HWND hTree, HTREEITEM hParent, const char* pszText)
     return nullptr;
 }
 
-// A point of the client area in the coordinates ScreenshotPixel takes (the window's own).
+// A pixel of the client area as the window paints it (on its own thread).
 COLORREF ClientPixel(HWND hWnd, int x, int y)
 {
     RECT rectWindow;
     ::GetWindowRect(hWnd, &rectWindow);
     POINT pt = {x, y};
     ::ClientToScreen(hWnd, &pt);
-    return ScreenshotPixel(hWnd, pt.x - rectWindow.left, pt.y - rectWindow.top);
+    COLORREF clr = CLR_INVALID;
+    RunOnWindowThread(hWnd, [&] { clr = ScreenshotPixel(hWnd, pt.x - rectWindow.left, pt.y - rectWindow.top); });
+    return clr;
 }
 
 class SmallDialogsTest : public ::testing::Test
@@ -125,7 +127,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            EXPECT_EQ("Erasing the disc deletes everything on it.", Text(hDlg, IDC_NOTICE_TEXT));
                            EXPECT_FALSE(IsChecked(hDlg, IDC_NOTICE_DONT_SHOW));
                            Check(hDlg, IDC_NOTICE_DONT_SHOW);
-                           SaveScreenshot(hDlg, "dialog_334_notice");
+                           Shoot(hDlg, "dialog_334_notice");
                            ClickButton(hDlg, IDOK);
                        }));
              EXPECT_EQ(1, dlg.m_bDontShowAgain);
@@ -144,7 +146,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                                if (r.bCheck)
                                    Check(hDlg, IDC_VERIFY_DONT_ASK);
                                if (r.nButton == IDOK && !r.bCheck)
-                                   SaveScreenshot(hDlg, "dialog_202_verify");
+                                   Shoot(hDlg, "dialog_202_verify");
                                ClickButton(hDlg, r.nButton);
                            }));
                  EXPECT_EQ(r.nVerifyT, settings.m_nVerifyT) << r.bCheck << " " << r.nButton;
@@ -156,7 +158,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                  CExitDlg dlg;
                  EXPECT_EQ(nButton, RunDialog([&] { return dlg.DoModal(); }, [nButton](HWND hDlg) {
                                Check(hDlg, IDC_EXIT_DONT_ASK);
-                               SaveScreenshot(hDlg, "dialog_207_exit");
+                               Shoot(hDlg, "dialog_207_exit");
                                ClickButton(hDlg, nButton);
                            }));
                  EXPECT_EQ(nButton == IDOK ? 1 : 0, settings.m_nQuitb) << nButton;
@@ -169,7 +171,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            EXPECT_EQ("Type the password of Nightly.zbm:", Text(hDlg, IDC_PASSWORD_TEXT));
                            EXPECT_TRUE(::GetWindowLongA(TestControl(hDlg, IDC_PASSWORD_EDIT), GWL_STYLE) & ES_PASSWORD);
                            SetControlText(hDlg, IDC_PASSWORD_EDIT, "Open Sesame");
-                           SaveScreenshot(hDlg, "dialog_155_password");
+                           Shoot(hDlg, "dialog_155_password");
                            ClickButton(hDlg, IDOK);
                        }));
              EXPECT_STREQ("Open Sesame", dlg.m_strPassword);
@@ -180,7 +182,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
              EXPECT_EQ(IDOK, RunDialog([&] { return dlg.DoModal(); }, [](HWND hDlg) {
                            EXPECT_TRUE(IsChecked(hDlg, IDC_FILE_EXISTS_KEEP));
                            Check(hDlg, IDC_FILE_EXISTS_ALWAYS);
-                           SaveScreenshot(hDlg, "dialog_204_file_exists");
+                           Shoot(hDlg, "dialog_204_file_exists");
                            ClickButton(hDlg, IDOK);
                        }));
              EXPECT_EQ(2, settings.m_nResFileType);
@@ -190,7 +192,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                  CRestoreOptionsDlg dlg;
                  EXPECT_EQ(nButton, RunDialog([&] { return dlg.DoModal(); }, [nButton](HWND hDlg) {
                                if (nButton == IDOK)
-                                   SaveScreenshot(hDlg, "dialog_205_restore_options");
+                                   Shoot(hDlg, "dialog_205_restore_options");
                                ClickButton(hDlg, nButton);
                            }));
              }
@@ -207,7 +209,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                                EXPECT_EQ(in[i] != 0, IsChecked(hDlg, checks[i]) != FALSE) << i;
                                Check(hDlg, checks[i]);
                            }
-                           SaveScreenshot(hDlg, "dialog_263_schedule_options");
+                           Shoot(hDlg, "dialog_263_schedule_options");
                            ClickButton(hDlg, IDOK);
                        }));
              for (int i = 0; i < 5; ++i)
@@ -223,7 +225,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                                EXPECT_EQ(2, (int)::SendMessageA(hList, LB_GETCOUNT, 0, 0));
                                if (nPick >= 0) {
                                    ::SendMessageA(hList, LB_SETCURSEL, nPick, 0);
-                                   SaveScreenshot(hDlg, "dialog_365_msn_users");
+                                   Shoot(hDlg, "dialog_365_msn_users");
                                }
                                ClickButton(hDlg, IDOK);
                            }));
@@ -244,7 +246,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            EXPECT_EQ("Keeps its settings in the registry.", Text(hDlg, IDC_LINKS_NOTES));
                            EXPECT_EQ("http://tiny.example/editor", Text(hDlg, IDC_LINKS_WEB));
                            EXPECT_EQ("help@tiny.example", Text(hDlg, IDC_LINKS_MAIL));
-                           SaveScreenshot(hDlg, "dialog_350_links");
+                           Shoot(hDlg, "dialog_350_links");
                            for (int nID : {IDC_LINKS_WEB, IDC_LINKS_MAIL})
                                ::SendMessageA(TestControl(hDlg, nID), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
                            ClickButton(hDlg, IDOK);
@@ -267,7 +269,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            EXPECT_EQ("C:\\Mail\\Inbox.dbx", Text(hDlg, IDC_MAIL_FOLDER_PATH));
                            EXPECT_EQ("1.50 MB", Text(hDlg, IDC_MAIL_FOLDER_SIZE));
                            EXPECT_EQ("42", Text(hDlg, IDC_MAIL_FOLDER_MESSAGES));
-                           SaveScreenshot(hDlg, "dialog_1222_mail_folder");
+                           Shoot(hDlg, "dialog_1222_mail_folder");
                            ClickButton(hDlg, IDOK);
                        }));
          }},
@@ -275,7 +277,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
              SystemActionsRecorder actions;
              CAboutDlg dlg;
              EXPECT_EQ(IDOK, RunDialog([&] { return dlg.DoModal(); }, [](HWND hDlg) {
-                           SaveScreenshot(hDlg, "dialog_100_about");
+                           Shoot(hDlg, "dialog_100_about");
                            RECT client;
                            ::GetClientRect(hDlg, &client);
                            // The picture's band, blue-grey fading to white, and white below it.
@@ -334,7 +336,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            EXPECT_TRUE(::IsWindowVisible(hDlg));
                            SetControlText(hDlg, IDC_OUTPUT_KEEP, "12");
                            ::SendMessageA(TestControl(hDlg, IDC_OUTPUT_DATE_FORMAT), CB_SETCURSEL, 3, 0);
-                           SaveScreenshot(hDlg, "dialog_371_output_options");
+                           Shoot(hDlg, "dialog_371_output_options");
                            ClickButton(hDlg, IDOK);
                        }));
              EXPECT_EQ(3, job.m_nDateFormat);
@@ -377,7 +379,7 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            EXPECT_EQ(treeBefore.Width() + 80, treeAfter.Width());
                            EXPECT_EQ(treeBefore.Height() + 60, treeAfter.Height());
                            EXPECT_EQ(okBefore.TopLeft() + CSize(80, 60), okAfter.TopLeft());
-                           SaveScreenshot(hDlg, "dialog_338_registry_keys");
+                           Shoot(hDlg, "dialog_338_registry_keys");
                            ClickButton(hDlg, IDOK);
                        }));
              const std::vector<std::string> expected = {"HKEY_CURRENT_USER", "HKEY_CURRENT_USER\\Software"};
