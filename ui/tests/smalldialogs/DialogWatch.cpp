@@ -180,3 +180,31 @@ bool ShowsAsDrawn(HWND hWnd)
     }
     return nSame * 100 >= drawn.size() * 95 && nBlack * 5 < drawn.size();
 }
+
+HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText)
+{
+    HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
+                                                (LPARAM)hParent);
+    for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
+        char szText[MAX_PATH] = "";
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = hItem;
+        item.pszText = szText;
+        item.cchTextMax = sizeof(szText);
+        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
+        if (lstrcmpiA(szText, pszText) == 0)
+            return hItem;
+    }
+    return nullptr;
+}
+
+DEV_BROADCAST_VOLUME VolumeBroadcast(char cDrive, WORD wFlags)
+{
+    DEV_BROADCAST_VOLUME volume = {};
+    volume.dbcv_size = sizeof(volume);
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = 1u << (cDrive - 'A');
+    volume.dbcv_flags = wFlags;
+    return volume;
+}

@@ -1,11 +1,15 @@
 // DialogWatch: watches the dialogs (class #32770: the program's own and message boxes) that one
 // thread shows, in order, so that another thread can act on each as a person would. Made on
 // the thread to watch (a CBT hook of that thread); waited on from any thread. Also the driver of a
-// dialog run by the test's own thread: Run hands each dialog to a script on a second thread.
+// dialog run by the test's own thread: RunDialog hands it to a script on a second thread. And what
+// the scripts act with: work on a window's own thread, a tree's items, a medium's arrival.
 #pragma once
 
 #include "mfc/Afx.h"
 #include "mfc/testkit/TestWait.h"
+
+#include <commctrl.h>
+#include <dbt.h>
 
 #include <condition_variable>
 #include <functional>
@@ -52,3 +56,9 @@ BOOL RunOnWindowThread(HWND hWnd, const std::function<void()>& fn);
 void Shoot(HWND hWnd, LPCSTR lpszName);
 // The screen shows the window as it drew itself: what a person sees of it, over its owner.
 bool ShowsAsDrawn(HWND hWnd);
+
+// The item with that text among the children of hParent (the top level for NULL) of a tree of
+// any thread; NULL when there is none.
+HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText);
+// The broadcast of a medium arriving in the drive.
+DEV_BROADCAST_VOLUME VolumeBroadcast(char cDrive, WORD wFlags = DBTF_MEDIA);

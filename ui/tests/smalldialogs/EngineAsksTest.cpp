@@ -118,30 +118,9 @@ public:
 void SelectTopFolder(HWND hDlg, int nTreeId, const std::string& name)
 {
     HWND hTree = TestControl(hDlg, nTreeId);
-    HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-    for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
-        char szText[MAX_PATH] = "";
-        TVITEMA item = {};
-        item.mask = TVIF_TEXT;
-        item.hItem = hItem;
-        item.pszText = szText;
-        item.cchTextMax = sizeof(szText);
-        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
-        if (name == szText)
-            break;
-    }
+    HTREEITEM hItem = FindTreeItem(hTree, nullptr, name.c_str());
     ASSERT_NE(nullptr, hItem) << name << " is not in the tree";
     ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
-}
-
-DEV_BROADCAST_VOLUME Arrival(char cDrive)
-{
-    DEV_BROADCAST_VOLUME volume = {};
-    volume.dbcv_size = sizeof(volume);
-    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
-    volume.dbcv_unitmask = 1u << (cDrive - 'A');
-    volume.dbcv_flags = DBTF_MEDIA;
-    return volume;
 }
 
 class EngineAsksTest : public ::testing::Test
@@ -366,11 +345,11 @@ TEST_F(EngineAsksTest, TheWorkerWaitsForTheNextDiskOrDiscInTheInsertMediumWindow
         CString strText;
         strText.Format(LoadText(IDS_INSERT_MEDIUM), handler.m_uDiskNeeded);
         EXPECT_STREQ(strText, GetControlText(hDlg, IDC_INSERT_MEDIA_TEXT));
-        DEV_BROADCAST_VOLUME other = Arrival('T');
+        DEV_BROADCAST_VOLUME other = VolumeBroadcast('T');
         ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&other);
         EXPECT_TRUE(::IsWindow(hDlg));
         if (c.bGoesOn) {
-            DEV_BROADCAST_VOLUME awaited = Arrival(c.cDrive);
+            DEV_BROADCAST_VOLUME awaited = VolumeBroadcast(c.cDrive);
             ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&awaited);
         } else {
             ::SendMessageA(hDlg, WM_TIMER, CInsertMediaDlg::kButtonsTimer, 0);

@@ -15,17 +15,6 @@
 
 namespace {
 
-// A volume broadcast: unit mask and flags.
-DEV_BROADCAST_VOLUME Volume(char cDrive, WORD wFlags)
-{
-    DEV_BROADCAST_VOLUME volume = {};
-    volume.dbcv_size = sizeof(volume);
-    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
-    volume.dbcv_unitmask = 1u << (cDrive - 'A');
-    volume.dbcv_flags = wFlags;
-    return volume;
-}
-
 // The broadcast of another kind of device whose bytes, read as a volume's, would name R: with a
 // medium in it.
 struct PortBroadcast
@@ -69,9 +58,9 @@ TEST_F(InsertMediaDlgTest, WhileWaitingOnlyAMediumInTheAwaitedDriveEndsIt)
         EXPECT_FALSE(ButtonShown(hDlg, IDCANCEL));
         Shoot(hDlg, "dialog_358_insert_medium_waiting");
         PortBroadcast port = Port();
-        DEV_BROADCAST_VOLUME other = Volume('S', DBTF_MEDIA);
-        DEV_BROADCAST_VOLUME newDrive = Volume('R', 0);
-        DEV_BROADCAST_VOLUME gone = Volume('R', DBTF_MEDIA);
+        DEV_BROADCAST_VOLUME other = VolumeBroadcast('S', DBTF_MEDIA);
+        DEV_BROADCAST_VOLUME newDrive = VolumeBroadcast('R', 0);
+        DEV_BROADCAST_VOLUME gone = VolumeBroadcast('R', DBTF_MEDIA);
         const struct
         {
             WPARAM nEvent;
@@ -92,7 +81,7 @@ TEST_F(InsertMediaDlgTest, WhileWaitingOnlyAMediumInTheAwaitedDriveEndsIt)
         ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         ::SendMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_TRUE(::IsWindowVisible(hDlg));
-        DEV_BROADCAST_VOLUME awaited = Volume('R', DBTF_MEDIA);
+        DEV_BROADCAST_VOLUME awaited = VolumeBroadcast('R', DBTF_MEDIA);
         ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&awaited);
     });
     EXPECT_EQ(IDOK, nResult);
@@ -124,7 +113,7 @@ TEST_F(InsertMediaDlgTest, WithoutTheWaitArrivalsAreIgnoredAndTheButtonsShowAtOn
     INT_PTR nResult = RunDialog([&] { return dlg.DoModal(); }, [](HWND hDlg) {
         EXPECT_TRUE(ButtonShown(hDlg, IDOK));
         EXPECT_FALSE(::IsWindowVisible(TestControl(hDlg, IDC_INSERT_MEDIA_WAIT)));
-        DEV_BROADCAST_VOLUME awaited = Volume('R', DBTF_MEDIA);
+        DEV_BROADCAST_VOLUME awaited = VolumeBroadcast('R', DBTF_MEDIA);
         ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&awaited);
         EXPECT_TRUE(::IsWindowVisible(hDlg));
         ClickButton(hDlg, IDCANCEL);

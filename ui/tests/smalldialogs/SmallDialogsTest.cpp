@@ -52,25 +52,6 @@ std::string Text(HWND hDlg, int nID)
     return std::string(GetControlText(hDlg, nID));
 }
 
-// The tree item with that text among the children of hParent (the root's children for NULL).
-HTREEITEM TreeChild(HWND hTree, HTREEITEM hParent, const char* pszText)
-{
-    HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
-                                                (LPARAM)hParent);
-    for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
-        char szText[260] = "";
-        TVITEMA item = {};
-        item.mask = TVIF_TEXT;
-        item.hItem = hItem;
-        item.pszText = szText;
-        item.cchTextMax = sizeof(szText);
-        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
-        if (lstrcmpiA(szText, pszText) == 0)
-            return hItem;
-    }
-    return nullptr;
-}
-
 // A pixel of the client area as the window paints it (on its own thread).
 COLORREF ClientPixel(HWND hWnd, int x, int y)
 {
@@ -357,13 +338,13 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                            // Nothing selected: Add does nothing.
                            ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, 0);
                            ClickButton(hDlg, IDC_REG_KEY_ADD);
-                           HTREEITEM hComputer = TreeChild(hTree, nullptr, "My Computer");
-                           HTREEITEM hUser = TreeChild(hTree, hComputer, "HKEY_CURRENT_USER");
+                           HTREEITEM hComputer = FindTreeItem(hTree, nullptr, "My Computer");
+                           HTREEITEM hUser = FindTreeItem(hTree, hComputer, "HKEY_CURRENT_USER");
                            ASSERT_NE(nullptr, hUser);
                            ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hUser);
                            ClickButton(hDlg, IDC_REG_KEY_ADD);
                            ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hUser);
-                           HTREEITEM hSoftware = TreeChild(hTree, hUser, "Software");
+                           HTREEITEM hSoftware = FindTreeItem(hTree, hUser, "Software");
                            ASSERT_NE(nullptr, hSoftware);
                            ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hSoftware);
                            ClickButton(hDlg, IDC_REG_KEY_ADD);
