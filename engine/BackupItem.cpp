@@ -300,6 +300,29 @@ int CBackupItem::CheckReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostTo
     return nCheck == fileSkip ? itemSkipFile : itemCancel;
 }
 
+void CBackupItem::LeaveOutTooLarge(LPCSTR pszPath)
+{
+    LogPrintf("File too large for the backup (4 GB or more) : %s", pszPath);
+    if (CLogText* pReport = GetItemJobHost().GetReportLog())
+        pReport->Printf("File too large for the backup (4 GB or more) : %s", pszPath);
+    GetItemJobHost().FileLeftOut(pszPath, "it is 4 GB or larger, more than a backup can hold");
+}
+
+void CBackupItem::LeaveOutUnnamed(LPCSTR pszPath)
+{
+    // "?" stands for what the code page lacks; it is no character a name may hold.
+    GetItemJobHost().FileLeftOut(pszPath, strchr(pszPath, '?') != nullptr
+                                              ? "its name holds characters outside the system's code page"
+                                              : "its path is longer than the 259 characters a backup can name");
+}
+
+int CBackupItem::SkipReported(LPCSTR pszPath, int nAnswer, LPCSTR pszReason)
+{
+    if (nAnswer == fileSkip)
+        GetItemJobHost().FileLeftOut(pszPath, pszReason);
+    return nAnswer;
+}
+
 CAddInfo* CBackupItem::AppendFileRecord(LPCSTR pszPath, const CFileStatus& status)
 {
     CAddInfo* pRecord = new CAddInfo;
@@ -321,20 +344,22 @@ int CBackupItem::CheckFileReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPo
         return fileSkip;
     if (!CFile::GetStatus(pszPath, status)) {
         if (::GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES)
-            return ShowFileError(pszPath, itemReadError);
+            return SkipReported(pszPath, ShowFileError(pszPath, itemReadError), "it cannot be read");
+        // A file gone since it was chosen is skipped silently; one the ANSI calls cannot name is not.
+        if (strchr(pszPath, '?') != nullptr || strlen(pszPath) >= MAX_PATH)
+            LeaveOutUnnamed(pszPath);
         return fileSkip;
     }
     if ((status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         if (status.m_size > 0xFFFFFFFFull) {
-            LogPrintf("File too large for the backup (4 GB or more) : %s", pszPath);
-            if (CLogText* pReport = GetItemJobHost().GetReportLog())
-                pReport->Printf("File too large for the backup (4 GB or more) : %s", pszPath);
+            LeaveOutTooLarge(pszPath);
             return fileSkip;
         }
         DWORD dwError = OpenForBackup(pszPath);
         if (dwError != 0) {
             BOOL bLocked = dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION;
-            return ShowFileError(pszPath, bLocked ? itemFileLocked : itemReadError);
+            return SkipReported(pszPath, ShowFileError(pszPath, bLocked ? itemFileLocked : itemReadError),
+                                bLocked ? "another program holds it open" : "it cannot be read");
         }
     }
     if (bPostToLog)

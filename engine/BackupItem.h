@@ -83,6 +83,13 @@ public:
     // CheckFileReadable, asked again while the user chooses to retry: itemOk, itemSkipFile or
     // itemCancel.
     int CheckReadable(LPCSTR pszPath, CFileStatus& status, BOOL bPostToLog);
+    // A file of 4 GiB or more: its report line, and it is left out of the job.
+    static void LeaveOutTooLarge(LPCSTR pszPath);
+    // A file the ANSI calls cannot name (its path holds "?" for characters outside the code page,
+    // or is MAX_PATH long or longer) is left out of the job with the reason.
+    static void LeaveOutUnnamed(LPCSTR pszPath);
+    // The answer of the file error dialog; a skip counts the file as left out of the job.
+    static int SkipReported(LPCSTR pszPath, int nAnswer, LPCSTR pszReason);
     // Appends to the backup list, which owns it, a record of the checked file (path, folder flag,
     // size) and gives it back for the caller's further fields.
     CAddInfo* AppendFileRecord(LPCSTR pszPath, const CFileStatus& status);

@@ -89,6 +89,7 @@ CBackupItem* CBackupManger::GetIdentityData(LPCSTR pszGuid) const
 void CBackupManger::ClearData()
 {
     CBackupItem::ClearData();
+    m_nFilesLeftOut = 0;
 }
 
 int CBackupManger::Reset()

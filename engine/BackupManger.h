@@ -183,6 +183,10 @@ public:
     // Posts a copy of the text (a global memory block the window frees) as WM_USER+0x67 with the
     // tag, when a log window is set.
     void PostLogLine(LPCSTR pszText, int nTag) override;
+    // The report line "Could not back up the file" and the run-log line, and the file counted.
+    void FileLeftOut(LPCSTR pszPath, LPCSTR pszReason) override;
+    // The number of files left out since the job's gathering began, which starts the count anew.
+    int TakeFilesLeftOut();
     CString GetHeaderPassword() override;
     BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
     CString ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher) override;
@@ -296,6 +300,7 @@ public:
     COwnedObArray m_treeItems;           // of CBackupTreeItem
     CWordArray m_restoreCodes;
     int m_nTotalFiles = 0;
+    int m_nFilesLeftOut = 0;   // by the gathering, for the worker's final status
     LONGLONG m_nTotalBytes = 0;
     LONGLONG m_nRestoreTotal = 0;
 

@@ -8,6 +8,7 @@
 #include "engine/PathMacros.h"
 #include "engine/TrailerCheck.h"
 #include "foundation/AppPaths.h"
+#include "foundation/RunLog.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
@@ -52,6 +53,19 @@ void CBackupManger::PostLogLine(LPCSTR pszText, int nTag)
     memcpy(static_cast<char*>(hBlock), pszText, nBytes);
     if (!::PostMessageA(m_hLogWindow, WM_USER + 0x67, (WPARAM)nTag, (LPARAM)hBlock))
         ::GlobalFree(hBlock);
+}
+
+void CBackupManger::FileLeftOut(LPCSTR pszPath, LPCSTR pszReason)
+{
+    CItemJobHost::FileLeftOut(pszPath, pszReason);
+    ++m_nFilesLeftOut;
+}
+
+int CBackupManger::TakeFilesLeftOut()
+{
+    int nLeftOut = m_nFilesLeftOut;
+    m_nFilesLeftOut = 0;
+    return nLeftOut;
 }
 
 CString CBackupManger::GetHeaderPassword()

@@ -225,6 +225,7 @@ int CBackupManger::PrepareJob()
     m_treeItems.RemoveAll();
     m_nTotalBytes = 0;
     m_nTotalFiles = 0;
+    m_nFilesLeftOut = 0;
     EmptyItemLists();
     if (m_pItemsTree == nullptr || m_pItemsTree->GetSafeHwnd() == nullptr)
         return itemOk;

@@ -63,7 +63,12 @@ UINT CBackupWorker::Run()
         } catch (...) {
         }
     }
-    Report(bDone ? IDS_REPORT_BACKUP_DONE : IDS_REPORT_BACKUP_FAILED);
+    if (!bDone)
+        Report(IDS_REPORT_BACKUP_FAILED);
+    else if (m_nFailed > 0)
+        ReportCount(IDS_REPORT_BACKUP_LEFT_OUT, m_nFailed);
+    else
+        Report(IDS_REPORT_BACKUP_DONE);
     WriteBackupSkinFile(Project(), Engine().m_report.GetText());
     m_job.JobFinished(bDone ? 0 : 1);
     m_job.PostStatus(bDone ? 10 : 11, bDone ? m_nFailed : 0);
@@ -73,6 +78,8 @@ UINT CBackupWorker::Run()
 void CBackupWorker::GatherFiles()
 {
     Engine().GatherItemFileLists(m_files);
+    // What the gathering left out counts with what this worker cannot add.
+    m_nFailed = Engine().TakeFilesLeftOut();
     m_uTotal = 0;
     for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
         m_uTotal += static_cast<CAddInfo*>(m_files[i])->m_nSize;
@@ -114,7 +121,7 @@ void CBackupWorker::AnnounceFile(int nNumber, const CAddInfo& file)
     m_job.SendStatus(1, nNumber);
 }
 
-void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore)
+void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore, LPCSTR pszWhy)
 {
     CString strFormat, strLine, strReason;
     strFormat.LoadString(IDS_REPORT_FILE_FAILED);
@@ -125,12 +132,24 @@ void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG
         strLine += strReason;
     }
     ReportLine(strLine);
-    LogPrintf("Failed to add file : %s", (LPCSTR)file.m_strPath);
+    LogPrintf("Failed to add file : %s : %s", (LPCSTR)file.m_strPath,
+              pszWhy != nullptr && *pszWhy != '\0' ? pszWhy : "it could not be opened or read");
     ++m_nFailed;
     // Its whole size counts as done, so that the progress still reaches the job's total: what the
     // archive engine counted of it before it failed stays counted.
     ULONGLONG uSize = file.m_nSize;
     m_job.m_uTotalToDo = uSize > uCountedBefore ? uSize - uCountedBefore : 0;
+}
+
+CString CBackupWorker::OpenFailure(DWORD dwError)
+{
+    if (dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION)
+        return "another program holds it open";
+    if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+        return "it was removed since the files were listed";
+    CString strReason;
+    strReason.Format("it could not be opened or read (system error %lu)", dwError);
+    return strReason;
 }
 
 BOOL CBackupWorker::StepFile()

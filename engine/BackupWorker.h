@@ -54,9 +54,13 @@ protected:
     void ReportCount(UINT nStringId, int nCount);
     // Status 12 (path), 13 and 1 (its number from 1) of the file about to be added.
     void AnnounceFile(int nNumber, const CAddInfo& file);
-    // A file that could not be added: one report line, counted, and its bytes counted as done
-    // (uCountedBefore of them were counted for its earlier pieces).
-    void FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore);
+    // A file that could not be added: one report line, a run-log line with the reason (pszWhy,
+    // when known), counted, and its bytes counted as done (uCountedBefore of them were counted
+    // for its earlier pieces).
+    void FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore, LPCSTR pszWhy = nullptr);
+    // The run log's reason for a file the archive engine could not open (dwError: the system's
+    // error just after, 0 when unknown).
+    static CString OpenFailure(DWORD dwError);
     // Counts what the archive engine did not count of the file; FALSE (report line 204) when the
     // user asked the job to stop.
     BOOL StepFile();

@@ -1,6 +1,9 @@
 #include "engine/ItemJobHost.h"
 
 #include "engine/ItemErrors.h"
+#include "foundation/LogText.h"
+#include "foundation/RunLog.h"
+#include "resources/ResourceIds.h"
 
 #include <atomic>
 
@@ -30,6 +33,16 @@ int CItemJobHost::ExtractItemForRestore(const CStringArray&, LPCSTR)
 CString CItemJobHost::ExtractBackupFileToTemp(LPCSTR, LPCSTR, BOOL)
 {
     return CString();
+}
+
+void CItemJobHost::FileLeftOut(LPCSTR pszPath, LPCSTR pszReason)
+{
+    if (CLogText* pReport = GetReportLog()) {
+        CString strLine = LoadText(IDS_REPORT_FILE_FAILED);
+        strLine.Replace("%s", pszPath);
+        pReport->AddLine(strLine);
+    }
+    LogPrintf("Could not back up the file %s : %s", pszPath, pszReason);
 }
 
 CItemJobHost& GetItemJobHost()

@@ -24,6 +24,11 @@ public:
     virtual CLogText* GetReportLog() = 0;
     // Posts a copy of the text to the job's log window, when one is set.
     virtual void PostLogLine(LPCSTR pszText, int nTag) = 0;
+    // A chosen file that will not be backed up (its name or path cannot be written in the ANSI
+    // calls, it is too large, or it cannot be read): the job's report names it, the run log gets
+    // the reason, and it counts among the files left out of the job. This base writes the two
+    // lines (the report's when it has one); the backup manager counts.
+    virtual void FileLeftOut(LPCSTR pszPath, LPCSTR pszReason);
     // The password the volume-set header stores: the job's password under Blowfish protection,
     // else empty.
     virtual CString GetHeaderPassword() = 0;

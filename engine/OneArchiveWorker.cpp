@@ -49,7 +49,6 @@ BOOL COneArchiveWorker::DoBackup()
     Job().Reset(m_uTotal);
     Engine().GetCatalog().Reset();
     m_nPart = 0;
-    m_nFailed = 0;
 
     INT_PTR nFile = 0;
     INT_PTR nAnnounced = -1;
@@ -253,8 +252,10 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
     DescribeSource(info, file);
     BOOL bAdded = FALSE;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
+    DWORD dwError = 0;
     try {
         bAdded = Archive().AddFile(info);
+        dwError = bAdded ? 0 : ::GetLastError();
     } catch (CException* e) {
         if (HandleAddFault(e, file))
             return jobFailed;
@@ -264,7 +265,7 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
                                        CatalogTime(info.m_tModTime));
         ++m_nEntries;
     } else if (!Job().IsStopRequested()) {
-        FileFailed(file, TRUE, 0);
+        FileFailed(file, TRUE, 0, OpenFailure(dwError));
     }
     return StepFile() ? fileDone : jobFailed;
 }

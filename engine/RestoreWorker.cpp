@@ -8,6 +8,7 @@
 #include "engine/ReportFiles.h"
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
+#include "zip/DeviceName.h"
 #include "zip/ZipException.h"
 
 #include <algorithm>
@@ -226,24 +227,43 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             ReportFormatted(IDS_RESTORE_NOT_IN_BACKUP, strName);
             return fileFailed;
         }
+        FileResult result = fileRestored;
+        BOOL bExtracted = FALSE;
         if (nPiece == 0) {
             m_job.PostStatus(5, (LPARAM)(LPCSTR)record.m_strTargetPath);
-            // One question to the file system per file: a missing target (the usual case) needs
-            // no preparation, and the extraction makes its folder.
-            BOOL bInTheWay = ::GetFileAttributesA(strTarget) != INVALID_FILE_ATTRIBUTES;
-            if (bInTheWay && !m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
-                return fileSkipped;
-            // A file in the way is replaced only by a stored copy that came out whole (an Outlook
-            // store renamed aside is in the way no more).
-            strWritePath = bInTheWay && PathExists(strTarget) ? strTarget + ".zrestore" : strTarget;
-            m_engine.GetArchive().SetAppendOnExtract(1);
+            // A device in the target (its folder included) would swallow the data.
+            if (HasDeviceName(strTarget)) {
+                LogPrintf("Refused to restore %s : the name is a device name", (LPCSTR)strTarget);
+                ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
+                return fileFailed;
+            }
+            // One question to the file system per file: the target is created only when nothing
+            // is in its place (the usual case), and the extraction makes its folder.
+            CBackupArchive& archive = m_engine.GetArchive();
+            archive.SetAppendOnExtract(1);
+            archive.SetExtractToNewOnly(true);
+            strWritePath = strTarget;
+            bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
+            archive.SetExtractToNewOnly(false);
+            if (!bExtracted && archive.WasTargetInTheWay() && !m_bStopped) {
+                if (!m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
+                    return fileSkipped;
+                // A file in the way is replaced only by a stored copy that came out whole (an
+                // Outlook store renamed aside is in the way no more).
+                strWritePath = PathExists(strTarget) ? strTarget + ".zrestore" : strTarget;
+                archive.SetAppendOnExtract(1);
+                result = fileRestored;
+                bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
+            }
         } else {
             // Opening the part of this piece forgot the file begun in the part before.
             m_engine.GetArchive().ContinueAppendTarget(strWritePath);
+            bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
         }
-        FileResult result = fileRestored;
-        if (!ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result)) {
-            RemoveFile(strWritePath);
+        if (!bExtracted) {
+            // Nothing of a file in the way is touched: only what this run began is removed.
+            if (!m_engine.GetArchive().WasTargetInTheWay())
+                RemoveFile(strWritePath);
             if (result == fileFailed)
                 ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return result;

@@ -192,6 +192,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     CZipRangeFile range;
     BOOL bAdded = FALSE;
     BOOL bWithReason = FALSE;
+    DWORD dwError = 0;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
         if (bPiece) {
@@ -204,6 +205,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
         } else {
             bAdded = archive.AddFile(info);
         }
+        dwError = bAdded ? 0 : ::GetLastError();
     } catch (CException* e) {
         range.Close();
         CZipException* pZip = dynamic_cast<CZipException*>(e);
@@ -224,7 +226,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     range.Close();
     if (!bAdded) {
         if (!Job().IsStopRequested())
-            FileFailed(file, bWithReason, uOffset);
+            FileFailed(file, bWithReason, uOffset, OpenFailure(dwError));
         bJobFailed = Job().IsStopRequested() && !StepFile();
         return FALSE;
     }

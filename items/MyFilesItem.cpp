@@ -8,7 +8,7 @@
 #include "engine/ItemJobHost.h"
 #include "engine/SummaryWindow.h"
 #include "items/AttachedTree.h"
-#include "mfc/FileFind.h"
+#include "items/WideFolderWalk.h"
 #include "mfc/WinApp.h"
 #include "mfc/Wnd.h"
 
@@ -83,30 +83,65 @@ int CMyFilesItem::AddFile(LPCSTR pszPath)
 
 int CMyFilesItem::AddFolder(LPCSTR pszFolder)
 {
-    CString strPattern = pszFolder;
-    strPattern.TrimRight('\\');
-    strPattern += "\\*.*";
-    CFileFind finder;
-    BOOL bMore = finder.FindFile(strPattern);
-    while (bMore) {
+    return AddFolderEntries(pszFolder, nullptr, TRUE);
+}
+
+int CMyFilesItem::AddFolderEntries(const CString& strFolder, const std::wstring* pWideFolder, BOOL bFits)
+{
+    // One walk per folder, in wide characters: a name the code page cannot hold or a path past
+    // MAX_PATH is seen and reported instead of missing in silence.
+    CWideFolderWalk walk;
+    if (!(pWideFolder != nullptr ? walk.Open(strFolder, *pWideFolder, bFits) : walk.Open(strFolder))) {
+        DWORD dwError = ::GetLastError();
+        // A folder gone since it was ticked has nothing to leave out.
+        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND) {
+            CString strReason;
+            strReason.Format("the folder cannot be read (system error %lu)", dwError);
+            GetItemJobHost().FileLeftOut(strFolder, strReason);
+        }
+        return itemOk;
+    }
+    while (walk.Next()) {
         if (IsCancelled())
             return itemAbortScan;
-        bMore = finder.FindNextFile();
-        if (finder.IsDots())
-            continue;
-        CString strPath = finder.GetFilePath();
-        if (finder.IsDirectory()) {
+        if (walk.IsDirectory()) {
             // A folder link or junction leads elsewhere (or back up the tree): not followed.
-            if (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+            if (walk.IsReparsePoint())
                 continue;
-            GetItemJobHost().PostLogLine(strPath, 0);
-            int nResult = AddFolder(strPath);
+            GetItemJobHost().PostLogLine(walk.GetPath(), 0);
+            int nResult = AddFolderEntries(walk.GetPath(), &walk.GetWidePath(), walk.AnsiPathFits());
             if (nResult == itemCancel || nResult == itemAbortScan)
                 return nResult;
             continue;
         }
-        if (AddFile(strPath) == itemCancel)
-            return itemCancel;
+        AddWalkedFile(walk);
+    }
+    return itemOk;
+}
+
+int CMyFilesItem::AddWalkedFile(const CWideFolderWalk& walk)
+{
+    const CString& strPath = walk.GetPath();
+    if (IsIncluded(strPath) == 0)
+        return itemOk;
+    // The attributes, size and time come from the walk; whether the file can be read is learnt
+    // when the worker opens it, which reports it when it cannot.
+    if (!walk.AnsiPathFits()) {
+        // Never through its short name: restored, the file would come back under another name.
+        LeaveOutUnnamed(strPath);
+        return itemSkipFile;
+    }
+    if (walk.GetLength() > 0xFFFFFFFFull) {
+        LeaveOutTooLarge(strPath);
+        return itemSkipFile;
+    }
+    CAddInfo* pRecord = MakeRecord(strPath, walk.GetAttributes(), walk.GetLength());
+    pRecord->m_tModified = walk.GetWriteTime();
+    try {
+        m_backupList.Add(pRecord);
+    } catch (...) {
+        delete pRecord;
+        throw;
     }
     return itemOk;
 }

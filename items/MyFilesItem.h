@@ -18,9 +18,11 @@
 #include "mfc/StringList.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CShellFolderRecord;
+class CWideFolderWalk;
 class CSummaryWindow;
 class CWinThread;
 
@@ -47,7 +49,8 @@ public:
     // 0 added or filtered out, 8 skipped by the user, 7 stop.
     int AddFile(LPCSTR pszPath);
     // Every file of the folder and its sub-folders (folder links and other reparse points are not
-    // followed). 0, 7 or 12.
+    // followed). A file whose name or path the ANSI calls cannot name, a file of 4 GB or more and
+    // a folder that cannot be read are reported as left out (CItemJobHost::FileLeftOut). 0 or 12.
     int AddFolder(LPCSTR pszFolder);
     // 1 back it up, 0 leave it out.
     int IsIncluded(LPCSTR pszPath);
@@ -92,6 +95,10 @@ public:
     DWORD GetSizeCount() const { return m_nSizeCount; }
 
 private:
+    // The entries of one folder, sub-folders included; pWideFolder NULL: strFolder names it.
+    int AddFolderEntries(const CString& strFolder, const std::wstring* pWideFolder, BOOL bFits);
+    // A file the folder walk found: added with what the walk saw, or reported as left out.
+    int AddWalkedFile(const CWideFolderWalk& walk);
     static UINT SizeThreadProc(LPVOID pParam);
     void RunSizeWorker();
     // FALSE when the stop event was set.

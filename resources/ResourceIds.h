@@ -645,3 +645,8 @@
 // The folder tree's prompt for the file sought (%1).
 #define IDS_TREE_SELECT_PROMPT 21400
 // ---- end of the small dialogs and the engine's dialogs ----
+
+// ---- Backup run: files left out of a backup ----
+// The report's last line after a backup that left chosen files out (%1 their number).
+#define IDS_REPORT_BACKUP_LEFT_OUT 20901
+// ---- end of the files-left-out block ----

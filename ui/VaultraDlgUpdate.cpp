@@ -8,6 +8,7 @@
 #include "mfc/Exception.h"
 #include "resources/ResourceIds.h"
 #include "transfer/UpdateCheck.h"
+#include "zip/DeviceName.h"
 
 #include <shlwapi.h>
 
@@ -36,15 +37,7 @@ BOOL IsPlainFileName(const CString& strName)
         if ((BYTE)strName[i] < 32)
             return FALSE;
     }
-    CString strBase = strName.SpanExcluding(".");
-    strBase.MakeUpper();
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* pszDevice : kDevices) {
-        if (strBase == pszDevice)
-            return FALSE;
-    }
-    return !((strBase.Left(3) == "COM" || strBase.Left(3) == "LPT") && strBase.GetLength() == 4 &&
-             strBase[3] >= '1' && strBase[3] <= '9');
+    return !IsDeviceName(strName);
 }
 
 }  // namespace

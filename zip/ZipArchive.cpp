@@ -150,6 +150,7 @@ void CZipArchive::ReleaseBuffers()
         memset(m_readBuffer, 0, m_readBuffer.GetSize());
     m_readBuffer.Release();
     m_pBuffer.Release();
+    m_extractBuffer.Release();
 }
 
 void CZipArchive::SetAdvanced(int iWriteBuffer, int iGeneralBuffer, int iSearchBuffer)

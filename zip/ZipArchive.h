@@ -97,7 +97,7 @@ public:
     CString PredictFileNameInZip(LPCSTR lpszFilePath, bool bFullPath, int iWhat = prAuto) const;
     // The disk path an extraction would write. The stored name cannot leave the target folder:
     // ".", ".." and empty components and leading separators are dropped, and a name holding ":"
-    // gives the empty string.
+    // or a device name in any component (zip/DeviceName.h) gives the empty string.
     CString PredictExtractedFileName(LPCSTR lpszFileNameInZip, LPCSTR lpszPath, bool bFullPath,
                                      LPCSTR lpszNewName = nullptr) const;
     int WillBeDuplicated(LPCSTR lpszFilePath, bool bFullPath, bool bFileNameOnly = false, int iWhat = prAuto);
@@ -171,6 +171,11 @@ public:
     // later one onto the same target appends to it: the pieces of a file join, and nothing of an
     // older file of that name stays in front of them.
     void SetAppendOnExtract(int iAppend);
+    // With new-only on, an extraction creates its target only when nothing has that name: a
+    // file in the way makes it fail, and WasTargetInTheWay tells so (a restore asks the file
+    // system once per file, by creating it).
+    void SetExtractToNewOnly(bool bNewOnly) { m_bExtractNewOnly = bNewOnly; }
+    bool WasTargetInTheWay() const { return m_bTargetInTheWay; }
     // Turns appending on and takes the file as begun: the next extraction onto it appends (the
     // later piece of a file whose earlier pieces came from an archive opened before this one).
     void ContinueAppendTarget(LPCSTR lpszPath);
@@ -271,6 +276,9 @@ protected:
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;
     bool m_bAppendOnExtract = false;
+    bool m_bExtractNewOnly = false;
+    CZipAutoBuffer m_extractBuffer;   // the chunks of an extraction, kept for the next one
+    bool m_bTargetInTheWay = false;   // the last extraction found a file in its target's place
     // Targets begun since appending was turned on, upper case (a restore makes thousands).
     std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;

@@ -3,6 +3,7 @@
 #include "zip/ZipArchive.h"
 
 #include "zip/Blowfish.h"
+#include "zip/DeviceName.h"
 #include "zip/ZipException.h"
 #include "zip/ZipFile.h"
 #include "zip/ZipPathComponent.h"
@@ -199,11 +200,14 @@ int CZipArchive::CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEn
 bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewName, DWORD nBufSize,
                                     LPCSTR lpszSource, DWORD uOwnSize)
 {
+    m_bTargetInTheWay = false;
     if (nBufSize == 0 || lpszPath == nullptr || lpszSource == nullptr)
         return false;
     CString szSource = lpszSource;
     CString szName = CZipPathComponent(lpszNewName != nullptr && *lpszNewName != '\0' ? CString(lpszNewName) : szSource)
                          .GetFileName();
+    if (IsDeviceName(szName))
+        return false;
     CString szTarget = FolderPrefix(lpszPath) + szName;
     // Only .bf0 copies are enciphered: a plain file is never run through the cipher.
     bool bDecipher = IsBlowfishOn() && HasBlowfishSuffix(CZipPathComponent(szSource).GetFileName());

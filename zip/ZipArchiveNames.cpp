@@ -1,6 +1,7 @@
 // CZipArchive: finding entries and predicting names in the archive and on disk.
 #include "zip/ZipArchive.h"
 
+#include "zip/DeviceName.h"
 #include "zip/ZipPathComponent.h"
 #include "zip/ZipPlatform.h"
 
@@ -118,7 +119,11 @@ CString CZipArchive::PredictExtractedFileName(LPCSTR lpszFileNameInZip, LPCSTR l
     // A drive, a device or a stream name would put the file outside the target folder.
     if (szName.Find(':') >= 0)
         return CString();
-    szFile += SafeRelativePath(bFullPath ? szName : TrimRootPath(szName));
+    CString szRelative = SafeRelativePath(bFullPath ? szName : TrimRootPath(szName));
+    // A device name in any component would send the data into the device ("NUL" loses it).
+    if (HasDeviceName(szRelative))
+        return CString();
+    szFile += szRelative;
     if (IsBlowfishOn()) {
         CZipPathComponent zpc(szFile);
         if (zpc.GetFileExt() == s_blowfishExt)

@@ -163,7 +163,8 @@ int CZipArchive::CloseFile(LPCSTR lpszFilePath, bool bAfterException)
     // The data descriptor follows the data: it can be checked only when all of it was read.
     m_centralDir.CloseFile(bAfterException || !bAllRead);
     m_iFileOpened = fileNothing;
-    m_pBuffer.Release();
+    // The work buffer stays for the next entry (the archive's close frees it): a restore of many
+    // small files would otherwise allocate and free it once per file.
     m_zlibMemory.FreeAll();
     return iRet;
 }
@@ -178,6 +179,7 @@ int CZipArchive::CloseFile(CZipFile& file)
 bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName, DWORD nBufSize,
                               DWORD uOwnSize)
 {
+    m_bTargetInTheWay = false;
     CZipFileHeader header;
     if (nBufSize == 0 || !GetFileInfo(header, uIndex))
         return false;
@@ -234,30 +236,39 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
 
 bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
 {
-    // The folder of the last target was made already: a restore of many small files saves asking
-    // again (a folder removed since is made when the file cannot be created).
+    m_bTargetInTheWay = false;
     CString szFolder = CZipPathComponent(szFile).GetFilePath();
-    if (!szFolder.IsEmpty() && szFolder.CompareNoCase(m_szLastCopyFolder) != 0) {
-        ZipPlatform::ForceDirectory(szFolder);
-        m_szLastCopyFolder = szFolder;
-    }
     CString szUpper = szFile;
     szUpper.MakeUpper();
     std::string szKey((LPCSTR)szUpper);
     bool bBegun = m_appendTargets.count(szKey) != 0;
-    // The first piece onto a target starts it afresh: an older file of the name is no part of it.
-    if (!m_bAppendOnExtract || !bBegun || ZipPlatform::FileExists(szFile) != 1) {
-        UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite;
-        if (!target.Open(szFile, nFlags, false) &&
-            (szFolder.IsEmpty() || !ZipPlatform::ForceDirectory(szFolder) || !target.Open(szFile, nFlags, false)))
+    if (m_bAppendOnExtract && bBegun && ZipPlatform::FileExists(szFile) == 1) {
+        if (!target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false))
             return false;
-        if (m_bAppendOnExtract && !bBegun)
-            m_appendTargets.insert(szKey);
+        target.SeekToEnd();
         return true;
     }
-    if (!target.Open(szFile, CFile::modeWrite | CFile::shareDenyWrite, false))
+    // The first piece onto a target starts it afresh: an older file of the name is no part of
+    // it. The target is created first and its folder made only when that fails: a restore of
+    // many small files asks the file system once per file, and each folder is made once.
+    auto create = [&]() {
+        DWORD dwError = 0;
+        if (!m_bExtractNewOnly)
+            return target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false);
+        if (target.CreateNew(szFile, dwError))
+            return true;
+        m_bTargetInTheWay = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS ||
+                            (dwError == ERROR_ACCESS_DENIED && ZipPlatform::FileExists(szFile) != 0);
+        ::SetLastError(dwError);
         return false;
-    target.SeekToEnd();
+    };
+    bool bCreated = create();
+    if (!bCreated && !m_bTargetInTheWay && !szFolder.IsEmpty() && ZipPlatform::ForceDirectory(szFolder))
+        bCreated = create();
+    if (!bCreated)
+        return false;
+    if (m_bAppendOnExtract && !bBegun)
+        m_appendTargets.insert(szKey);
     return true;
 }
 
@@ -268,7 +279,9 @@ int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, 
     // Enciphered data is deciphered in whole blocks: the chunks must be multiples of 8.
     if (bBlowfish)
         nBufSize = nBufSize < 8 ? 8 : nBufSize & ~7u;
-    CZipAutoBuffer buffer(nBufSize);
+    // The chunk buffer is kept from file to file, like the work buffer.
+    CZipAutoBuffer& buffer = m_extractBuffer;
+    buffer.Allocate(nBufSize);
     CZipAutoBuffer output;
     std::unique_ptr<CBlowfish> pCipher;
     if (bBlowfish) {

@@ -3,6 +3,7 @@
 
 #include "mfc/File.h"
 #include "zip/ZipAbstractFile.h"
+#include "zip/ZipAutoBuffer.h"
 
 class CZipFile : public CZipAbstractFile
 {
@@ -10,22 +11,41 @@ public:
     CZipFile() = default;
     CZipFile(LPCSTR lpszFileName, UINT nOpenFlags);   // throws CFileException
 
+    ~CZipFile() override;
+
     // bThrow: a failure throws the CFileException that describes it; otherwise false.
     bool Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow) override;
+    // Creates the file for writing (others may read it) only when nothing has its name; false
+    // with the system's error otherwise (ERROR_FILE_EXISTS when a file is in the way).
+    bool CreateNew(LPCSTR lpszFileName, DWORD& dwError);
     void Close() override;
     void Flush() override { m_file.Flush(); }
-    DWORD GetPosition() const override { return (DWORD)m_file.GetPosition(); }
-    DWORD Seek(LONGLONG lOff, int nFrom) override { return (DWORD)m_file.Seek(lOff, (UINT)nFrom); }
+    DWORD GetPosition() const override;
+    DWORD Seek(LONGLONG lOff, int nFrom) override;
     DWORD GetLength() const override { return (DWORD)m_file.GetLength(); }
-    void SetLength(DWORD uNewLen) override { m_file.SetLength(uNewLen); }
+    void SetLength(DWORD uNewLen) override;
     CString GetFilePath() const override { return m_file.GetFilePath(); }
-    UINT Read(void* lpBuf, UINT nCount) override { return m_file.Read(lpBuf, nCount); }
-    void Write(const void* lpBuf, UINT nCount) override { m_file.Write(lpBuf, nCount); }
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
     bool IsClosed() const override { return m_file.m_hFile == CFile::hFileNull; }
     bool SetCompressedSoFar(ULONGLONG) override { return false; }
     // The modification time (the access time becomes now), through the open handle.
     bool SetModTime(time_t tTime);
+    // Files opened only for reading from now on are read a block ahead: reading the entries of an
+    // archive one after the other (a validation, a restore of many small files) then asks the
+    // system once per block instead of two or three times per entry.
+    void SetReadAhead(bool bReadAhead) { m_bReadAhead = bReadAhead; }
 
 private:
+    enum { aheadSize = 65536 };
+    // Forgets the block read ahead, leaving the file at the position the reader is at.
+    void DropAhead();
+
     CFile m_file;
+    bool m_bReadAhead = false;
+    bool m_bAheadOn = false;            // this opening reads ahead
+    CZipAutoBuffer m_ahead;             // the block, from file offset m_uAheadStart
+    DWORD m_uAheadStart = 0;
+    DWORD m_uAheadLength = 0;           // bytes of the block read (the file is positioned after them)
+    DWORD m_uAheadAt = 0;               // the reader's place in the block
 };

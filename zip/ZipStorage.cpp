@@ -7,7 +7,11 @@
 
 #include <string.h>
 
-CZipStorage::CZipStorage() = default;
+CZipStorage::CZipStorage()
+{
+    // An archive opened for reading is read a block ahead: its entries follow one another.
+    m_internalFile.SetReadAhead(true);
+}
 
 CZipStorage::~CZipStorage() = default;
 

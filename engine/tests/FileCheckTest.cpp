@@ -86,7 +86,8 @@ TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramIsAskedAboutAndReported)
     };
     const std::vector<Case> cases = {
         {"retry", fileRetry, {"Retry reading the file : " + m_strPath}},
-        {"skip", fileSkip, {"Skip reading the file : " + m_strPath}},
+        // A skipped file is left out of the job: named once more among the files left out.
+        {"skip", fileSkip, {"Skip reading the file : " + m_strPath, "Could not back up the file " + m_strPath}},
         {"close", IDCANCEL, {"The backup was cancelled while a file could not be read."}},
     };
     for (const Case& c : cases) {

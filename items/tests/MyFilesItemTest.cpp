@@ -181,18 +181,16 @@ TEST(MyFilesHelper, HoldFileOpen)
     HoldFileForParent();
 }
 
-TEST_F(MyFilesItemTest, AFileInUseIsSkippedUnattendedAndReported)
+TEST_F(MyFilesItemTest, AFileInUseIsListedWithoutAQuestionForTheWorkerToOpen)
 {
+    // The folder walk opens no file: whether it can be read is learnt when the backup opens it.
     FileHolder holder(Path("Data\\Sub\\b.doc"), "MyFilesHelper.HoldFileOpen");
     ASSERT_TRUE(holder.IsHolding());
     UnattendedPrompts prompts;
     EXPECT_EQ(itemOk, m_item.AddFolder(Path("Data").c_str()));
-    EXPECT_EQ(0u, Paths(m_item.m_backupList).count(Path("Data\\Sub\\b.doc")));
-    EXPECT_EQ(4u, Paths(m_item.m_backupList).size());
-    ASSERT_EQ(1u, prompts.Logged().size());
-    EXPECT_STREQ("FileError", prompts.Logged()[0].strId);
-    EXPECT_EQ(fileSkip, prompts.Logged()[0].nAnswer);
-    EXPECT_GE(GetBackupManager().m_report.GetText().Find(Path("Data\\Sub\\b.doc").c_str()), 0);
+    EXPECT_EQ(1u, Paths(m_item.m_backupList).count(Path("Data\\Sub\\b.doc")));
+    EXPECT_EQ(5u, Paths(m_item.m_backupList).size());
+    EXPECT_EQ(0u, prompts.Logged().size());
 }
 
 TEST_F(MyFilesItemTest, AFileOfFourGigabytesIsLeftOutAndReported)

@@ -18,7 +18,8 @@ TEST_F(PersonalItemsBackupTest, EveryItemGoesIntoOneBackup)
         return;
     JobRun run = RunBackup(m_manager);
     ASSERT_EQ(10u, run.nFinalStatus);
-    EXPECT_EQ(0, run.nFinalValue);
+    // The two files of 4 GiB are left out, and counted.
+    EXPECT_EQ(2, run.nFinalValue);
 
     std::map<std::string, std::string> entries = ReadZip(BackupFolder() + "\\Nightly.zbm");
     for (const auto& expected : m_expected) {

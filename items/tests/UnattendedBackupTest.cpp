@@ -2,7 +2,8 @@
 // the My Files choice built from folder paths, CMyFilesItem::Backup, then StartBackup, in every
 // form of backup. The source lies in the Wine prefix (C:\zelvo-backup-source): thousands of files
 // in nested folders, empty files, names beyond 7 bits (in code page 437 and not in it) and a file
-// another program holds open. The backups are left in written\ for the host's checks
+// another program holds open, and beside them files no backup can hold, which must each be
+// reported and counted. The backups are left in written\ for the host's checks
 // (check-backups.py: unzip, 7-Zip, the trailer, the sets' copies).
 #include "engine/BackupManger.h"
 #include "engine/CDTOCItemManager.h"
@@ -38,6 +39,27 @@ const char g_szLocked[] = "Locked\\open.pst";
 const char* const g_specialFiles[] = {
     "Caf\xe9\\Stra\xdf" "e.txt", "Caf\xe9\\M\xfcnze.doc", "Euro\\\x80 Preis.txt", "\x8a" "koda\\\x8aimon.txt",
     "Euro\\100% sure.txt",
+};
+
+// Files the ANSI calls cannot name, below LeftOut\: made with the wide calls (the long ones need
+// the "\\?\" form), each with the path the report names it by.
+struct LeftOutCase
+{
+    const wchar_t* pszCreate;   // below the source, "\" between components
+    const char* pszReported;    // below the source, as the walk names it
+};
+
+#define ZELVO_LONG_A "a123456789b123456789c123456789d123456789e123456789f123456789g123456789h123456789"
+#define ZELVO_LONG_W L"a123456789b123456789c123456789d123456789e123456789f123456789g123456789h123456789"
+const LeftOutCase g_leftOut[] = {
+    // Outside code page 1252: Cyrillic letters.
+    {L"LeftOut\\\x041e\x0442\x0447\x0451\x0442.txt", "LeftOut\\?????.txt"},
+    // A file whose whole path passes 260 characters in a folder whose path does not.
+    {L"LeftOut\\" ZELVO_LONG_W L"\\" ZELVO_LONG_W L"\\" ZELVO_LONG_W L".txt",
+     "LeftOut\\" ZELVO_LONG_A "\\" ZELVO_LONG_A "\\" ZELVO_LONG_A ".txt"},
+    // A file in a folder whose own path passes 260 characters.
+    {L"LeftOut\\" ZELVO_LONG_W L"\\" ZELVO_LONG_W L"\\" ZELVO_LONG_W L"\\inner.txt",
+     "LeftOut\\" ZELVO_LONG_A "\\" ZELVO_LONG_A "\\" ZELVO_LONG_A "\\inner.txt"},
 };
 
 struct Form
@@ -93,6 +115,20 @@ public:
         Add("Media\\large.bin", MakeBytes(5000000, nSeed++, false));
         Add("Media\\empty.dat", "");
         Add(g_szLocked, MakeBytes(20000, nSeed++, false));
+        for (const LeftOutCase& c : g_leftOut)
+            AddWide(c.pszCreate, MakeBytes(1000, nSeed++, true));
+    }
+
+    static void AddWide(const std::wstring& relative, const std::string& bytes)
+    {
+        std::wstring full = L"\\\\?\\C:\\zelvo-backup-source\\" + relative;
+        for (size_t n = full.find(L'\\', 27); n != std::wstring::npos; n = full.find(L'\\', n + 1))
+            ::CreateDirectoryW(full.substr(0, n).c_str(), nullptr);
+        HANDLE h = ::CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        DWORD n = 0;
+        ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr);
+        ::CloseHandle(h);
     }
 
     void Add(const std::string& path, const std::string& bytes)
@@ -105,7 +141,7 @@ public:
             m_files[full] = bytes;
     }
 
-    std::map<std::string, std::string> m_files;   // full path -> bytes, the locked file left out
+    std::map<std::string, std::string> m_files;   // full path -> bytes, without the locked file and what LeftOut holds
 };
 
 class UnattendedBackupTest : public ::testing::TestWithParam<Form>
@@ -170,7 +206,7 @@ TEST(UnattendedBackupHelper, HoldFileOpen)
     HoldFileForParent();
 }
 
-TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackup)
+TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackupOrIsReportedAndCounted)
 {
     const Form& form = GetParam();
     // The driver ticks the source folder in the tree; another program holds one file open.
@@ -182,19 +218,31 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackup)
     CString strDataFile;
     ASSERT_EQ(0, m_myFiles.Backup(strDataFile));
     EXPECT_STREQ("MyFiles.zdat", strDataFile);
-    ASSERT_EQ((INT_PTR)s_pSource->m_files.size(), m_myFiles.GetCount());
-    // The locked file is named in the report and in what the run log would get: Skip.
-    ASSERT_EQ(1u, prompts.Logged().size());
-    EXPECT_STREQ("FileError", prompts.Logged()[0].strId);
-    EXPECT_EQ(1016, prompts.Logged()[0].nAnswer);
-    EXPECT_NE(-1, prompts.Logged()[0].strText.Find(locked.c_str()));
-    EXPECT_NE(-1, m_manager.m_report.GetText().Find(locked.c_str()));
+    // The list holds the locked file (its open is the worker's), not the files no backup can name.
+    ASSERT_EQ((INT_PTR)s_pSource->m_files.size() + 1, m_myFiles.GetCount());
+    EXPECT_EQ(0u, prompts.Logged().size());
 
     JobRun run = RunBackup(m_manager);
     ASSERT_EQ(10u, run.nFinalStatus);
-    EXPECT_EQ(0, run.nFinalValue);
+    const int nLeftOut = (int)(sizeof(g_leftOut) / sizeof(g_leftOut[0])) + 1;
+    EXPECT_EQ(nLeftOut, run.nFinalValue) << (LPCSTR)m_manager.m_report.GetText();
     EXPECT_EQ(run.uTotal, run.uDone);
-    EXPECT_EQ(s_pSource->m_files.size() + 1, run.Values(13).size());
+    EXPECT_EQ(s_pSource->m_files.size() + 2, run.Values(13).size());
+    // Each file left out has its line; the last line says files were left out, and how many.
+    CString strReport = m_manager.m_report.GetText();
+    std::vector<std::string> leftOut = {locked};
+    for (const LeftOutCase& c : g_leftOut)
+        leftOut.push_back(std::string(g_szSource) + "\\" + c.pszReported);
+    for (const std::string& path : leftOut) {
+        CString strLine = LoadText(IDS_REPORT_FILE_FAILED);
+        strLine.Replace("%s", path.c_str());
+        EXPECT_NE(-1, strReport.Find(strLine)) << path;
+    }
+    CString strCount, strLast;
+    strCount.Format("%d", nLeftOut);
+    AfxFormatString1(strLast, IDS_REPORT_BACKUP_LEFT_OUT, strCount);
+    EXPECT_NE(-1, strReport.Find(strLast));
+    EXPECT_EQ(-1, strReport.Find(LoadText(IDS_REPORT_BACKUP_DONE)));
 
     // Our own reader: MyFiles.zdat lists every file with its size, and index.zdx (of a backup
     // of several parts, or of a set) every stored name with its size and time.
@@ -233,9 +281,10 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackup)
         auto pRecord = static_cast<CAddInfo*>(reader.m_backupList[i]);
         listed[(LPCSTR)pRecord->m_strPath] = pRecord->m_nSize;
     }
-    ASSERT_EQ(s_pSource->m_files.size(), listed.size());
+    ASSERT_EQ(s_pSource->m_files.size() + 1, listed.size());
     for (const auto& file : s_pSource->m_files)
         EXPECT_EQ(file.second.size(), listed[file.first]) << file.first;
+    EXPECT_EQ(1u, listed.count(locked));
 
     if (indexFolder.empty())
         return;
@@ -256,6 +305,7 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackup)
     }
     for (const auto& file : s_pSource->m_files)
         EXPECT_EQ(file.second.size(), stored[file.first]) << file.first;
+    EXPECT_EQ(0u, stored.count(locked));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UnattendedBackupTest, ::testing::ValuesIn(g_forms),

@@ -5,7 +5,8 @@ Usage: check-backups.py WRITTEN_FOLDER SOURCE_FOLDER
 WRITTEN_FOLDER holds one folder per form of backup and beside it FORM.form: its kind ("zip" one
 archive, "set" a volume set), its protection (0 none, 1 zip password, 2 Blowfish) and password.
 SOURCE_FOLDER is the backed-up folder (C:\\zelvo-backup-source of the Wine prefix); its file
-Locked/open.pst was held open by another program and is not in the backups.
+Locked/open.pst was held open by another program and is not in the backups, nor is anything
+below LeftOut/ (names and paths the backup cannot hold).
 Zip forms: every part passes `unzip -t` and `7z t`, the last part with a tail of 80 bytes (the
 trailer, checked byte by byte); the entries extract byte-exact (pieces of a cut file joined,
 Blowfish .bf0 entries deciphered here), under the names the engine stores (characters the OEM
@@ -108,7 +109,7 @@ def source_files(root):
         for name in names:
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, root).replace(os.sep, "/")
-            if rel == LOCKED:
+            if rel == LOCKED or rel.startswith("LeftOut/"):
                 continue
             stored = escaped(SOURCE_ROOT + "\\" + rel.replace("/", "\\")).replace("\\", "/")
             with open(path, "rb") as f:

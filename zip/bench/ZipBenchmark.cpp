@@ -1,6 +1,7 @@
-// Benchmark of adding files: a tree of many small files and a tree of a few large ones, each
-// added to a new archive at level 6 as the backup writers add them. Prints MB/s per tree;
-// compare-with-zip.sh runs it and Debian's zip -r -6 on the same trees.
+// Benchmark of adding and extracting files: a tree of many small files and a tree of a few large
+// ones, each added to a new archive at level 6 as the backup writers add them, then extracted
+// into an empty folder as the restore extracts them. Prints per tree the seconds and MB/s of both;
+// compare-with-zip.sh runs it beside Debian's zip -r -6 and unzip on the same trees.
 // Usage: zip_bench.exe FOLDER [LEVEL]   (the trees are made in FOLDER when missing; level 6)
 #include "zip/ZipArchive.h"
 #include "zip/ZipException.h"
@@ -89,6 +90,21 @@ double AddTree(const std::string& folder, const Tree& tree, int iLevel)
     return Seconds() - dStart;
 }
 
+// Extracts every entry of the tree's archive below FOLDER\TREE-extracted with the restore's
+// buffer (compare-with-zip.sh empties that folder before each run); seconds taken.
+double ExtractTree(const std::string& folder, const Tree& tree)
+{
+    std::string archive = folder + "\\" + tree.name + ".zip";
+    std::string target = folder + "\\" + tree.name + "-extracted";
+    CZipArchive zip;
+    double dStart = Seconds();
+    zip.Open(archive.c_str(), CZipArchive::zipOpenReadOnly);
+    for (WORD i = 0; i < zip.GetCount(); ++i)
+        zip.ExtractFile(i, target.c_str(), true, nullptr, 65536);
+    zip.Close();
+    return Seconds() - dStart;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -107,8 +123,9 @@ int main(int argc, char** argv)
             }
             double dMB = (double)tree.files * tree.size / 1e6;
             double dSeconds = AddTree(folder, tree, iLevel);
-            printf("%-6s %5d files %8.1f MB  %6.2f s  %7.1f MB/s\n", tree.name, tree.files, dMB, dSeconds,
-                   dMB / dSeconds);
+            double dExtract = ExtractTree(folder, tree);
+            printf("%-6s %5d files %8.1f MB  add %6.2f s %7.1f MB/s  extract %6.2f s %7.1f MB/s\n", tree.name,
+                   tree.files, dMB, dSeconds, dMB / dSeconds, dExtract, dMB / dExtract);
         }
     } catch (CException* e) {
         char sz[512];

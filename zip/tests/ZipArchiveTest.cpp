@@ -313,6 +313,34 @@ TEST(ZipArchiveTest, ExtractedNamesStayInsideTheTarget)
     EXPECT_EQ("C:\\out\\notes.txt.BF0", Str(zip.PredictExtractedFileName("notes.txt.BF0", "C:\\out", true)));
 }
 
+TEST(ZipArchiveTest, NewOnlyExtractionLeavesAFileInTheWayAsItIs)
+{
+    TempFolder folder;
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(TestFixturePath("tiny.zip").c_str(), CZipArchive::zipOpenReadOnly));
+    int iIndex = zip.FindFile("a.txt");
+    ASSERT_GE(iIndex, 0);
+    zip.SetExtractToNewOnly(true);
+    // Nothing there: made, its folder too.
+    EXPECT_TRUE(zip.ExtractFile((WORD)iIndex, folder.PathOf("new\\sub").c_str()));
+    EXPECT_FALSE(zip.WasTargetInTheWay());
+    std::string bytes = ReadWholeFile(folder.PathOf("new\\sub\\a.txt"));
+    EXPECT_FALSE(bytes.empty());
+    // A file in the way: refused and told, the file untouched.
+    ASSERT_TRUE(folder.WriteBytes("new\\sub\\a.txt", "the user's own"));
+    EXPECT_FALSE(zip.ExtractFile((WORD)iIndex, folder.PathOf("new\\sub").c_str()));
+    EXPECT_TRUE(zip.WasTargetInTheWay());
+    EXPECT_EQ("the user's own", ReadWholeFile(folder.PathOf("new\\sub\\a.txt")));
+    // An extraction that fails before it reaches its target says nothing of one in the way.
+    EXPECT_FALSE(zip.ExtractFile(9999, folder.PathOf("new\\sub").c_str()));
+    EXPECT_FALSE(zip.WasTargetInTheWay());
+    // Without new-only the file is replaced.
+    zip.SetExtractToNewOnly(false);
+    EXPECT_TRUE(zip.ExtractFile((WORD)iIndex, folder.PathOf("new\\sub").c_str()));
+    EXPECT_EQ(bytes, ReadWholeFile(folder.PathOf("new\\sub\\a.txt")));
+    zip.Close();
+}
+
 TEST(ZipArchiveTest, CraftedNamesCannotWriteOutsideTheTarget)
 {
     const std::string original = ReadWholeFile(TestFixturePath("tiny.zip"));

@@ -513,7 +513,8 @@ TEST_F(RestoreSourceMail, UnattendedWithAnUnreadableFileAndADamagedFolderFile)
     manager.SetIdentityData(kMain, nullptr);
     manager.SetItem(CBackupManger::slotEudora, nullptr);
     EXPECT_EQ(10u, run.nFinalStatus);
-    EXPECT_EQ(0, run.nFinalValue);
+    // The unreadable file skipped is left out of the backup, and counted.
+    EXPECT_EQ(1, run.nFinalValue);
     CString strReport = manager.m_report.GetText();
     manager.ClearData();
     EXPECT_NE(-1, strReport.Find(m_layout.Path("EudoraData\\lmos.dat").c_str())) << (LPCSTR)strReport;

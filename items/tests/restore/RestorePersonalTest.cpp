@@ -37,7 +37,8 @@ TEST_F(RestoreSourcePersonal, EveryItemBackedUp)
         return;
     JobRun run = RunBackup(m_manager);
     EXPECT_EQ(10u, run.nFinalStatus);
-    EXPECT_EQ(0, run.nFinalValue);
+    // The two files of 4 GiB are left out, and counted.
+    EXPECT_EQ(2, run.nFinalValue);
     TearDownFiles();
 }
 

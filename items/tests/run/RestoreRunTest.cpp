@@ -609,6 +609,31 @@ TEST_P(RestoreOnePartTest, AFileInTheWayIsReplacedByThePreference)
     }
 }
 
+TEST_P(RestoreOnePartTest, ADeviceInTheTargetIsNeverWrittenTo)
+{
+    // Every file would go below a folder named as a device: each is refused, reported and counted.
+    std::string device = m_work.PathOf("LPT1.dir");
+    CSettings& settings = GetGlobals().m_settings;
+    settings.m_nResLocationType = 2;
+    settings.m_strResLocation = device.c_str();
+    RestoreRun run = Restore(device);
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_EQ(6u, run.nFinalStatus);
+    EXPECT_EQ((LPARAM)m_files.size(), run.nFinalValue);
+    CString strReport = m_manager.m_report.GetText();
+    for (const auto& file : m_files) {
+        CString strLine;
+        AfxFormatString1(strLine, IDS_RESTORE_FILE_FAILED, (device + file.first.substr(file.first.rfind('\\'))).c_str());
+        EXPECT_NE(-1, strReport.Find(strLine)) << file.first;
+    }
+    // Windows answers for the device itself: only a listing shows that nothing was made.
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(m_work.PathOf("LPT1*").c_str(), &data);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, hFind);
+    if (hFind != INVALID_HANDLE_VALUE)
+        ::FindClose(hFind);
+}
+
 TEST_P(RestoreOnePartTest, NothingChosenIsThirteen)
 {
     MyFilesTree restoreTree;
