@@ -119,9 +119,10 @@ int CEngineDialogs::AskInsertMedium(LPCSTR pszText, LPCSTR pszDrivePath)
     return nAnswer == IDOK ? IDOK : IDCANCEL;
 }
 
-int CEngineDialogs::AskFileError(LPCSTR pszQuestion, LPCSTR pszShortText, LPCSTR pszLongText, LPCSTR pszPath)
+int CEngineDialogs::AskFileError(LPCSTR pszShortText, LPCSTR pszLongText, LPCSTR pszPath)
 {
-    int nAnswer = CPromptLayer::Ask("FileError", pszQuestion, fileSkip, [&] {
+    CString strQuestion = CString(pszLongText) + "\n" + pszPath;
+    int nAnswer = CPromptLayer::Ask("FileError", strQuestion, fileSkip, [&] {
         return GetEngineDialogs().ShowFileError(pszShortText, pszLongText, pszPath);
     });
     return nAnswer == fileRetry || nAnswer == fileSkip ? nAnswer : IDCANCEL;

@@ -40,8 +40,8 @@ public:
     static int AskNewLocation(LPCSTR pszText, LPCSTR pszLocation, LPCSTR pszDrive, CString& strChosenFolder);
     // IDOK or IDCANCEL.
     static int AskInsertMedium(LPCSTR pszText, LPCSTR pszDrivePath);
-    // fileRetry, fileSkip or IDCANCEL; pszQuestion is the text the prompt layer logs.
-    static int AskFileError(LPCSTR pszQuestion, LPCSTR pszShortText, LPCSTR pszLongText, LPCSTR pszPath);
+    // fileRetry, fileSkip or IDCANCEL.
+    static int AskFileError(LPCSTR pszShortText, LPCSTR pszLongText, LPCSTR pszPath);
 };
 
 // The installed dialogs (NULL: the engine's stand-ins). They must outlive their installation.

@@ -28,8 +28,7 @@ int ShowFileError(LPCSTR pszPath, int nCode)
     AddReportLine(pReport, IDS_FILE_ERROR_LONG, strLong);
     AddReportLine(pReport, IDS_FILE_ERROR_PATH, pszPath);
 
-    CString strQuestion = strLong + "\n" + pszPath;
-    int nResult = CEngineDialogs::AskFileError(strQuestion, strShort, strLong, pszPath);
+    int nResult = CEngineDialogs::AskFileError(strShort, strLong, pszPath);
 
     if (pReport != nullptr) {
         if (nResult == fileRetry) {

@@ -386,7 +386,7 @@ TEST_F(EngineAsksTest, UnattendedNothingWaitsAndNoWindowIsMade)
         {"TreeSelect", [&] { return CEngineDialogs::AskFolderSelection("a.003", strReply); }, IDCANCEL},
         {"NewLocation", [&] { return CEngineDialogs::AskNewLocation("Where?", "Q:\\Data", "Q:\\", strReply); },
          IDCANCEL},
-        {"FileError", [] { return CEngineDialogs::AskFileError("Locked", "Error", "Locked", "C:\\a.pst"); }, fileSkip},
+        {"FileError", [] { return CEngineDialogs::AskFileError("Error", "Locked", "C:\\a.pst"); }, fileSkip},
         {"Notice", [] { return (int)CDlg_NoticeCheck().DoModal(); }, IDCANCEL},
         {"Verify", [] { return (int)CVerifyAskDlg().DoModal(); }, IDCANCEL},
         {"FileExists", [] { return (int)CFileExistsDlg().DoModal(); }, IDCANCEL},
