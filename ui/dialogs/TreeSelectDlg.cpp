@@ -21,8 +21,9 @@ BOOL CTreeSelectDlg::OnInitDialog()
         return TRUE;
     }
     m_tree.SetWindowPos(GetDlgItem(IDC_TREE_SELECT_PLACE), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    m_tree.EnableCheckBoxs(FALSE);
+    // A folder is chosen, not ticked: the check boxes go once the tree has its state images.
     m_tree.Intilize();
+    m_tree.EnableCheckBoxs(FALSE);
     m_tree.SetSystemImageList();
     m_tree.Fill(nullptr, FALSE, GetGlobals().m_settings.m_nShowHiddenFolders != 0);
     return TRUE;
