@@ -559,6 +559,93 @@
 #define IDS_IE_HISTORY_ROW 20401
 // ---- end of the Outlook, Address Book, Favorites, Desktop, Fonts and Internet Explorer block ----
 
+// ---- Small dialogs and the engine's dialogs: insert medium 358, notice 334, verify 202, exit 207,
+// password 155, files that exist 204, restore options 205, schedule options 263, split size 293,
+// output options 371, MSN users 365, program links 350, registry keys 338, folder tree 300, disk
+// prompt 333, new location 176, file error 147 (ids above), mail folder properties 1222, About 100
+// (fragment resources/SmallDialogs.rc) ----
+#define IDD_INSERT_MEDIA 358
+#define IDC_INSERT_MEDIA_TEXT 1185
+#define IDC_INSERT_MEDIA_WAIT 1186
+#define IDD_NOTICE_CHECK 334
+#define IDC_NOTICE_TEXT 1185
+#define IDC_NOTICE_DONT_SHOW 1187
+#define IDD_VERIFY_ASK 202
+#define IDC_VERIFY_DONT_ASK 1101
+#define IDD_EXIT 207
+#define IDC_EXIT_DONT_ASK 1101
+#define IDD_PASSWORD 155
+#define IDC_PASSWORD_EDIT 1050
+#define IDC_PASSWORD_TEXT 1185
+#define IDD_FILE_EXISTS 204
+#define IDC_FILE_EXISTS_KEEP 1055
+#define IDC_FILE_EXISTS_OLDER 1056
+#define IDC_FILE_EXISTS_ALWAYS 1057
+#define IDD_RESTORE_OPTIONS 205
+#define IDD_SCHEDULE_OPTIONS 263
+#define IDC_SCHEDULE_BATTERIES 264
+#define IDC_SCHEDULE_SHOW_LOG 1007
+#define IDC_SCHEDULE_VALIDATE 265
+#define IDC_SCHEDULE_WAKE 266
+#define IDC_SCHEDULE_END_PROGRAM 267
+#define IDD_SPLIT_SIZE 293
+#define IDC_SPLIT_SIZE 1161
+#define IDS_SPLIT_SIZE_RANGE 136
+#define IDD_OUTPUT_OPTIONS 371
+#define IDC_OUTPUT_DATE_FORMAT 1150
+#define IDC_OUTPUT_DAYS 1054
+#define IDC_OUTPUT_KEEP 1219
+#define IDC_OUTPUT_KEEP_SPIN 1217
+#define IDC_OUTPUT_DAYS_SPIN 1218
+#define IDC_OUTPUT_PURGE_OFF 1055
+#define IDC_OUTPUT_PURGE_KEEP 1056
+#define IDC_OUTPUT_PURGE_AGE 1057
+#define IDC_OUTPUT_DATE_STAMP 1221
+#define IDC_OUTPUT_FORMAT_LABEL 1126
+#define IDC_OUTPUT_PURGE_GROUP 1227
+#define IDD_MSN_USERS 365
+#define IDC_MSN_USERS 1205
+#define IDD_LINKS 350
+#define IDC_LINKS_NAME 1054
+#define IDC_LINKS_AUTHOR 1055
+#define IDC_LINKS_NOTES 1041
+#define IDC_LINKS_MAIL 1114
+#define IDC_LINKS_WEB 1113
+#define IDD_REG_KEY_SELECT 338
+#define IDC_REG_KEY_PLACE 1073
+#define IDC_REG_KEY_TREE 1006
+#define IDC_REG_KEY_ADD 6
+#define IDD_TREE_SELECT 300
+#define IDC_TREE_SELECT_TEXT 1096
+#define IDC_TREE_SELECT_PLACE 1002
+#define IDC_TREE_SELECT_TREE 33332
+#define IDD_DISK_PROMPT 333
+#define IDC_DISK_PROMPT_TEXT 1185
+#define IDC_DISK_PROMPT_BROWSE 1044
+#define IDD_NEW_LOCATION 176
+#define IDC_NEW_LOCATION_FOLDER 1090
+#define IDC_NEW_LOCATION_STORED 1053
+#define IDC_NEW_LOCATION_DRIVE 1055
+#define IDC_NEW_LOCATION_BROWSE 1077
+#define IDD_MAIL_FOLDER_PROPERTIES 1222
+#define IDC_MAIL_FOLDER_NAME 1228
+#define IDC_MAIL_FOLDER_FILE 1227
+#define IDC_MAIL_FOLDER_PATH 1229
+#define IDC_MAIL_FOLDER_SIZE 1017
+#define IDC_MAIL_FOLDER_MESSAGES 1230
+#define IDD_ABOUT 100
+#define IDC_ABOUT_VERSION 1109
+#define IDC_ABOUT_MAIL 1114
+#define IDC_ABOUT_WEB 1113
+// The About picture (drawn at the top-left corner) and the dialog's 16-pixel images on magenta.
+#define IDB_ABOUT_PICTURE 235
+#define IDB_ABOUT_IMAGES 213
+// The title of the folder chooser when a caller gives none.
+#define IDS_BROWSE_FOLDER_TITLE 599
+// The folder tree's prompt for the file sought (%1).
+#define IDS_TREE_SELECT_PROMPT 21400
+// ---- end of the small dialogs and the engine's dialogs ----
+
 // ---- Backup run: files left out of a backup ----
 // The report's last line after a backup that left chosen files out (%1 their number).
 #define IDS_REPORT_BACKUP_LEFT_OUT 20901

@@ -392,6 +392,42 @@ def burning_disc(frame, count):
     return pixel
 
 
+def about_picture(x, y):
+    """The 300 x 64 picture at the top of the About box: the program's vault door on a band that
+    fades from the buttons' blue-grey into white, with a thin line under it."""
+    if y == 63:
+        return (123, 154, 206)
+    cx, cy = x + 0.5, y + 0.5
+    d = math.hypot(cx - 34, cy - 32)
+    if d <= 24:
+        if (near_segment(cx, cy, 22, 20, 46, 20, 2.4) or near_segment(cx, cy, 46, 20, 22, 44, 2.4)
+                or near_segment(cx, cy, 22, 44, 46, 44, 2.4)):
+            return (255, 255, 255)
+        return (20, 70, 160) if d > 21 else (40, 110, 210)
+    t = min(1.0, x / 299.0)
+    face = (0x61, 0x70, 0x94)
+    return tuple(int(round(c + (255 - c) * t)) for c in face)
+
+
+def about_images(x, y):
+    """The About box's 16-pixel images on magenta: a globe (the web site) and an envelope (mail)."""
+    magenta = (255, 0, 255)
+    index, x = divmod(x, 16)
+    cx, cy = x + 0.5, y + 0.5
+    if index == 0:
+        d = math.hypot(cx - 8, cy - 8)
+        if d > 7:
+            return magenta
+        if d > 6 or abs(cx - 8) < 0.8 or abs(cy - 8) < 0.8 or abs(math.hypot((cx - 8) * 2.2, cy - 8) - 7) < 0.9:
+            return (20, 70, 160)
+        return (120, 180, 240)
+    if not (1 <= x <= 14 and 3 <= y <= 12):
+        return magenta
+    if x in (1, 14) or y in (3, 12) or near_segment(cx, cy, 1.5, 3.5, 8, 9, 0.6) or near_segment(cx, cy, 14.5, 3.5, 8, 9, 0.6):
+        return (90, 90, 90)
+    return (255, 255, 240)
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -413,3 +449,5 @@ if __name__ == "__main__":
     bmp("RegistryTree.bmp", registry_width, 16, registry_pixel)
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
+    bmp("AboutPicture.bmp", 300, 64, about_picture)
+    bmp("AboutImages.bmp", 32, 16, about_images)
