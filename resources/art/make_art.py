@@ -392,6 +392,57 @@ def burning_disc(frame, count):
     return pixel
 
 
+LAYOUT_SIZE = (200, 136)
+
+
+def layout_window(x, y):
+    """The frame both layout pictures share: a window with a blue title bar on a white page."""
+    w, h = LAYOUT_SIZE
+    if x in (0, w - 1) or y in (0, h - 1):
+        return (60, 60, 60)
+    if y < 14:
+        return (97, 112, 148)
+    return None
+
+
+def layout_normal(x, y):
+    """The normal wizard: a column of steps at the left, a form, and Back and Next buttons."""
+    frame = layout_window(x, y)
+    if frame:
+        return frame
+    w, h = LAYOUT_SIZE
+    if 6 <= x <= 52 and 20 <= y <= h - 8:
+        step = (y - 24) // 16
+        if 0 <= step < 6 and 24 + step * 16 <= y <= 32 + step * 16:
+            if 10 <= x <= 18:
+                return (97, 112, 148) if step == 2 else (200, 205, 215)
+            if 22 <= x <= 48 and y in (26 + step * 16, 27 + step * 16):
+                return (120, 120, 120)
+        return (235, 238, 244)
+    if 60 <= x <= w - 8 and 22 <= y <= 93 and (y - 22) % 14 in (0, 1):
+        return (120, 120, 120) if x <= 60 + (w - 68) * (2 + (y - 22) // 14 % 3) // 5 else (255, 255, 255)
+    for left in (w - 92, w - 48):
+        if left <= x <= left + 40 and h - 26 <= y <= h - 10:
+            return (97, 112, 148)
+    return (255, 255, 255)
+
+
+def layout_easy(x, y):
+    """The easy layout: two large choices (what to back up, where to) and one start button."""
+    frame = layout_window(x, y)
+    if frame:
+        return frame
+    w, h = LAYOUT_SIZE
+    for left, colour in ((12, (230, 180, 60)), (106, (60, 150, 90))):
+        if left <= x <= left + 82 and 24 <= y <= 84:
+            if left + 26 <= x <= left + 56 and 38 <= y <= 66:
+                return colour
+            return (235, 238, 244)
+    if 60 <= x <= w - 60 and h - 34 <= y <= h - 12:
+        return (97, 112, 148)
+    return (255, 255, 255)
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -412,4 +463,6 @@ if __name__ == "__main__":
     registry_pixel, registry_width = registry_tree()
     bmp("RegistryTree.bmp", registry_width, 16, registry_pixel)
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
+    bmp("LayoutNormal.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_normal)
+    bmp("LayoutEasy.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_easy)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
