@@ -164,21 +164,46 @@ def check_states():
 
 
 def item_images():
-    """The 16 x 16 images of the backup items that the trees of the pages share, side by side on
-    the mask colour magenta: a disc of the item's own colour with a white centre."""
+    """The 16 x 16 images of the backup items that the trees, lists and buttons of the pages share,
+    side by side on the mask colour magenta: the items' discs of their own colours with a white
+    centre (0-12), a folder (26, the browse buttons), an excluded file (34, the exclusion list),
+    and grey discs in the places that no window draws yet."""
     colours = [(29, 98, 186), (46, 139, 87), (218, 165, 32), (178, 34, 34), (106, 90, 205), (70, 130, 180),
                (210, 105, 30), (60, 179, 113), (128, 128, 0), (199, 21, 133), (0, 139, 139), (139, 69, 19),
                (112, 128, 144)]
+    count = 41
+
+    def folder(x, y):
+        if 2 <= x <= 7 and 3 <= y <= 4:
+            return (200, 150, 30)
+        if 1 <= x <= 14 and 5 <= y <= 13:
+            return (200, 150, 30) if x in (1, 14) or y in (5, 13) else (250, 210, 90)
+        return (255, 0, 255)
+
+    def excluded(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        if 3 <= x <= 11 and 1 <= y <= 14 and math.hypot(cx - 11, cy - 11) > 4.5:
+            return (90, 90, 90) if x in (3, 11) or y in (1, 14) else (255, 255, 255)
+        d = math.hypot(cx - 11, cy - 11)
+        if d <= 4.5:
+            if d > 3 or abs((cx - 11) - (cy - 11)) < 1.0:
+                return (200, 30, 30)
+            return (255, 255, 255)
+        return (255, 0, 255)
 
     def pixel(x, y):
         img, cx, cy = x // 16, x % 16 + 0.5, y + 0.5
+        if img == 26:
+            return folder(x % 16, y)
+        if img == 34:
+            return excluded(x % 16, y)
         d = math.hypot(cx - 8, cy - 8)
         if d <= 2.5:
             return (255, 255, 255)
         if d <= 7:
-            return colours[img]
+            return colours[img] if img < len(colours) else (160, 160, 160)
         return (255, 0, 255)
-    return pixel, 16 * len(colours)
+    return pixel, 16 * count
 
 
 def registry_tree():
