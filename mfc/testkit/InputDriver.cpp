@@ -1,5 +1,6 @@
 #include "mfc/testkit/InputDriver.h"
 
+#include "mfc/Wnd.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/TestWait.h"
 
@@ -16,11 +17,13 @@ const char kWindowClass[] = "ZelvoInputDriver";
 
 thread_local CInputDriver* t_pInputDriver = nullptr;
 
-bool IsInputDialog(HWND hWnd)
+// A dialog the program runs modally (a window note shown while work goes on is none).
+bool IsModalDialog(HWND hWnd)
 {
     char name[16] = "";
     ::GetClassNameA(hWnd, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    return lstrcmpA(name, "#32770") == 0 && pWnd != nullptr && pWnd->ContinueModal();
 }
 
 void SendKey(WORD vk, BOOL bUp)
@@ -86,9 +89,18 @@ LRESULT CALLBACK CInputDriver::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
     HWND hWnd = reinterpret_cast<HWND>(wParam);
     // Activation comes once a dialog is initialised and about to be shown; a dialog active again
     // after a nested one has closed is not a new one.
-    if (pDriver != nullptr && nCode == HCBT_ACTIVATE && IsInputDialog(hWnd) && pDriver->m_seen.insert(hWnd).second &&
-        pDriver->m_nStarted < pDriver->m_scripts.size())
-        ::PostMessageA(pDriver->m_hWnd, WM_RUN_SCRIPT, (WPARAM)hWnd, (LPARAM)pDriver->m_nStarted++);
+    if (pDriver != nullptr && nCode == HCBT_ACTIVATE && IsModalDialog(hWnd) && pDriver->m_seen.insert(hWnd).second) {
+        if (pDriver->m_nStarted < pDriver->m_scripts.size()) {
+            ::PostMessageA(pDriver->m_hWnd, WM_RUN_SCRIPT, (WPARAM)hWnd, (LPARAM)pDriver->m_nStarted++);
+        } else {
+            // No script for it: a test never waits on a dialog nobody answers.
+            ADD_FAILURE() << "a dialog no script expected: cancelled";
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    // A handle may come back for a later window.
+    if (pDriver != nullptr && nCode == HCBT_DESTROYWND)
+        pDriver->m_seen.erase(hWnd);
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 

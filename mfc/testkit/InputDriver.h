@@ -1,5 +1,5 @@
-// Real input for modal dialogs that the test's own thread runs. CInputDriver hands the n-th dialog
-// this thread activates the n-th script and runs it from inside that dialog's modal loop, on the
+// Real input for modal dialogs that the test's own thread runs. CInputDriver hands the n-th modal
+// dialog (a CDialog in DoModal) this thread activates the n-th script and runs it from inside that dialog's modal loop, on the
 // dialog's thread: the clicks and keys below go through SendInput (the system finds the window
 // under the pointer and the focus, as for a person) and each handles what it queued before it
 // returns, so a script reads the effect of one action in the next line. A dialog that a click
@@ -9,7 +9,8 @@
 //   EXPECT_EQ(IDOK, dlg.DoModal());
 //   EXPECT_TRUE(driver.Finish());
 //
-// A script that leaves its dialog open gets it cancelled (IDCANCEL) and fails the test.
+// A script that leaves its dialog open, and a dialog no script is left for, get cancelled
+// (IDCANCEL) and fail the test.
 #pragma once
 
 #include "mfc/Afx.h"
