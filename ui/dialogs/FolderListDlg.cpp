@@ -127,8 +127,8 @@ void CFolderListDlg::ShowRecord(const CWildCardFolder* pRecord)
     CheckDlgButton(IDC_FOLDERS_SUBFOLDERS, pRecord->m_bChecked ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_FOLDERS_INCLUDE, pRecord->m_strFilter);
     SetDlgItemText(IDC_FOLDERS_EXCLUDE, pRecord->m_strFilter2);
-    ::CheckRadioButton(m_hWnd, IDC_FOLDERS_CHOICE_INCLUDE, IDC_FOLDERS_CHOICE_EXCLUDE,
-                     pRecord->m_nFilterMode == 1 ? IDC_FOLDERS_CHOICE_EXCLUDE : IDC_FOLDERS_CHOICE_INCLUDE);
+    CheckDlgButton(IDC_FOLDERS_CHOICE_INCLUDE, pRecord->m_nFilterMode == 1 ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(IDC_FOLDERS_CHOICE_EXCLUDE, pRecord->m_nFilterMode == 1 ? BST_CHECKED : BST_UNCHECKED);
     m_bShowing = FALSE;
 }
 
@@ -277,7 +277,7 @@ void CFolderListDlg::ReplaceFolders(CFolderListFile& loaded, BOOL bEvenWhenEmpty
 {
     if (loaded.GetCount() == 0 && !bEvenWhenEmpty)
         return;
-    if (loaded.GetCount() > 0 && !JobFolders().IsEmpty()) {
+    if (!JobFolders().IsEmpty()) {
         CString strQuestion;
         strQuestion.LoadString(IDS_FOLDER_LIST_REPLACE);
         if (CPromptLayer::MessageBox(strQuestion, nullptr, MB_YESNO | MB_ICONQUESTION, m_hWnd) != IDYES)

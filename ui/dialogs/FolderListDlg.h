@@ -7,7 +7,7 @@
 
 #include "classlib/ImageButton.h"
 #include "mfc/Dialog.h"
-#include "mfc/ListBox.h"
+#include "platform/HListBox.h"
 #include "mfc/StringArray.h"
 
 #include <functional>
@@ -55,13 +55,14 @@ private:
     void ShowRecord(const CWildCardFolder* pRecord);
     void EnableControls();
     void DeleteAllRecords();
-    // Replaces the job's folders by those of the file or job, after asking when the list has any.
+    // Replaces the job's folders by those of the file or job (a job's even when it has none), after
+    // asking when the list has any.
     void ReplaceFolders(CFolderListFile& loaded, BOOL bEvenWhenEmpty);
     // The file dialog of folder list files; FALSE when cancelled.
     BOOL AskFileName(BOOL bSave, CString& strPath);
     void ShowMessage(UINT nFormatID, LPCSTR pszName, UINT nIcon);
 
-    CListBox m_list;
+    CHListBox m_list;
     CStringArray m_arrJobs;   // offered by the import menu
     BOOL m_bShowing;          // filling the controls: their notifications are no edits
     CImageButton m_buttons[10];
