@@ -7,6 +7,7 @@
 #include "engine/WildCardFolder.h"
 #include "foundation/RunLog.h"
 #include "mfc/Exception.h"
+#include "mfc/FileDialog.h"
 #include "mfc/Menu.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
@@ -15,7 +16,6 @@
 #include "ui/dialogs/PreferencesDlg.h"
 #include "ui/dialogs/StandardButtonLook.h"
 
-#include <vector>
 
 namespace {
 
@@ -234,21 +234,10 @@ BOOL CFolderListDlg::AskFileName(BOOL bSave, CString& strPath)
     strDescription.LoadString(IDS_FOLDER_LIST_FILTER);
     CString strFilter;
     strFilter.Format("%s(*.zex)|*.zex||", (LPCSTR)strDescription);
-    std::vector<char> filter(strFilter.GetLength() + 1);
-    for (int i = 0; i < strFilter.GetLength(); i++)
-        filter[i] = strFilter[i] == '|' ? '\0' : strFilter[i];
-    char szFile[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = filter.data();
-    ofn.lpstrFile = szFile;
-    ofn.nMaxFile = sizeof(szFile);
-    ofn.lpstrDefExt = "zex";
-    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
-    if (!(bSave ? CPromptLayer::GetSaveFileName(ofn) : CPromptLayer::GetOpenFileName(ofn)))
+    CFileDialog dialog(!bSave, "zex", "", OFN_EXPLORER | OFN_OVERWRITEPROMPT, strFilter, m_hWnd);
+    if (dialog.DoModal() != IDOK)
         return FALSE;
-    strPath = szFile;
+    strPath = dialog.GetPathName();
     return TRUE;
 }
 

@@ -2,11 +2,10 @@
 
 #include "foundation/Globals.h"
 #include "mfc/DataExchange.h"
-#include "mfc/PromptLayer.h"
+#include "mfc/FileDialog.h"
 #include "mfc/SystemActions.h"
 #include "resources/ResourceIds.h"
 
-#include <vector>
 
 namespace {
 
@@ -117,24 +116,14 @@ void CPrefPage_Sounds::OnBrowse()
     strDescription.LoadString(IDS_SOUND_FILTER);
     CString strFilter;
     strFilter.Format("%s(*.wav)|*.wav||", (LPCSTR)strDescription);
-    std::vector<char> filter(strFilter.GetLength() + 1);
-    for (int i = 0; i < strFilter.GetLength(); i++)
-        filter[i] = strFilter[i] == '|' ? '\0' : strFilter[i];
-    char szFile[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = filter.data();
-    ofn.lpstrFile = szFile;
-    ofn.nMaxFile = sizeof(szFile);
-    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
-    if (!CPromptLayer::GetOpenFileName(ofn))
+    CFileDialog dialog(TRUE, nullptr, "", OFN_EXPLORER | OFN_OVERWRITEPROMPT, strFilter, m_hWnd);
+    if (dialog.DoModal() != IDOK)
         return;
     int nRow = SelectedRow();
     if (nRow < 0)
         return;
     UpdateData(TRUE);
-    m_strFile = szFile;
+    m_strFile = dialog.GetPathName();
     EventFile(nRow) = m_strFile;
     UpdateData(FALSE);
     EnableControls();

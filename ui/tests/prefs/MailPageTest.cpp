@@ -188,10 +188,16 @@ TEST_F(MailPageTest, BadValuesAreRefusedWithTheirMessageAndNothingIsStored)
     }
     // With the mail off only a port that is no number is refused; the rest is stored as it is.
     Settings().ResetToDefaults();
+    PromptScript prompts;
+    prompts.ExpectMessageBox(IDOK, "port number from 1 to 65535");
     EXPECT_EQ(IDOK, RunPreferences({[](HWND hDlg) {
-                  FillMail(CurrentPage(hDlg), "", "0", "");
+                  FillMail(CurrentPage(hDlg), "", "abc", "");
+                  ClickButton(hDlg, IDOK);
+                  EXPECT_TRUE(::IsWindowVisible(hDlg));
+                  SetControlText(CurrentPage(hDlg), IDC_MAIL_PORT, "0");
                   ClickButton(hDlg, IDOK);
               }}));
+    EXPECT_EQ(0u, prompts.Remaining());
     EXPECT_EQ(0, Settings().m_nSMTPPort);
     EXPECT_EQ(CString(""), Settings().m_strSMTPTo);
 }

@@ -160,6 +160,8 @@ TEST_F(PreferencesInputTest, EveryPageChangedByClicksAndKeysIsStoredAtTheEndAndL
         // The file name is shown, never typed.
         const CString strDefault = GetControlText(hPage, IDC_SOUNDS_FILE);
         EXPECT_EQ(Settings().m_strSound5, strDefault);
+        // The default sound file is not there: nothing to play.
+        EXPECT_FALSE(IsEnabled(hPage, IDC_SOUNDS_PLAY));
         ClickControl(hPage, IDC_SOUNDS_FILE);
         TypeText("typed.wav");
         EXPECT_EQ(strDefault, GetControlText(hPage, IDC_SOUNDS_FILE));
