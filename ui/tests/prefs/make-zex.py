@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'engine', 'tests',
                                 'fixtures'))
-from archive_stream import Stream, hash_key, map_walk_order, write_fixture_files  # noqa: E402
+from archive_stream import Stream, hash_key, map_walk_order, wildcard_folder_body, write_fixture_files  # noqa: E402
 
 
 def colliding_pair():
@@ -36,18 +36,6 @@ RECORDS = [
 ]
 
 
-def record_body(entry):
-    def body(s):
-        _, reserved, path, filt, filt2, mode, checked = entry
-        s.u32(reserved)
-        s.string(path)
-        s.string(filt)
-        s.string(filt2)
-        s.u32(mode)
-        s.u32(checked)
-    return body
-
-
 def folder_list(walk, damage=None, schema=0, class_name="CWildCardFolder"):
     """The list; damage(s, index, entry) may write the record's place itself and return True."""
     s = Stream()
@@ -55,7 +43,7 @@ def folder_list(walk, damage=None, schema=0, class_name="CWildCardFolder"):
     for index, (key, entry) in enumerate(walk):
         s.string(key)
         if damage is None or not damage(s, index, entry):
-            s.object(class_name, record_body(entry), schema)
+            s.object(class_name, wildcard_folder_body(entry), schema)
     return bytes(s.data)
 
 
