@@ -58,9 +58,11 @@ void CPrefPage::StyleButton(CImageButton& button, UINT nID)
 
 void CPrefPage::ShowBrowseImage(CImageButton& button)
 {
+    // The button frees the list it is given: it gets a copy of the shared one.
     CImageList& images = GetCurrentJob().GetItemImages();
-    if (images.m_hImageList != nullptr)
-        button.SetImageList(kBrowseImage, images.m_hImageList, nullptr, nullptr, nullptr);
+    HIMAGELIST hCopy = images.m_hImageList != nullptr ? ImageList_Duplicate(images.m_hImageList) : nullptr;
+    if (hCopy != nullptr)
+        button.SetImageList(kBrowseImage, hCopy, nullptr, nullptr, nullptr);
 }
 
 BOOL CPrefPage::Refuse(UINT nMessageID, int nFocusID)

@@ -101,6 +101,8 @@ TEST_F(PreferencesDlgTest, TheTreeListsEveryPageAndShowsTheOneChosen)
                   SaveScreenshot(hDlg, "preferences_tree");
                   ClickControl(hDlg, IDCANCEL);
               }}));
+    // The browse buttons showed a picture of the shared item images, which stay for the trees.
+    EXPECT_GT(GetCurrentJob().GetItemImages().GetImageCount(), 26);
     std::vector<SystemActionsRecorder::Call> calls = m_actions.Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(CString("HtmlHelp"), calls[0].strAction);
