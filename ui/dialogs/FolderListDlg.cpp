@@ -344,7 +344,7 @@ void CFolderListDlg::OnImportJob(UINT nID)
 
 void CFolderListDlg::OnHelp()
 {
-    ShowHelpTopic("personalfolders.html");
+    ShowHelpTopic("personalfolders.html", ::GetDesktopWindow());
 }
 
 void CFolderListDlg::OnExclusions()

@@ -193,7 +193,7 @@ LRESULT CPreferencesDlg::OnApplyAndClose(WPARAM, LPARAM)
 
 void CPreferencesDlg::OnHelp()
 {
-    ShowHelpTopic("preferences.html");
+    ShowHelpTopic("preferences.html", ::GetDesktopWindow());
 }
 
 BOOL CPreferencesDlg::OnEraseBkgnd(CDC*)
