@@ -82,6 +82,10 @@ public:
     // machine into excluded folders (whole, or files of a pattern) and excluded files.
     void BuildBuiltInExclusions();
     void ResolveExclusions();
+    // Pattern nIndex as a path of this machine: macros expanded, "." and ".." folded, no trailing
+    // backslash, a path from the root on the Windows folder's drive. A folder this machine lacks
+    // keeps its macro. The process-wide macro table is only read.
+    CString GetExclusionPath(int nIndex) const;
     void ClearExcludedFolders();
 
     // Records the new backup in purge.dat and deletes older backups as the purge rule says.

@@ -164,21 +164,46 @@ def check_states():
 
 
 def item_images():
-    """The 16 x 16 images of the backup items that the trees of the pages share, side by side on
-    the mask colour magenta: a disc of the item's own colour with a white centre."""
+    """The 16 x 16 images of the backup items that the trees, lists and buttons of the pages share,
+    side by side on the mask colour magenta: the items' discs of their own colours with a white
+    centre (0-12), a folder (26, the browse buttons), an excluded file (34, the exclusion list),
+    and grey discs in the places that no window draws yet."""
     colours = [(29, 98, 186), (46, 139, 87), (218, 165, 32), (178, 34, 34), (106, 90, 205), (70, 130, 180),
                (210, 105, 30), (60, 179, 113), (128, 128, 0), (199, 21, 133), (0, 139, 139), (139, 69, 19),
                (112, 128, 144)]
+    count = 41
+
+    def folder(x, y):
+        if 2 <= x <= 7 and 3 <= y <= 4:
+            return (200, 150, 30)
+        if 1 <= x <= 14 and 5 <= y <= 13:
+            return (200, 150, 30) if x in (1, 14) or y in (5, 13) else (250, 210, 90)
+        return (255, 0, 255)
+
+    def excluded(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        if 3 <= x <= 11 and 1 <= y <= 14 and math.hypot(cx - 11, cy - 11) > 4.5:
+            return (90, 90, 90) if x in (3, 11) or y in (1, 14) else (255, 255, 255)
+        d = math.hypot(cx - 11, cy - 11)
+        if d <= 4.5:
+            if d > 3 or abs((cx - 11) - (cy - 11)) < 1.0:
+                return (200, 30, 30)
+            return (255, 255, 255)
+        return (255, 0, 255)
 
     def pixel(x, y):
         img, cx, cy = x // 16, x % 16 + 0.5, y + 0.5
+        if img == 26:
+            return folder(x % 16, y)
+        if img == 34:
+            return excluded(x % 16, y)
         d = math.hypot(cx - 8, cy - 8)
         if d <= 2.5:
             return (255, 255, 255)
         if d <= 7:
-            return colours[img]
+            return colours[img] if img < len(colours) else (160, 160, 160)
         return (255, 0, 255)
-    return pixel, 16 * len(colours)
+    return pixel, 16 * count
 
 
 def registry_tree():
@@ -428,6 +453,57 @@ def about_images(x, y):
     return (255, 255, 240)
 
 
+LAYOUT_SIZE = (200, 136)
+
+
+def layout_window(x, y):
+    """The frame both layout pictures share: a window with a blue title bar on a white page."""
+    w, h = LAYOUT_SIZE
+    if x in (0, w - 1) or y in (0, h - 1):
+        return (60, 60, 60)
+    if y < 14:
+        return (97, 112, 148)
+    return None
+
+
+def layout_normal(x, y):
+    """The normal wizard: a column of steps at the left, a form, and Back and Next buttons."""
+    frame = layout_window(x, y)
+    if frame:
+        return frame
+    w, h = LAYOUT_SIZE
+    if 6 <= x <= 52 and 20 <= y <= h - 8:
+        step = (y - 24) // 16
+        if 0 <= step < 6 and 24 + step * 16 <= y <= 32 + step * 16:
+            if 10 <= x <= 18:
+                return (97, 112, 148) if step == 2 else (200, 205, 215)
+            if 22 <= x <= 48 and y in (26 + step * 16, 27 + step * 16):
+                return (120, 120, 120)
+        return (235, 238, 244)
+    if 60 <= x <= w - 8 and 22 <= y <= 93 and (y - 22) % 14 in (0, 1):
+        return (120, 120, 120) if x <= 60 + (w - 68) * (2 + (y - 22) // 14 % 3) // 5 else (255, 255, 255)
+    for left in (w - 92, w - 48):
+        if left <= x <= left + 40 and h - 26 <= y <= h - 10:
+            return (97, 112, 148)
+    return (255, 255, 255)
+
+
+def layout_easy(x, y):
+    """The easy layout: two large choices (what to back up, where to) and one start button."""
+    frame = layout_window(x, y)
+    if frame:
+        return frame
+    w, h = LAYOUT_SIZE
+    for left, colour in ((12, (230, 180, 60)), (106, (60, 150, 90))):
+        if left <= x <= left + 82 and 24 <= y <= 84:
+            if left + 26 <= x <= left + 56 and 38 <= y <= 66:
+                return colour
+            return (235, 238, 244)
+    if 60 <= x <= w - 60 and h - 34 <= y <= h - 12:
+        return (97, 112, 148)
+    return (255, 255, 255)
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -448,6 +524,8 @@ if __name__ == "__main__":
     registry_pixel, registry_width = registry_tree()
     bmp("RegistryTree.bmp", registry_width, 16, registry_pixel)
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
+    bmp("LayoutNormal.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_normal)
+    bmp("LayoutEasy.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_easy)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
     bmp("AboutPicture.bmp", 300, 64, about_picture)
     bmp("AboutImages.bmp", 32, 16, about_images)
