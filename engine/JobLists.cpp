@@ -65,11 +65,6 @@ void FillProjectListControl(HWND hList)
 {
     CStringArray names;
     ListJobNames(names);
-    CString strHidden = LoadText(IDS_JOBLIST_HIDDEN_ENTRY);
-    for (INT_PTR i = names.GetSize() - 1; i >= 0; i--) {
-        if (names[i].CompareNoCase(strHidden) == 0)
-            names.RemoveAt(i);
-    }
     ::SendMessageA(hList, LVM_DELETEALLITEMS, 0, 0);
     InsertRow(hList, 0, LoadText(IDS_JOBLIST_NEW_JOB));
     int nSelect = 0;
@@ -104,12 +99,12 @@ void FillJobManagerList(HWND hList, COwnedObArray& projects)
         if (pProject->m_nStorage == CProjectData::storageVolumeSet)
             strBackup = RemoveExtension(strBackup);
         nRow = InsertRow(hList, nRow, names[i]) + 1;
-        SetCell(hList, nRow - 1, 1, strBackup);
+        SetCell(hList, nRow - 1, 2, strBackup);
         if (PathExists(strBackup)) {
-            SetCell(hList, nRow - 1, 2, LoadText(IDS_JOBLIST_BACKUP_FOUND));
-            SetRowData(hList, nRow - 1, (LPARAM)projects.Add(pProject));
+            SetCell(hList, nRow - 1, 1, LoadText(IDS_JOBLIST_BACKUP_FOUND));
+            SetRowData(hList, nRow - 1, (LPARAM)projects.Add(pProject) + 1);
         } else {
-            SetCell(hList, nRow - 1, 2, LoadText(IDS_JOBLIST_BACKUP_MISSING));
+            SetCell(hList, nRow - 1, 1, LoadText(IDS_JOBLIST_BACKUP_MISSING));
             delete pProject;
         }
     }

@@ -10,6 +10,7 @@ class COwnedObArray;
 void FillProjectListControl(HWND hList);
 // One row per job.
 void FillJobNameList(HWND hList);
-// One row per job that loads: name, backup path, and whether the backup exists. The jobs whose
-// backup exists are appended to projects (which owns them); their index is the row's data.
+// One row per job that loads: name, whether the backup exists, and the backup path. The jobs
+// whose backup exists are appended to projects (which owns them); their 1-based index is the
+// row's data (0: no project).
 void FillJobManagerList(HWND hList, COwnedObArray& projects);
