@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 HWND TestControl(HWND hWndParent, int nID)
 {
     HWND hWnd = ::GetDlgItem(hWndParent, nID);
@@ -54,6 +56,58 @@ void PressKey(HWND hWnd, UINT nVirtKey)
     // Posted messages are all in the queue now: handling what waits handles them (and the
     // characters TranslateMessage adds).
     PumpPending();
+}
+
+namespace {
+
+// The other thread's windows send this one no message: a thread timer wakes the pump to look.
+BOOL PumpWhileLooking(const std::function<bool()>& condition)
+{
+    UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, nullptr);
+    BOOL bFound = PumpUntil(condition);
+    ::KillTimer(nullptr, nTimer);
+    return bFound;
+}
+
+}  // namespace
+
+void PostClick(HWND hWndParent, int nID)
+{
+    ::PostMessageA(hWndParent, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)TestControl(hWndParent, nID));
+}
+
+HWND WaitForOwnedDialog(HWND hWndOwner)
+{
+    struct Search
+    {
+        HWND hOwner;
+        HWND hFound;
+    } search = {hWndOwner, nullptr};
+    DWORD dwThread = ::GetWindowThreadProcessId(hWndOwner, nullptr);
+    PumpWhileLooking([&search, dwThread] {
+        ::EnumThreadWindows(
+            dwThread,
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                Search* pSearch = reinterpret_cast<Search*>(lParam);
+                char name[16] = "";
+                ::GetClassNameA(hWnd, name, sizeof(name));
+                if (::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner && ::IsWindowVisible(hWnd) &&
+                    lstrcmpA(name, "#32770") == 0) {
+                    pSearch->hFound = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            (LPARAM)&search);
+        return search.hFound != nullptr;
+    });
+    EXPECT_NE(nullptr, search.hFound) << "no dialog of the window appeared";
+    return search.hFound;
+}
+
+BOOL WaitUntilGone(HWND hWnd)
+{
+    return PumpWhileLooking([hWnd] { return !::IsWindow(hWnd); });
 }
 
 BOOL IsChecked(HWND hWndParent, int nID)

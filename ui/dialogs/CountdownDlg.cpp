@@ -34,6 +34,7 @@ void CCountdownDlg::SetSeconds(int nSeconds)
 BOOL CCountdownDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_buttons.Attach(this, {IDC_COUNTDOWN_START, IDCANCEL});
     if (!m_strCaption.IsEmpty())
         SetWindowText(m_strCaption);
     m_progress.SetRange32(0, 100);

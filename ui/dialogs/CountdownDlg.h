@@ -6,6 +6,7 @@
 
 #include "mfc/Dialog.h"
 #include "mfc/ProgressCtrl.h"
+#include "ui/dialogs/StandardButtons.h"
 
 class CCountdownDlg : public CDialog
 {
@@ -33,4 +34,5 @@ private:
     int m_nTotal;
     int m_nRemaining;
     CProgressCtrl m_progress;
+    CStandardButtons m_buttons;
 };

@@ -55,6 +55,12 @@ bool Enabled(HWND hDlg, int nID)
 class JobsManagerDlgTest : public EngineTest::DataFolderTest
 {
 protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        GetCurrentJob().CreateImageList();
+    }
+
     void MakeJob(const char* pszName)
     {
         CCurrentJob& job = GetCurrentJob();
@@ -139,19 +145,19 @@ TEST_F(JobsManagerDlgTest, RenamingChecksTheNewName)
     script.ExpectMessageBox(IDOK, LoadText(IDS_NAME_BAD_CHARACTERS));
     EXPECT_EQ(IDOK, Run([](HWND hDlg) {
                   SelectRow(hDlg, 0);
-                  CModalDriver names([](HWND hName) {
-                      // An existing job, then a name no folder can have: both keep the dialog open.
-                      for (const char* pszName : {"Weekly", "a|b"}) {
-                          SetControlText(hName, IDC_JOB_NAME_EDIT, pszName);
-                          ClickButton(hName, IDOK);
-                          EXPECT_TRUE(::IsWindowVisible(hName)) << pszName;
-                      }
-                      SetControlText(hName, IDC_JOB_NAME_EDIT, "  Monthly ");
-                      SaveScreenshot(hName, "job_name");
+                  PostClick(hDlg, IDC_JOBS_RENAME);
+                  HWND hName = WaitForOwnedDialog(hDlg);
+                  ASSERT_NE(nullptr, hName);
+                  // An existing job, then a name no folder can have: both keep the dialog open.
+                  for (const char* pszName : {"Weekly", "a|b"}) {
+                      SetControlText(hName, IDC_JOB_NAME_EDIT, pszName);
                       ClickButton(hName, IDOK);
-                  });
-                  ClickButton(hDlg, IDC_JOBS_RENAME);
-                  EXPECT_TRUE(names.Finish());
+                      EXPECT_TRUE(::IsWindowVisible(hName)) << pszName;
+                  }
+                  SetControlText(hName, IDC_JOB_NAME_EDIT, "  Monthly ");
+                  SaveScreenshot(hName, "job_name");
+                  ClickButton(hName, IDOK);
+                  EXPECT_TRUE(WaitUntilGone(hName));
                   EXPECT_EQ((std::vector<std::string>{"Monthly", "Weekly"}), JobRows(hDlg));
                   ClickButton(hDlg, IDOK);
               }));
@@ -165,9 +171,11 @@ TEST_F(JobsManagerDlgTest, TheSameNameRenamesNothing)
     MakeJob("Daily");
     EXPECT_EQ(IDCANCEL, Run([](HWND hDlg) {
                   SelectRow(hDlg, 0);
-                  CModalDriver names([](HWND hName) { ClickButton(hName, IDOK); });
-                  ClickButton(hDlg, IDC_JOBS_RENAME);
-                  EXPECT_TRUE(names.Finish());
+                  PostClick(hDlg, IDC_JOBS_RENAME);
+                  HWND hName = WaitForOwnedDialog(hDlg);
+                  ASSERT_NE(nullptr, hName);
+                  ClickButton(hName, IDOK);
+                  EXPECT_TRUE(WaitUntilGone(hName));
                   ClickButton(hDlg, IDOK);
               }));
     EXPECT_TRUE(JobFolderExists("Daily"));
