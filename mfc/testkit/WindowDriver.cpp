@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 HWND TestControl(HWND hWndParent, int nID)
 {
     HWND hWnd = ::GetDlgItem(hWndParent, nID);
@@ -58,19 +56,6 @@ void PressKey(HWND hWnd, UINT nVirtKey)
     PumpPending();
 }
 
-namespace {
-
-// The other thread's windows send this one no message: a thread timer wakes the pump to look.
-BOOL PumpWhileLooking(const std::function<bool()>& condition)
-{
-    UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, nullptr);
-    BOOL bFound = PumpUntil(condition);
-    ::KillTimer(nullptr, nTimer);
-    return bFound;
-}
-
-}  // namespace
-
 void PostClick(HWND hWndParent, int nID)
 {
     ::PostMessageA(hWndParent, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)TestControl(hWndParent, nID));
@@ -84,7 +69,7 @@ HWND WaitForOwnedDialog(HWND hWndOwner)
         HWND hFound;
     } search = {hWndOwner, nullptr};
     DWORD dwThread = ::GetWindowThreadProcessId(hWndOwner, nullptr);
-    PumpWhileLooking([&search, dwThread] {
+    PollUntil([&search, dwThread] {
         ::EnumThreadWindows(
             dwThread,
             [](HWND hWnd, LPARAM lParam) -> BOOL {
@@ -107,7 +92,7 @@ HWND WaitForOwnedDialog(HWND hWndOwner)
 
 BOOL WaitUntilGone(HWND hWnd)
 {
-    return PumpWhileLooking([hWnd] { return !::IsWindow(hWnd); });
+    return PollUntil([hWnd] { return !::IsWindow(hWnd); });
 }
 
 BOOL IsChecked(HWND hWndParent, int nID)

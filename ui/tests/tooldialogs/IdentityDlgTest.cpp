@@ -28,7 +28,7 @@ namespace {
 void ClickLink(COEWizardDlg& dlg, const char* pszHref)
 {
     RECT rc;
-    ASSERT_TRUE(PumpUntil([&] { return dlg.GetPage().GetLinkRect(pszHref, rc) != FALSE; })) << pszHref;
+    ASSERT_TRUE(PollUntil([&] { return dlg.GetPage().GetLinkRect(pszHref, rc) != FALSE; })) << pszHref;
     LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     ::SendMessageA(dlg.GetPage().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
     ::SendMessageA(dlg.GetPage().m_hWnd, WM_LBUTTONUP, 0, lPoint);
@@ -68,12 +68,15 @@ TEST_F(IdentityDialogsTest, TheWizardEndsByItsLinks)
         CModalDriver driver([&c, &dlg](HWND hDlg) {
             for (const char* pszLink : c.links) {
                 RECT rc;
-                PumpUntil([&] { return dlg.GetPage().GetLinkRect(pszLink, rc) != FALSE; });
+                PollUntil([&] { return dlg.GetPage().GetLinkRect(pszLink, rc) != FALSE; });
                 if (c.nResult == 1098 && std::string(pszLink) == "GEVENT:GE_SYNC_GETIT")
                     SaveScreenshot(hDlg, "oe_wizard_page2");
                 if (c.nResult == 1)
                     SaveScreenshot(hDlg, "oe_wizard_page1");
                 ClickLink(dlg, pszLink);
+                if (std::string(pszLink) == "GEVENT:GE_IDNOTEMPTY") {
+                    EXPECT_TRUE(PollUntil([&dlg] { return dlg.GetPage().GetLocationURL().Find("oewiz2.html") >= 0; }));
+                }
             }
         });
         EXPECT_EQ(c.nResult, dlg.DoModal());
@@ -81,7 +84,10 @@ TEST_F(IdentityDialogsTest, TheWizardEndsByItsLinks)
     }
     // The close box cancels.
     COEWizardDlg closed;
-    CModalDriver closing([](HWND hDlg) { ::SendMessageA(hDlg, WM_CLOSE, 0, 0); });
+    CModalDriver closing([&closed](HWND hDlg) {
+        EXPECT_EQ(closed.m_hWnd, hDlg);
+        ::SendMessageA(closed.m_hWnd, WM_CLOSE, 0, 0);
+    });
     EXPECT_EQ(IDCANCEL, closed.DoModal());
     EXPECT_TRUE(closing.Finish());
 }
