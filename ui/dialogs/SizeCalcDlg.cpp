@@ -12,6 +12,7 @@
 #include "foundation/Globals.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/SystemActions.h"
+#include "mfc/WinApp.h"
 #include "mfc/WinThread.h"
 #include "resources/ResourceIds.h"
 
