@@ -91,6 +91,8 @@ BOOL CDlg_TestBackup::OnInitDialog()
     m_list.InsertColumn(LoadText(IDS_TEST_COLUMN_STATUS), 120);
     m_list.InsertColumn(LoadText(IDS_TEST_COLUMN_PATH), 180);
     m_buttons.Attach(this, {IDC_TEST_START, IDC_TEST_DETAILS, IDC_TEST_HELP, IDC_TEST_ADD_FILE, IDC_TEST_REFRESH, IDOK});
+    m_caption1.SubclassDlgItem(IDC_TEST_CAPTION1, this);
+    m_caption2.SubclassDlgItem(IDC_TEST_CAPTION2, this);
     m_progress.SubclassDlgItem(IDC_TEST_PROGRESS, this);
     m_progress.SetRange(0ULL, 100ULL);
     m_progress.SetPos(0ULL);

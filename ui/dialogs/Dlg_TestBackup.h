@@ -13,6 +13,7 @@
 #include "classlib/ProgressCtrlXEX.h"
 #include "classlib/StatusLog.h"
 #include "controls/CheckListCtrl.h"
+#include "controls/FontStatic.h"
 #include "foundation/OwnedObArray.h"
 #include "mfc/Dialog.h"
 #include "ui/dialogs/StandardButtons.h"
@@ -60,6 +61,8 @@ private:
 
     CCheckListCtrl m_list;
     CProgressCtrlXEX m_progress;
+    CFontStatic m_caption1;
+    CFontStatic m_caption2;
     CStandardButtons m_buttons;
     COwnedObArray m_projects;     // of CProjectData, one per row with a backup
     CString m_strSelectedPath;

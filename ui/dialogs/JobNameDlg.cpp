@@ -17,7 +17,9 @@ void CJobNameDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CJobNameDlg::OnInitDialog()
 {
     m_strOldName = m_strName;
-    return CDialog::OnInitDialog();
+    BOOL bFocus = CDialog::OnInitDialog();
+    m_buttons.Attach(this, {IDOK, IDCANCEL});
+    return bFocus;
 }
 
 void CJobNameDlg::OnOK()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mfc/Dialog.h"
+#include "ui/dialogs/StandardButtons.h"
 
 class CJobNameDlg : public CDialog
 {
@@ -20,4 +21,5 @@ protected:
 
 private:
     CString m_strOldName;
+    CStandardButtons m_buttons;
 };
