@@ -11,6 +11,7 @@
 #include "foundation/Identifiers.h"
 #include "foundation/RunLog.h"
 #include "mfc/DataExchange.h"
+#include "mfc/FileDialog.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
@@ -213,20 +214,12 @@ void CDlg_TestBackup::OnAddFile()
 {
     CString strFilter;
     strFilter.Format("%s (*.zbm)|*.zbm||", (LPCSTR)LoadText(IDS_TEST_FILE_FILTER));
-    strFilter.Replace('|', '\0');
-    char szFile[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
     CWnd* pMain = AfxGetMainWnd();
-    ofn.hwndOwner = pMain != nullptr ? pMain->m_hWnd : m_hWnd;
-    ofn.lpstrFilter = strFilter;
-    ofn.lpstrFile = szFile;
-    ofn.nMaxFile = sizeof(szFile);
-    ofn.lpstrDefExt = "zbm";
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (!CPromptLayer::GetOpenFileName(ofn))
+    CFileDialog dialog(TRUE, "zbm", nullptr, OFN_EXPLORER | OFN_HIDEREADONLY, strFilter,
+                       pMain != nullptr ? pMain->m_hWnd : m_hWnd);
+    if (dialog.DoModal() != IDOK)
         return;
-    CString strPath = szFile;
+    CString strPath = dialog.GetPathName();
     CProjectData* pProject = new CProjectData;
     int nSlash = strPath.ReverseFind('\\');
     // A set's header names its folder: the whole folder is the backup.

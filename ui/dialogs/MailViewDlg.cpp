@@ -8,14 +8,13 @@
 #include "items/DbxIndexTree.h"
 #include "items/DbxIndexedRecord.h"
 #include "items/DbxMessageText.h"
+#include "mfc/FileDialog.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
 #include "platform/HtmlPreviewWnd.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/CancelButtonAction.h"
-
-#include <commdlg.h>
 
 #include <algorithm>
 
@@ -263,29 +262,25 @@ void CMailViewDlg::ExportOne(int nRow)
     if (nDot >= 0)
         strName = strName.Left(nDot);
     strName += ".eml";
-    char szFile[MAX_PATH] = "";
-    lstrcpynA(szFile, strName, sizeof(szFile));
-    const char szFilter[] = "e-mail (*.eml)\0*.eml\0";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
     CWnd* pMain = AfxGetMainWnd();
-    ofn.hwndOwner = pMain != nullptr ? pMain->m_hWnd : m_hWnd;
-    ofn.lpstrFilter = szFilter;
-    ofn.lpstrFile = szFile;
-    ofn.nMaxFile = sizeof(szFile);
-    ofn.lpstrDefExt = "eml";
-    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
-    if (!CPromptLayer::GetSaveFileName(ofn))
+    CFileDialog dialog(FALSE, "eml", strName, OFN_EXPLORER | OFN_OVERWRITEPROMPT, "e-mail (*.eml)|*.eml||",
+                       pMain != nullptr ? pMain->m_hWnd : m_hWnd);
+    if (dialog.DoModal() != IDOK)
         return;
+    CString strPath = dialog.GetPathName();
     CWaitCursor wait;
     CString strText;
     if (!ReadMessageText(nRow, strText))
         return;
-    if (!WriteTextFile(szFile, strText)) {
-        CString strMessage;
-        AfxFormatString1(strMessage, IDS_MAILVIEW_EXPORT_FAILED, szFile);
-        CPromptLayer::MessageBox(strMessage, nullptr, MB_OK | MB_ICONERROR, m_hWnd);
-    }
+    if (!WriteTextFile(strPath, strText))
+        ShowExportFailed(strPath);
+}
+
+void CMailViewDlg::ShowExportFailed(const CString& strPath)
+{
+    CString strMessage;
+    AfxFormatString1(strMessage, IDS_MAILVIEW_EXPORT_FAILED, strPath);
+    CPromptLayer::MessageBox(strMessage, nullptr, MB_OK | MB_ICONERROR, m_hWnd);
 }
 
 void CMailViewDlg::ExportSeveral()
@@ -305,9 +300,7 @@ void CMailViewDlg::ExportSeveral()
         if (!ReadMessageText(nRow, strText))
             return;
         if (!WriteTextFile(strPath, strText)) {
-            CString strMessage;
-            AfxFormatString1(strMessage, IDS_MAILVIEW_EXPORT_FAILED, strPath);
-            CPromptLayer::MessageBox(strMessage, nullptr, MB_OK | MB_ICONERROR, m_hWnd);
+            ShowExportFailed(strPath);
             return;
         }
     }

@@ -59,6 +59,7 @@ private:
     void ExportOne(int nRow);
     void ExportSeveral();
     void ShowReaderError(LPCSTR lpszText);
+    void ShowExportFailed(const CString& strPath);
     static CString FileNameOfSubject(const CString& strSubject);
 
     CCheckListCtrl m_list;

@@ -15,6 +15,7 @@
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/tooldialogs/ListRows.h"
 
 #include <functional>
 #include <string>
@@ -112,10 +113,7 @@ TEST_F(IdentityDialogsTest, ATakenIdentityIsRefused)
         EXPECT_TRUE(::IsWindowVisible(hDlg));
         ClickButton(hDlg, IDC_IDENTITY_HOWTO);
         for (int nRow : {1, 2}) {
-            LVITEMA item = {};
-            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            item.state = LVIS_SELECTED | LVIS_FOCUSED;
-            ::SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
+            SelectListRows(hList, {nRow});
             if (nRow == 1)
                 SaveScreenshot(hDlg, "oe_identity");
             ClickButton(hDlg, IDOK);

@@ -11,6 +11,7 @@
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/tooldialogs/ListRows.h"
 
 #include <shlwapi.h>
 
@@ -26,29 +27,12 @@ const char kToolKey[] = "Software\\Zelvo Test\\RestoredTool";
 
 std::vector<std::string> ProgramRows(HWND hDlg, std::vector<int>* pImages = nullptr)
 {
-    HWND hList = TestControl(hDlg, IDC_RESTORED_LIST);
-    std::vector<std::string> rows;
-    for (int i = 0; i < (int)::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0); i++) {
-        char text[MAX_PATH] = "";
-        LVITEMA item = {};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = i;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        ::SendMessageA(hList, LVM_GETITEMA, 0, (LPARAM)&item);
-        rows.push_back(text);
-        if (pImages != nullptr)
-            pImages->push_back(item.iImage);
-    }
-    return rows;
+    return ListTexts(TestControl(hDlg, IDC_RESTORED_LIST), 0, pImages);
 }
 
 void SelectProgram(HWND hDlg, int nRow)
 {
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageA(TestControl(hDlg, IDC_RESTORED_LIST), LVM_SETITEMSTATE, nRow, (LPARAM)&item);
+    SelectListRows(TestControl(hDlg, IDC_RESTORED_LIST), {nRow});
 }
 
 bool KeyExists(const char* pszKey)

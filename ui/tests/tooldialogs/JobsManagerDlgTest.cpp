@@ -13,6 +13,7 @@
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/tooldialogs/ListRows.h"
 
 #include <shlobj.h>
 
@@ -26,25 +27,12 @@ namespace {
 
 std::vector<std::string> JobRows(HWND hDlg)
 {
-    HWND hList = TestControl(hDlg, IDC_JOBS_LIST);
-    std::vector<std::string> rows;
-    for (int i = 0; i < (int)::SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0); i++) {
-        char text[MAX_PATH] = "";
-        LVITEMA item = {};
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        ::SendMessageA(hList, LVM_GETITEMTEXTA, i, (LPARAM)&item);
-        rows.push_back(text);
-    }
-    return rows;
+    return ListTexts(TestControl(hDlg, IDC_JOBS_LIST));
 }
 
 void SelectRow(HWND hDlg, int nRow)
 {
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageA(TestControl(hDlg, IDC_JOBS_LIST), LVM_SETITEMSTATE, nRow, (LPARAM)&item);
+    SelectListRows(TestControl(hDlg, IDC_JOBS_LIST), {nRow});
 }
 
 bool Enabled(HWND hDlg, int nID)

@@ -15,6 +15,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "platform/HtmlPreviewWnd.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/tooldialogs/ListRows.h"
 
 #include <functional>
 #include <memory>
@@ -32,30 +33,17 @@ std::string MailFixture(const char* pszName)
 
 std::string Cell(HWND hDlg, int nRow, int nColumn)
 {
-    char text[300] = "";
-    LVITEMA item = {};
-    item.iSubItem = nColumn;
-    item.pszText = text;
-    item.cchTextMax = sizeof(text);
-    ::SendMessageA(TestControl(hDlg, IDC_MAILVIEW_LIST), LVM_GETITEMTEXTA, nRow, (LPARAM)&item);
-    return text;
+    return ListTexts(TestControl(hDlg, IDC_MAILVIEW_LIST), nColumn)[(size_t)nRow];
 }
 
 int RowCount(HWND hDlg)
 {
-    return (int)::SendMessageA(TestControl(hDlg, IDC_MAILVIEW_LIST), LVM_GETITEMCOUNT, 0, 0);
+    return (int)ListTexts(TestControl(hDlg, IDC_MAILVIEW_LIST)).size();
 }
 
-// Selects exactly the rows given.
-void SelectRows(HWND hDlg, std::vector<int> rows)
+void SelectRows(HWND hDlg, const std::vector<int>& rows)
 {
-    HWND hList = TestControl(hDlg, IDC_MAILVIEW_LIST);
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageA(hList, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&item);
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    for (int nRow : rows)
-        ::SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
+    SelectListRows(TestControl(hDlg, IDC_MAILVIEW_LIST), rows);
 }
 
 // The texts drawn into a metafile, one string per text record.
