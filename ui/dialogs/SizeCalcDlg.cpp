@@ -50,7 +50,7 @@ END_MESSAGE_MAP()
 
 CSizeCalcDlg::CSizeCalcDlg(CWnd* pParentWnd)
     : CDialog(IDD_SIZE_CALC, pParentWnd), m_uTotalSize(0), m_nFileCount(0), m_nPrepareResult(0),
-      m_bUnattended(GetRunOptions().bUnattended)
+      m_bUnattended(GetRunOptions().bUnattended), m_bClosing(FALSE)
 {
 }
 
@@ -148,6 +148,7 @@ void CSizeCalcDlg::StopWorker()
 
 void CSizeCalcDlg::OnCancel()
 {
+    m_bClosing = TRUE;
     GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
     StopWorker();
     EndDialog(IDCANCEL);
@@ -161,6 +162,7 @@ void CSizeCalcDlg::OnOK()
 
 void CSizeCalcDlg::OnSaveSelection()
 {
+    m_bClosing = TRUE;
     GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
     GetDlgItem(IDC_SIZECALC_SAVE)->EnableWindow(FALSE);
     StopWorker();
@@ -238,6 +240,9 @@ ULONGLONG CSizeCalcDlg::ExistingBackupSize() const
 
 LRESULT CSizeCalcDlg::OnTotals(WPARAM wParam, LPARAM)
 {
+    // The worker's end arrives while Cancel or button 3 waits for it: they end the dialog.
+    if (m_bClosing)
+        return 0;
     m_nPrepareResult = (int)wParam;
     if (m_nPrepareResult != 0) {
         // Unattended, a gathering that failed ends the job; a person may cancel or save.

@@ -68,6 +68,7 @@ private:
     int m_nFileCount;
     int m_nPrepareResult;
     BOOL m_bUnattended;
+    BOOL m_bClosing;   // Cancel or button 3 pressed: the totals that still come are not looked at
     CManualEvent m_evRunning;
     CStandardButtons m_buttons;
 };

@@ -35,10 +35,15 @@ public:
     ULONGLONG m_uBytes = 0;
     int m_nFiles = 0;
     ULONGLONG m_uFree = 0;
+    BOOL m_bUntilCancelled = FALSE;   // the gathering goes on until it is asked to stop
 
 protected:
     int PrepareTotals(ULONGLONG& uBytes, int& nFiles) override
     {
+        if (m_bUntilCancelled) {
+            ::WaitForSingleObject((HANDLE)GetBackupManager().m_evCancel, INFINITE);
+            return 7;
+        }
         uBytes = m_uBytes;
         nFiles = m_nFiles;
         return m_nResult;
@@ -173,6 +178,18 @@ TEST_F(SizeCalcDlgTest, SavingTheSelection)
     EXPECT_EQ(3, Run(dlg, [](HWND hDlg) { ClickButton(hDlg, IDC_SIZECALC_SAVE); }));
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_TRUE(JobFolderExists("Sized"));
+}
+
+TEST_F(SizeCalcDlgTest, CancelStopsTheGatheringAndSaysNothing)
+{
+    PromptScript nothingAsked;
+    CFixedSizeCalcDlg dlg;
+    dlg.m_bUntilCancelled = TRUE;
+    EXPECT_EQ(IDCANCEL, Run(dlg, [](HWND hDlg) {
+                  EXPECT_FALSE(::IsWindowEnabled(TestControl(hDlg, IDOK)));
+                  ClickButton(hDlg, IDCANCEL);
+              }));
+    EXPECT_TRUE(nothingAsked.Asked().empty());
 }
 
 TEST_F(SizeCalcDlgTest, AGatheringThatFails)
