@@ -144,21 +144,13 @@ void CDlg_TestBackup::FillList()
     {
         CWaitCursor wait;
         m_list.SetRedraw(FALSE);
-        // The job rows are made in a plain list first, then become the list's own rows, with
-        // their project numbers in its records.
-        HWND hRows = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 0, 0, m_hWnd, nullptr,
-                                       nullptr, nullptr);
-        CListCtrl rows;
-        rows.Attach(hRows);
-        for (int nColumn = 0; nColumn < 3; nColumn++)
-            rows.InsertColumn(nColumn, "", LVCFMT_LEFT, 10);
-        FillJobManagerList(hRows, m_projects);
-        for (int i = 0; i < rows.GetItemCount(); i++) {
-            int nRow = m_list.AddItem(rows.GetItemText(i, 0), rows.GetItemData(i));
-            m_list.SetItemText(rows.GetItemText(i, 1), nRow, 1);
-            m_list.SetItemText(rows.GetItemText(i, 2), nRow, 2);
+        std::vector<CJobBackupRow> rows;
+        ListJobBackups(m_projects, rows);
+        for (const CJobBackupRow& row : rows) {
+            int nRow = m_list.AddItem(row.strName, (DWORD_PTR)row.nProject);
+            m_list.SetItemText(row.strStatus, nRow, 1);
+            m_list.SetItemText(row.strPath, nRow, 2);
         }
-        rows.DestroyWindow();
         m_list.SetRedraw(TRUE);
     }
     if (m_list.GetItemCount() > 0)
