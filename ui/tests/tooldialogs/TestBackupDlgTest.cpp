@@ -130,7 +130,10 @@ TEST_F(TestBackupDlgTest, AGoodAndADamagedBackup)
         TestSelected(dlg, hDlg);
         EXPECT_EQ(LoadText(IDS_TEST_FAILED), GetControlText(hDlg, IDC_TEST_STATUS));
         SaveScreenshot(hDlg, "test_backup_failed");
-        // The engine's stop after the end starts no new test.
+        // An item line without its text changes nothing; the engine's stop after the end starts
+        // no new test.
+        ::SendMessageA(hDlg, WM_JOB_STATUS, 24, 0);
+        EXPECT_EQ(LoadText(IDS_TEST_FAILED), GetControlText(hDlg, IDC_TEST_STATUS));
         ::SendMessageA(hDlg, WM_JOB_STATUS, 26, 0);
         EXPECT_FALSE(dlg.IsTestRunning());
         EXPECT_FALSE(GetBackupManager().IsWorkerRunning());
