@@ -68,6 +68,9 @@ public:
     // Checked names only (the user is told why not); both rebuild the backup path.
     BOOL SetBackupName(LPCSTR pszName);
     BOOL Rename(LPCSTR pszName);
+    // Trims the name and tells the user why it cannot name a job (empty, or characters no file
+    // name holds); FALSE then.
+    static BOOL CheckNewName(CString& strName);
     CString GetBackupModeText() const;
     CString GetDestinationKindText() const;
     // m_tCreated now, m_strDate "%m/%d/%Y" and m_strTime "%I:%M %p" of it.
@@ -264,7 +267,6 @@ private:
     void ReadSchema3Tail(CArchive& ar);
     void ReadStorageFields(CArchive& ar);
     void ReadOldLists(CArchive& ar);
-    BOOL CheckNewName(CString& strName) const;
     void MakeBackupPathUnique();
 
     static PFNNOW s_pfnNow;
