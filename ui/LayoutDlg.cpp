@@ -5,7 +5,7 @@
 #include "mfc/DataExchange.h"
 #include "mfc/PaintDC.h"
 #include "resources/ResourceIds.h"
-#include "ui/dialogs/StandardButtonLook.h"
+#include "ui/dialogs/PlaceholderList.h"
 
 CLayoutDlg::CLayoutDlg(CWnd* pParent)
     : CDialog(IDD_LAYOUT, pParent), m_nLayout(GetGlobals().m_settings.m_nLayout)
@@ -27,10 +27,7 @@ void CLayoutDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CLayoutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_btnOK.SubclassDlgItem(IDOK, this);
-    m_btnCancel.SubclassDlgItem(IDCANCEL, this);
-    ApplyStandardButtonLook(m_btnOK);
-    ApplyStandardButtonLook(m_btnCancel);
+    m_buttons.Attach(this, {IDOK, IDCANCEL});
     ShowChoice();
     return TRUE;
 }
@@ -43,10 +40,7 @@ void CLayoutDlg::OnChoiceClicked()
 
 CRect CLayoutDlg::PictureRect() const
 {
-    CRect rect;
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_LAYOUT_PICTURE), rect);
-    ScreenToClient(rect);
-    return rect;
+    return PlaceholderRect(this, IDC_LAYOUT_PICTURE);
 }
 
 void CLayoutDlg::ShowChoice()

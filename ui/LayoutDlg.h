@@ -3,8 +3,8 @@
 // Shown on the first run and from the preferences. Runs on the user-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "mfc/Dialog.h"
+#include "ui/dialogs/StandardButtons.h"
 
 class CLayoutDlg : public CDialog
 {
@@ -26,6 +26,5 @@ private:
     void ShowChoice();
     CRect PictureRect() const;
 
-    CImageButton m_btnOK;
-    CImageButton m_btnCancel;
+    CStandardButtons m_buttons;
 };

@@ -4,31 +4,25 @@
 #pragma once
 
 #include "mfc/Brush.h"
-
-#include <memory>
-#include <vector>
+#include "ui/dialogs/StandardButtons.h"
 
 class CDC;
-class CImageButton;
 class CWnd;
 
 class CDialogLook
 {
 public:
     CDialogLook();
-    ~CDialogLook();
     CDialogLook(const CDialogLook&) = delete;
     CDialogLook& operator=(const CDialogLook&) = delete;
 
     // From the dialog's OnInitDialog: takes every push button of the dialog.
     void Apply(CWnd* pDialog);
-    // The dialog's button of that id as styled, or NULL.
-    CImageButton* GetButton(int nID) const;
     // From the dialog's WM_CTLCOLOR handler: the white brush, or NULL for controls that paint
     // themselves (edits, lists), which the caller leaves to the default.
     HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) const;
 
 private:
     CBrush m_brushWhite;
-    std::vector<std::unique_ptr<CImageButton>> m_buttons;
+    CStandardButtons m_buttons;
 };

@@ -4,7 +4,6 @@
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
-#include "ui/dialogs/StandardButtonLook.h"
 
 BEGIN_MESSAGE_MAP(CFolderBrowseDlg, CDialog)
     ON_BN_CLICKED(IDC_FOLDER_BROWSE_BUTTON, OnBrowse)
@@ -30,11 +29,7 @@ BOOL CFolderBrowseDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_strOffered.IsEmpty())
         GetDlgItem(IDC_FOLDER_BROWSE_THIS)->EnableWindow(FALSE);
-    m_btnOK.SubclassDlgItem(IDOK, this);
-    m_btnCancel.SubclassDlgItem(IDCANCEL, this);
-    m_btnBrowse.SubclassDlgItem(IDC_FOLDER_BROWSE_BUTTON, this);
-    for (CImageButton* pButton : {&m_btnOK, &m_btnCancel, &m_btnBrowse})
-        ApplyStandardButtonLook(*pButton);
+    m_buttons.Attach(this, {IDOK, IDCANCEL, IDC_FOLDER_BROWSE_BUTTON});
     return TRUE;
 }
 

@@ -3,8 +3,8 @@
 // which must exist. Runs modally on the user-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "mfc/Dialog.h"
+#include "ui/dialogs/StandardButtons.h"
 
 class CFolderBrowseDlg : public CDialog
 {
@@ -28,7 +28,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CImageButton m_btnOK;
-    CImageButton m_btnCancel;
-    CImageButton m_btnBrowse;
+    CStandardButtons m_buttons;
 };

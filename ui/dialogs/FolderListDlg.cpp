@@ -14,14 +14,10 @@
 #include "ui/dialogs/FolderBrowseDlg.h"
 #include "ui/dialogs/HelpTopic.h"
 #include "ui/dialogs/PreferencesDlg.h"
-#include "ui/dialogs/StandardButtonLook.h"
 
 
 namespace {
 
-const int kButtonIds[] = {IDC_FOLDERS_ADD,  IDC_FOLDERS_REMOVE,     IDC_FOLDERS_CLEAR, IDC_FOLDERS_IMPORT,
-                          IDC_FOLDERS_EXPORT, IDC_FOLDERS_HELP, IDC_FOLDERS_EXCLUSIONS, IDOK,
-                          IDCANCEL};
 // The controls of the selected folder, and those that need one.
 const int kRecordControls[] = {IDC_FOLDERS_SUBFOLDERS, IDC_FOLDERS_INCLUDE, IDC_FOLDERS_EXCLUDE,
                                IDC_FOLDERS_CHOICE_INCLUDE, IDC_FOLDERS_CHOICE_EXCLUDE, IDC_FOLDERS_REMOVE,
@@ -72,10 +68,8 @@ BOOL CFolderListDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SubclassDlgItem(IDC_FOLDERS_LIST, this);
-    for (size_t i = 0; i < sizeof(kButtonIds) / sizeof(kButtonIds[0]); i++) {
-        m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
-        ApplyStandardButtonLook(m_buttons[i]);
-    }
+    m_buttons.Attach(this, {IDC_FOLDERS_ADD, IDC_FOLDERS_REMOVE, IDC_FOLDERS_CLEAR, IDC_FOLDERS_IMPORT, IDC_FOLDERS_EXPORT,
+                            IDC_FOLDERS_HELP, IDC_FOLDERS_EXCLUSIONS, IDOK, IDCANCEL});
     FillList();
     CObject* pExisting = nullptr;
     if (!m_strToAdd.IsEmpty() && !JobFolders().Lookup(m_strToAdd, pExisting))

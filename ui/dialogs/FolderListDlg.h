@@ -5,10 +5,10 @@
 // Runs modally on the user-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "mfc/Dialog.h"
 #include "platform/HListBox.h"
 #include "mfc/StringArray.h"
+#include "ui/dialogs/StandardButtons.h"
 
 #include <functional>
 
@@ -65,5 +65,5 @@ private:
     CHListBox m_list;
     CStringArray m_arrJobs;   // offered by the import menu
     BOOL m_bShowing;          // filling the controls: their notifications are no edits
-    CImageButton m_buttons[10];
+    CStandardButtons m_buttons;
 };

@@ -15,6 +15,7 @@
 #include "platform/HtmlPreviewWnd.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/CancelButtonAction.h"
+#include "ui/dialogs/PlaceholderList.h"
 
 #include <algorithm>
 
@@ -73,10 +74,7 @@ BOOL CMailViewDlg::OnInitDialog()
 {
     CResizableDialog::OnInitDialog();
     m_buttons.Attach(this, {IDC_MAILVIEW_PRINT, IDC_MAILVIEW_PREVIEW, IDCANCEL, IDOK});
-    CRect rcPlace;
-    GetDlgItem(IDC_MAILVIEW_LIST_PLACE)->GetWindowRect(&rcPlace);
-    ScreenToClient(&rcPlace);
-    if (m_list.Create(this, rcPlace, kMailListStyle, IDC_MAILVIEW_LIST)) {
+    if (CreateListOverPlaceholder(m_list, this, IDC_MAILVIEW_LIST_PLACE, kMailListStyle, IDC_MAILVIEW_LIST)) {
         m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
         m_list.InsertColumn(LoadText(IDS_MAILVIEW_COLUMN_FROM), 100);
         m_list.InsertColumn(LoadText(IDS_MAILVIEW_COLUMN_SUBJECT), 150);
@@ -86,9 +84,7 @@ BOOL CMailViewDlg::OnInitDialog()
         LogPrintf("Failed to create view folders XCtrllist");
     }
     if (m_html.m_hWnd == nullptr) {
-        CRect rcView;
-        GetDlgItem(IDC_MAILVIEW_VIEW_PLACE)->GetWindowRect(&rcView);
-        ScreenToClient(&rcView);
+        CRect rcView = PlaceholderRect(this, IDC_MAILVIEW_VIEW_PLACE);
         GetDlgItem(IDC_MAILVIEW_VIEW_PLACE)->ShowWindow(SW_HIDE);
         m_html.CreateHtmlWnd(rcView, this, IDC_MAILVIEW_VIEW, WS_BORDER);
         m_html.Navigate2("about:blank");

@@ -1,13 +1,20 @@
 #include "ui/dialogs/PlaceholderList.h"
 
+CRect PlaceholderRect(const CWnd* pDialog, UINT nPlaceholderID)
+{
+    CRect rect(0, 0, 0, 0);
+    HWND hPlace = ::GetDlgItem(pDialog->GetSafeHwnd(), (int)nPlaceholderID);
+    if (hPlace != nullptr && ::GetWindowRect(hPlace, rect))
+        ::MapWindowPoints(nullptr, pDialog->GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 BOOL CreateListOverPlaceholder(CCheckListCtrl& list, CWnd* pDialog, UINT nPlaceholderID, DWORD dwStyle, UINT nID)
 {
     HWND hPlace = ::GetDlgItem(pDialog->m_hWnd, (int)nPlaceholderID);
     if (hPlace == nullptr)
         return FALSE;
-    RECT rc;
-    ::GetWindowRect(hPlace, &rc);
-    ::MapWindowPoints(nullptr, pDialog->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    CRect rc = PlaceholderRect(pDialog, nPlaceholderID);
     // The list may take the placeholder's id: the placeholder goes first.
     if (nPlaceholderID == nID)
         ::DestroyWindow(hPlace);

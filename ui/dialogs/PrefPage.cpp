@@ -1,16 +1,11 @@
 #include "ui/dialogs/PrefPage.h"
 
-#include "classlib/ImageButton.h"
-#include "engine/CurrentJob.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
-#include "ui/dialogs/StandardButtonLook.h"
 
 namespace {
 
 const int kCaptionHeight = 20;
-// The folder picture of the shared item images.
-const int kBrowseImage = 26;
 
 }  // namespace
 
@@ -47,22 +42,6 @@ void CPrefPage::OnPaint()
 BOOL CPrefPage::CheckValues()
 {
     return UpdateData(TRUE);
-}
-
-void CPrefPage::StyleButton(CImageButton& button, UINT nID)
-{
-    if (button.m_hWnd == nullptr)
-        button.SubclassDlgItem(nID, this);
-    ApplyStandardButtonLook(button);
-}
-
-void CPrefPage::ShowBrowseImage(CImageButton& button)
-{
-    // The button frees the list it is given: it gets a copy of the shared one.
-    CImageList& images = GetCurrentJob().GetItemImages();
-    HIMAGELIST hCopy = images.m_hImageList != nullptr ? ImageList_Duplicate(images.m_hImageList) : nullptr;
-    if (hCopy != nullptr)
-        button.SetImageList(kBrowseImage, hCopy, nullptr, nullptr, nullptr);
 }
 
 BOOL CPrefPage::Refuse(UINT nMessageID, int nFocusID)

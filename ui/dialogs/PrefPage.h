@@ -8,8 +8,7 @@
 #include "classlib/GPageDlg.h"
 #include "controls/CaptionPanel2.h"
 #include "foundation/Settings.h"
-
-class CImageButton;
+#include "ui/dialogs/StandardButtons.h"
 
 // Sent to the preferences dialog by a page about to refuse its values (wParam: the page's
 // template id), so the user sees the page the message is about.
@@ -33,10 +32,6 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
-    // Makes control nID the button and gives it the standard look.
-    void StyleButton(CImageButton& button, UINT nID);
-    // The page's browse buttons also show the folder image of the shared item images.
-    void ShowBrowseImage(CImageButton& button);
     // Shows the message of string nMessageID with the page in front, then puts the focus on
     // control nFocusID. FALSE, for the caller to return.
     BOOL Refuse(UINT nMessageID, int nFocusID);
@@ -46,7 +41,12 @@ protected:
     // A stored check as the box shows it: any value but 0 is checked.
     static int CheckOf(int nStored) { return nStored != 0 ? 1 : 0; }
 
+    // The folder picture of the shared item images, on the pages' browse buttons.
+    static const int kBrowseImage = 26;
+
     CCaptionPanel2 m_caption;
+    // The page's push buttons, in the standard look.
+    CStandardButtons m_buttons;
 
 private:
     UINT m_nIDTemplate;

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "mfc/DataExchange.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/PlaceholderList.h"
 
 namespace {
 
@@ -35,11 +36,8 @@ void CPrefPage_Exclusions::DoDataExchange(CDataExchange* pDX)
 BOOL CPrefPage_Exclusions::OnInitDialog()
 {
     CPrefPage::OnInitDialog();
-    CRect rcFrame;
-    GetDlgItem(IDC_EXCLUSIONS_FRAME)->GetWindowRect(rcFrame);
-    ScreenToClient(rcFrame);
     m_pList = std::make_unique<CCheckListCtrl>();
-    if (!m_pList->Create(this, rcFrame, kListStyle, IDC_EXCLUSIONS_LIST)) {
+    if (!CreateListOverPlaceholder(*m_pList, this, IDC_EXCLUSIONS_FRAME, kListStyle, IDC_EXCLUSIONS_LIST)) {
         m_pList.reset();
         return TRUE;
     }

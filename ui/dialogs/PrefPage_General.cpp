@@ -55,10 +55,8 @@ void CPrefPage_General::DoDataExchange(CDataExchange* pDX)
 BOOL CPrefPage_General::OnInitDialog()
 {
     CPrefPage::OnInitDialog();
-    StyleButton(m_btnUpdateNow, IDC_GENERAL_UPDATE_NOW);
-    StyleButton(m_btnLayout, IDC_GENERAL_LAYOUT);
-    StyleButton(m_btnBrowse, IDC_GENERAL_TEMP_BROWSE);
-    ShowBrowseImage(m_btnBrowse);
+    m_buttons.Attach(this, {IDC_GENERAL_UPDATE_NOW, IDC_GENERAL_LAYOUT, IDC_GENERAL_TEMP_BROWSE});
+    m_buttons.ShowItemImage(IDC_GENERAL_TEMP_BROWSE, kBrowseImage);
     EnableTempFolder();
     return TRUE;
 }

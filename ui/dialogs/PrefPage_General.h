@@ -4,7 +4,6 @@
 // the preferences. User-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "ui/dialogs/PrefPage.h"
 
 // Posted to the main window: look for a newer version now.
@@ -38,8 +37,4 @@ protected:
 
 private:
     void EnableTempFolder();
-
-    CImageButton m_btnUpdateNow;
-    CImageButton m_btnLayout;
-    CImageButton m_btnBrowse;
 };

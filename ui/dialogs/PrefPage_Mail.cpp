@@ -50,8 +50,7 @@ BOOL CPrefPage_Mail::OnInitDialog()
 {
     FillDefaults(TRUE);
     CPrefPage::OnInitDialog();
-    StyleButton(m_btnTest, IDC_MAIL_TEST);
-    StyleButton(m_btnAuth, IDC_MAIL_AUTH);
+    m_buttons.Attach(this, {IDC_MAIL_TEST, IDC_MAIL_AUTH});
     return TRUE;
 }
 

@@ -6,7 +6,6 @@
 // preferences at once. User-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "ui/dialogs/PrefPage.h"
 
 class CPrefPage_Mail : public CPrefPage
@@ -42,7 +41,4 @@ private:
     // A missing sender name or subject takes its default, in the preferences too.
     void FillDefaults(BOOL bStore);
     BOOL RefuseMail(UINT nMessageID, int nFocusID);
-
-    CImageButton m_btnTest;
-    CImageButton m_btnAuth;
 };

@@ -68,9 +68,8 @@ void CPrefPage_Sounds::DoDataExchange(CDataExchange* pDX)
 BOOL CPrefPage_Sounds::OnInitDialog()
 {
     CPrefPage::OnInitDialog();
-    StyleButton(m_btnBrowse, IDC_SOUNDS_BROWSE);
-    StyleButton(m_btnPlay, IDC_SOUNDS_PLAY);
-    ShowBrowseImage(m_btnBrowse);
+    m_buttons.Attach(this, {IDC_SOUNDS_BROWSE, IDC_SOUNDS_PLAY});
+    m_buttons.ShowItemImage(IDC_SOUNDS_BROWSE, kBrowseImage);
     HWND hList = ::GetDlgItem(m_hWnd, IDC_SOUNDS_EVENTS);
     for (const SoundEvent& event : kSoundEvents) {
         CString strLabel;

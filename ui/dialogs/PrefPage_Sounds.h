@@ -4,7 +4,6 @@
 // shown, never typed. User-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "ui/dialogs/PrefPage.h"
 
 class CPrefPage_Sounds : public CPrefPage
@@ -37,7 +36,4 @@ protected:
 private:
     int SelectedRow() const;
     void EnableControls();
-
-    CImageButton m_btnBrowse;
-    CImageButton m_btnPlay;
 };

@@ -6,6 +6,7 @@
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/HelpTopic.h"
+#include "ui/dialogs/PlaceholderList.h"
 #include "ui/dialogs/PrefPage_Backup.h"
 #include "ui/dialogs/PrefPage_Disc.h"
 #include "ui/dialogs/PrefPage_Exclusions.h"
@@ -13,7 +14,6 @@
 #include "ui/dialogs/PrefPage_Mail.h"
 #include "ui/dialogs/PrefPage_Restore.h"
 #include "ui/dialogs/PrefPage_Sounds.h"
-#include "ui/dialogs/StandardButtonLook.h"
 
 namespace {
 
@@ -48,14 +48,6 @@ CPrefPage* NewPage(int nPage)
     }
 }
 
-CRect ControlRect(CWnd* pDialog, int nID)
-{
-    CRect rect;
-    ::GetWindowRect(::GetDlgItem(pDialog->GetSafeHwnd(), nID), rect);
-    pDialog->ScreenToClient(rect);
-    return rect;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPreferencesDlg, CDialog)
@@ -83,15 +75,7 @@ CPrefPage* CPreferencesDlg::GetPage(int nPage) const
 BOOL CPreferencesDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const struct
-    {
-        CImageButton* pButton;
-        int nID;
-    } buttons[] = {{&m_btnHelp, IDHELP}, {&m_btnOK, IDOK}, {&m_btnCancel, IDCANCEL}};
-    for (const auto& button : buttons) {
-        button.pButton->SubclassDlgItem(button.nID, this);
-        ApplyStandardButtonLook(*button.pButton);
-    }
+    m_buttons.Attach(this, {IDHELP, IDOK, IDCANCEL});
 
     m_caption.SetRectFromDlgItem(IDC_PREFS_CAPTION, this);
     m_caption.SetColors(0x373737, 0xCE9A7B, 0xFFFFFF);
@@ -108,7 +92,7 @@ BOOL CPreferencesDlg::OnInitDialog()
 void CPreferencesDlg::CreatePages()
 {
     m_pages.SetBtnColors(0x947061, 0xDBF7F7);
-    if (!m_pages.Create(this, ControlRect(this, IDC_PREFS_PAGES_FRAME), IDC_PREFS_PAGES, kPagesFlags)) {
+    if (!m_pages.Create(this, PlaceholderRect(this, IDC_PREFS_PAGES_FRAME), IDC_PREFS_PAGES, kPagesFlags)) {
         LogPrintf("Fail To Create GProperities");
         return;
     }
@@ -124,7 +108,7 @@ void CPreferencesDlg::CreatePages()
 
 void CPreferencesDlg::CreateTree()
 {
-    if (!m_tree.Create(kTreeStyle, ControlRect(this, IDC_PREFS_TREE_FRAME), this, IDC_PREFS_TREE)) {
+    if (!m_tree.Create(kTreeStyle, PlaceholderRect(this, IDC_PREFS_TREE_FRAME), this, IDC_PREFS_TREE)) {
         CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK, m_hWnd);
         return;
     }
@@ -208,7 +192,7 @@ void CPreferencesDlg::OnPaint()
     GetClientRect(rcClient);
     dc.FillSolidRect(rcClient, RGB(255, 255, 255));
     m_caption.Draw(&dc);
-    CRect rcFrame = ControlRect(this, IDC_PREFS_PAGES_FRAME);
+    CRect rcFrame = PlaceholderRect(this, IDC_PREFS_PAGES_FRAME);
     rcFrame.InflateRect(1, 1);
     CPen pen(PS_SOLID, 0, kPageFrame);
     CPen* pOldPen = dc.SelectObject(&pen);

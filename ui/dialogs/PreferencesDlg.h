@@ -7,10 +7,10 @@
 #pragma once
 
 #include "classlib/GPropertiesPages.h"
-#include "classlib/ImageButton.h"
 #include "classlib/ItemsTreeWnd.h"
 #include "controls/CaptionPanel.h"
 #include "mfc/Dialog.h"
+#include "ui/dialogs/StandardButtons.h"
 
 class CPrefPage;
 
@@ -48,9 +48,7 @@ private:
     // Every page's check, then every page's store; FALSE (nothing stored) when a page refused.
     BOOL StorePages();
 
-    CImageButton m_btnHelp;
-    CImageButton m_btnOK;
-    CImageButton m_btnCancel;
+    CStandardButtons m_buttons;
     CCaptionPanel m_caption;
     CItemsTreeWnd m_tree;
     CGPropertiesPages m_pages;

@@ -3,8 +3,8 @@
 #include "foundation/RunLog.h"
 #include "mfc/MessageMap.h"
 #include "mfc/PromptLayer.h"
-#include "mfc/Rect.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/PlaceholderList.h"
 
 BEGIN_MESSAGE_MAP(CRegKeySelectDlg, CResizableDialog)
     ON_BN_CLICKED(IDC_REG_KEY_ADD, OnAdd)
@@ -19,10 +19,7 @@ BOOL CRegKeySelectDlg::OnInitDialog()
 {
     CResizableDialog::OnInitDialog();
     m_look.Apply(this);
-    CRect rect;
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_REG_KEY_PLACE), &rect);
-    ScreenToClient(rect);
-    if (!m_tree.Create(0x50800007, rect, this, IDC_REG_KEY_TREE)) {
+    if (!m_tree.Create(0x50800007, PlaceholderRect(this, IDC_REG_KEY_PLACE), this, IDC_REG_KEY_TREE)) {
         CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK, m_hWnd);
     } else {
         m_tree.SetWindowPos(GetDlgItem(IDC_REG_KEY_PLACE), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -5,7 +5,6 @@
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/ComboItems.h"
-#include "ui/dialogs/StandardButtonLook.h"
 
 BEGIN_MESSAGE_MAP(CSmtpAuthDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_SMTP_AUTH_METHOD, OnMethodChanged)
@@ -31,10 +30,7 @@ BOOL CSmtpAuthDlg::OnInitDialog()
 {
     FillComboFromString(::GetDlgItem(m_hWnd, IDC_SMTP_AUTH_METHOD), IDS_SMTP_AUTH_METHODS);
     CDialog::OnInitDialog();
-    for (CImageButton* pButton : {&m_btnOK, &m_btnCancel}) {
-        pButton->SubclassDlgItem(pButton == &m_btnOK ? IDOK : IDCANCEL, this);
-        ApplyStandardButtonLook(*pButton);
-    }
+    m_buttons.Attach(this, {IDOK, IDCANCEL});
     EnableLogin();
     return TRUE;
 }

@@ -4,8 +4,8 @@
 // list does not know shows as none. User-interface thread.
 #pragma once
 
-#include "classlib/ImageButton.h"
 #include "mfc/Dialog.h"
+#include "ui/dialogs/StandardButtons.h"
 
 class CSmtpAuthDlg : public CDialog
 {
@@ -28,6 +28,5 @@ protected:
 private:
     void EnableLogin();
 
-    CImageButton m_btnOK;
-    CImageButton m_btnCancel;
+    CStandardButtons m_buttons;
 };

@@ -2,8 +2,8 @@
 
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
-#include "mfc/Rect.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/PlaceholderList.h"
 
 CTreeSelectDlg::CTreeSelectDlg(CWnd* pParentWnd) : CSmallDialog(IDD_TREE_SELECT, pParentWnd)
 {
@@ -13,10 +13,7 @@ BOOL CTreeSelectDlg::OnInitDialog()
 {
     CSmallDialog::OnInitDialog();
     SetDlgItemText(IDC_TREE_SELECT_TEXT, m_strPrompt);
-    CRect rect;
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_TREE_SELECT_PLACE), &rect);
-    ScreenToClient(rect);
-    if (!m_tree.Create(0x50800027, rect, this, IDC_TREE_SELECT_TREE)) {
+    if (!m_tree.Create(0x50800027, PlaceholderRect(this, IDC_TREE_SELECT_PLACE), this, IDC_TREE_SELECT_TREE)) {
         LogPrintf("Failed to create Tree Control view\n");
         return TRUE;
     }
