@@ -4,6 +4,7 @@
 Run from this folder: it rewrites the .bmp, .ico and .cur files next to it. Only the standard
 library is used, so the pictures can be remade anywhere.
 """
+import colorsys
 import math
 import struct
 
@@ -164,21 +165,75 @@ def check_states():
 
 
 def item_images():
-    """The 16 x 16 images of the backup items that the trees, lists and buttons of the pages share,
-    side by side on the mask colour magenta: the items' discs of their own colours with a white
-    centre (0-12), a folder (26, the browse buttons), an excluded file (34, the exclusion list),
-    and grey discs in the places that no window draws yet."""
+    """The 16 x 16 images that the item trees, lists and buttons share, side by side on the mask
+    colour magenta: the items' discs of their own colours with a white centre, and pictures where
+    an image means one thing: a person (12, an identity), a person taken (13), a green arrow going
+    round (20, refresh), a folder (26, the browse and add buttons) and an excluded file (34, the
+    exclusion list). The list reaches image 47, the last one the items ask for."""
     colours = [(29, 98, 186), (46, 139, 87), (218, 165, 32), (178, 34, 34), (106, 90, 205), (70, 130, 180),
                (210, 105, 30), (60, 179, 113), (128, 128, 0), (199, 21, 133), (0, 139, 139), (139, 69, 19),
                (112, 128, 144)]
-    count = 41
+    count = 48
+    magenta = (255, 0, 255)
+
+    def disc_colour(img):
+        if img < len(colours):
+            return colours[img]
+        # The later items get hues of their own, spread round the colour wheel.
+        r, g, b = colorsys.hsv_to_rgb((img * 0.618034) % 1.0, 0.7, 0.75)
+        return (int(r * 255), int(g * 255), int(b * 255))
+
+    def disc(img, x, y):
+        d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+        if d <= 2.5:
+            return (255, 255, 255)
+        if d <= 7:
+            return disc_colour(img)
+        return magenta
+
+    def person(x, y, body, outline):
+        cx, cy = x + 0.5, y + 0.5
+        head = math.hypot(cx - 8, cy - 5)
+        if head <= 3.5:
+            return outline if head > 2.6 else body
+        shoulders = math.hypot((cx - 8) / 6.0, (cy - 15) / 6.0)
+        if cy <= 15 and shoulders <= 1.0:
+            return outline if shoulders > 0.82 or cy > 14 else body
+        return magenta
+
+    def taken(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        d = math.hypot(cx - 11, cy - 11)
+        if d <= 4.8:
+            if abs((cx - 11) + (cy - 11)) < 1.2 and d < 3.6:
+                return (255, 255, 255)
+            return (200, 30, 30)
+        return person(x, y, (180, 180, 180), (90, 90, 90))
+
+    def inside_triangle(px, py, a, b, c):
+        def side(p, q, r):
+            return (p[0] - r[0]) * (q[1] - r[1]) - (q[0] - r[0]) * (p[1] - r[1])
+        s1, s2, s3 = side((px, py), a, b), side((px, py), b, c), side((px, py), c, a)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+
+    def refresh(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        d = math.hypot(cx - 8, cy - 8)
+        angle = math.degrees(math.atan2(cy - 8, cx - 8)) % 360
+        green, dark = (60, 170, 70), (20, 100, 30)
+        # A ring open at the top right, going round clockwise into the arrow's head at the top.
+        if inside_triangle(cx, cy, (7.5, -0.4), (7.5, 7.6), (12.5, 3.6)):
+            return green
+        if 3.8 <= d <= 6.2 and not 272 <= angle <= 332:
+            return dark if d > 5.6 or d < 4.3 else green
+        return magenta
 
     def folder(x, y):
         if 2 <= x <= 7 and 3 <= y <= 4:
             return (200, 150, 30)
         if 1 <= x <= 14 and 5 <= y <= 13:
             return (200, 150, 30) if x in (1, 14) or y in (5, 13) else (250, 210, 90)
-        return (255, 0, 255)
+        return magenta
 
     def excluded(x, y):
         cx, cy = x + 0.5, y + 0.5
@@ -189,20 +244,20 @@ def item_images():
             if d > 3 or abs((cx - 11) - (cy - 11)) < 1.0:
                 return (200, 30, 30)
             return (255, 255, 255)
-        return (255, 0, 255)
+        return magenta
+
+    pictures = {
+        12: lambda x, y: person(x, y, (150, 170, 210), (40, 60, 120)),
+        13: taken,
+        20: refresh,
+        26: folder,
+        34: excluded,
+    }
 
     def pixel(x, y):
-        img, cx, cy = x // 16, x % 16 + 0.5, y + 0.5
-        if img == 26:
-            return folder(x % 16, y)
-        if img == 34:
-            return excluded(x % 16, y)
-        d = math.hypot(cx - 8, cy - 8)
-        if d <= 2.5:
-            return (255, 255, 255)
-        if d <= 7:
-            return colours[img] if img < len(colours) else (160, 160, 160)
-        return (255, 0, 255)
+        img, x = divmod(x, 16)
+        draw = pictures.get(img)
+        return draw(x, y) if draw else disc(img, x, y)
     return pixel, 16 * count
 
 

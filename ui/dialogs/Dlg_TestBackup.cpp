@@ -23,6 +23,9 @@
 namespace {
 
 const int kAddedBackupImage = 3;
+// The pictures of the shared item images on the add and refresh buttons.
+const int kAddFileImage = 26;
+const int kRefreshImage = 20;
 const char kTestDetailMarker[] = "$$Detailedlog$$";
 const UINT kTestButtons[] = {IDC_TEST_DETAILS, IDC_TEST_START, IDC_TEST_ADD_FILE, IDOK, IDC_TEST_REFRESH};
 
@@ -92,6 +95,8 @@ BOOL CDlg_TestBackup::OnInitDialog()
     m_list.InsertColumn(LoadText(IDS_TEST_COLUMN_STATUS), 120);
     m_list.InsertColumn(LoadText(IDS_TEST_COLUMN_PATH), 180);
     m_buttons.Attach(this, {IDC_TEST_START, IDC_TEST_DETAILS, IDC_TEST_HELP, IDC_TEST_ADD_FILE, IDC_TEST_REFRESH, IDOK});
+    m_buttons.ShowItemImage(IDC_TEST_ADD_FILE, kAddFileImage);
+    m_buttons.ShowItemImage(IDC_TEST_REFRESH, kRefreshImage);
     m_caption1.SubclassDlgItem(IDC_TEST_CAPTION1, this);
     m_caption2.SubclassDlgItem(IDC_TEST_CAPTION2, this);
     m_progress.SubclassDlgItem(IDC_TEST_PROGRESS, this);
