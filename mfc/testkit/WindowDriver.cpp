@@ -56,6 +56,45 @@ void PressKey(HWND hWnd, UINT nVirtKey)
     PumpPending();
 }
 
+void PostClick(HWND hWndParent, int nID)
+{
+    ::PostMessageA(hWndParent, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)TestControl(hWndParent, nID));
+}
+
+HWND WaitForOwnedDialog(HWND hWndOwner)
+{
+    struct Search
+    {
+        HWND hOwner;
+        HWND hFound;
+    } search = {hWndOwner, nullptr};
+    DWORD dwThread = ::GetWindowThreadProcessId(hWndOwner, nullptr);
+    PollUntil([&search, dwThread] {
+        ::EnumThreadWindows(
+            dwThread,
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                Search* pSearch = reinterpret_cast<Search*>(lParam);
+                char name[16] = "";
+                ::GetClassNameA(hWnd, name, sizeof(name));
+                if (::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner && ::IsWindowVisible(hWnd) &&
+                    lstrcmpA(name, "#32770") == 0) {
+                    pSearch->hFound = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            (LPARAM)&search);
+        return search.hFound != nullptr;
+    });
+    EXPECT_NE(nullptr, search.hFound) << "no dialog of the window appeared";
+    return search.hFound;
+}
+
+BOOL WaitUntilGone(HWND hWnd)
+{
+    return PollUntil([hWnd] { return !::IsWindow(hWnd); });
+}
+
 BOOL IsChecked(HWND hWndParent, int nID)
 {
     return ::SendMessageA(TestControl(hWndParent, nID), BM_GETCHECK, 0, 0) == BST_CHECKED;

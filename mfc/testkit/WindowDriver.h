@@ -19,5 +19,13 @@ void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText);
 CString GetControlText(HWND hWndParent, int nID);
 // Posts a key press (down and up) to hWnd and handles it as the program's loop would.
 void PressKey(HWND hWnd, UINT nVirtKey);
+// A click posted to the button: the call returns at once, so that a test can drive the modal
+// dialog the button opens (found with WaitForOwnedDialog).
+void PostClick(HWND hWndParent, int nID);
+// The visible dialog window owned by hWndOwner, once one appears; NULL (and the test fails) when
+// none does in time.
+HWND WaitForOwnedDialog(HWND hWndOwner);
+// Waits until the window of another thread is destroyed; FALSE when it is still there in time.
+BOOL WaitUntilGone(HWND hWnd);
 // Whether a check box or radio button is checked (BST_CHECKED).
 BOOL IsChecked(HWND hWndParent, int nID);
