@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/CheckListCtrl.h"
-#include "controls/CheckListCtrlRows.h"
+#include "ui/itempages/CheckListCtrlRows.h"
 #include "mfc/Wnd.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // backups of the other half come back through each item's restore page (a real check list on the
 // screen, ticked with the mouse), its restore list and the restore of registry files.
 #include "controls/CheckListCtrl.h"
-#include "controls/CheckListCtrlRows.h"
+#include "ui/itempages/CheckListCtrlRows.h"
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
 #include "engine/ItemErrors.h"

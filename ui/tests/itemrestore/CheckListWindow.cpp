@@ -1,4 +1,4 @@
-#include "items/tests/restore/CheckListWindow.h"
+#include "ui/tests/itemrestore/CheckListWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // system, the store from outside the Outlook folders in Documents\My Restored Files\PST with the
 // imported profile pointing at it, and the browser's settings back in the registry.
 #include "controls/CheckListCtrl.h"
-#include "controls/CheckListCtrlRows.h"
+#include "ui/itempages/CheckListCtrlRows.h"
 #include "items/tests/PersonalItemsFixture.h"
 #include "items/tests/restore/RestoreShare.h"
 #include "mfc/Wnd.h"

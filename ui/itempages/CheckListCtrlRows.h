@@ -1,6 +1,6 @@
 // CCheckListCtrlRows: a page's check list as the items see their rows (CCheckListRows): the items
-// lie below the controls and fill and read the list through this. Lives no longer than the list;
-// used on the list's thread.
+// lie below the controls and fill and read the list through this, and the pages, where the two
+// meet, hand it to them. Lives no longer than the list; used on the list's thread.
 #pragma once
 
 #include "controls/CheckListCtrl.h"

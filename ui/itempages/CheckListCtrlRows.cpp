@@ -1,4 +1,4 @@
-#include "controls/CheckListCtrlRows.h"
+#include "ui/itempages/CheckListCtrlRows.h"
 
 int CCheckListCtrlRows::InsertItem(LPCSTR pszText, int nImage, int nStateImage)
 {

@@ -1,0 +1,167 @@
+#include "ui/tests/itempages/ItemPagesFixture.h"
+
+#include "engine/JobFolders.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Globals.h"
+#include "mfc/Rect.h"
+#include "mfc/testkit/ModalDriver.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
+#include "resources/ResourceIds.h"
+
+namespace ItemPagesTest
+{
+
+const char kJobName[] = "Item Pages Test";
+
+void ItemPagesFixture::SetUp()
+{
+    CSettings& settings = GetGlobals().m_settings;
+    m_strOldModulePath = settings.m_strModulePath;
+    m_nOldExShortCuts = settings.m_nExShortCuts;
+    m_strOldEudoraPath = settings.m_strEudoraStorePath;
+    // The help panes are read from Helvar.dll beside the test program.
+    settings.m_strModulePath = TestProgramFolder().c_str();
+
+    CCurrentJob& job = GetCurrentJob();
+    job.CreateImageList();
+    job.ResetToDefaults();
+    job.ResetSelection();
+    job.GetSummary().Clear();
+    job.m_strName = kJobName;
+    RemoveProjectFolder(kJobName);
+    CreateFolderPath(GetAppDataProductFolder(kJobName));
+
+    m_pData = std::make_unique<ItemDataLayout>();
+    ASSERT_TRUE(m_pData->IsReady());
+    const std::pair<CBackupManger::ItemSlot, CBackupItem*> slots[] = {
+        {CBackupManger::slotDesktop, &m_desktop}, {CBackupManger::slotEudora, &m_eudora},
+        {CBackupManger::slotMsn, &m_msn},         {CBackupManger::slotFavorites, &m_favorites},
+        {CBackupManger::slotFonts, &m_fonts},     {CBackupManger::slotIESettings, &m_ieSettings},
+        {CBackupManger::slotWinSettings, &m_winSettings}};
+    for (const auto& slot : slots)
+        m_manager.SetItem(slot.first, slot.second);
+    SetItemsMode(0);
+    ASSERT_TRUE(m_host.Create());
+}
+
+void ItemPagesFixture::TearDown()
+{
+    m_host.DestroyWindow();
+    for (int nSlot = 0; nSlot < CBackupManger::slotCount; ++nSlot)
+        m_manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
+    m_manager.ClearData();
+    m_pData.reset();
+    RemoveProjectFolder(kJobName);
+    GetCurrentJob().ResetToDefaults();
+    GetCurrentJob().ResetSelection();
+    GetCurrentJob().GetSummary().Clear();
+    CSettings& settings = GetGlobals().m_settings;
+    settings.m_strModulePath = m_strOldModulePath;
+    settings.m_nExShortCuts = m_nOldExShortCuts;
+    settings.m_strEudoraStorePath = m_strOldEudoraPath;
+}
+
+void ItemPagesFixture::SetItemsMode(int nMode)
+{
+    for (CBackupItem* pItem : std::initializer_list<CBackupItem*>{&m_desktop, &m_eudora, &m_msn, &m_favorites, &m_fonts,
+                                                                   &m_ieSettings, &m_winSettings})
+        pItem->SetMode(nMode);
+}
+
+void ItemPagesFixture::Reactivate(UINT nTemplate)
+{
+    m_host.ShowPage(IDD_PAGE_HOME);
+    m_host.ShowPage(nTemplate);
+}
+
+bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem)
+{
+    CRect rect;
+    if (!tree.GetItemRect(hItem, rect, TRUE))
+        return false;
+    for (int x = rect.left - 1; x >= 0; --x) {
+        TVHITTESTINFO info = {};
+        info.pt = {x, rect.CenterPoint().y};
+        if ((HTREEITEM)tree.SendMessage(TVM_HITTEST, 0, (LPARAM)&info) == hItem && (info.flags & TVHT_ONITEMSTATEICON))
+            return ClickAt(tree.m_hWnd, POINT{x - 6, info.pt.y});
+    }
+    return false;
+}
+
+bool ClickListBox(CCheckListCtrl& list, int nRow)
+{
+    CRect rcIcon;
+    if (!list.GetItemRect(nRow, rcIcon, LVIR_ICON))
+        return false;
+    for (POINT pt = {rcIcon.left, (rcIcon.top + rcIcon.bottom) / 2}; pt.x >= 0; pt.x--) {
+        LVHITTESTINFO hit = {};
+        hit.pt = pt;
+        if (list.HitTest(&hit) == nRow && (hit.flags & LVHT_ONITEMSTATEICON) != 0)
+            return ClickAt(list.GetSafeHwnd(), POINT{pt.x - 5, pt.y});
+    }
+    return false;
+}
+
+bool ClickControl(HWND hParent, int nID)
+{
+    HWND hControl = ::GetDlgItem(hParent, nID);
+    if (hControl == nullptr || !::IsWindowVisible(hControl))
+        return false;
+    CRect rect;
+    ::GetClientRect(hControl, rect);
+    // Two clicks in a row on one spot would make a double click: they alternate between the
+    // control's thirds.
+    static bool s_bLeft = false;
+    s_bLeft = !s_bLeft;
+    return ClickAt(hControl, POINT{s_bLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
+}
+
+HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const std::string& label)
+{
+    HTREEITEM hItem = hParent != nullptr ? tree.GetChildItem(hParent) : tree.GetRootItem();
+    for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        if (label == (LPCSTR)tree.GetItemText(hItem))
+            return hItem;
+    }
+    return nullptr;
+}
+
+std::string HelpTipShown(HWND hPage, int nButton, const char* pszShot)
+{
+    std::string shown;
+    CModalDriver driver([&](HWND hTip) {
+        char szText[MAX_PATH * 2] = "";
+        ::SendMessageA(hTip, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
+        shown = szText;
+        if (pszShot != nullptr)
+            SaveScreenshot(hTip, pszShot);
+        ::PostMessageA(hTip, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    // The page drawn and its input handled first: a click must meet the button where it shows.
+    ::RedrawWindow(::GetAncestor(hPage, GA_ROOT), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    HWND hButton = ::GetDlgItem(hPage, nButton);
+    RECT rect = {};
+    ::GetClientRect(hButton, &rect);
+    if (hButton == nullptr || !ClickAt(hButton, POINT{rect.right / 2, rect.bottom / 2}))
+        return "(no button)";
+    EXPECT_TRUE(driver.Finish());
+    return shown;
+}
+
+std::string HelpPaneAddress(const char* pszPane)
+{
+    return "res://" + TestProgramFolder() + "\\Helvar.dll/" + pszPane;
+}
+
+std::string ControlText(HWND hParent, int nID)
+{
+    char szText[512] = "";
+    ::GetDlgItemTextA(hParent, nID, szText, sizeof(szText));
+    return szText;
+}
+
+}  // namespace ItemPagesTest
