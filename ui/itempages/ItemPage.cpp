@@ -113,6 +113,15 @@ void CItemPage::CarryCheckDown(CItemsTreeWnd& tree)
         tree.CheckItemChildern(hItem);
 }
 
+void CItemPage::StyleChoiceControls(CGGroup& group, CColorLabel& message)
+{
+    group.SetFrameColor(0xCE9A7B);
+    group.SetTextColor(0x373737);
+    group.SetBackgroundColor(kPageBackground);
+    message.SetTextColor(0x0000FF);
+    message.SetBkColor(0xFFFFFF);
+}
+
 void CItemPage::Anchor(std::initializer_list<UINT> ids, CSize sizeTopLeft, CSize sizeBottomRight)
 {
     for (UINT nID : ids) {

@@ -9,7 +9,9 @@
 #include "classlib/GPageDlg.h"
 #include "classlib/ItemsTreeWnd.h"
 #include "controls/CaptionPanel2.h"
+#include "controls/ColorLabel.h"
 #include "engine/BackupManger.h"
+#include "platform/GGroup.h"
 #include "ui/dialogs/StandardButtons.h"
 #include "ui/itempages/ItemPageInfo.h"
 
@@ -35,6 +37,8 @@ public:
     static const DWORD kSortedListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | WS_TABSTOP | LVS_REPORT |
                                           LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDRAWFIXED;
     static const DWORD kListStyle = kSortedListStyle | LVS_NOSORTHEADER;
+    // The width of a check list's one column.
+    static const int kListColumnWidth = 350;
 
     // The item of the slot as its class; NULL when the program has none there.
     template <class T>
@@ -61,6 +65,8 @@ protected:
     static void CheckAllItems(CItemsTreeWnd& tree, BOOL bCheck);
     // After the user toggled a box: the tree's selected item passes its state to its children.
     static void CarryCheckDown(CItemsTreeWnd& tree);
+    // The restore pages' choice: the group frame in the pages' colours, the message under it in red.
+    static void StyleChoiceControls(CGGroup& group, CColorLabel& message);
     // Each control keeps its place relative to the anchor points.
     void Anchor(std::initializer_list<UINT> ids, CSize sizeTopLeft, CSize sizeBottomRight = CResizableLayout::kNoAnchor);
     // Shows or hides each control of the page.
