@@ -24,6 +24,7 @@ void ItemPagesFixture::SetUp()
     m_strOldEudoraPath = settings.m_strEudoraStorePath;
     // The help panes are read from Helvar.dll beside the test program.
     settings.m_strModulePath = TestProgramFolder().c_str();
+    settings.m_strEudoraStorePath.Empty();
 
     CCurrentJob& job = GetCurrentJob();
     job.CreateImageList();
