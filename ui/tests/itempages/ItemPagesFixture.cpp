@@ -45,6 +45,9 @@ void ItemPagesFixture::SetUp()
     for (const auto& slot : slots)
         m_manager.SetItem(slot.first, slot.second);
     SetItemsMode(0);
+    // As the manager leaves them for a new job.
+    for (const auto& slot : slots)
+        slot.second->Reset();
     ASSERT_TRUE(m_host.Create());
 }
 
