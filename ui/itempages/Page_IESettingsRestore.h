@@ -2,26 +2,14 @@
 // backup holds, ticked ones restored.
 #pragma once
 
-#include "ui/itempages/ItemCheckList.h"
-#include "ui/itempages/ItemPage.h"
+#include "ui/itempages/CheckListRestorePage.h"
 
-class CPage_IESettingsRestore : public CItemPage
+class CPage_IESettingsRestore : public CCheckListRestorePage
 {
 public:
     CPage_IESettingsRestore();
 
-    void OnSetActive() override;
-
-    CItemCheckList& GetList() { return m_list; }
-
 protected:
-    BOOL OnInitDialog() override;
-    afx_msg void OnCheckAll();
-    afx_msg void OnUncheckAll();
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CItemCheckList m_list;
-    BOOL m_bFilled;
+    BOOL FillRows(CCheckListRows* pRows) override;
+    void ReleaseRows(CCheckListRows* pRows) override;
 };

@@ -1,12 +1,13 @@
 #include "ui/tests/itempages/ItemDataLayout.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/FileLists.h"
+#include "items/tests/restore/MailLayout.h"
 #include "mfc/testkit/TestFiles.h"
 
 #include <shlobj.h>
 
 using namespace ItemsTest;
+using MailTest::FilesBelow;
 
 namespace ItemPagesTest
 {
@@ -15,16 +16,6 @@ namespace {
 
 const wchar_t kDesktopSettings[] = L"Control Panel\\Desktop";
 const wchar_t kWabFileKey[] = L"Software\\Microsoft\\WAB\\WAB4\\Wab File Name";
-
-std::vector<std::string> FilesBelow(const std::string& folder)
-{
-    CStringArray files;
-    ListFilesRecursive(folder.c_str(), files, "*.*", TRUE);
-    std::vector<std::string> relative;
-    for (INT_PTR i = 0; i < files.GetSize(); ++i)
-        relative.push_back(std::string((LPCSTR)files[i]).substr(folder.size() + 1));
-    return relative;
-}
 
 }  // namespace
 

@@ -57,6 +57,17 @@ unsigned long long FileSize(const std::string& path)
     return ((unsigned long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
 }
 
+// The texts a static control is given, in order.
+std::vector<std::string> g_texts;
+WNDPROC g_pfnStatic = nullptr;
+
+LRESULT CALLBACK RecordingStatic(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_SETTEXT && lParam != 0)
+        g_texts.push_back(reinterpret_cast<LPCSTR>(lParam));
+    return ::CallWindowProcA(g_pfnStatic, hWnd, nMessage, wParam, lParam);
+}
+
 class PersonalPagesTest : public ItemPagesFixture
 {
 };
@@ -66,7 +77,15 @@ TEST_F(PersonalPagesTest, FavoritesCountAndTrueSizeOnceAndTheFolderOpenedQuoted)
     const std::string favorites = SpecialFolder(CSIDL_FAVORITES);
     ASSERT_TRUE(m_pData->AddSparseFile(favorites + "\\News\\Huge archive.url", kHugeFile));
     const FolderTotals totals = PlainFiles(favorites);
-    CPage_FavoritesBackup* pPage = ShowItemPage(new CPage_FavoritesBackup);
+    // The count's texts are recorded from before the first activation.
+    CPage_FavoritesBackup* pNew = new CPage_FavoritesBackup;
+    ASSERT_GE(m_host.Pages().InsertPage(IDD_ITEM_FAVORITES_BACKUP, pNew, GPAGE_HIDEBAR), 0);
+    HWND hCount = ::GetDlgItem(pNew->m_hWnd, IDC_FAVORITES_COUNT);
+    g_texts.clear();
+    g_pfnStatic = (WNDPROC)::SetWindowLongPtrA(hCount, GWLP_WNDPROC, (LONG_PTR)RecordingStatic);
+    m_host.ShowPage(IDD_ITEM_FAVORITES_BACKUP);
+    ::SetWindowLongPtrA(hCount, GWLP_WNDPROC, (LONG_PTR)g_pfnStatic);
+    CPage_FavoritesBackup* pPage = m_host.Page<CPage_FavoritesBackup>(IDD_ITEM_FAVORITES_BACKUP);
     ASSERT_NE(nullptr, pPage);
     EXPECT_EQ(totals.uSize, Summary(4).uSize);
     EXPECT_EQ(totals.nFiles, Summary(4).nCount);
@@ -74,6 +93,8 @@ TEST_F(PersonalPagesTest, FavoritesCountAndTrueSizeOnceAndTheFolderOpenedQuoted)
     const std::string size = std::to_string(totals.uSize) + " " + (LPCSTR)LoadText(IDS_ITEM_BYTES_WORD);
     EXPECT_EQ(count, ControlText(pPage->m_hWnd, IDC_FAVORITES_COUNT));
     EXPECT_EQ(size, ControlText(pPage->m_hWnd, IDC_FAVORITES_SIZE));
+    // The waiting notice while the favourites were read, then the count.
+    EXPECT_EQ((std::vector<std::string>{(LPCSTR)LoadText(IDS_FAVORITES_WAIT), count}), g_texts);
     SaveScreenshot(m_host.m_hWnd, "favorites_backup");
 
     // Selected again, nothing is read again: a favourite added meanwhile does not count.
