@@ -532,7 +532,9 @@ void CImageButton::OnMouseMove(UINT, CPoint point)
 {
     CRect rect;
     GetClientRect(rect);
-    BOOL bInside = rect.PtInRect(point);
+    // A button hidden with its page (another page of the container at the same place) lets the
+    // mouse go, or the next click would press it unseen.
+    BOOL bInside = rect.PtInRect(point) && IsWindowVisible();
     if (bInside && !m_bHot) {
         m_bHot = TRUE;
         if (!m_bCaptured) {

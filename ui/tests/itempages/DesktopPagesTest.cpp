@@ -1,6 +1,7 @@
 // The Desktop pages in the host: the backup tree of the desktop with and without its shortcuts and
-// the summary of what it lists, filled once; the choice stored when the page goes; the help tip of
-// every page of the pattern; the layout when the window grows.
+// the summary of what it lists, filled once; the choice stored when the page goes; the layout when
+// the window grows; and the help tip of each page of the pattern (the restore pages here, the
+// backup pages with their own tests).
 #include "ui/tests/itempages/ItemPagesFixture.h"
 
 #include "foundation/Globals.h"
@@ -11,6 +12,11 @@
 #include "resources/ResourceIds.h"
 #include "ui/itempages/Page_DesktopBackup.h"
 #include "ui/itempages/Page_DesktopRestore.h"
+#include "ui/itempages/Page_EudoraRestore.h"
+#include "ui/itempages/Page_FavoritesRestore.h"
+#include "ui/itempages/Page_IESettingsRestore.h"
+#include "ui/itempages/Page_MsnRestore.h"
+#include "ui/itempages/Page_WinSettingsRestore.h"
 
 #include <shlobj.h>
 
@@ -146,8 +152,13 @@ TEST_F(DesktopPagesTest, EveryPageOfThePatternShowsItsHelpPane)
         CItemPage* pPage;
         const char* pane;
         const char* shot;
-    } cases[] = {{new CPage_DesktopRestore, "re_data_desktop", nullptr},
-                 {new CPage_DesktopBackup, "data_desktop", "desktop_help_tip"}};
+    } cases[] = {{new CPage_EudoraRestore, "re_data_eudora", nullptr},
+                 {new CPage_DesktopRestore, "re_data_desktop", nullptr},
+                 {new CPage_DesktopBackup, "data_desktop", "desktop_help_tip"},
+                 {new CPage_MsnRestore, "data_msn8_r", nullptr},
+                 {new CPage_FavoritesRestore, "re_data_fav", nullptr},
+                 {new CPage_IESettingsRestore, "data_iesettings_r", nullptr},
+                 {new CPage_WinSettingsRestore, "data_winsettings_r", nullptr}};
     for (const auto& c : cases) {
         CItemPage* pPage = ShowItemPage(c.pPage);
         ASSERT_NE(nullptr, pPage);
