@@ -433,7 +433,7 @@ TEST_F(SmallDialogsTest, TheSplitSizeRefusalIsARealBoxOverTheDialog)
             ::GetWindowRect(hDlg, &rect);
             SaveScreenArea(rect, "dialog_293_refusal_box");
             ClickButton(hBox, IDOK);
-            EXPECT_TRUE(watch.WaitGone(hBox));
+            EXPECT_TRUE(WaitUntilGone(hBox));
         }
         ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
