@@ -7,6 +7,7 @@
 #include "engine/JobFolders.h"
 #include "engine/WildCardFolder.h"
 #include "foundation/AppPaths.h"
+#include "foundation/OwnedMapValues.h"
 #include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -43,14 +44,7 @@ CMapStringToOb& Folders()
 
 void ClearFolders()
 {
-    POSITION pos = Folders().GetStartPosition();
-    while (pos != nullptr) {
-        CString strKey;
-        CObject* pRecord = nullptr;
-        Folders().GetNextAssoc(pos, strKey, pRecord);
-        delete pRecord;
-    }
-    Folders().RemoveAll();
+    DeleteMapValues(Folders());
 }
 
 CWildCardFolder* Record(const char* pszFolder)
