@@ -1,6 +1,7 @@
 #include "ui/tests/prefs/PrefsTestSupport.h"
 
 #include "engine/CurrentJob.h"
+#include "mfc/TreeCtrl.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
@@ -39,7 +40,7 @@ HTREEITEM TreeItem(HWND hDlg, const char* pszLabel)
 std::string SelectedTreeLabel(HWND hDlg)
 {
     HWND hTree = ::GetDlgItem(hDlg, IDC_PREFS_TREE);
-    return (LPCSTR)TreeItemText(hTree, TreeView_GetSelection(hTree));
+    return (LPCSTR)GetTreeItemText(hTree, TreeView_GetSelection(hTree));
 }
 
 bool IsEnabled(HWND hWnd, int nID)
