@@ -105,6 +105,11 @@ BOOL IsChecked(HWND hWndParent, int nID)
     return ::SendMessageA(TestControl(hWndParent, nID), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+bool IsControlEnabled(HWND hWndParent, int nID)
+{
+    return ::IsWindowEnabled(TestControl(hWndParent, nID)) != FALSE;
+}
+
 HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch)
 {
     HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
