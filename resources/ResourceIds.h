@@ -1134,3 +1134,36 @@
 #define IDC_WS_WALLPAPER 1197
 #define IDS_WS_RESTORE_COLUMN 432
 // ---- end of the item pages block ----
+
+// ---- Item pages of Outlook, Outlook Express, the registry and the Address Book (fragment
+// resources/ItemPagesOffice.rc) ----
+// Outlook: the profile with its label, the text over the tree, the help topic button, the
+// not-found notice; the restore page's label of the PST folder.
+#define IDC_OUTLOOK_PROFILE 1228
+#define IDC_OUTLOOK_PROFILE_LABEL 1043
+#define IDC_OUTLOOK_TEXT 1038
+#define IDC_OUTLOOK_HELP_TOPIC 1091
+#define IDC_OUTLOOK_NOT_FOUND 1039
+#define IDC_OUTLOOK_PST_LABEL 1182
+// Registry: the text, the two scopes, add, remove and clear; the restore page's view and export;
+// the lists' columns and the export's failure.
+#define IDC_REG_TEXT 1038
+#define IDC_REG_SCOPE_ALL 1194
+#define IDC_REG_SCOPE_KEYS 1056
+#define IDC_REG_ADD 1195
+#define IDC_REG_REMOVE 1092
+#define IDC_REG_CLEAR 1093
+#define IDC_REG_VIEW 1002
+#define IDC_REG_EXPORT 1003
+#define IDS_REG_RESTORE_COLUMN 429
+#define IDS_REG_BACKUP_COLUMN 430
+#define IDS_REG_EXPORT_FAILED 20851
+// Address Book: the texts, the file, open and open folder; the restore page's keep-the-old-book
+// choice.
+#define IDC_WAB_TEXT 1038
+#define IDC_WAB_LABEL 1039
+#define IDC_WAB_PATH 1025
+#define IDC_WAB_OPEN 1026
+#define IDC_WAB_OPEN_FOLDER 1027
+#define IDC_WAB_SAVE 1096
+// ---- end of the Outlook, Outlook Express, registry and Address Book pages block ----
