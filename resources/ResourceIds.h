@@ -1145,6 +1145,20 @@
 #define IDC_OUTLOOK_HELP_TOPIC 1091
 #define IDC_OUTLOOK_NOT_FOUND 1039
 #define IDC_OUTLOOK_PST_LABEL 1182
+// Outlook Express: the backup page's view and folder properties buttons, the sizes with their
+// labels; the restore page's target identity button, its name and label, and save mailbox; the
+// save's failure.
+#define IDC_OE_VIEW_MAIL 1164
+#define IDC_OE_FOLDER_INFO 1165
+#define IDC_OE_SAVE_MAILBOX 1165
+#define IDC_OE_SIZE 1162
+#define IDC_OE_ESTIMATE 1163
+#define IDC_OE_SIZE_LABEL 1108
+#define IDC_OE_ESTIMATE_LABEL 1191
+#define IDC_OE_CHOOSE_TARGET 1097
+#define IDC_OE_TARGET_NAME 1053
+#define IDC_OE_TARGET_LABEL 1038
+#define IDS_OE_SAVE_FAILED 20852
 // Registry: the text, the two scopes, add, remove and clear; the restore page's view and export;
 // the lists' columns and the export's failure.
 #define IDC_REG_TEXT 1038

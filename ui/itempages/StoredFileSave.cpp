@@ -1,5 +1,6 @@
 #include "ui/itempages/StoredFileSave.h"
 
+#include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
 #include "items/ItemFiles.h"
 #include "mfc/PromptLayer.h"
@@ -30,7 +31,7 @@ BOOL SaveStoredFileAs(LPCSTR pszStoredName, LPCSTR pszTarget)
     // Written beside the target under a free name first: a copy that fails half-way never takes
     // the place of the file the user had.
     CString strPart = FreeNameBeside(pszTarget);
-    if (!::CopyFileA(strCopy, strPart, TRUE) || !::MoveFileExA(strPart, pszTarget, MOVEFILE_REPLACE_EXISTING)) {
+    if (!::CopyFileA(strCopy, strPart, TRUE) || !MoveReplacing(strPart, pszTarget)) {
         LogPrintf("Failed to save %s as %s (error %lu)", pszStoredName, pszTarget, ::GetLastError());
         ::DeleteFileA(strPart);
         return FALSE;
