@@ -1,0 +1,326 @@
+// The Outlook, registry and Address Book pages in the host: the Outlook summary from the ticked
+// rows (a store past 4 GiB at its true size, a new profile recounted at once, every page object
+// filled), the PST restore folder kept whole while the page shows it shortened; the registry scope
+// and the keys added by clicks in the key dialog (taken back when it is cancelled, never listed
+// twice whatever their case); the address book's true size and its buttons.
+#include "ui/tests/itempages/ItemPagesFixture.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/FileUtils.h"
+#include "items/OutlookItem.h"
+#include "items/RegistryItem.h"
+#include "items/WabItem.h"
+#include "items/tests/OutlookTraces.h"
+#include "mfc/testkit/ModalDriver.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
+#include "ui/dialogs/RegKeySelectDlg.h"
+#include "ui/itempages/Page_OutlookBackup.h"
+#include "ui/itempages/Page_OutlookRestore.h"
+#include "ui/itempages/Page_RegistryBackup.h"
+#include "ui/itempages/Page_WabBackup.h"
+
+#include <shlobj.h>
+
+using namespace ItemPagesTest;
+using ItemsTest::OutlookTraces;
+
+namespace {
+
+const unsigned long long kBigStore = 5ull << 30;
+
+std::vector<std::string> RowTexts(CCheckListCtrl& list)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        rows.push_back((LPCSTR)list.GetItemText(i, 0));
+    return rows;
+}
+
+std::vector<std::string> JobKeys()
+{
+    std::vector<std::string> keys;
+    const CStringList& list = GetCurrentJob().GetRegistryKeys();
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+        keys.push_back((LPCSTR)list.GetNext(pos));
+    return keys;
+}
+
+class OfficePagesTest : public ItemPagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ItemPagesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const auto& slot : {std::make_pair(CBackupManger::slotOutlook, (CBackupItem*)&m_outlook),
+                                 std::make_pair(CBackupManger::slotWab, (CBackupItem*)&m_wab),
+                                 std::make_pair(CBackupManger::slotRegistry, (CBackupItem*)&m_registry)}) {
+            m_manager.SetItem(slot.first, slot.second);
+            slot.second->SetMode(0);
+        }
+        m_wab.Reset();
+        m_strOldPstFolder = COutlookItem::GetPstRestoreFolder();
+        COutlookItem::SetPstRestoreFolder("");
+    }
+    void TearDown() override
+    {
+        ItemPagesFixture::TearDown();
+        COutlookItem::SetPstRestoreFolder(m_strOldPstFolder);
+    }
+
+    // Outlook 2003 with profile "Home" (the local folder's store) and "Work" (a store past 4 GiB
+    // outside the Outlook folders), detected by the item.
+    void LayOutlook()
+    {
+        m_pOutlook = std::make_unique<OutlookTraces>(std::vector<std::string>{"11.0", "Common"});
+        m_pOutlook->AddStore("Home", "01", OutlookTraces::LocalFolder() + "\\outlook.pst");
+        m_strBigStore = OutlookTraces::OutsideFolder() + "\\archive.pst";
+        m_pOutlook->AddSparseFile(m_strBigStore, kBigStore);
+        m_pOutlook->AddStore("Work", "01", m_strBigStore);
+        ASSERT_EQ(0, m_outlook.Reset());
+    }
+
+    COutlookItem m_outlook;
+    CWabItem m_wab;
+    CRegistryItem m_registry;
+    std::unique_ptr<OutlookTraces> m_pOutlook;
+    std::string m_strBigStore;
+    CString m_strOldPstFolder;
+};
+
+TEST_F(OfficePagesTest, OutlookNoticeAloneWhenNotFoundAndTheSummaryUntouched)
+{
+    ASSERT_NE(0, m_outlook.Reset());
+    GetCurrentJob().GetSummary().SetCategoryTotals(77, 0, "");
+    GetCurrentJob().GetSummary().SetCategoryCount(7, 0, "");
+    CPage_OutlookBackup* pPage = ShowItemPage(new CPage_OutlookBackup);
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, IDC_OUTLOOK_NOT_FOUND)));
+    for (int nID : {IDC_OUTLOOK_PROFILE, IDC_OUTLOOK_TEXT, IDC_OUTLOOK_HELP_TOPIC})
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, nID))) << nID;
+    EXPECT_EQ(nullptr, pPage->GetTree().m_hWnd);
+    EXPECT_EQ(77u, Summary(0).uSize);
+    EXPECT_EQ(7u, Summary(0).nCount);
+    SaveScreenshot(m_host.m_hWnd, "outlook_backup_not_found");
+}
+
+TEST_F(OfficePagesTest, OutlookSummaryFollowsTicksAndProfilesAndEveryPageHasItsTree)
+{
+    LayOutlook();
+    if (HasFatalFailure())
+        return;
+    CPage_OutlookBackup* pPage = ShowItemPage(new CPage_OutlookBackup);
+    ASSERT_NE(nullptr, pPage);
+    HWND hCombo = ::GetDlgItem(pPage->m_hWnd, IDC_OUTLOOK_PROFILE);
+    ASSERT_EQ(2, ::SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(1, ::SendMessageA(hCombo, CB_GETCURSEL, 0, 0));
+    CItemsTreeWnd& tree = pPage->GetTree();
+    HTREEITEM hData = tree.GetRootItem();
+    ASSERT_NE(nullptr, hData);
+    HTREEITEM hSettings = tree.GetNextSiblingItem(hData);
+    ASSERT_NE(nullptr, hSettings);
+    // Everything ticked at first: the big store counts at its true size.
+    EXPECT_GT(Summary(0).uSize, kBigStore);
+    SaveScreenshot(m_host.m_hWnd, "outlook_backup");
+
+    // Unticking both roots by clicks leaves nothing; the three settings rows count 1067 bytes each.
+    // (No two clicks in a row on one row: they would make a double click.)
+    struct Step
+    {
+        HTREEITEM hClick;
+        unsigned long long uSize;
+        unsigned long nCount;
+    };
+    HTREEITEM hStores = tree.GetChildItem(hData);
+    ASSERT_NE(nullptr, hStores);
+    HTREEITEM hBig = FindChild(tree, hStores, "archive.pst");
+    ASSERT_NE(nullptr, hBig);
+    const Step steps[] = {{hData, 3 * 1067, 3}, {hSettings, 0, 0}, {hBig, kBigStore, 1}, {hSettings, 3 * 1067 + kBigStore, 4}};
+    for (const Step& step : steps) {
+        tree.EnsureVisible(step.hClick);
+        ASSERT_TRUE(ClickTreeBox(tree, step.hClick));
+        EXPECT_EQ(step.uSize, Summary(0).uSize) << (LPCSTR)tree.GetItemText(step.hClick);
+        EXPECT_EQ(step.nCount, Summary(0).nCount) << (LPCSTR)tree.GetItemText(step.hClick);
+    }
+
+    // Another profile: its rows, counted at once (its store is the local folder's small one).
+    ::SendMessageA(hCombo, CB_SETCURSEL, 0, 0);
+    ::SendMessageA(pPage->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_OUTLOOK_PROFILE, CBN_SELCHANGE), (LPARAM)hCombo);
+    ASSERT_NE(nullptr, tree.GetRootItem());
+    EXPECT_EQ(nullptr, FindChild(tree, tree.GetChildItem(tree.GetRootItem()), "archive.pst"));
+    EXPECT_GT(Summary(0).nCount, 3u);
+    EXPECT_LT(Summary(0).uSize, kBigStore);
+
+    // A page made again (the data selection page rebuilds its pages) fills its own tree.
+    m_host.DestroyWindow();
+    ASSERT_TRUE(m_host.Create());
+    GetCurrentJob().GetSummary().Clear();
+    CPage_OutlookBackup* pAgain = ShowItemPage(new CPage_OutlookBackup);
+    ASSERT_NE(nullptr, pAgain);
+    ASSERT_NE(nullptr, pAgain->GetTree().m_hWnd);
+    EXPECT_NE(nullptr, pAgain->GetTree().GetRootItem());
+    EXPECT_GT(Summary(0).nCount, 0u);
+    EXPECT_EQ(HelpPaneAddress("data_ol"), HelpTipShown(pAgain->m_hWnd, IDC_ITEM_HELP));
+}
+
+TEST_F(OfficePagesTest, OutlookRestoreFolderIsKeptWholeWhileShownShortened)
+{
+    LayOutlook();
+    if (HasFatalFailure())
+        return;
+    m_outlook.SetMode(1);
+    CPage_OutlookRestore* pPage = ShowItemPage(new CPage_OutlookRestore);
+    ASSERT_NE(nullptr, pPage);
+    char szDocuments[MAX_PATH] = "";
+    ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, szDocuments, CSIDL_PERSONAL, FALSE));
+    const std::string defaultFolder = std::string(szDocuments) + "\\My Restored Files\\PST";
+    EXPECT_EQ(defaultFolder, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
+
+    // A folder whose path is wider than the text: shown with an ellipsis, kept whole.
+    TempFolder base;
+    const std::string deep = base.Path() + "\\a folder with a rather long name\\and another one below it\\PST files";
+    ASSERT_EQ(0, CreateFolderPath(deep.c_str()));
+    {
+        PromptScript script;
+        script.ExpectFolder(deep.c_str());
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_BROWSE));
+    }
+    EXPECT_EQ(deep, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
+    SaveScreenshot(m_host.m_hWnd, "outlook_restore_folder");
+    Reactivate(IDD_ITEM_OUTLOOK_RESTORE);
+    EXPECT_EQ(deep, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
+    EXPECT_EQ(deep, std::string((LPCSTR)pPage->GetRestoreFolder()));
+    // A cancelled browse changes nothing; a folder removed meanwhile gives way to the default.
+    {
+        PromptScript script;
+        script.ExpectCancel(promptFolder);
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_BROWSE));
+    }
+    EXPECT_EQ(deep, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
+    ASSERT_TRUE(::RemoveDirectoryA(deep.c_str()));
+    Reactivate(IDD_ITEM_OUTLOOK_RESTORE);
+    EXPECT_EQ(defaultFolder, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
+    EXPECT_EQ(HelpPaneAddress("re_data_ol"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
+}
+
+TEST_F(OfficePagesTest, AddressBookTrueSizeAndItsButtons)
+{
+    CPage_WabBackup* pPage = ShowItemPage(new CPage_WabBackup);
+    ASSERT_NE(nullptr, pPage);
+    const std::string book = m_pData->AddressBook();
+    EXPECT_EQ(book, ControlText(pPage->m_hWnd, IDC_WAB_PATH));
+    EXPECT_EQ(GetFileSize64(book.c_str()), Summary(9).uSize);
+    EXPECT_GT(Summary(9).uSize, 0u);
+    EXPECT_EQ(1u, Summary(9).nCount);
+    SaveScreenshot(m_host.m_hWnd, "wab_backup");
+    {
+        SystemActionsRecorder actions;
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_WAB_OPEN));
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_WAB_OPEN_FOLDER));
+        std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
+        ASSERT_EQ(2u, calls.size());
+        EXPECT_EQ(book, std::string((LPCSTR)calls[0].strTarget));
+        EXPECT_STREQ("open", calls[0].strVerb);
+        EXPECT_STREQ("explorer", calls[1].strTarget);
+        EXPECT_EQ("\"" + book.substr(0, book.rfind('\\')) + "\"", std::string((LPCSTR)calls[1].strParameters));
+    }
+    EXPECT_EQ(HelpPaneAddress("data_wab"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
+}
+
+class RegistryKeysTest : public OfficePagesTest
+{
+protected:
+    // In the key dialog: the key's label clicked (its branch opened first), then Add.
+    static void AddByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths)
+    {
+        HWND hTree = TestControl(hDialog, IDC_REG_KEY_TREE);
+        ASSERT_NE(nullptr, hTree);
+        for (const auto& path : paths) {
+            HTREEITEM hItem = FindTreeItem(hTree, nullptr, "My Computer");
+            for (const std::string& name : path) {
+                ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hItem);
+                hItem = FindTreeItem(hTree, hItem, name.c_str());
+                ASSERT_NE(nullptr, hItem) << name;
+            }
+            ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hItem);
+            RECT rect = {};
+            *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
+            ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect));
+            ASSERT_TRUE(ClickAt(hTree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+            ASSERT_TRUE(PollUntil([&] { return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0) == hItem; }));
+            // Add pressed by its message: the key is handed over before the next one is clicked.
+            ClickButton(hDialog, IDC_REG_KEY_ADD);
+        }
+    }
+};
+
+TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnCancel)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.SetRegistryMode(0);
+    job.GetRegistryKeys().RemoveAll();
+    job.GetRegistryKeys().AddTail("HKEY_CURRENT_USER\\Software");
+    CPage_RegistryBackup* pPage = ShowItemPage(new CPage_RegistryBackup);
+    ASSERT_TRUE(pPage != nullptr && pPage->GetList().Exists());
+    CCheckListCtrl& list = *pPage->GetList().List();
+    // The whole registry: no list, no buttons; the listed keys: both, the keys kept meanwhile.
+    EXPECT_FALSE(list.IsWindowVisible());
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, IDC_REG_ADD)));
+    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
+    EXPECT_EQ(1, job.GetRegistryMode());
+    EXPECT_TRUE(list.IsWindowVisible());
+    EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Software"}, RowTexts(list));
+    Reactivate(IDD_ITEM_REGISTRY_BACKUP);
+    EXPECT_EQ(1, list.GetItemCount());
+
+    // Three keys added (one of them listed already), then the dialog cancelled: only they go.
+    {
+        CModalDriver driver([&](HWND hDialog) {
+            AddByClicks(hDialog, {{"HKEY_CURRENT_USER", "Software"},
+                                  {"HKEY_CURRENT_USER", "Control Panel"},
+                                  {"HKEY_CURRENT_USER", "Environment"},
+                                  {"HKEY_LOCAL_MACHINE", "Software"}});
+            SaveScreenshot(hDialog, "registry_key_dialog");
+            ClickButton(hDialog, IDCANCEL);
+        });
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));
+        EXPECT_TRUE(driver.Finish());
+    }
+    EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Software"}, RowTexts(list));
+    EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Software"}, JobKeys());
+
+    // Added and kept with OK; a key that differs only in case is the same key.
+    {
+        CModalDriver driver([&](HWND hDialog) {
+            AddByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}});
+            ClickButton(hDialog, IDOK);
+        });
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));
+        EXPECT_TRUE(driver.Finish());
+    }
+    ::SendMessageA(pPage->m_hWnd, WM_REGKEY_CHOSEN, 0, (LPARAM) "hkey_current_user\\ENVIRONMENT");
+    const std::vector<std::string> kept = {"HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\Environment"};
+    EXPECT_EQ(kept, RowTexts(list));
+    EXPECT_EQ(kept, JobKeys());
+    SaveScreenshot(m_host.m_hWnd, "registry_backup_keys");
+
+    // Remove takes the selected row and its key; Clear takes the rest.
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_REMOVE));
+    EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Environment"}, JobKeys());
+    EXPECT_EQ(1, list.GetItemCount());
+    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_CLEAR));
+    EXPECT_EQ(0, list.GetItemCount());
+    EXPECT_TRUE(JobKeys().empty());
+    EXPECT_EQ(HelpPaneAddress("data_reg"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
+}
+
+}  // namespace
