@@ -11,12 +11,17 @@
 #include "items/RegistryItem.h"
 #include "items/WabItem.h"
 #include "items/tests/OutlookTraces.h"
+#include "engine/AddInfo.h"
+#include "engine/TrailerCheck.h"
+#include "engine/tests/BackupRunSupport.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
@@ -24,6 +29,7 @@
 #include "ui/itempages/Page_OutlookBackup.h"
 #include "ui/itempages/Page_OutlookRestore.h"
 #include "ui/itempages/Page_RegistryBackup.h"
+#include "ui/itempages/Page_RegistryRestore.h"
 #include "ui/itempages/Page_WabBackup.h"
 
 #include <shlobj.h>
@@ -321,6 +327,109 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
     EXPECT_EQ(0, list.GetItemCount());
     EXPECT_TRUE(JobKeys().empty());
     EXPECT_EQ(HelpPaneAddress("data_reg"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
+}
+
+TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly)
+{
+    // A backup of one key of the tests' own.
+    ItemsTest::ScopedKey key(HKEY_CURRENT_USER, L"Software\\ZelvoPagesTest");
+    ItemsTest::ScopedRegValue value(HKEY_CURRENT_USER, L"Software\\ZelvoPagesTest", L"Shade");
+    value.Set(REG_SZ, std::string("teal", 5));
+    TempFolder backupFolder;
+    CCurrentJob& job = GetCurrentJob();
+    job.m_strFolder = backupFolder.Path().c_str();
+    job.m_nStorage = CProjectData::storageOneFile;
+    job.m_nMediaKind = CProjectData::mediaFolder;
+    job.m_strBackupFileName = "Registry.zbm";
+    job.BuildBackupFileName();
+    job.SetRegistryMode(1);
+    job.GetRegistryKeys().RemoveAll();
+    job.GetRegistryKeys().AddTail("HKEY_CURRENT_USER\\Software\\ZelvoPagesTest");
+    {
+        UnattendedPrompts prompts;
+        EngineTest::StartReport(m_manager);
+        ASSERT_EQ(0, m_registry.Backup((CString*)nullptr));
+        ASSERT_EQ(1, m_registry.m_backupList.GetSize());
+        EngineTest::JobRun run = EngineTest::RunBackup(m_manager);
+        ASSERT_EQ(10u, run.nFinalStatus);
+    }
+    const std::string backup = backupFolder.Path() + "\\" + (LPCSTR)job.m_strBackupFileName;
+    const std::string storedName = (LPCSTR) static_cast<CAddInfo*>(m_registry.m_backupList.GetAt(0))->m_strEntryName;
+    const std::map<std::string, std::string> stored = EngineTest::ReadZip(backup);
+    ASSERT_EQ(1u, stored.count(storedName)) << storedName;
+    const std::string& regBytes = stored.at(storedName);
+    ASSERT_NE(std::string::npos, regBytes.find('t'));
+
+    m_host.DestroyWindow();
+    m_manager.ClearData();
+    m_registry.SetMode(1);
+    ASSERT_TRUE(ReadBackupTrailer(backup.c_str()));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(backup.c_str()));
+    ASSERT_TRUE(m_host.Create());
+    CPage_RegistryRestore* pPage = ShowItemPage(new CPage_RegistryRestore);
+    ASSERT_TRUE(pPage != nullptr && pPage->GetList().Exists());
+    CCheckListCtrl& list = *pPage->GetList().List();
+    ASSERT_EQ(1, list.GetItemCount());
+    EXPECT_TRUE(pPage->GetList().IsRowChecked(0));
+    SaveScreenshot(m_host.m_hWnd, "registry_restore");
+    // Nothing selected: neither button does anything.
+    {
+        SystemActionsRecorder actions;
+        PromptScript script;
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_VIEW));
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        EXPECT_TRUE(actions.Calls().empty());
+    }
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+    // View: Notepad gets the extracted file, quoted.
+    {
+        SystemActionsRecorder actions;
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_VIEW));
+        std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_STREQ("notepad", calls[0].strTarget);
+        std::string parameters = (LPCSTR)calls[0].strParameters;
+        ASSERT_GE(parameters.size(), 2u);
+        EXPECT_EQ('"', parameters.front());
+        EXPECT_EQ('"', parameters.back());
+        EXPECT_EQ(regBytes, ReadWholeFile(parameters.substr(1, parameters.size() - 2)));
+    }
+
+    // Export over a file the user chose to replace, in a folder that holds a file of the stored
+    // name: only the chosen file changes. A folder that is not there is reported.
+    TempFolder target;
+    const std::string storedLeaf = storedName.substr(storedName.rfind('\\') + 1);
+    const std::string bystander = target.Path() + "\\" + storedLeaf;
+    const std::string chosen = target.Path() + "\\Exported Keys.reg";
+    WriteWholeFile(bystander, "the user's own file");
+    WriteWholeFile(chosen, "an older export");
+    {
+        PromptScript script;
+        script.ExpectSaveFile(chosen.c_str());
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_EQ(regBytes, ReadWholeFile(chosen));
+    EXPECT_EQ("the user's own file", ReadWholeFile(bystander));
+    // Nothing else left in the folder (no half-written copy).
+    size_t nFiles = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA((target.Path() + "\\*").c_str(), &found);
+    for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = ::FindNextFileA(hFind, &found))
+        nFiles += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    if (hFind != INVALID_HANDLE_VALUE)
+        ::FindClose(hFind);
+    EXPECT_EQ(2u, nFiles);
+    {
+        PromptScript script;
+        script.ExpectSaveFile((target.Path() + "\\missing\\keys.reg").c_str());
+        script.ExpectMessageBox(IDOK, "could not be exported");
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_EQ(HelpPaneAddress("data_reg_r"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
+    GetCurrentJob().CleanupBackupTempDir();
 }
 
 }  // namespace
