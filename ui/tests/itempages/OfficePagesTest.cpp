@@ -7,10 +7,13 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
+#include "items/OEData.h"
 #include "items/OutlookItem.h"
 #include "items/RegistryItem.h"
 #include "items/WabItem.h"
 #include "items/tests/OutlookTraces.h"
+#include "items/tests/restore/MailLayout.h"
+#include "foundation/Formatting.h"
 #include "engine/AddInfo.h"
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
@@ -26,6 +29,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/RegKeySelectDlg.h"
+#include "ui/itempages/Page_OEBackup.h"
 #include "ui/itempages/Page_OutlookBackup.h"
 #include "ui/itempages/Page_OutlookRestore.h"
 #include "ui/itempages/Page_RegistryBackup.h"
@@ -33,6 +37,8 @@
 #include "ui/itempages/Page_WabBackup.h"
 
 #include <shlobj.h>
+
+#include <functional>
 
 using namespace ItemPagesTest;
 using ItemsTest::OutlookTraces;
@@ -430,6 +436,75 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     }
     EXPECT_EQ(HelpPaneAddress("data_reg_r"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
     GetCurrentJob().CleanupBackupTempDir();
+}
+
+TEST_F(OfficePagesTest, OutlookExpressSummaryUnderTheIdentityFollowsEveryClick)
+{
+    MailTest::MailLayout mail("source");
+    ASSERT_TRUE(mail.IsReady());
+    CPage_OEBackup* pNew = new CPage_OEBackup;
+    pNew->SetIdentity(MailTest::kMain);
+    pNew->SetTitle("Main Identity");
+    CPage_OEBackup* pPage = ShowItemPage(pNew);
+    ASSERT_NE(nullptr, pPage);
+    pPage->LoadIdentity();
+    CItemsTreeWnd& tree = pPage->GetTree();
+    EXPECT_EQ(static_cast<CBackupItem*>(pPage->GetData()), m_manager.GetIdentityData(MailTest::kMain));
+    HTREEITEM hInbox = FindTreeItem(tree.m_hWnd, nullptr, "Inbox", true);
+    HTREEITEM hSettings = FindChild(tree, nullptr, "Outlook Express Settings");
+    ASSERT_TRUE(hInbox != nullptr && hSettings != nullptr);
+    // Everything ticked at first: every row counts.
+    EXPECT_EQ((DWORD)tree.GetCount(), Summary(1, MailTest::kMain).nCount);
+    SaveScreenshot(m_host.m_hWnd, "oe_backup");
+
+    // The five settings rows count 416, 312, 181, 166 and 123 bytes; a folder its file's size (none
+    // without a file), and its sub-folders are ticked with it.
+    unsigned long long uInbox = 0;
+    unsigned long nInbox = 0;
+    std::function<void(HTREEITEM)> sum = [&](HTREEITEM hItem) {
+        nInbox++;
+        uInbox += GetFileSize64(mail.Path("OE\\Main\\" + std::string((LPCSTR)tree.GetItemText(hItem)) + ".dbx").c_str());
+        for (HTREEITEM hChild = tree.GetChildItem(hItem); hChild != nullptr; hChild = tree.GetNextSiblingItem(hChild))
+            sum(hChild);
+    };
+    sum(hInbox);
+    ASSERT_GT(uInbox, 0u);
+    struct Step
+    {
+        int nButton;          // or 0: a click on the row's box
+        HTREEITEM hRow;
+        unsigned long long uSize;
+        unsigned long nCount;
+    };
+    const Step steps[] = {{IDC_ITEM_UNCHECK_ALL, nullptr, 0, 0},
+                          {0, hInbox, uInbox, nInbox},
+                          {0, hSettings, uInbox + 1198, nInbox + 6},
+                          {0, hInbox, 1198, 6}};
+    for (const Step& step : steps) {
+        if (step.nButton != 0) {
+            ASSERT_TRUE(ClickControl(pPage->m_hWnd, step.nButton));
+        } else {
+            tree.EnsureVisible(step.hRow);
+            ASSERT_TRUE(ClickTreeBox(tree, step.hRow));
+        }
+        EXPECT_EQ(step.uSize, Summary(1, MailTest::kMain).uSize) << step.nCount;
+        EXPECT_EQ(step.nCount, Summary(1, MailTest::kMain).nCount);
+        EXPECT_EQ(std::string((LPCSTR)FormatFileSize(step.uSize)), ControlText(pPage->m_hWnd, IDC_OE_SIZE));
+        EXPECT_EQ(std::string((LPCSTR)FormatFileSize((ULONGLONG)((float)step.uSize * 0.6f))),
+                  ControlText(pPage->m_hWnd, IDC_OE_ESTIMATE));
+    }
+    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_CHECK_ALL));
+    EXPECT_EQ((DWORD)tree.GetCount(), Summary(1, MailTest::kMain).nCount);
+
+    // A row that is no mail folder opens neither the viewer nor the folder's properties.
+    tree.SelectItem(hSettings);
+    {
+        PromptScript script;
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_FOLDER_INFO));
+        EXPECT_TRUE(script.Asked().empty());
+    }
+    EXPECT_EQ(HelpPaneAddress("data_oe"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
 }
 
 }  // namespace
