@@ -40,8 +40,20 @@ private:
     enum { aheadSize = 65536 };
     // Forgets the block read ahead, leaving the file at the position the reader is at.
     void DropAhead();
+    // The file's own position, kept as the reads, writes and moves change it: an archive being
+    // written is asked for its position several times per entry, and each question is a call.
+    void PositionAt(ULONGLONG uPosition)
+    {
+        m_uPosition = uPosition;
+        m_bPositionKnown = true;
+    }
+    ULONGLONG FilePosition() const;
+    // A read of the file itself, keeping its position.
+    UINT ReadDirect(void* lpBuf, UINT nCount);
 
     CFile m_file;
+    mutable ULONGLONG m_uPosition = 0;
+    mutable bool m_bPositionKnown = false;
     bool m_bReadAhead = false;
     bool m_bAheadOn = false;            // this opening reads ahead
     CZipAutoBuffer m_ahead;             // the block, from file offset m_uAheadStart

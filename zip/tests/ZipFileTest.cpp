@@ -1,0 +1,106 @@
+#include "mfc/FileException.h"
+#include "mfc/tests/TempFolder.h"
+#include "zip/ZipFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string ReadBytes(CZipFile& file, UINT nCount)
+{
+    std::string bytes(nCount, '\0');
+    bytes.resize(file.Read(&bytes[0], nCount));
+    return bytes;
+}
+
+struct Step
+{
+    const char* pszWhat;
+    std::function<void(CZipFile&)> act;
+    DWORD uPosition;   // where the file stands afterwards
+};
+
+// The position the file keeps for itself must be the system's after every kind of move; Seek(0,
+// current) asks the system.
+void RunSteps(CZipFile& file, const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pszWhat);
+        step.act(file);
+        EXPECT_EQ(step.uPosition, file.GetPosition());
+        EXPECT_EQ(step.uPosition, file.Seek(0, CZipAbstractFile::current));
+    }
+}
+
+}  // namespace
+
+TEST(ZipFilePosition, FollowsWritesReadsMovesAndCuts)
+{
+    TempFolder folder;
+    std::string path = folder.PathOf("data.bin");
+    CZipFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite, false));
+    std::string read;
+    RunSteps(file, {
+                       {"opened", [](CZipFile&) {}, 0},
+                       {"written", [](CZipFile& f) { f.Write("0123456789", 10); }, 10},
+                       {"moved from the start", [](CZipFile& f) { f.Seek(4, CZipAbstractFile::begin); }, 4},
+                       {"written inside", [](CZipFile& f) { f.Write("ab", 2); }, 6},
+                       {"moved to the end", [](CZipFile& f) { f.SeekToEnd(); }, 10},
+                       {"cut", [](CZipFile& f) { f.SetLength(7); }, 7},
+                       {"read", [&read](CZipFile& f) { f.Seek(2, CZipAbstractFile::begin); read = ReadBytes(f, 3); }, 5},
+                       {"read past the end", [&read](CZipFile& f) { read += ReadBytes(f, 10); }, 7},
+                       {"moved back", [](CZipFile& f) { f.Seek(-3, CZipAbstractFile::current); }, 4},
+                   });
+    EXPECT_EQ("23ab6", read);
+    file.Close();
+
+    // A write refused by the system leaves the position where it was.
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone, false));
+    RunSteps(file, {
+                       {"read only", [](CZipFile& f) { ReadBytes(f, 2); }, 2},
+                       {"refused write",
+                        [](CZipFile& f) {
+                            try {
+                                f.Write("xy", 2);
+                                ADD_FAILURE() << "the write was not refused";
+                            } catch (CFileException* e) {
+                                e->Delete();
+                            }
+                        },
+                        2},
+                   });
+    file.Close();
+    EXPECT_EQ(std::string("0123ab6"), folder.ReadBytes("data.bin"));
+}
+
+TEST(ZipFilePosition, ReadAheadGivesTheReadersPlace)
+{
+    TempFolder folder;
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += (char)('a' + i % 26);
+    ASSERT_TRUE(folder.WriteBytes("big.bin", bytes));
+    CZipFile file;
+    file.SetReadAhead(true);
+    ASSERT_TRUE(file.Open(folder.PathOf("big.bin").c_str(), CFile::modeRead | CFile::shareDenyWrite, false));
+    std::string got;
+    // Each read of a few bytes is served from the block read ahead; moves inside it need no call.
+    got = ReadBytes(file, 3);
+    EXPECT_EQ(3u, file.GetPosition());
+    EXPECT_EQ(100u, file.Seek(100, CZipAbstractFile::begin));
+    got += ReadBytes(file, 2);
+    EXPECT_EQ(102u, file.GetPosition());
+    // Out of the block: the file moves to the reader's place, and the next block starts there.
+    EXPECT_EQ(69990u, file.Seek(69990, CZipAbstractFile::begin));
+    got += ReadBytes(file, 20);
+    EXPECT_EQ(70000u, file.GetPosition());
+    EXPECT_EQ(bytes.substr(0, 3) + bytes.substr(100, 2) + bytes.substr(69990), got);
+    // Back into the file and past the block's end in one read.
+    file.Seek(65530, CZipAbstractFile::begin);
+    EXPECT_EQ(bytes.substr(65530, 12), ReadBytes(file, 12));
+    EXPECT_EQ(65542u, file.GetPosition());
+}
