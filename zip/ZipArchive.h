@@ -226,9 +226,9 @@ protected:
                             DWORD uSize, int iReplaceIndex);
     bool AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& info, int iLevel, int iReplaceIndex,
                    CZipActionCallback* pCallback);
-    // The copy loop of AddDirect; the cause of a cancel, or 0.
+    // The copy loop of AddDirect; the cause of a cancel, or 0. uRead: the bytes read.
     int CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
-                   CZipActionCallback* pCallback);
+                   CZipActionCallback* pCallback, DWORD& uRead);
     // Gives up the entry being added (single-file archives): its header goes, and its bytes, so
     // that the archive stays whole.
     void DropNewFile();

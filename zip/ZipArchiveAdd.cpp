@@ -253,15 +253,17 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
     if (pCallback != nullptr)
         pCallback->SetTotal(uSize);
     int iCause;
+    DWORD uRead = 0;
     try {
-        iCause = CopySource(*pSource, uSize, ReadBufferSize(info.m_nBufSize), iReplaceIndex >= 0, pCallback);
+        iCause = CopySource(*pSource, uSize, ReadBufferSize(info.m_nBufSize), iReplaceIndex >= 0, pCallback, uRead);
     } catch (...) {
         CloseNewFile(true);
         EndCallback(pCallback);
         throw;
     }
-    if (pCallback != nullptr && pSource->GetLength() != uSize)
-        pCallback->SetTotal(pSource->GetLength());
+    // A file that changed its size meanwhile was read to its new end: that is its total.
+    if (pCallback != nullptr && iCause == 0 && uRead != uSize)
+        pCallback->SetTotal(uRead);
     EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause);
@@ -269,7 +271,7 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
 }
 
 int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
-                            CZipActionCallback* pCallback)
+                            CZipActionCallback* pCallback, DWORD& uReadTotal)
 {
     std::unique_ptr<CBlowfish> pCipher;
     CZipAutoBuffer& buffer = m_readBuffer;
@@ -284,6 +286,7 @@ int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSiz
     bool bCancelled = false;
     DWORD uRead;
     DWORD uToRead;
+    uReadTotal = 0;
     do {
         source.SetCompressedSoFar((ULONGLONG)m_uComprTotal + m_uBytesInBuffer);
         uToRead = nBufSize < uLeft ? nBufSize : uLeft;
@@ -291,6 +294,7 @@ int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSiz
         if (uRead == 0)
             break;
         uLeft -= uRead;
+        uReadTotal += uRead;
         if (pCipher) {
             UINT uEnciphered = pCipher->Encrypt(reinterpret_cast<const BYTE*>(buffer.GetBuffer()), uRead,
                                                 reinterpret_cast<BYTE*>(output.GetBuffer()));
