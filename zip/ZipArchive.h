@@ -279,6 +279,7 @@ protected:
     bool m_bExtractNewOnly = false;
     CZipAutoBuffer m_extractBuffer;   // the chunks of an extraction, kept for the next one
     bool m_bTargetInTheWay = false;   // the last extraction found a file in its target's place
+    bool m_bTargetsNew = true;        // the last target or copy replaced no file (CreateReplacing)
     // Targets begun since appending was turned on, upper case (a restore makes thousands).
     std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;

@@ -134,7 +134,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         pSource = &file;
     }
     CZipFile target;
-    if (!target.Open(szTarget, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false)) {
+    if (!target.CreateReplacing(szTarget, m_bTargetsNew)) {
         pSource->Close();
         EndCallback(pCallback);
         return false;

@@ -45,6 +45,26 @@ bool CZipFile::CreateNew(LPCSTR lpszFileName, DWORD& dwError)
     return true;
 }
 
+bool CZipFile::CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst)
+{
+    if (bNewFirst) {
+        DWORD dwError = 0;
+        if (CreateNew(lpszFileName, dwError))
+            return true;
+        if (dwError == ERROR_PATH_NOT_FOUND) {
+            ::SetLastError(dwError);
+            return false;
+        }
+    }
+    // Something has the name: it is replaced as an ordinary create replaces it.
+    if (!Open(lpszFileName, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false)) {
+        bNewFirst = false;
+        return false;
+    }
+    bNewFirst = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    return true;
+}
+
 void CZipFile::DropAhead()
 {
     if (m_uAheadLength > 0 && m_uAheadAt < m_uAheadLength) {

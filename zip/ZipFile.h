@@ -18,6 +18,12 @@ public:
     // Creates the file for writing (others may read it) only when nothing has its name; false
     // with the system's error otherwise (ERROR_FILE_EXISTS when a file is in the way).
     bool CreateNew(LPCSTR lpszFileName, DWORD& dwError);
+    // Creates the file for writing (others may read it), replacing a file of the name. With
+    // bNewFirst the name is first created as a new one, which spares the truncation a replacement
+    // asks of the system; bNewFirst then tells whether this name was new, so that a run of
+    // replacements (an extraction over an earlier one) asks once per file again. False with the
+    // system's error (ERROR_PATH_NOT_FOUND when the folder is missing).
+    bool CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst);
     void Close() override;
     void Flush() override { m_file.Flush(); }
     DWORD GetPosition() const override;

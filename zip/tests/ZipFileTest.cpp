@@ -104,3 +104,47 @@ TEST(ZipFilePosition, ReadAheadGivesTheReadersPlace)
     EXPECT_EQ(bytes.substr(65530, 12), ReadBytes(file, 12));
     EXPECT_EQ(65542u, file.GetPosition());
 }
+
+TEST(ZipFileCreate, ReplacesAsAnOrdinaryCreateAndLearnsWhetherNamesAreNew)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteBytes("old.txt", "old contents"));
+    ASSERT_TRUE(folder.WriteBytes("locked.txt", "kept"));
+    ASSERT_TRUE(::SetFileAttributesA(folder.PathOf("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    const struct
+    {
+        const char* pszName;
+        bool bNewFirst;
+        bool bCreated;
+        bool bNewAfter;       // what the flag says afterwards
+        DWORD dwError;        // when not created
+        const char* pszAfter; // the file's bytes after "new" was written (nullptr: untouched)
+    } kCases[] = {
+        {"new.txt", true, true, true, 0, "new"},
+        {"old.txt", true, true, false, 0, "new"},
+        {"new.txt", false, true, false, 0, "new"},
+        {"other.txt", false, true, true, 0, "new"},
+        {"missing\\x.txt", true, false, true, ERROR_PATH_NOT_FOUND, nullptr},
+        {"locked.txt", true, false, false, ERROR_ACCESS_DENIED, "kept"},
+        {"locked.txt", false, false, false, ERROR_ACCESS_DENIED, "kept"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.pszName) + (c.bNewFirst ? " new first" : " replacing"));
+        bool bNewFirst = c.bNewFirst;
+        CZipFile file;
+        bool bCreated = file.CreateReplacing(folder.PathOf(c.pszName).c_str(), bNewFirst);
+        DWORD dwError = ::GetLastError();
+        EXPECT_EQ(c.bCreated, bCreated);
+        EXPECT_EQ(c.bNewAfter, bNewFirst);
+        if (bCreated) {
+            file.Write("new", 3);
+            file.Close();
+        } else {
+            EXPECT_EQ(c.dwError, dwError);
+        }
+        if (c.pszAfter != nullptr) {
+            EXPECT_EQ(std::string(c.pszAfter), folder.ReadBytes(c.pszName));
+        }
+    }
+    ::SetFileAttributesA(folder.PathOf("locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
