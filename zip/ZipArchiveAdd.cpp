@@ -242,7 +242,11 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
         }
         pSource = &file;
     }
-    DWORD uSize = pSource->GetLength();
+    // A new entry takes the size the caller's folder walk saw (a file that changed since is read to
+    // its end all the same, and its total follows the bytes read); a replacing one must know the
+    // size it fills.
+    DWORD uSize = info.m_pFile == nullptr && info.m_bStatusKnown && iReplaceIndex < 0 ? (DWORD)info.m_uFileSize
+                                                                                      : pSource->GetLength();
     bool bBlowfish = IsBlowfishOn();
     DWORD uStoredSize = bBlowfish ? CBlowfish::PaddedLength(uSize) : uSize;
     if (!UpdateReplaceIndex(iReplaceIndex, info.m_szFileNameInZip) ||
