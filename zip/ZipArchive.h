@@ -16,6 +16,7 @@
 #include "zip/ZipCryptograph.h"
 #include "zip/ZipFileHeader.h"
 #include "zip/ZipStorage.h"
+#include "zip/ZipTargetFolder.h"
 #include "zip/ZipZlibMemory.h"
 
 #include <zlib.h>
@@ -280,6 +281,7 @@ protected:
     CZipAutoBuffer m_extractBuffer;   // the chunks of an extraction, kept for the next one
     bool m_bTargetInTheWay = false;   // the last extraction found a file in its target's place
     bool m_bTargetsNew = true;        // the last target or copy replaced no file (CreateReplacing)
+    CZipTargetFolder m_targetFolder;  // the folder of the last new target or copy, while files go on into it
     // Targets begun since appending was turned on, upper case (a restore makes thousands).
     std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;

@@ -134,7 +134,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         pSource = &file;
     }
     CZipFile target;
-    if (!target.CreateReplacing(szTarget, m_bTargetsNew)) {
+    if (!target.CreateReplacing(szTarget, m_bTargetsNew, &m_targetFolder)) {
         pSource->Close();
         EndCallback(pCallback);
         return false;

@@ -254,8 +254,8 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
     auto create = [&]() {
         DWORD dwError = 0;
         if (!m_bExtractNewOnly)
-            return target.CreateReplacing(szFile, m_bTargetsNew);
-        if (target.CreateNew(szFile, dwError))
+            return target.CreateReplacing(szFile, m_bTargetsNew, &m_targetFolder);
+        if (target.CreateNew(szFile, dwError, &m_targetFolder))
             return true;
         m_bTargetInTheWay = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS ||
                             (dwError == ERROR_ACCESS_DENIED && ZipPlatform::FileExists(szFile) != 0);

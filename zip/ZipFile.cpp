@@ -31,11 +31,13 @@ CZipFile::~CZipFile()
         m_file.Abort();
 }
 
-bool CZipFile::CreateNew(LPCSTR lpszFileName, DWORD& dwError)
+bool CZipFile::CreateNew(LPCSTR lpszFileName, DWORD& dwError, CZipTargetFolder* pFolder)
 {
     Close();
-    HANDLE h = ::CreateFileA(lpszFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+    HANDLE h = pFolder != nullptr ? pFolder->CreateNew(lpszFileName) : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE)
+        h = ::CreateFileA(lpszFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
     dwError = h == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
     if (h == INVALID_HANDLE_VALUE)
         return false;
@@ -45,11 +47,11 @@ bool CZipFile::CreateNew(LPCSTR lpszFileName, DWORD& dwError)
     return true;
 }
 
-bool CZipFile::CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst)
+bool CZipFile::CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst, CZipTargetFolder* pFolder)
 {
     if (bNewFirst) {
         DWORD dwError = 0;
-        if (CreateNew(lpszFileName, dwError))
+        if (CreateNew(lpszFileName, dwError, pFolder))
             return true;
         if (dwError == ERROR_PATH_NOT_FOUND) {
             ::SetLastError(dwError);

@@ -4,6 +4,7 @@
 #include "mfc/File.h"
 #include "zip/ZipAbstractFile.h"
 #include "zip/ZipAutoBuffer.h"
+#include "zip/ZipTargetFolder.h"
 
 class CZipFile : public CZipAbstractFile
 {
@@ -17,13 +18,14 @@ public:
     bool Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow) override;
     // Creates the file for writing (others may read it) only when nothing has its name; false
     // with the system's error otherwise (ERROR_FILE_EXISTS when a file is in the way).
-    bool CreateNew(LPCSTR lpszFileName, DWORD& dwError);
+    // With pFolder, the file is made through the folder it holds open when it can.
+    bool CreateNew(LPCSTR lpszFileName, DWORD& dwError, CZipTargetFolder* pFolder = nullptr);
     // Creates the file for writing (others may read it), replacing a file of the name. With
     // bNewFirst the name is first created as a new one, which spares the truncation a replacement
     // asks of the system; bNewFirst then tells whether this name was new, so that a run of
     // replacements (an extraction over an earlier one) asks once per file again. False with the
     // system's error (ERROR_PATH_NOT_FOUND when the folder is missing).
-    bool CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst);
+    bool CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst, CZipTargetFolder* pFolder = nullptr);
     void Close() override;
     void Flush() override { m_file.Flush(); }
     DWORD GetPosition() const override;

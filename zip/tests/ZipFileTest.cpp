@@ -128,11 +128,12 @@ TEST(ZipFileCreate, ReplacesAsAnOrdinaryCreateAndLearnsWhetherNamesAreNew)
         {"locked.txt", true, false, false, ERROR_ACCESS_DENIED, "kept"},
         {"locked.txt", false, false, false, ERROR_ACCESS_DENIED, "kept"},
     };
+    CZipTargetFolder held;
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.pszName) + (c.bNewFirst ? " new first" : " replacing"));
         bool bNewFirst = c.bNewFirst;
         CZipFile file;
-        bool bCreated = file.CreateReplacing(folder.PathOf(c.pszName).c_str(), bNewFirst);
+        bool bCreated = file.CreateReplacing(folder.PathOf(c.pszName).c_str(), bNewFirst, &held);
         DWORD dwError = ::GetLastError();
         EXPECT_EQ(c.bCreated, bCreated);
         EXPECT_EQ(c.bNewAfter, bNewFirst);
@@ -147,4 +148,65 @@ TEST(ZipFileCreate, ReplacesAsAnOrdinaryCreateAndLearnsWhetherNamesAreNew)
         }
     }
     ::SetFileAttributesA(folder.PathOf("locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// New files made through the folder held open behave as files made by their paths: names
+// compared without case, trailing dots dropped, a folder left, removed and made again.
+TEST(ZipFileCreate, NewFilesThroughAHeldFolderAsThroughTheirPaths)
+{
+    const struct
+    {
+        const char* pszAction;   // "+name": create new; "-sub": remove the folder; "md sub": make it
+        bool bCreated;
+        DWORD dwError;
+        const char* pszShownAs;  // the name the folder then lists (nullptr: as given)
+    } kSteps[] = {
+        {"+sub\\a.txt", true, 0, nullptr},
+        {"+sub\\A.TXT", false, ERROR_FILE_EXISTS, nullptr},
+        {"+sub\\b.", true, 0, "sub\\b"},
+        {"+sub\\c.txt", true, 0, nullptr},
+        {"+other\\c.txt", true, 0, nullptr},
+        {"-sub", false, 0, nullptr},
+        {"+sub\\d.txt", false, ERROR_PATH_NOT_FOUND, nullptr},
+        {"md sub", false, 0, nullptr},
+        {"+sub\\d.txt", true, 0, nullptr},
+        {"+sub\\a.txt", true, 0, nullptr},
+    };
+    for (bool bHeld : {false, true}) {
+        TempFolder folder;
+        ASSERT_TRUE(folder.MakeFolder("sub"));
+        ASSERT_TRUE(folder.MakeFolder("other"));
+        CZipTargetFolder held;
+        for (const auto& step : kSteps) {
+            SCOPED_TRACE(std::string(step.pszAction) + (bHeld ? " held" : " by path"));
+            std::string action = step.pszAction;
+            if (action == "-sub") {
+                for (const char* pszName : {"a.txt", "b", "c.txt"})
+                    ASSERT_TRUE(::DeleteFileA(folder.PathOf(std::string("sub\\") + pszName).c_str()));
+                ASSERT_TRUE(::RemoveDirectoryA(folder.PathOf("sub").c_str()));
+                continue;
+            }
+            if (action == "md sub") {
+                ASSERT_TRUE(folder.MakeFolder("sub"));
+                continue;
+            }
+            std::string name = action.substr(1);
+            CZipFile file;
+            DWORD dwError = 0;
+            bool bCreated = file.CreateNew(folder.PathOf(name).c_str(), dwError, bHeld ? &held : nullptr);
+            EXPECT_EQ(step.bCreated, bCreated);
+            EXPECT_EQ(step.dwError, dwError);
+            if (!bCreated)
+                continue;
+            file.Write("new", 3);
+            file.Close();
+            std::string shown = step.pszShownAs != nullptr ? step.pszShownAs : name;
+            WIN32_FIND_DATAA found;
+            HANDLE hFind = ::FindFirstFileA(folder.PathOf(shown).c_str(), &found);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+            ::FindClose(hFind);
+            EXPECT_EQ(shown.substr(shown.find('\\') + 1), found.cFileName);
+            EXPECT_EQ("new", folder.ReadBytes(shown));
+        }
+    }
 }
