@@ -5,6 +5,7 @@
 #include "mfc/ArchiveException.h"
 #include "mfc/Exception.h"
 #include "mfc/File.h"
+#include "mfc/OwnedObjectReader.h"
 #include "resources/ResourceIds.h"
 
 #include <string>
@@ -437,32 +438,24 @@ BOOL CItemsTreeWnd::LoadCheckStateFromFile(const CString& strPath)
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
-    CObArray records;
-    BOOL bLoaded = FALSE;
     try {
         CArchive ar(&file, CArchive::load);
-        DWORD nCount = ar.ReadCount();
-        for (DWORD i = 0; i < nCount; ++i) {
-            CObject* pRecord = ar.ReadObject(RUNTIME_CLASS(CCheckStateString));
-            if (pRecord == nullptr)
-                AfxThrowArchiveException(CArchiveException::badIndex);
-            records.Add(pRecord);
-            int nState = static_cast<CCheckStateString*>(pRecord)->m_nState;
+        // Read whole and checked before the records held so far go.
+        COwnedObjectReader reader(ar, RUNTIME_CLASS(CCheckStateString));
+        reader.ReadArray();
+        for (INT_PTR i = 0; i < reader.GetCount(); ++i) {
+            int nState = static_cast<CCheckStateString*>(reader.GetAt(i))->m_nState;
             if (nState < STATE_NONE || nState > STATE_LOCKED)
                 AfxThrowArchiveException(CArchiveException::genericException);
         }
-        bLoaded = TRUE;
+        ClearRecords();
+        reader.TakeAll(m_arrCheckStates);
     } catch (CException* e) {
         e->Delete();
-    }
-    file.Abort();
-    if (!bLoaded) {
-        for (INT_PTR i = 0; i < records.GetSize(); ++i)
-            delete records[i];
+        file.Abort();
         return FALSE;
     }
-    ClearRecords();
-    m_arrCheckStates.Copy(records);
+    file.Abort();
     ApplyRecords(nullptr);
     return TRUE;
 }

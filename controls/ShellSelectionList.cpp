@@ -8,6 +8,7 @@
 #include "foundation/RunLog.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/File.h"
+#include "mfc/OwnedObjectReader.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
@@ -127,17 +128,14 @@ BOOL CShellSelectionList::Load(LPCSTR pszPath)
         return FALSE;
     }
     // Everything is read before anything is marked: a damaged file changes no state.
-    COwnedObArray records;
     try {
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = pszPath;
+        COwnedObjectReader records(ar, RUNTIME_CLASS(CShellSelectionItem));
         DWORD nCount = ReadCountWithin(ar, kMinObjectBytes);
-        for (DWORD i = 0; i < nCount; ++i) {
-            CObject* pRecord = ar.ReadObject(RUNTIME_CLASS(CShellSelectionItem));
-            if (pRecord == nullptr)
-                AfxThrowArchiveException(CArchiveException::badIndex, pszPath);
-            records.Add(pRecord);
-        }
+        for (DWORD i = 0; i < nCount; ++i)
+            records.Read();
+        records.TakeAll(m_items);
     } catch (CException* e) {
         LogPrintf("The selection file %s could not be read", pszPath);
         e->ReportError();
@@ -145,8 +143,6 @@ BOOL CShellSelectionList::Load(LPCSTR pszPath)
         return FALSE;
     }
     file.Close();
-    m_items.Copy(records);
-    records.SetOwnership(FALSE);
     return Apply();
 }
 

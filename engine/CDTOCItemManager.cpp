@@ -6,7 +6,6 @@
 #include "engine/DiscPathNames.h"
 #include "engine/IndexArchiveSink.h"
 #include "engine/ItemJobHost.h"
-#include "engine/OwnedArrayStream.h"
 #include "engine/VolumeSetHeader.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
@@ -18,6 +17,8 @@
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipFileHeader.h"
+
+#include <memory>
 
 
 IMPLEMENT_SERIAL(CCDTOCItemManager, CObject, 0)
@@ -79,26 +80,27 @@ void CCDTOCItemManager::Serialize(CArchive& ar)
         return;
     }
     DWORD nSchema = 0;
+    int nVolumeCount = 0;
+    int nCurrentVolume = 0;
+    int bBlowfishFolder = 0;
     int nVolumes = 0;
-    ar >> nSchema >> m_nVolumeCount >> m_nCurrentVolume >> m_bBlowfishFolder >> nVolumes;
+    ar >> nSchema >> nVolumeCount >> nCurrentVolume >> bBlowfishFolder >> nVolumes;
     if (nVolumes < 0)
         AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    // Read whole before anything changes: a damaged index leaves the catalog as it was.
+    COwnedObArray volumes;
     for (int i = 0; i < nVolumes; ++i) {
-        CCDTOCItem* pVolume = new CCDTOCItem;
-        m_volumes.Add(pVolume);
+        std::unique_ptr<CCDTOCItem> pVolume(new CCDTOCItem);
         pVolume->m_bDiscNames = m_bDiscNames;
         pVolume->Serialize(ar);
-        CheckDistinctEntries();
+        volumes.Add(pVolume.get());
+        pVolume.release();
     }
+    m_volumes.Append(volumes);
+    volumes.CObArray::RemoveAll();   // the volumes belong to the catalog now
+    m_nCurrentVolume = nCurrentVolume;
+    m_bBlowfishFolder = bBlowfishFolder;
     m_nVolumeCount = (int)m_volumes.GetSize();
-}
-
-void CCDTOCItemManager::CheckDistinctEntries()
-{
-    std::vector<COwnedObArray*> arrays;
-    for (INT_PTR v = 0; v < m_volumes.GetSize(); ++v)
-        arrays.push_back(&GetVolume((int)v)->m_files);
-    CheckDistinctElements(arrays);
 }
 
 void CCDTOCItemManager::Reset()

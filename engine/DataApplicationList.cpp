@@ -1,7 +1,6 @@
 #include "engine/DataApplicationList.h"
 
 #include "engine/CatalogFiles.h"
-#include "engine/OwnedArrayStream.h"
 #include "foundation/RunLog.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/Exception.h"
@@ -29,15 +28,10 @@ void CDataApplicationList::Serialize(CArchive& ar)
     ar >> m_nFormat >> m_nVersion >> m_strVersion >> nCount;
     if (nCount < 0)
         AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    std::vector<COwnedObArray*> records;
     for (int i = 0; i < nCount; ++i) {
         CDataApplicationObject* pDefinition = new CDataApplicationObject;
         m_definitions.Add(pDefinition);
         pDefinition->Serialize(ar);
-        for (COwnedObArray* pList : {&pDefinition->m_registryKeys, &pDefinition->m_files, &pDefinition->m_iniValues,
-                                     &pDefinition->m_links, &pDefinition->m_folders})
-            records.push_back(pList);
-        CheckDistinctElements(records);
     }
 }
 

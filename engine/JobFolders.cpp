@@ -1,6 +1,7 @@
 #include "engine/JobFolders.h"
 
 #include "classlib/ShellLink.h"
+#include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "foundation/AppPaths.h"
@@ -9,6 +10,7 @@
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "mfc/Exception.h"
+#include "resources/ResourceIds.h"
 
 #include <shlobj.h>
 
@@ -65,6 +67,12 @@ void ListJobNames(CStringArray& names)
 {
     names.RemoveAll();
     ListFolderEntries(names, GetAppDataProductFolder(nullptr), "*", FALSE);
+    // The easy backup keeps a job folder of its own that no list offers.
+    CString strHidden = LoadText(IDS_JOBLIST_HIDDEN_ENTRY);
+    for (INT_PTR i = names.GetSize() - 1; i >= 0; i--) {
+        if (names[i].CompareNoCase(strHidden) == 0)
+            names.RemoveAt(i);
+    }
 }
 
 BOOL JobFolderExists(LPCSTR pszName)
@@ -88,8 +96,14 @@ BOOL SelectJob(LPCSTR pszName)
     if (job.m_strName == pszName)
         return TRUE;
     if (JobFolderExists(pszName)) {
-        if (!job.Load(GetAppDataProductFolder(pszName)))
+        // A damaged project file: the job stays as it was, and the caller says the job failed.
+        try {
+            if (!job.Load(GetAppDataProductFolder(pszName)))
+                return FALSE;
+        } catch (CException* e) {
+            LogPrintf("The job %s is not loaded : %s", pszName, (LPCSTR)TakeExceptionMessage(e));
             return FALSE;
+        }
         job.SetNewJob(FALSE);
     } else {
         job.ResetToDefaults();

@@ -17,7 +17,8 @@ CString GetProjectFolderPath(const CProjectData& project, LPCSTR pszFileName);
 CString GetProjectFolderPath(LPCSTR pszFileName);
 // Creates the data folder with its parents; at start-up.
 void CreateDataFolder();
-// The job folders of the data folder, in the order the system lists them; files are not jobs.
+// The job folders of the data folder, in the order the system lists them, without the easy
+// backup's (string IDS_JOBLIST_HIDDEN_ENTRY); files are not jobs.
 void ListJobNames(CStringArray& names);
 // TRUE when a job of that name has a folder.
 BOOL JobFolderExists(LPCSTR pszName);
@@ -25,7 +26,8 @@ BOOL JobFolderExists(LPCSTR pszName);
 // Saves the current job into its folder, made when missing.
 BOOL SaveCurrentJob();
 // Makes the named job current: the stored one, or a fresh default job for a name without folder.
-// Selecting the current name does nothing. FALSE when the stored job cannot be loaded.
+// Selecting the current name does nothing. FALSE when the stored job cannot be loaded: the
+// current job is then unchanged, and a damaged project file's reason is in the run log.
 BOOL SelectJob(LPCSTR pszName);
 // Moves a job's folder to a new name and renames the job inside it. FALSE when the new name's
 // folder exists or the move fails; TRUE when there is nothing to move.

@@ -3,12 +3,16 @@
 #include "engine/CatalogFiles.h"
 #include "engine/ExcludedFolder.h"
 #include "engine/WildCardFolder.h"
-#include "foundation/RunLog.h"
+#include "foundation/OwnedMapValues.h"
 #include "foundation/PathParts.h"
+#include "foundation/RunLog.h"
 #include "mfc/Archive.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/File.h"
+#include "mfc/OwnedObjectReader.h"
 #include "mfc/PromptLayer.h"
+
+#include <memory>
 
 IMPLEMENT_SERIAL(CProjectData, CObject, VERSIONABLE_SCHEMA | CProjectData::currentSchema)
 
@@ -18,19 +22,6 @@ const char kVersionTag[] = "V1";
 const char kOpenFailed[] = "Fail to create or open current playlist file";
 const char kUnsupported[] = "Unsupported version, please download the latest version\n"
                             "The newest version of Vaultra is available at http://www.zelvo-soft.com/download";
-
-// The maps of the project own their values.
-void DeleteMapValues(CMapStringToOb& map)
-{
-    POSITION pos = map.GetStartPosition();
-    while (pos != nullptr) {
-        CString strKey;
-        CObject* pValue = nullptr;
-        map.GetNextAssoc(pos, strKey, pValue);
-        delete pValue;
-    }
-    map.RemoveAll();
-}
 
 void CopyList(CStringList& to, const CStringList& from)
 {
@@ -251,25 +242,14 @@ void CProjectData::ReadSchema3Tail(CArchive& ar)
     for (DWORD i = 0; i < nCount; ++i) {
         CString strKey;
         ar >> strKey;
-        CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CWildCardFolder));
-        if (pObject == nullptr)
-            continue;
-        CWildCardFolder* pFolder = static_cast<CWildCardFolder*>(pObject);
-        // A back-reference hands out an object the map holds already: keep a copy of it.
-        POSITION pos = m_mapWildCardFolders.GetStartPosition();
-        while (pos != nullptr) {
-            CString strOther;
-            CObject* pOther = nullptr;
-            m_mapWildCardFolders.GetNextAssoc(pos, strOther, pOther);
-            if (pOther == pFolder) {
-                pFolder = new CWildCardFolder(*pFolder);
-                break;
-            }
-        }
+        std::unique_ptr<CObject> pFolder(COwnedObjectReader::ReadOne(ar, RUNTIME_CLASS(CWildCardFolder)));
+        // A key stored twice: the later record holds.
         CObject* pOld = nullptr;
-        if (m_mapWildCardFolders.Lookup(strKey, pOld) && pOld != pFolder)
+        BOOL bStoredBefore = m_mapWildCardFolders.Lookup(strKey, pOld);
+        m_mapWildCardFolders.SetAt(strKey, pFolder.get());
+        pFolder.release();
+        if (bStoredBefore)
             delete pOld;
-        m_mapWildCardFolders.SetAt(strKey, pFolder);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/ProjectData.h"
 
 #include "engine/JobFolders.h"
+#include "engine/OwnedArrayStream.h"
 #include "engine/PathChecks.h"
 #include "engine/ProjectDataPurge.h"
 #include "foundation/FileLists.h"
@@ -97,11 +98,7 @@ BOOL CProjectData::WritePurgeList()
     // An empty file holds no list yet (a run that ended before writing it).
     if (bExists && file.GetLength() > 0) {
         CArchive ar(&file, CArchive::load, 4096);
-        records.Serialize(ar);
-        for (INT_PTR i = 0; i < records.GetSize(); i++) {
-            if (records[i] == nullptr || !records[i]->IsKindOf(RUNTIME_CLASS(CProjectDataPurge)))
-                AfxThrowArchiveException(CArchiveException::badClass, strPath);
-        }
+        SerializeOwnedArray(ar, records, RUNTIME_CLASS(CProjectDataPurge));
     }
 
     CProjectDataPurge* pNew = new CProjectDataPurge;

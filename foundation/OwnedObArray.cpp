@@ -1,5 +1,7 @@
 #include "foundation/OwnedObArray.h"
 
+#include "mfc/OwnedObjectReader.h"
+
 #include <utility>
 #include <vector>
 
@@ -59,7 +61,15 @@ void COwnedObArray::DeleteIfOwned(const std::vector<CObject*>& elements) const
 
 void COwnedObArray::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-        RemoveAll();
-    CObArray::Serialize(ar);
+    if (ar.IsStoring() || !m_bOwns) {
+        if (ar.IsLoading())
+            RemoveAll();
+        CObArray::Serialize(ar);
+        return;
+    }
+    // Owned elements come through the owning reader, so that no object is taken twice.
+    COwnedObjectReader reader(ar, RUNTIME_CLASS(CObject), TRUE);
+    reader.ReadArray();
+    RemoveAll();
+    reader.TakeAll(*this);
 }

@@ -30,7 +30,9 @@ public:
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1);
     void RemoveAll();
 
-    // Loading replaces the elements: owned ones are deleted first.
+    // Loading replaces the elements once the stream is read whole; owned ones are then deleted.
+    // An owning array refuses an object the stream names twice (CArchiveException) and keeps
+    // what it held.
     void Serialize(CArchive& ar) override;
 
 private:

@@ -26,7 +26,14 @@ const DWORD kMaxMapCount = 0x3FFFFFFE;
 // Strings are read in pieces so that a corrupt length cannot ask for gigabytes at once.
 const UINT kStringChunk = 64 * 1024;
 
+thread_local CArchive::CStoreObserver* t_pStoreObserver = nullptr;
+
 }  // namespace
+
+void CArchive::SetStoreObserver(CStoreObserver* pObserver)
+{
+    t_pStoreObserver = pObserver;
+}
 
 void AfxThrowArchiveExceptionEof(CArchive& ar)
 {
@@ -121,6 +128,7 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
     if (m_pFile == nullptr)
         AfxThrowArchiveException(CArchiveException::genericException, m_strFileName);
     const BYTE* in = static_cast<const BYTE*>(lpBuf);
+    m_nStored += nMax;
     if (m_nBufPos + nMax > m_buffer.size()) {
         Flush();
         if (nMax >= m_buffer.size()) {
@@ -289,9 +297,21 @@ void CArchive::WriteObject(const CObject* pOb)
     const CRuntimeClass* pClassRef = pOb->GetRuntimeClass();
     if (pClassRef->m_wSchema == 0xFFFF)  // not a serialisable class
         AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+    ULONGLONG nTag = m_nStored;
     WriteClass(pClassRef);
-    m_storeMap[pOb] = NextMapIndex();
-    const_cast<CObject*>(pOb)->Serialize(*this);
+    DWORD nNumber = NextMapIndex();
+    m_storeMap[pOb] = nNumber;
+    ++m_nStoreDepth;
+    try {
+        const_cast<CObject*>(pOb)->Serialize(*this);
+    } catch (...) {
+        --m_nStoreDepth;
+        throw;
+    }
+    --m_nStoreDepth;
+    if (t_pStoreObserver != nullptr)
+        t_pStoreObserver->OnObjectStored(
+            StoredObject{nTag, m_nStored, nNumber, m_storeMap[pClassRef], m_nStoreDepth, pClassRef});
 }
 
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag)
@@ -350,10 +370,11 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         // Only an object already read may be referred to again, never a class.
         if (obTag >= m_loadMap.size() || m_loadMap[obTag].bClass || m_loadMap[obTag].pObject == nullptr)
             AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-        CObject* pOb = m_loadMap[obTag].pObject;
-        if (pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
+        // The class it was made as: the object itself may be gone already, deleted by an owner
+        // that took it and let it go, and is not to be touched before the owner checks it.
+        if (pClassRefRequested != nullptr && !m_loadMap[obTag].pClass->IsDerivedFrom(pClassRefRequested))
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-        return pOb;
+        return m_loadMap[obTag].pObject;
     }
 
     CObject* pOb = pClassRef->CreateObject();

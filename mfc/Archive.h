@@ -9,9 +9,11 @@
 #include "mfc/String.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CFile;
+class COwnedObjectReader;
 
 class CArchive
 {
@@ -89,6 +91,28 @@ public:
     friend CArchive& operator<<(CArchive& ar, const CObject* pOb) { ar.WriteObject(pOb); return ar; }
     friend CArchive& operator>>(CArchive& ar, CObject*& pOb) { pOb = ar.ReadObject(nullptr); return ar; }
 
+    // Where an object landed in a stream being stored: for tests that edit what the program's own
+    // writers produce. Offsets count from the first byte this archive wrote.
+    struct StoredObject
+    {
+        ULONGLONG nTag;                 // its class or object tag
+        ULONGLONG nEnd;                 // the byte after its data
+        DWORD nNumber;                  // what a back-reference to it says
+        DWORD nClassNumber;             // what a class tag of its class says
+        int nDepth;                     // 0 unless stored within another object's data
+        const CRuntimeClass* pClass;
+    };
+    class CStoreObserver
+    {
+    public:
+        virtual void OnObjectStored(const StoredObject& object) = 0;
+
+    protected:
+        ~CStoreObserver() = default;
+    };
+    // Told of every object stored, whole, by any archive on the calling thread; NULL: nobody.
+    static void SetStoreObserver(CStoreObserver* pObserver);
+
     // The schema stored with the object being loaded, for classes marked VERSIONABLE_SCHEMA.
     // Answers once per object; (UINT)-1 afterwards and outside loading.
     UINT GetObjectSchema();
@@ -120,6 +144,8 @@ private:
     CFile* m_pFile;
     UINT m_nMode;
     std::vector<BYTE> m_buffer;
+    ULONGLONG m_nStored = 0; // storing: bytes written so far
+    int m_nStoreDepth = 0;   // storing: objects whose data is being written
     size_t m_nBufPos = 0;    // storing: bytes waiting; loading: next byte to hand out
     size_t m_nBufLen = 0;    // loading: bytes in the buffer
     bool m_bEof = false;     // loading: the file has no more bytes
@@ -136,6 +162,10 @@ private:
         UINT nSchema;                 // the schema stored with the class
     };
     std::vector<LoadEntry> m_loadMap;
+    // Loading: the objects an owner has taken (COwnedObjectReader). A stream that names one of
+    // them again may refer to it, but nobody may take it a second time.
+    friend class COwnedObjectReader;
+    std::unordered_set<const CObject*> m_ownedObjects;
 };
 
 [[noreturn]] void AfxThrowArchiveExceptionEof(CArchive& ar);

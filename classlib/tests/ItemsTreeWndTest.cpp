@@ -4,6 +4,7 @@
 #include "mfc/Dialog.h"
 #include "mfc/File.h"
 #include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/ReaderChecks.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -537,6 +538,51 @@ const BadFileCase kBadFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, ItemsTreeBadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+// Files the tree saved, then damaged as a crafted or broken file would be: refused with the
+// tree as it was, every record read freed once, and the saved file loads again after each.
+class ItemsTreeStoredFileTest : public ItemsTreeFileTest
+{
+protected:
+    StoredStream Saved()
+    {
+        std::string path = m_folder.PathOf("saved.xsel");
+        return StoreAndRecord([&]() { ASSERT_TRUE(m_tree.SaveCheckStateToFile(path.c_str())); },
+                              [&]() { return m_folder.ReadBytes("saved.xsel"); });
+    }
+
+    StreamReader Reader()
+    {
+        StreamReader reader;
+        reader.load = [this](const std::string& bytes) {
+            return m_folder.WriteBytes("in.xsel", bytes) && m_tree.LoadCheckStateFromFile(m_folder.PathOf("in.xsel").c_str());
+        };
+        reader.state = [this]() {
+            std::string text;
+            for (int nState : GetStates())
+                text += std::to_string(nState);
+            return text;
+        };
+        // A selection of no records: the tree lets go of the ones it loaded.
+        reader.clear = [this]() { EXPECT_TRUE(Reader().load(std::string(2, '\0'))); };
+        return reader;
+    }
+};
+
+TEST_F(ItemsTreeStoredFileTest, RecordsNamedTwiceOrCutAreRefusedAndNothingIsFreedTwice)
+{
+    SetStates({3, 3, 2, 1, 1, 5});
+    StoredStream saved = Saved();
+    ASSERT_EQ(6u, saved.Records().size());
+    SetStates({1, 1, 1, 1, 2, 5});
+    ExpectDamagedCopiesRefused(saved, Reader());
+}
+
+TEST_F(ItemsTreeStoredFileTest, MutatedFilesAreRefusedOrLoadedWithoutAFault)
+{
+    SetStates({3, 3, 2, 1, 1, 5});
+    ExpectMutationsRefusedOrLoaded(Saved(), Reader(), 1103, 2000);
+}
 
 TEST_F(ItemsTreeFileTest, MissingFileOrFolderFails)
 {

@@ -9,6 +9,7 @@
 #include "mfc/Archive.h"
 #include "mfc/File.h"
 #include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/ReaderChecks.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
@@ -86,6 +87,26 @@ size_t ItemBytes(const std::string& list)
     return n;
 }
 
+// The shell's id lists carry the times of their folders, the time of last access too, which a
+// read may move on between two saves. Written and made 31 May 2024 12:00:00 UTC, last accessed
+// 30 December 2099: an access time after the others and not yet a day old is left alone.
+bool SetFixedTimes(const std::string& path)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    auto fileTime = [](ULONGLONG nUnixTime) {
+        ULONGLONG nTicks = nUnixTime * 10000000ULL + 116444736000000000ULL;
+        return FILETIME{(DWORD)nTicks, (DWORD)(nTicks >> 32)};
+    };
+    FILETIME written = fileTime(1717156800ULL);
+    FILETIME accessed = fileTime(4102272000ULL);
+    BOOL bSet = ::SetFileTime(h, &written, &accessed, &written);
+    ::CloseHandle(h);
+    return bSet != FALSE;
+}
+
 class ShellSelectionTest : public ::testing::Test
 {
 protected:
@@ -96,6 +117,9 @@ protected:
         for (const char* pszFile : {"Alpha\\a1.txt", "Alpha\\A2.txt", "Alpha\\Deep\\d.txt", "Beta\\b.txt",
                                     "Beta\\Inner\\i.txt", "Gamma\\g.txt"})
             ASSERT_TRUE(m_folder.WriteBytes(pszFile, "x"));
+        for (const char* pszEntry : {"", "Alpha", "Alpha\\Deep", "Beta", "Beta\\Inner", "Gamma", "Alpha\\a1.txt",
+                                     "Alpha\\A2.txt", "Alpha\\Deep\\d.txt", "Beta\\b.txt", "Beta\\Inner\\i.txt", "Gamma\\g.txt"})
+            ASSERT_TRUE(SetFixedTimes(*pszEntry != '\0' ? m_folder.PathOf(pszEntry) : m_folder.Path()));
         ASSERT_TRUE(m_host.Create());
         ASSERT_TRUE(m_host.FillFrom(m_folder.Path()));
     }
@@ -329,6 +353,63 @@ TEST_F(ShellSelectionTest, EveryPrefixOfASoundFileIsRefusedAndChangesNoState)
     }
     EXPECT_EQ(sound.size() - 1, prompts.Logged().size());
     EXPECT_EQ(before, m_host.Describe());
+}
+
+// Files the list saved, then damaged as a crafted or broken file would be.
+class StoredSelectionTest : public ShellSelectionTest
+{
+protected:
+    // Alpha listed with one file ticked, Beta whole without being listed, Gamma ticked.
+    StoredStream Saved()
+    {
+        TickSome();
+        m_host.m_tree.CheckItem(m_host.Child(nullptr, "Gamma"), CItemsTreeWnd::CHECK);
+        return StoreAndRecord([&]() { SavedFile("saved.zbs"); }, [&]() { return m_files.ReadBytes("saved.zbs"); });
+    }
+
+    // Through the list as the shell tree's Open reads a .zbs file, or through the tree's window
+    // as My Files reads the job's Shell.xsel.
+    StreamReader Reader(const char* pszName, bool bThroughWindow)
+    {
+        std::string path = m_files.PathOf(pszName);
+        StreamReader reader;
+        reader.load = [this, path, bThroughWindow](const std::string& bytes) {
+            if (!WriteWholeFile(path, bytes))
+                return false;
+            return bThroughWindow ? CShellSelectionList::LoadTreeWindow(m_host.m_tree.GetSafeHwnd(), path.c_str()) != FALSE
+                                  : CShellSelectionList(&m_host.m_tree).Load(path.c_str()) != FALSE;
+        };
+        reader.state = [this]() { return m_host.Describe(); };
+        return reader;
+    }
+};
+
+TEST_F(StoredSelectionTest, RecordsNamedTwiceOrCutAreRefusedWithTheTreeAsItWas)
+{
+    StoredStream saved = Saved();
+    ASSERT_EQ(3u, saved.Records().size());
+    // Questions are counted, not kept: the allocation tracker sees only what the reader keeps.
+    UnattendedPrompts prompts(UnattendedPrompts::countOnly);
+    for (bool bThroughWindow : {false, true}) {
+        SCOPED_TRACE(bThroughWindow ? "Shell.xsel" : ".zbs");
+        size_t nToldBefore = prompts.Count();
+        ExpectDamagedCopiesRefused(saved, Reader(bThroughWindow ? "Shell.xsel" : "in.zbs", bThroughWindow));
+        // Each refusal is told.
+        EXPECT_EQ(DamagedCopies(saved).size(), prompts.Count() - nToldBefore);
+    }
+}
+
+TEST_F(StoredSelectionTest, MutatedFilesAreRefusedOrLoadedWithoutAFault)
+{
+    StoredStream saved = Saved();
+    UnattendedPrompts prompts(UnattendedPrompts::countOnly);
+    // A list without a tree reads and owns its records alone: the run stays short.
+    StreamReader reader;
+    reader.load = [this](const std::string& bytes) {
+        return m_files.WriteBytes("mutated.zbs", bytes) &&
+               CShellSelectionList(nullptr).Load(m_files.PathOf("mutated.zbs").c_str());
+    };
+    ExpectMutationsRefusedOrLoaded(saved, reader, 7101, 2000);
 }
 
 // The second process of the test below: this program again, run with only this test, which then

@@ -87,7 +87,7 @@ TEST(CatalogRecords, ArrayOfAnotherClassOrWithRepeatedObjectIsRefused)
         e->Delete();
     }
     EXPECT_EQ(CArchiveException::badIndex, nCause);
-    EXPECT_EQ(1, list.GetSize());
+    EXPECT_EQ(0, list.GetSize());
 }
 
 TEST(CatalogRecords, CopyOfCatalogEntryLeavesTheTextBehind)

@@ -97,9 +97,9 @@ TEST(Catalog, MissingOrDamagedIndexFilesGiveFalse)
     std::string index = Fixture("index.zdx");
     host.m_folder.WriteBytes("index.zdx", index.substr(0, index.size() - 3));
     EXPECT_FALSE(catalog.LoadIndex(host.m_folder.Path().c_str()));
-    // What was read before the failure stays.
-    EXPECT_EQ(2, catalog.GetVolumeCount());
-    EXPECT_EQ(2, catalog.GetCount());
+    // Nothing of a damaged index is taken.
+    EXPECT_EQ(0, catalog.GetVolumeCount());
+    EXPECT_EQ(0, catalog.GetCount());
 }
 
 TEST(Catalog, VolumeSetHeaderStoresTheEncipheredPassword)

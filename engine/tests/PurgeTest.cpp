@@ -8,6 +8,8 @@
 #include "mfc/Archive.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/File.h"
+#include "mfc/testkit/AllocationTracker.h"
+#include "mfc/testkit/StoredStream.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -193,6 +195,39 @@ TEST_F(Purge, OffOrNotAFolderNeitherReadsNorWritesTheList)
     // A damaged list is not even read then.
     ASSERT_TRUE(WriteWholeFile(PurgeFile(), "\x05"));
     EXPECT_FALSE(Run("B1"));
+}
+
+TEST_F(Purge, AListNamingARecordTwiceIsRefusedBeforeAnythingIsDeleted)
+{
+    MakeBackup("B1", 0, (LONG)kMay31Noon);
+    ASSERT_TRUE(Run("B1"));
+    MakeBackup("B2", 0, (LONG)kMay31Noon + kDay);
+    StoredStream stream = StoreAndRecord([&]() { ASSERT_TRUE(Run("B2")); }, [&]() { return ReadWholeFile(PurgeFile()); });
+    std::vector<CArchive::StoredObject> records = stream.Records();
+    ASSERT_EQ(2u, records.size());
+    // B2's record names B1's again: kept to one backup, B1 would be deleted twice.
+    std::string twice = stream.bytes.substr(0, (size_t)records[1].nTag) + BackReference(records[0].nNumber);
+    ASSERT_TRUE(WriteWholeFile(PurgeFile(), twice));
+    m_job.m_nPurgeKeep = 1;
+    MakeBackup("B3", 0, (LONG)kMay31Noon + 2 * kDay);
+    m_job.m_strBackupFileName = "B3.zbm";
+    m_job.BuildBackupFileName();
+    int nCause = -1;
+    {
+        AllocationScope scope;
+        try {
+            m_job.WritePurgeList();
+        } catch (CArchiveException* e) {
+            nCause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_TRUE(scope.NothingLive());
+        EXPECT_EQ(0u, scope.BadDeletes());
+    }
+    EXPECT_EQ(CArchiveException::badIndex, nCause);
+    EXPECT_TRUE(Exists(Path("B1.zbm")));
+    EXPECT_TRUE(Exists(Path("B2.zbm")));
+    EXPECT_EQ(twice, ReadWholeFile(PurgeFile()));
 }
 
 TEST_F(Purge, KeepCountBelowOneKeepsTheNewBackup)

@@ -1,7 +1,9 @@
 #include "foundation/OwnedObArray.h"
 
 #include "mfc/Archive.h"
+#include "mfc/ArchiveException.h"
 #include "mfc/File.h"
+#include "mfc/testkit/AllocationTracker.h"
 #include "mfc/tests/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +158,38 @@ TEST(COwnedObArray, LoadingReplacesAndDeletesTheOldElements)
         EXPECT_EQ(nLiveBefore + 2, CCountedItem::s_nLive);
     }
     EXPECT_EQ(nLiveBefore, CCountedItem::s_nLive);
+}
+
+TEST(COwnedObArray, LoadingAnElementNamedTwiceIsRefusedAndKeepsTheElementsHeld)
+{
+    TempFile temp;
+    CCountedItem first(4);
+    {
+        CObArray stored;   // refers to one element twice, as a crafted file may
+        stored.Add(&first);
+        stored.Add(&first);
+        CFile file(temp.Path(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        stored.Serialize(ar);
+        ar.Close();
+    }
+    COwnedObArray loaded;
+    Fill(loaded, {1, 2});
+    int nLive = CCountedItem::s_nLive;
+    int nCause = -1;
+    {
+        AllocationScope scope;
+        CFile file(temp.Path(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        try {
+            loaded.Serialize(ar);
+        } catch (CArchiveException* e) {
+            nCause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(0u, scope.BadDeletes());
+    }
+    EXPECT_EQ(CArchiveException::badIndex, nCause);
+    EXPECT_EQ(std::vector<int>({1, 2}), Values(loaded));
+    EXPECT_EQ(nLive, CCountedItem::s_nLive);
 }

@@ -10,13 +10,17 @@
 class UnattendedPrompts
 {
 public:
-    UnattendedPrompts();
+    // countOnly keeps no question, only their number: for tests that count allocations.
+    enum Keep { keepQuestions, countOnly };
+
+    explicit UnattendedPrompts(Keep keep = keepQuestions);
     ~UnattendedPrompts();
     UnattendedPrompts(const UnattendedPrompts&) = delete;
     UnattendedPrompts& operator=(const UnattendedPrompts&) = delete;
 
-    // The questions logged so far, with the answers given.
+    // The questions logged so far, with the answers given (none kept with countOnly).
     std::vector<CPromptQuestion> Logged() const;
+    size_t Count() const;
 
 private:
     class Recorder;
