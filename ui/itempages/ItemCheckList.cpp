@@ -53,11 +53,6 @@ void CItemCheckList::Destroy(CCheckListRows** ppItemRows)
     m_pList.reset();
 }
 
-BOOL CItemCheckList::IsRowChecked(int nRow) const
-{
-    return m_pList != nullptr && CCheckListRows::IsChecked(m_pList->GetCheckState(nRow));
-}
-
 void CItemCheckList::SetAllChecks(int nMode)
 {
     if (m_pList != nullptr)

@@ -30,8 +30,6 @@ public:
     CCheckListCtrl* List() const { return m_pList.get(); }
     CCheckListRows* Rows() const { return m_pRows.get(); }
     int GetCount() const { return m_pList != nullptr ? m_pList->GetItemCount() : 0; }
-    // Whether the row's box is ticked.
-    BOOL IsRowChecked(int nRow) const;
     // Every row checked (mode 0) or unchecked (mode 1); nothing without a list.
     void SetAllChecks(int nMode);
 

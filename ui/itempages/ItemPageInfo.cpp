@@ -35,12 +35,3 @@ const ItemPageInfo* FindItemPageInfo(DWORD nCode)
     }
     return nullptr;
 }
-
-const ItemPageInfo* FindItemPageInfoByTemplate(UINT nTemplate)
-{
-    for (const ItemPageInfo& info : kItemPages) {
-        if (info.nBackupTemplate == nTemplate || info.nRestoreTemplate == nTemplate)
-            return &info;
-    }
-    return nullptr;
-}

@@ -19,5 +19,3 @@ struct ItemPageInfo
 
 // The entry of the item's code; NULL for a code without pages of its own.
 const ItemPageInfo* FindItemPageInfo(DWORD nCode);
-// The entry of the page made from that template, on either road; NULL for any other template.
-const ItemPageInfo* FindItemPageInfoByTemplate(UINT nTemplate);
