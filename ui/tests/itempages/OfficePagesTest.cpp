@@ -376,7 +376,7 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     ASSERT_TRUE(pPage != nullptr && pPage->GetList().Exists());
     CCheckListCtrl& list = *pPage->GetList().List();
     ASSERT_EQ(1, list.GetItemCount());
-    EXPECT_TRUE(pPage->GetList().IsRowChecked(0));
+    EXPECT_TRUE(CCheckListRows::IsChecked(list.GetCheckState(0)));
     SaveScreenshot(m_host.m_hWnd, "registry_restore");
     // Nothing selected: neither button does anything.
     {
