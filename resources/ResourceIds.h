@@ -591,3 +591,29 @@
 #define IDS_WIZARD_NEXT 572
 #define IDS_WIZARD_BACK 573
 // ---- end of the main dialog's pages block ----
+
+// ---- Backup wizard: the data selection, backup settings and easy settings pages (Pentra) ----
+// The backup pages of the items, which the data selection page hosts (item pages plug in there).
+#define IDD_ITEM_OUTLOOK_BACKUP 133
+#define IDD_ITEM_OE_BACKUP 134
+#define IDD_ITEM_FAVORITES_BACKUP 148
+#define IDD_ITEM_WAB_BACKUP 149
+#define IDD_ITEM_FONTS 182
+#define IDD_ITEM_EUDORA_BACKUP 245
+#define IDD_ITEM_DESKTOP_BACKUP 247
+#define IDD_ITEM_REGISTRY_BACKUP 336
+#define IDD_ITEM_IE_SETTINGS_BACKUP 347
+#define IDD_ITEM_WIN_SETTINGS_BACKUP 348
+#define IDD_ITEM_MSN_BACKUP 366
+// The data selection page: where the tree goes, the frame of the item pages, the tree, the buttons
+// to the folders and applications pages, and the header picture.
+#define IDC_PROGRAMS_TREE_FRAME 1002
+#define IDC_PROGRAMS_PAGE_FRAME 1003
+#define IDC_PROGRAMS_TREE 1006
+#define IDC_PROGRAMS_TO_FOLDERS 1010
+#define IDC_PROGRAMS_TO_APPS 1015
+#define IDC_PROGRAMS_HINT 1004
+#define IDB_PROGRAMS_HEADER 141
+// Eudora is ticked while its data was not found.
+#define IDS_EUDORA_NOT_FOUND 327
+// ---- end of the backup wizard's data selection and settings block ----
