@@ -616,4 +616,26 @@
 #define IDB_PROGRAMS_HEADER 141
 // Eudora is ticked while its data was not found.
 #define IDS_EUDORA_NOT_FOUND 327
+// The password of a protected backup: missing, or not confirmed.
+#define IDS_PASSWORD_MISSING 134
+#define IDS_PASSWORD_MISMATCH 135
+// The security section's caption (backup and easy settings).
+#define IDS_SETTINGS_SECURITY_CAPTION 137
+// The easy settings page: name, description, destination, protection; its sections' frames,
+// help buttons, header picture, caption and tips.
+#define IDC_EASY_NAME 1031
+#define IDC_EASY_DESCRIPTION 1043
+#define IDC_EASY_FOLDER 1042
+#define IDC_EASY_BROWSE 1077
+#define IDC_EASY_PASSWORD 1015
+#define IDC_EASY_CONFIRMATION 1018
+#define IDC_EASY_PROTECT 1014
+#define IDC_EASY_NAME_FRAME 1038
+#define IDC_EASY_SECURITY_FRAME 1039
+#define IDC_EASY_NAME_HELP 1040
+#define IDC_EASY_SECURITY_HELP 1047
+#define IDB_EASY_HEADER 281
+#define IDS_EASY_NAME_CAPTION 323
+#define IDS_EASY_NAME_TIP 23501
+#define IDS_EASY_FOLDER_TIP 23502
 // ---- end of the backup wizard's data selection and settings block ----

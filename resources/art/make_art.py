@@ -524,3 +524,5 @@ if __name__ == "__main__":
     bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
     bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
+    bmp("EasyHeader.bmp", 1024, 36, header_band(1024, 36, "Name the backup and choose where it goes", 330, "Easy backup"))
+    bmp("SettingsHeader.bmp", 1024, 36, header_band(1024, 36, "How the backup is written", 330, "Settings"))

@@ -2,6 +2,7 @@
 
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Empty.h"
 #include "ui/wizard/Page_Programs.h"
 #include "ui/wizard/WizardPages.h"
@@ -32,7 +33,7 @@ const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_RESTORE_PROGRESS, GPAGE_HIDEBAR, nullptr},
     {IDD_PAGE_BACKUP_APPS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_APPS, GPAGE_SHOWBAR, nullptr},
-    {IDD_PAGE_EASY_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_EASY_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_EasySettings>},
 };
 
 const int kWizardPageCount = (int)(sizeof(kWizardPages) / sizeof(kWizardPages[0]));

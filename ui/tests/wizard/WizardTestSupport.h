@@ -71,5 +71,7 @@ BOOL ClickEntryLabel(CItemsTreeWnd& tree, HTREEITEM hItem);
 BOOL ClickEntryBox(CItemsTreeWnd& tree, HTREEITEM hItem);
 // A click in the middle of a control of the window.
 BOOL ClickControl(HWND hParent, int nID);
+// Clicks into the edit control, selects its text and types the new one key by key.
+void TypeInto(HWND hParent, int nID, LPCSTR lpszText);
 
 }  // namespace WizardTest
