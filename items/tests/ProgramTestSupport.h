@@ -33,6 +33,12 @@ bool ExportKey(const std::string& key, const std::string& path);
 // The text of a registry editor's export (UTF-16 with its mark) in the ANSI code page.
 std::string RegFileText(const std::string& bytes);
 
+// The tiny program installed into the folder (made by the caller) by its setup script: its files
+// with a subfolder, an App Paths key with an empty "Path", a settings key and a configuration file
+// in the application data naming its folder. RemoveTinyProgram takes away what is not in the folder.
+void InstallTinyProgram(const std::string& folder);
+void RemoveTinyProgram();
+
 // Records the system actions, but the registry editor, which imports the restored registry files
 // and is waited for, really runs.
 class RegistryEditorRuns : public SystemActionsRecorder
@@ -56,10 +62,8 @@ protected:
     // Where the job's backup goes.
     virtual std::string BackupFolder() const { return m_dest.Path(); }
 
-    // The tiny program installed into m_install by its setup script: its files with a subfolder,
-    // an App Paths key with an empty "Path", a settings key and a configuration file in the
-    // application data naming its folder.
-    void Install();
+    // The tiny program installed into m_install.
+    void Install() { InstallTinyProgram(m_install.Path()); }
     // The definitions loaded and listed, the tiny program's row ticked.
     void ChooseTiny();
     // The gathering of a job with the main items tree (Programs stands locked there: it is chosen
