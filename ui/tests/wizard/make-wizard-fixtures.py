@@ -5,10 +5,10 @@ given (fixtures\\wizard\\ beside the test program).
 MainTree.xsel: the main items tree's stored ticks as the data selection page finds them in a
 job's folder: Registry, Favorites, Windows Settings, Desktop and the second Outlook Express
 identity ("Work") ticked, every other entry unticked. The records are named by the entries' texts,
-read from the resource files."""
+read from the resource files as the selection check reads them."""
 
+import importlib.util
 import os
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -16,38 +16,21 @@ ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'engine', 'tests', 'fixtures'))
 from archive_stream import Stream, write_fixture_files  # noqa: E402
 
+_spec = importlib.util.spec_from_file_location('check_selection', os.path.join(ROOT, 'items', 'tests', 'check-selection.py'))
+check_selection = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check_selection)
+
 UNCHECKED, CHECKED = 1, 2
 # The identities the tests' identity list reports.
 IDENTITIES = ['Main Identity', 'Work']
-
-
-def strings():
-    """Resource string texts by their id names, read from the resource files."""
-    ids = {}
-    with open(os.path.join(ROOT, 'resources', 'ResourceIds.h'), encoding='cp1252') as f:
-        for line in f:
-            m = re.match(r'#define\s+(\w+)\s+(\d+)\s*$', line)
-            if m:
-                ids[m.group(1)] = int(m.group(2))
-    by_number = {}
-    folder = os.path.join(ROOT, 'resources')
-    for name in sorted(os.listdir(folder)):
-        if name.endswith('.rc'):
-            with open(os.path.join(folder, name), encoding='cp1252') as f:
-                for line in f:
-                    m = re.match(r'\s*(\w+)\s*,?\s*"((?:[^"]|"")*)"\s*$', line)
-                    if m and m.group(1) in ids:
-                        by_number.setdefault(ids[m.group(1)], m.group(2).replace('""', '"'))
-    return {name: by_number[number] for name, number in ids.items() if number in by_number}
+# The categories below the root, Outlook to Fonts (My Files and the programs stand locked), and
+# the ones ticked: Registry, Favorites, Windows Settings, Desktop.
+CATEGORIES = check_selection.TREE_TEXTS[1:11]
+TICKED = {397, 121, 414, 265}
 
 
 def main_tree(text):
-    ticked = {'IDS_CATEGORY_REGISTRY', 'IDS_CATEGORY_FAVORITES', 'IDS_CATEGORY_WIN_SETTINGS', 'IDS_CATEGORY_DESKTOP'}
-    records = []
-    for name in ['IDS_CATEGORY_OUTLOOK', 'IDS_CATEGORY_MSN', 'IDS_CATEGORY_EUDORA', 'IDS_CATEGORY_REGISTRY',
-                 'IDS_CATEGORY_FAVORITES', 'IDS_CATEGORY_IE_SETTINGS', 'IDS_CATEGORY_WIN_SETTINGS',
-                 'IDS_CATEGORY_DESKTOP', 'IDS_CATEGORY_WAB', 'IDS_CATEGORY_FONTS']:
-        records.append((text[name], CHECKED if name in ticked else UNCHECKED))
+    records = [(text[number], CHECKED if number in TICKED else UNCHECKED) for number in CATEGORIES]
     records += [(IDENTITIES[0], UNCHECKED), (IDENTITIES[1], CHECKED)]
     s = Stream()
 
@@ -59,4 +42,4 @@ def main_tree(text):
 
 
 if __name__ == '__main__':
-    write_fixture_files(sys.argv[1], {'MainTree.xsel': main_tree(strings())})
+    write_fixture_files(sys.argv[1], {'MainTree.xsel': main_tree(check_selection.strings())})

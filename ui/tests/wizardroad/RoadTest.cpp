@@ -159,6 +159,17 @@ protected:
         }
     }
 
+    // The normal road into the folder (media, data, settings), then the progress page's steps.
+    JobRun RunNormalRoad(const std::string& destination, bool bProgram, const char* pszExtraFolder = nullptr)
+    {
+        NameJob(destination);
+        m_host.ShowPage(IDD_PAGE_MEDIA_TYPE);
+        ChooseData(bProgram, pszExtraFolder);
+        m_host.ShowPage(IDD_PAGE_BACKUP_SETTINGS);
+        m_host.ShowPage(IDD_PAGE_BACKUP_PROGRESS);
+        return RunProgressSteps();
+    }
+
     // What the progress page does once its pre-backup dialog has gone on: the report's head, the
     // gathering, the header files and the backup; then the job is saved.
     JobRun RunProgressSteps()
@@ -211,13 +222,8 @@ TEST(RoadSecondProcess, DISABLED_ReadsTheSavedJob)
 TEST_F(RoadTest, TheNormalRoadBacksUpTheChosenFilesAndProgramAndSavesTheJob)
 {
     std::string destination = WrittenFolder() + "\\normal";
-    NameJob(destination);
-    m_host.ShowPage(IDD_PAGE_MEDIA_TYPE);
-    ChooseData(true);
-    m_host.ShowPage(IDD_PAGE_BACKUP_SETTINGS);
-    m_host.ShowPage(IDD_PAGE_BACKUP_PROGRESS);
     UnattendedPrompts prompts;
-    JobRun run = RunProgressSteps();
+    JobRun run = RunNormalRoad(destination, true);
     ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
     EXPECT_EQ(0, run.nFinalValue);
     EXPECT_EQ(0u, prompts.Count());
@@ -291,15 +297,6 @@ TEST_F(RoadTest, TheEasyRoadProtectsTheBackupAndTwoBackupsInARowAskNothing)
 
 namespace {
 
-// The removable drive R: when the build mounted a small tmpfs on it; empty when it did not.
-std::string FullDiskFolder()
-{
-    ULARGE_INTEGER uFree, uTotal, uTotalFree;
-    if (!::GetDiskFreeSpaceExA("R:\\", &uFree, &uTotal, &uTotalFree) || uTotal.QuadPart > 16 * 1024 * 1024)
-        return std::string();
-    return "R:\\road";
-}
-
 class FailedRoadTest : public RoadTest
 {
 protected:
@@ -308,12 +305,8 @@ protected:
     // saved job and the first backup stay byte for byte.
     void FailSecondRun(const std::string& good, const std::string& bad, const char* pszExtraFolder)
     {
-        NameJob(good);
-        ChooseData(false);
-        m_host.ShowPage(IDD_PAGE_BACKUP_SETTINGS);
-        m_host.ShowPage(IDD_PAGE_BACKUP_PROGRESS);
         UnattendedPrompts prompts;
-        JobRun first = RunProgressSteps();
+        JobRun first = RunNormalRoad(good, false);
         ASSERT_EQ(10u, first.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
         std::string backup = good + "\\Road.zbm";
         std::string backupBytes = ReadWholeFile(backup);
@@ -322,12 +315,8 @@ protected:
         std::string jobBytes = ReadWholeFile(jobFile);
         ASSERT_FALSE(jobBytes.empty());
 
-        GetCurrentJob().SetBackupFolder(bad.c_str());
-        ChooseData(false, pszExtraFolder);
-        m_host.ShowPage(IDD_PAGE_BACKUP_SETTINGS);
-        m_host.ShowPage(IDD_PAGE_BACKUP_PROGRESS);
         StartReport(m_manager);
-        JobRun second = RunProgressSteps();
+        JobRun second = RunNormalRoad(bad, false, pszExtraFolder);
         EXPECT_EQ(11u, second.nFinalStatus);
         CString strReport = m_manager.m_report.GetText();
         EXPECT_GE(strReport.Find(LoadText(IDS_REPORT_BACKUP_FAILED)), 0) << (LPCSTR)strReport;
@@ -353,9 +342,9 @@ TEST_F(FailedRoadTest, ADestinationWhoseParentIsAFile)
 
 TEST_F(FailedRoadTest, AFullDisk)
 {
-    std::string disk = FullDiskFolder();
-    if (disk.empty())
+    if (FullDiskDrive().empty())
         GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    std::string disk = FullDiskDrive() + "\\road";
     DeleteTree(disk.c_str(), TRUE, TRUE);
     // More than the disk holds, beside the tree.
     std::string big = std::string(kSource) + "-big";
