@@ -725,6 +725,43 @@
 #define IDS_EASY_NAME_CAPTION 323
 #define IDS_EASY_NAME_TIP 23501
 #define IDS_EASY_FOLDER_TIP 23502
+// The backup settings page: backup type (full and the two updates), storage (a set of volumes, one
+// archive file) with compression, protection (none, archive password, Blowfish) with the password,
+// the mail after the job (always, on an error) in its group, the test after the backup, the
+// preferences button; the sections' frames, help buttons, labels, captions and header picture.
+#define IDC_SETTINGS_FULL 1055
+#define IDC_SETTINGS_UPDATE_OPTION1 1056
+#define IDC_SETTINGS_UPDATE_OPTION2 1060
+#define IDC_SETTINGS_VOLUME_SET 1165
+#define IDC_SETTINGS_ONE_FILE 1010
+#define IDC_SETTINGS_COMPRESSION 1011
+#define IDC_SETTINGS_NO_PROTECTION 1175
+#define IDC_SETTINGS_ARCHIVE_PASSWORD 1012
+#define IDC_SETTINGS_BLOWFISH 1013
+#define IDC_SETTINGS_PASSWORD 1015
+#define IDC_SETTINGS_CONFIRMATION 1018
+#define IDC_SETTINGS_MAIL 1174
+#define IDC_SETTINGS_MAIL_ALWAYS 1181
+#define IDC_SETTINGS_MAIL_ON_ERROR 1014
+#define IDC_SETTINGS_MAIL_GROUP 1212
+#define IDC_SETTINGS_VALIDATE 1172
+#define IDC_SETTINGS_PREFERENCES 1173
+#define IDC_SETTINGS_TYPE_FRAME 1038
+#define IDC_SETTINGS_SECURITY_FRAME 1039
+#define IDC_SETTINGS_COMPRESSION_FRAME 1126
+#define IDC_SETTINGS_ADVANCED_FRAME 1043
+#define IDC_SETTINGS_TYPE_HELP 1040
+#define IDC_SETTINGS_SECURITY_HELP 1041
+#define IDC_SETTINGS_COMPRESSION_HELP 1042
+#define IDC_SETTINGS_ADVANCED_HELP 1044
+#define IDC_SETTINGS_STORAGE_TEXT 1108
+#define IDC_SETTINGS_COMPRESSION_LABEL 1191
+#define IDC_SETTINGS_PASSWORD_LABEL 1192
+#define IDC_SETTINGS_CONFIRMATION_LABEL 1193
+#define IDS_SETTINGS_TYPE_CAPTION 132
+#define IDS_SETTINGS_ADVANCED_CAPTION 362
+#define IDS_SETTINGS_COMPRESSION_CAPTION 363
+#define IDB_SETTINGS_HEADER 192
 // ---- end of the backup wizard's data selection and settings block ----
 
 // ---- Preferences and folder lists: the preferences dialog (254) with its pages General (255),

@@ -46,7 +46,8 @@ private:
     BOOL m_bFinished;
 };
 
-// A left click in the middle of control nID of the dialog (its client area).
+// A left click on control nID of the dialog, half-way down, a third of the way in from the left
+// or the right, in turn.
 BOOL ClickControl(HWND hDlg, int nID);
 // A left click at a point of the window's client area.
 BOOL ClickPoint(HWND hWnd, POINT ptClient);

@@ -12,6 +12,7 @@
 #include "mfc/Exception.h"
 #include "mfc/PaintDC.h"
 #include "mfc/WaitCursor.h"
+#include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/ItemPageTable.h"
 #include "ui/wizard/WizardPages.h"

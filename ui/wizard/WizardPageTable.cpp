@@ -2,6 +2,7 @@
 
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/Page_BackupSettings.h"
 #include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Empty.h"
 #include "ui/wizard/Page_Programs.h"
@@ -24,7 +25,7 @@ const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, &MakePageOf<CPage_Programs>},
-    {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupSettings>},
     {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, nullptr},
     {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, nullptr},

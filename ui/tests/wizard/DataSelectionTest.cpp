@@ -133,7 +133,7 @@ TEST_F(DataSelectionTest, EachTypeCodeShowsItsPageOnceAndItsTickSetsItsCategory)
         int nPages = page.GetItemPages().GetPageCount();
         bool bMadeBefore = row.nCode != categoryRoot && page.GetItemPages().GetPageDlgHandle(row.nTemplate) != nullptr &&
                            row.nCode != categoryOEIdentity;
-        ASSERT_TRUE(ClickEntryLabel(tree, hItem)) << row.nCode;
+        ASSERT_TRUE(ClickTreeItem(tree.m_hWnd, hItem)) << row.nCode;
         EXPECT_EQ(row.nTemplate, ShownTemplate(page)) << row.nCode;
         // Until its item's page plugs in, the placeholder stands under the page's template.
         EXPECT_NE(nullptr, dynamic_cast<CPage_Empty*>(ShownPage(page))) << row.nCode;
@@ -141,8 +141,8 @@ TEST_F(DataSelectionTest, EachTypeCodeShowsItsPageOnceAndItsTickSetsItsCategory)
         EXPECT_EQ(nPages + nMade, page.GetItemPages().GetPageCount()) << row.nCode;
         // A second selection only shows the page again (the entry between the two clicks keeps them
         // from making a double click, which folds the tree).
-        ASSERT_TRUE(ClickEntryLabel(tree, FindEntry(tree, row.nCode == categoryRegistry ? categoryRoot : categoryRegistry)));
-        ASSERT_TRUE(ClickEntryLabel(tree, hItem));
+        ASSERT_TRUE(ClickTreeItem(tree.m_hWnd, FindEntry(tree, row.nCode == categoryRegistry ? categoryRoot : categoryRegistry)));
+        ASSERT_TRUE(ClickTreeItem(tree.m_hWnd, hItem));
         EXPECT_EQ(row.nTemplate, ShownTemplate(page)) << row.nCode;
         EXPECT_EQ(nPages + nMade, page.GetItemPages().GetPageCount()) << row.nCode;
 
@@ -174,10 +174,10 @@ TEST_F(DataSelectionTest, MyFilesTheProgramsAndTheirButtonsLeadToTheirPages)
                            Way{0, IDC_PROGRAMS_TO_FOLDERS, IDD_PAGE_BACKUP_FOLDERS},
                            Way{0, IDC_PROGRAMS_TO_APPS, IDD_PAGE_BACKUP_APPS}}) {
         m_host.ShowPage(IDD_PAGE_PROGRAMS);
-        ASSERT_TRUE(ClickEntryLabel(tree, FindEntry(tree, categoryRoot)));
+        ASSERT_TRUE(ClickTreeItem(tree.m_hWnd, FindEntry(tree, categoryRoot)));
         int nPages = page.GetItemPages().GetPageCount();
         if (way.nCode != 0) {
-            ASSERT_TRUE(ClickEntryLabel(tree, FindEntry(tree, way.nCode)));
+            ASSERT_TRUE(ClickTreeItem(tree.m_hWnd, FindEntry(tree, way.nCode)));
         } else {
             ASSERT_TRUE(ClickControl(page.m_hWnd, way.nButton));
         }

@@ -89,14 +89,6 @@ HTREEITEM FindEntry(CItemsTreeWnd& tree, DWORD nCode, int nIndex)
     return nullptr;
 }
 
-BOOL ClickEntryLabel(CItemsTreeWnd& tree, HTREEITEM hItem)
-{
-    CRect rect;
-    if (!tree.GetItemRect(hItem, rect, TRUE))
-        return FALSE;
-    return ClickAt(tree.m_hWnd, rect.CenterPoint());
-}
-
 BOOL ClickEntryBox(CItemsTreeWnd& tree, HTREEITEM hItem)
 {
     CRect rect;
@@ -109,47 +101,6 @@ BOOL ClickEntryBox(CItemsTreeWnd& tree, HTREEITEM hItem)
             return ClickAt(tree.m_hWnd, POINT{x - 7, info.pt.y});
     }
     return FALSE;
-}
-
-BOOL ClickControl(HWND hParent, int nID)
-{
-    HWND hControl = ::GetDlgItem(hParent, nID);
-    if (hControl == nullptr || !::IsWindowVisible(hControl))
-        return FALSE;
-    CRect rect;
-    ::GetClientRect(hControl, rect);
-    // Two clicks in a row on one spot would make a double click: they alternate between the
-    // control's thirds.
-    static bool s_bLeft = false;
-    s_bLeft = !s_bLeft;
-    return ClickAt(hControl, POINT{s_bLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
-}
-
-void TypeInto(HWND hParent, int nID, LPCSTR lpszText)
-{
-    ClickControl(hParent, nID);
-    ::SendDlgItemMessageA(hParent, nID, EM_SETSEL, 0, -1);
-    // The selected text goes with the first key; with no key, Delete takes it.
-    if (*lpszText == '\0') {
-        INPUT inputs[2] = {};
-        for (int i = 0; i < 2; i++) {
-            inputs[i].type = INPUT_KEYBOARD;
-            inputs[i].ki.wVk = VK_DELETE;
-            inputs[i].ki.dwFlags = i == 1 ? KEYEVENTF_KEYUP : 0;
-        }
-        ::SendInput(2, inputs, sizeof(INPUT));
-        PumpPending();
-    }
-    for (const char* p = lpszText; *p != '\0'; p++) {
-        INPUT inputs[2] = {};
-        for (int i = 0; i < 2; i++) {
-            inputs[i].type = INPUT_KEYBOARD;
-            inputs[i].ki.wScan = (WORD)(unsigned char)*p;
-            inputs[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
-        }
-        ::SendInput(2, inputs, sizeof(INPUT));
-        PumpPending();
-    }
 }
 
 }  // namespace WizardTest

@@ -16,6 +16,7 @@
 #include "items/RegistryItem.h"
 #include "items/WabItem.h"
 #include "items/WinSettingsItem.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "ui/tests/wizardhost/WizardTestHost.h"
 
@@ -66,12 +67,7 @@ protected:
 
 // The entry of the items tree with the type code (the nIndex-th of that code); NULL when none.
 HTREEITEM FindEntry(CItemsTreeWnd& tree, DWORD nCode, int nIndex = 0);
-// A click on the entry's label, or on its check box (found by hit test).
-BOOL ClickEntryLabel(CItemsTreeWnd& tree, HTREEITEM hItem);
+// A click on the entry's check box (found by hit test).
 BOOL ClickEntryBox(CItemsTreeWnd& tree, HTREEITEM hItem);
-// A click in the middle of a control of the window.
-BOOL ClickControl(HWND hParent, int nID);
-// Clicks into the edit control, selects its text and types the new one key by key.
-void TypeInto(HWND hParent, int nID, LPCSTR lpszText);
 
 }  // namespace WizardTest

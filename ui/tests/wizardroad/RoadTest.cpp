@@ -142,8 +142,8 @@ protected:
         CPage_Programs* pPage = m_host.Page<CPage_Programs>(IDD_PAGE_PROGRAMS);
         ASSERT_NE(nullptr, pPage);
         // The entry is selected anew (a click on the selected one changes nothing).
-        ASSERT_TRUE(ClickEntryLabel(pPage->GetTree(), FindEntry(pPage->GetTree(), categoryRoot)));
-        ASSERT_TRUE(ClickEntryLabel(pPage->GetTree(), FindEntry(pPage->GetTree(), categoryMyFiles)));
+        ASSERT_TRUE(ClickTreeItem(pPage->GetTree().m_hWnd, FindEntry(pPage->GetTree(), categoryRoot)));
+        ASSERT_TRUE(ClickTreeItem(pPage->GetTree().m_hWnd, FindEntry(pPage->GetTree(), categoryMyFiles)));
         EXPECT_EQ((UINT)IDD_PAGE_BACKUP_FOLDERS, m_host.Current());
         ASSERT_NE(nullptr, m_myFilesTree.AddFolder((std::string(kSource) + "\\Documents").c_str(), CItemsTreeWnd::STATE_CHECKED));
         ASSERT_NE(nullptr, m_myFilesTree.AddFolder((std::string(kSource) + "\\Photos\\2024").c_str(), CItemsTreeWnd::STATE_CHECKED));
