@@ -24,13 +24,6 @@ using namespace WizardTest;
 
 namespace {
 
-CString Text(UINT nId)
-{
-    CString str;
-    str.LoadString(nId);
-    return str;
-}
-
 class BackupSettingsTest : public WizardFixture
 {
 protected:
@@ -180,7 +173,7 @@ TEST_F(BackupSettingsTest, AMissingOrUnconfirmedPasswordKeepsThePageOnNextAndBac
             TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, c.pszConfirmation);
             {
                 PromptScript script;
-                script.ExpectMessageBox(IDOK, Text(c.nMessage).Left(20));
+                script.ExpectMessageBox(IDOK, LoadText(c.nMessage).Left(20));
                 ASSERT_TRUE(bNext ? m_host.ClickNext() : m_host.ClickBack());
             }
             EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current()) << c.pszPassword << "/" << c.pszConfirmation;

@@ -22,13 +22,6 @@ using namespace WizardTest;
 
 namespace {
 
-CString Text(UINT nId)
-{
-    CString str;
-    str.LoadString(nId);
-    return str;
-}
-
 class EasySettingsTest : public WizardFixture
 {
 protected:
@@ -39,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        RemoveProjectFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY));
+        RemoveProjectFolder(LoadText(IDS_JOBLIST_HIDDEN_ENTRY));
         RemoveProjectFolder("Nightly");
         WizardFixture::TearDown();
     }
@@ -85,7 +78,7 @@ TEST_F(EasySettingsTest, WhatThePageRefusesKeepsItOnThePageAndItsTargetsWork)
             }
             {
                 PromptScript script;
-                script.ExpectMessageBox(IDOK, Text(c.nMessage).Left(20));
+                script.ExpectMessageBox(IDOK, LoadText(c.nMessage).Left(20));
                 ASSERT_TRUE(bNext ? m_host.ClickNext() : m_host.ClickBack());
             }
             EXPECT_EQ((UINT)IDD_PAGE_EASY_SETTINGS, m_host.Current()) << c.pszName << " " << bNext;
@@ -180,7 +173,7 @@ TEST_F(EasySettingsTest, TheEasyJobTakesItsNameWithoutRefusingOrMovingAnyJob)
     job.m_strName = "Nightly";
     ASSERT_TRUE(SaveCurrentJob());
     // And an earlier easy backup left its folder.
-    CString strEasy = Text(IDS_JOBLIST_HIDDEN_ENTRY);
+    CString strEasy = LoadText(IDS_JOBLIST_HIDDEN_ENTRY);
     CreateFolderPath(GetAppDataProductFolder(strEasy));
 
     UnattendedPrompts prompts;
