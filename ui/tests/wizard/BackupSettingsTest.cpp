@@ -51,11 +51,6 @@ protected:
     int m_nOldSmtp = 0;
 };
 
-bool Enabled(HWND hPage, int nID)
-{
-    return ::IsWindowEnabled(::GetDlgItem(hPage, nID)) != FALSE;
-}
-
 }  // namespace
 
 TEST_F(BackupSettingsTest, TheMediaAndDestinationGreyOrForceTheChoices)
@@ -105,17 +100,17 @@ TEST_F(BackupSettingsTest, TheMediaAndDestinationGreyOrForceTheChoices)
         EXPECT_TRUE(IsChecked(hPage, c.nShownStorage == 0 ? IDC_SETTINGS_VOLUME_SET : IDC_SETTINGS_ONE_FILE)) << c.pszName;
         const int types[] = {IDC_SETTINGS_FULL, IDC_SETTINGS_UPDATE_OPTION1, IDC_SETTINGS_UPDATE_OPTION2};
         EXPECT_TRUE(IsChecked(hPage, types[c.nShownType])) << c.pszName;
-        EXPECT_EQ(c.bVolumeSet, Enabled(hPage, IDC_SETTINGS_VOLUME_SET)) << c.pszName;
-        EXPECT_EQ(c.bCompression, Enabled(hPage, IDC_SETTINGS_COMPRESSION)) << c.pszName;
-        EXPECT_EQ(c.bArchivePassword, Enabled(hPage, IDC_SETTINGS_ARCHIVE_PASSWORD)) << c.pszName;
-        EXPECT_EQ(c.bBlowfish, Enabled(hPage, IDC_SETTINGS_BLOWFISH)) << c.pszName;
-        EXPECT_EQ(c.bUpdates, Enabled(hPage, IDC_SETTINGS_UPDATE_OPTION1)) << c.pszName;
-        EXPECT_EQ(c.bUpdates, Enabled(hPage, IDC_SETTINGS_UPDATE_OPTION2)) << c.pszName;
-        EXPECT_EQ(c.bPasswords, Enabled(hPage, IDC_SETTINGS_PASSWORD)) << c.pszName;
-        EXPECT_EQ(c.bPasswords, Enabled(hPage, IDC_SETTINGS_CONFIRMATION)) << c.pszName;
-        EXPECT_EQ(c.bMailBox, Enabled(hPage, IDC_SETTINGS_MAIL)) << c.pszName;
-        EXPECT_EQ(c.bMailChoice, Enabled(hPage, IDC_SETTINGS_MAIL_ALWAYS)) << c.pszName;
-        EXPECT_EQ(c.bMailChoice, Enabled(hPage, IDC_SETTINGS_MAIL_ON_ERROR)) << c.pszName;
+        EXPECT_EQ(c.bVolumeSet, IsControlEnabled(hPage, IDC_SETTINGS_VOLUME_SET)) << c.pszName;
+        EXPECT_EQ(c.bCompression, IsControlEnabled(hPage, IDC_SETTINGS_COMPRESSION)) << c.pszName;
+        EXPECT_EQ(c.bArchivePassword, IsControlEnabled(hPage, IDC_SETTINGS_ARCHIVE_PASSWORD)) << c.pszName;
+        EXPECT_EQ(c.bBlowfish, IsControlEnabled(hPage, IDC_SETTINGS_BLOWFISH)) << c.pszName;
+        EXPECT_EQ(c.bUpdates, IsControlEnabled(hPage, IDC_SETTINGS_UPDATE_OPTION1)) << c.pszName;
+        EXPECT_EQ(c.bUpdates, IsControlEnabled(hPage, IDC_SETTINGS_UPDATE_OPTION2)) << c.pszName;
+        EXPECT_EQ(c.bPasswords, IsControlEnabled(hPage, IDC_SETTINGS_PASSWORD)) << c.pszName;
+        EXPECT_EQ(c.bPasswords, IsControlEnabled(hPage, IDC_SETTINGS_CONFIRMATION)) << c.pszName;
+        EXPECT_EQ(c.bMailBox, IsControlEnabled(hPage, IDC_SETTINGS_MAIL)) << c.pszName;
+        EXPECT_EQ(c.bMailChoice, IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ALWAYS)) << c.pszName;
+        EXPECT_EQ(c.bMailChoice, IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ON_ERROR)) << c.pszName;
         // What was shown is what the job keeps: the forced one archive file and full backup too.
         ASSERT_TRUE(m_host.ClickNext()) << c.pszName;
         EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current()) << c.pszName;
@@ -128,19 +123,19 @@ TEST_F(BackupSettingsTest, ASetOfVolumesGivesUpTheArchivePasswordButKeepsBlowfis
 {
     HWND hPage = Open();
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_ARCHIVE_PASSWORD));
-    EXPECT_TRUE(Enabled(hPage, IDC_SETTINGS_PASSWORD));
+    EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_PASSWORD));
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_VOLUME_SET));
     EXPECT_TRUE(IsChecked(hPage, IDC_SETTINGS_NO_PROTECTION));
     EXPECT_FALSE(IsChecked(hPage, IDC_SETTINGS_ARCHIVE_PASSWORD));
-    EXPECT_FALSE(Enabled(hPage, IDC_SETTINGS_ARCHIVE_PASSWORD));
-    EXPECT_FALSE(Enabled(hPage, IDC_SETTINGS_PASSWORD));
-    EXPECT_FALSE(Enabled(hPage, IDC_SETTINGS_COMPRESSION));
+    EXPECT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_ARCHIVE_PASSWORD));
+    EXPECT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_PASSWORD));
+    EXPECT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_COMPRESSION));
 
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_BLOWFISH));
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_ONE_FILE));
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_VOLUME_SET));
     EXPECT_TRUE(IsChecked(hPage, IDC_SETTINGS_BLOWFISH));
-    EXPECT_TRUE(Enabled(hPage, IDC_SETTINGS_PASSWORD));
+    EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_PASSWORD));
     TypeInto(hPage, IDC_SETTINGS_PASSWORD, "Fish Key");
     TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, "Fish Key");
     ASSERT_TRUE(m_host.ClickNext());
@@ -235,7 +230,7 @@ TEST_F(BackupSettingsTest, MailSwitchedOnInThePreferencesEnablesTheMailBoxAtOnce
 {
     PromptScript script;   // no question is asked
     HWND hPage = Open();
-    ASSERT_FALSE(Enabled(hPage, IDC_SETTINGS_MAIL));
+    ASSERT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL));
     auto mailPage = [](HWND hDlg) {
         CPreferencesDlg* pDialog = dynamic_cast<CPreferencesDlg*>(CWnd::FromHandlePermanent(hDlg));
         CPrefPage* pPage = pDialog != nullptr ? pDialog->GetPage(CPreferencesDlg::pageMail) : nullptr;
@@ -254,7 +249,7 @@ TEST_F(BackupSettingsTest, MailSwitchedOnInThePreferencesEnablesTheMailBoxAtOnce
         EXPECT_TRUE(driver.Finish());
     }
     EXPECT_EQ(0, GetGlobals().m_settings.m_nSMTPEnable);
-    EXPECT_FALSE(Enabled(hPage, IDC_SETTINGS_MAIL));
+    EXPECT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL));
     {
         CInputDriver driver({[&](HWND hDlg) {
             HWND hMail = mailPage(hDlg);
@@ -270,10 +265,10 @@ TEST_F(BackupSettingsTest, MailSwitchedOnInThePreferencesEnablesTheMailBoxAtOnce
     }
     EXPECT_EQ(1, GetGlobals().m_settings.m_nSMTPEnable);
     EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
-    EXPECT_TRUE(Enabled(hPage, IDC_SETTINGS_MAIL));
-    EXPECT_FALSE(Enabled(hPage, IDC_SETTINGS_MAIL_ALWAYS));
+    EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL));
+    EXPECT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ALWAYS));
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_MAIL));
-    EXPECT_TRUE(Enabled(hPage, IDC_SETTINGS_MAIL_ALWAYS));
+    EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ALWAYS));
 }
 
 TEST_F(BackupSettingsTest, EachSectionsButtonShowsItsHelpPane)

@@ -7,18 +7,15 @@ job's folder: Registry, Favorites, Windows Settings, Desktop and the second Outl
 identity ("Work") ticked, every other entry unticked. The records are named by the entries' texts,
 read from the resource files as the selection check reads them."""
 
-import importlib.util
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'engine', 'tests', 'fixtures'))
-from archive_stream import Stream, write_fixture_files  # noqa: E402
+from archive_stream import Stream, load_script, write_fixture_files  # noqa: E402
 
-_spec = importlib.util.spec_from_file_location('check_selection', os.path.join(ROOT, 'items', 'tests', 'check-selection.py'))
-check_selection = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(check_selection)
+check_selection = load_script(os.path.join(ROOT, 'items', 'tests', 'check-selection.py'), 'check_selection')
 
 UNCHECKED, CHECKED = 1, 2
 # The identities the tests' identity list reports.
