@@ -722,6 +722,7 @@
 // The templates of the main container's pages, by index (pages not built yet stand as placeholders).
 #define IDD_PAGE_HOME 194
 #define IDD_PAGE_PROJECT_SETTINGS 154
+#define IDD_PAGE_MEDIA_TYPE 156
 #define IDD_PAGE_PROGRAMS 132
 #define IDD_PAGE_BACKUP_SETTINGS 135
 #define IDD_PAGE_BACKUP_PROGRESS 136

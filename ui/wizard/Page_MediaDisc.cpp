@@ -6,6 +6,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
+#include "mfc/ComboBox.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
@@ -96,7 +97,12 @@ BOOL CPage_MediaDisc::OnInitDialog()
 void CPage_MediaDisc::ListDrives()
 {
     CComboBox* pList = (CComboBox*)GetDlgItem(IDC_MDISC_DRIVES);
+    // The writer's drive roots, in capitals.
     std::set<CString> writerRoots;
+    auto upper = [](CString strRoot) {
+        strRoot.MakeUpper();
+        return strRoot;
+    };
     long nWriterDrives = 0;
     CDVDWriterPro writer;
     if (!writer.Create(WS_CHILD, CRect(0, 0, 0, 0), this, kWriterControlId)) {
@@ -109,8 +115,7 @@ void CPage_MediaDisc::ListDrives()
     }
     for (long i = 0; i < nWriterDrives; ++i) {
         CString strName = writer.GetDriveName(i);
-        CString strRoot = strName + ":\\";
-        writerRoots.insert(strRoot.MakeUpper());
+        writerRoots.insert(upper(strName + ":\\"));
         CString strLabel = strName + ": " + writer.GetDriveInfo26(i) + " " + writer.GetDriveInfo25(i);
         if (!writer.CanEraseDrive(i))
             continue;
@@ -126,7 +131,7 @@ void CPage_MediaDisc::ListDrives()
         CString strNotDriven = LoadText(IDS_MDISC_NOT_DRIVEN);
         for (INT_PTR i = 0; i < m_cdDrives.GetSize(); ++i) {
             CString strRoot = m_cdDrives[i];
-            if (writerRoots.count(CString(strRoot).MakeUpper()))
+            if (writerRoots.count(upper(strRoot)))
                 continue;
             int nLine = pList->AddString(strRoot.Left(2) + " " + strNotDriven);
             pList->SetItemData(nLine, (DWORD_PTR)-1);

@@ -85,8 +85,9 @@ TEST_F(MediaPagesTest, TheFolderPageKeepsTheWizardWhileTheSplitSizeIsOutOfRange)
         m_pHost->ShowPage(IDD_PAGE_HOME);
         Job().m_strMediaSize3 = c.text;
         Job().m_nVolumeSize0 = 0;
-        m_pHost->ShowPage(IDD_PAGE_MEDIA_TYPE);
+        // Coming to the page checks nothing: only leaving it does, on Next and on Back.
         PromptScript script;
+        m_pHost->ShowPage(IDD_PAGE_MEDIA_TYPE);
         if (!c.bAccepted)
             script.ExpectMessageBox(IDOK, kSplitMessage).ExpectMessageBox(IDOK, kSplitMessage);
         ASSERT_TRUE(m_pHost->ClickNext());
@@ -174,6 +175,7 @@ TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
     } cases[] = {{IDC_MTYPE_DISC, "MTYPE_CDRW"}, {IDC_MTYPE_REMOVABLE, "MTYPE_REMOVABLE"}, {IDC_MTYPE_FOLDER, "MTYPE_FILE"}};
     CreateHost();
     const CString strLibrary = CString("res://") + (TestProgramFolder() + "\\Helvar.dll/").c_str();
+    int nClick = 0;
     for (const auto& c : cases) {
         // Checked without a click: the stored kind stays what it was.
         for (UINT nRadio : {IDC_MTYPE_FOLDER, IDC_MTYPE_REMOVABLE, IDC_MTYPE_DISC})
@@ -191,7 +193,8 @@ TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
         HWND hButton = TestControl(MediaType()->m_hWnd, IDC_MTYPE_HELP_TIP);
         RECT rect;
         ::GetClientRect(hButton, &rect);
-        ASSERT_TRUE(ClickAt(hButton, POINT{rect.right / 2, rect.bottom / 2}));
+        // Two clicks on one spot in a row would make a double click: they move along the button.
+        ASSERT_TRUE(ClickAt(hButton, POINT{rect.right / 2 - 2 + 2 * (nClick++ % 3), rect.bottom / 2}));
         EXPECT_TRUE(driver.Finish());
         EXPECT_EQ(strLibrary + c.pane, strShown);
     }
