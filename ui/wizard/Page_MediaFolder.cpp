@@ -66,8 +66,9 @@ BOOL CPage_MediaFolder::OnInitDialog()
     m_browse.SetImageList(kMediaFolderImage, hImages, nullptr, nullptr, nullptr);
     m_ftp.SetImageList(kMediaFtpImage, hImages, nullptr, nullptr, nullptr);
     AddAnchor(IDC_MFOLDER_FOLDER, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
-    AddAnchor(IDC_MFOLDER_BROWSE, CResizableLayout::kTopRight);
-    AddAnchor(IDC_MFOLDER_SPLIT, CResizableLayout::kTopRight);
+    // The FTP button stays in the column of the two buttons round it.
+    for (UINT nID : {IDC_MFOLDER_BROWSE, IDC_MFOLDER_FTP_SETTINGS, IDC_MFOLDER_SPLIT})
+        AddAnchor(nID, CResizableLayout::kTopRight);
     return TRUE;
 }
 
