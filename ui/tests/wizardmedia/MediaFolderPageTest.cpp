@@ -145,6 +145,19 @@ TEST_F(MediaFolderPageTest, TheFtpSettingsNeedAServerAndCancelChangesNothing)
     EXPECT_EQ(21, Job().m_nFtpPort);
 }
 
+TEST_F(MediaFolderPageTest, TheSplitSizeButtonSetsTheSizeTheLeavingCheckTakes)
+{
+    EXPECT_TRUE(ClickAndDrive(IDC_MFOLDER_SPLIT, [](HWND hDlg) {
+        EXPECT_EQ(CString("650 MB"), GetControlText(hDlg, IDC_SPLIT_SIZE));
+        SetControlText(hDlg, IDC_SPLIT_SIZE, "700 MB");
+        ClickButton(hDlg, IDOK);
+    }));
+    EXPECT_EQ(CString("700 MB"), Job().m_strMediaSize3);
+    ASSERT_TRUE(m_pHost->ClickNext());
+    EXPECT_EQ((UINT)IDD_PAGE_PROGRAMS, m_pHost->Current());
+    EXPECT_EQ(700 * 1024 * 1024, Job().m_nVolumeSize0);
+}
+
 TEST_F(MediaFolderPageTest, TheProxySettingsNeedTheFieldsTheirTicksAsk)
 {
     const struct

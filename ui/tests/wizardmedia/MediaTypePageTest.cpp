@@ -9,6 +9,7 @@
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
@@ -164,6 +165,32 @@ TEST_F(MediaPagesTest, TheRemovablePageOffersWinesRemovableDrive)
     // The backup goes to the drive.
     EXPECT_EQ(CString("R:\\"), Job().GetDestinationFolder());
     EXPECT_EQ(0, Job().GetBackupFilePath().Find("R:\\")) << (LPCSTR)Job().GetBackupFilePath();
+}
+
+TEST_F(MediaPagesTest, TheHelpButtonsOpenTheirTopics)
+{
+    CreateHost();
+    ChooseKind(IDC_MTYPE_DISC);
+    const struct
+    {
+        HWND hPage;
+        int nButton;
+        const char* topic;
+        HWND hOwner;
+    } cases[] = {{MediaType()->m_hWnd, IDC_MTYPE_HELP_TOPIC, "backupmediatype.html", ::GetDesktopWindow()},
+                 {KindPage(IDD_PAGE_MEDIA_DISC), IDC_MDISC_HELP, "howtodvdcd.html", nullptr}};
+    for (const auto& c : cases) {
+        SystemActionsRecorder actions;
+        ClickButton(c.hPage, c.nButton);
+        std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
+        ASSERT_EQ(1u, calls.size()) << c.topic;
+        EXPECT_EQ(CString("HtmlHelp"), calls[0].strAction);
+        EXPECT_EQ(CString((TestProgramFolder() + "\\help.chm::/").c_str()) + c.topic, calls[0].strTarget);
+        EXPECT_EQ((UINT)HH_DISPLAY_TOPIC, calls[0].nFlags);
+        if (c.hOwner != nullptr) {
+            EXPECT_EQ(c.hOwner, calls[0].hwnd) << c.topic;
+        }
+    }
 }
 
 TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
