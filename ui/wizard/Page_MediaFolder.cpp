@@ -1,7 +1,6 @@
 #include "ui/wizard/Page_MediaFolder.h"
 
 #include "engine/CurrentJob.h"
-#include "foundation/Formatting.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
@@ -10,8 +9,6 @@
 #include "ui/dialogs/StandardButtonLook.h"
 #include "ui/wizard/Dlg_FtpSettings.h"
 #include "ui/wizard/WizardPages.h"
-
-#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CPage_MediaFolder, CWhitePageDlg)
     ON_BN_CLICKED(IDC_MFOLDER_BROWSE, OnBrowse)
@@ -33,16 +30,6 @@ const int kMediaFtpImage = 28;
 CPage_MediaFolder::CPage_MediaFolder()
     : CWhitePageDlg(IDD_PAGE_MEDIA_FOLDER), m_bSelfExtractor(0), m_nDestination(destinationFolder)
 {
-}
-
-BOOL CPage_MediaFolder::SplitSizeOf(LPCSTR pszText, DWORD& nBytes)
-{
-    // Read whole: a size past 4 GB must not pass as its low 32 bits ("5 GB" as 1 GB).
-    ULONGLONG uBytes = ParseSizeText(pszText);
-    if (uBytes < kSmallestSplit || uBytes > kLargestSplit)
-        return FALSE;
-    nBytes = (DWORD)std::min(uBytes, kLargestSplitKept);
-    return TRUE;
 }
 
 void CPage_MediaFolder::DoDataExchange(CDataExchange* pDX)
@@ -147,7 +134,7 @@ BOOL CPage_MediaFolder::OnKillActive()
     job.m_bSelfExtracting = m_bSelfExtractor;
     job.SetDestinationChoice(m_nDestination);
     DWORD nBytes = 0;
-    if (!SplitSizeOf(job.m_strMediaSize3, nBytes)) {
+    if (!CDlg293::SplitSizeOf(job.m_strMediaSize3, nBytes)) {
         CPromptLayer::MessageBox(LoadText(IDS_SPLIT_SIZE_RANGE), nullptr, MB_OK | MB_ICONEXCLAMATION, m_hWnd);
         return FALSE;
     }
