@@ -140,9 +140,10 @@ public:
     void SetKeepLocalAfterUpload(BOOL b) { m_nFtpOption4 = b; }
     CString GetPasswordConfirmation() const { return m_strOption8; }
     void SetPasswordConfirmation(LPCSTR psz) { m_strOption8 = psz; }
-    // The removable drive of media kind 1 ("E:\") and its index in the drive list.
+    // The removable drive of media kind 1 ("E:\") and its index in the drive list. The drive is
+    // also the destination of that kind (m_strFolder1); the caller rebuilds the backup path.
     CString GetRemovableDrive() const { return m_strOption9; }
-    void SetRemovableDrive(LPCSTR psz) { m_strOption9 = psz; }
+    void SetRemovableDrive(LPCSTR psz) { m_strOption9 = m_strFolder1 = psz; }
     int GetRemovableDriveIndex() const { return m_nOption14; }
     void SetRemovableDriveIndex(int n) { m_nOption14 = n; }
     // The easy settings page asks for a password on the settings page.
@@ -153,9 +154,19 @@ public:
     void SetDiscFileCopy(BOOL b) { m_nOption11 = b; }
     BOOL GetEraseDisc() const { return m_nOption12; }
     void SetEraseDisc(BOOL b) { m_nOption12 = b; }
-    // The job has a backup size of its own (m_nVolumeSize), and its 32-bit form for the CD writer.
-    BOOL GetHasOwnSize() const { return m_nOption13; }
-    void SetHasOwnSize(BOOL b) { m_nOption13 = b; }
+    // The job name and the backup name are kept as one: editing either changes the other, and
+    // leaving the media page names the job after its backup.
+    BOOL GetNameFollowsJob() const { return m_nOption13; }
+    void SetNameFollowsJob(BOOL b) { m_nOption13 = b; }
+    // Disc (media kind 2): the volume size text of each disc (its bytes are m_nVolumeSize, used
+    // while m_bCustomSplit is set); the drive is m_strFolder2 (its root), m_nDiscDrive (the
+    // writer's index, -1 for a drive the writer does not drive) and this, its line in the media
+    // page's list of drives.
+    CString GetDiscSizeText() const { return m_strMediaSize2; }
+    void SetDiscSizeText(LPCSTR psz) { m_strMediaSize2 = psz; }
+    int GetDiscListIndex() const { return m_nOption7; }
+    void SetDiscListIndex(int n) { m_nOption7 = n; }
+    // The 32-bit form of the disc size for the CD writer.
     DWORD GetOwnSize32() const { return (DWORD)m_nOption15; }
     void SetOwnSize32(DWORD n) { m_nOption15 = (int)n; }
     // The self-extractor's second output: keep the plain backup beside it.

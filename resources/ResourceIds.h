@@ -35,6 +35,73 @@
 #define IDS_FILE_ERROR_SKIP 564
 #define IDS_FILE_ERROR_CANCEL 565
 // ---- end of the backup engine's file error block ----
+
+// ---- Backup wizard: the media type page (156) with its folder (165), removable drive (166) and
+// CD/DVD (168) pages, the FTP settings (284) and proxy settings (285) dialogs ----
+#define IDD_PAGE_MEDIA_FOLDER 165
+#define IDD_PAGE_MEDIA_REMOVABLE 166
+#define IDD_PAGE_MEDIA_DISC 168
+#define IDD_FTP_SETTINGS 284
+#define IDD_PROXY_SETTINGS 285
+// The media type page: the kinds, the title, the caption frame with its help tip button, the
+// frame round the kind's page and the place of that page, the help topic button.
+#define IDC_MTYPE_FOLDER 1055
+#define IDC_MTYPE_REMOVABLE 1059
+#define IDC_MTYPE_DISC 1009
+#define IDC_MTYPE_LABEL 1038
+#define IDC_MTYPE_CAPTION 1073
+#define IDC_MTYPE_HELP_TIP 1064
+#define IDC_MTYPE_FRAME 1075
+#define IDC_MTYPE_PAGES 1074
+#define IDC_MTYPE_HELP_TOPIC 1062
+#define IDS_MTYPE_CAPTION 149
+// The picture at the page's top-left corner.
+#define IDB_MEDIA_TYPE 171
+// The folder page.
+#define IDC_MFOLDER_TO_FOLDER 1140
+#define IDC_MFOLDER_FOLDER 1078
+#define IDC_MFOLDER_BROWSE 1077
+#define IDC_MFOLDER_TO_FTP 1056
+#define IDC_MFOLDER_FTP_SETTINGS 1091
+#define IDC_MFOLDER_SELF_EXTRACTOR 1139
+#define IDC_MFOLDER_SPLIT 1160
+// The removable drive page.
+#define IDC_MREMOVABLE_DRIVES 1067
+// The CD/DVD page and its messages: a drive the writer does not drive (after its letter), its
+// backup only copied, the erase notice, no writer at all.
+#define IDC_MDISC_DRIVES 1061
+#define IDC_MDISC_SPLIT 1063
+#define IDC_MDISC_SIZE 1049
+#define IDC_MDISC_FILE_COPY 1064
+#define IDC_MDISC_ERASE 1065
+#define IDC_MDISC_HELP 1173
+#define IDS_MDISC_NOT_DRIVEN 480
+#define IDS_MDISC_COPY_ONLY 479
+#define IDS_MDISC_ERASE_NOTICE 484
+#define IDS_MDISC_NO_WRITER 392
+// The FTP settings and the message of a missing server.
+#define IDC_FTPSET_SERVER 1142
+#define IDC_FTPSET_PORT 1054
+#define IDC_FTPSET_USER 1055
+#define IDC_FTPSET_PASSWORD 1056
+#define IDC_FTPSET_FOLDER 1057
+#define IDC_FTPSET_PASSIVE 1143
+#define IDC_FTPSET_ASK_REPLACE 1144
+#define IDC_FTPSET_SYSTEM_SETTINGS 1145
+#define IDC_FTPSET_KEEP_LOCAL 1146
+#define IDC_FTPSET_PROXY 1091
+#define IDS_FTP_NO_SERVER 1208
+// The proxy settings and the messages of their missing fields.
+#define IDC_PROXY_ON 1141
+#define IDC_PROXY_SERVER 1058
+#define IDC_PROXY_PORT 227
+#define IDC_PROXY_LOGIN 1144
+#define IDC_PROXY_USER 1147
+#define IDC_PROXY_PASSWORD 1148
+#define IDS_PROXY_NO_SERVER 1209
+#define IDS_PROXY_NO_USER 1210
+#define IDS_PROXY_NO_PASSWORD 1211
+// ---- end of the media pages block ----
 // Texts of the backup project: names, descriptions, kinds and the job lists (Pentra string table).
 #define IDS_PROJECT_DESCRIPTION 115
 #define IDS_PROJECT_DEFAULT_NAME 138
@@ -763,6 +830,7 @@
 #define IDS_SETTINGS_COMPRESSION_CAPTION 363
 #define IDB_SETTINGS_HEADER 192
 // ---- end of the backup wizard's data selection and settings block ----
+
 
 // ---- Preferences and folder lists: the preferences dialog (254) with its pages General (255),
 // Backup (261), CD/DVD (290), Restore (264), Mail (296), Sounds (357) and Exclusions (372), the

@@ -695,5 +695,6 @@ if __name__ == "__main__":
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
     bmp("EasyHeader.bmp", 1024, 36, header_band(1024, 36, "Name the backup and choose where it goes", 330, "Easy backup"))
     bmp("SettingsHeader.bmp", 1024, 36, header_band(1024, 36, "How the backup is written", 330, "Settings"))
+    bmp("MediaHeader.bmp", 600, 31, header_band(600, 31, "Choose where the backup goes", 330, "Backup media"))
     bmp("AboutPicture.bmp", 300, 64, about_picture)
     bmp("AboutImages.bmp", 32, 16, about_images)

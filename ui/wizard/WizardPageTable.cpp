@@ -5,6 +5,7 @@
 #include "ui/wizard/Page_BackupSettings.h"
 #include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Empty.h"
+#include "ui/wizard/Page_MediaType.h"
 #include "ui/wizard/Page_Programs.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -23,7 +24,7 @@ const int kSummaryHeight = 50;
 const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_HOME, GPAGE_HIDEBAR, nullptr},
     {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, nullptr},
-    {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, &MakePageOf<CPage_MediaType>},
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, &MakePageOf<CPage_Programs>},
     {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupSettings>},
     {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, nullptr},
