@@ -249,6 +249,12 @@ void CShellFolderTree::PropagateToChildren(HTREEITEM hItem)
     CFolderCheckRules(*this, CFolderCheckRules::kindShellTree).PropagateToChildren(hItem);
 }
 
+void CShellFolderTree::CollectChecked(HTREEITEM hItem)
+{
+    if (hItem != nullptr)
+        PropagateToChildren(hItem);
+}
+
 BOOL CShellFolderTree::AllFilesChecked(HTREEITEM hItem) const
 {
     return CFolderCheckRules(const_cast<CShellFolderTree&>(*this), CFolderCheckRules::kindShellTree).AllFilesChecked(hItem);
@@ -431,14 +437,14 @@ void CShellFolderTree::OnExplore()
 {
     CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty())
-        CSystemActions::Current().ShellExecute(m_hWnd, "open", "explorer", "/e," + strPath, nullptr, SW_SHOWNORMAL);
+        ExploreFolder(m_hWnd, strPath, TRUE);
 }
 
 void CShellFolderTree::OnOpen()
 {
     CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty())
-        CSystemActions::Current().ShellExecute(m_hWnd, "open", "explorer", strPath, nullptr, SW_SHOWNORMAL);
+        ExploreFolder(m_hWnd, strPath, FALSE);
 }
 
 void CShellFolderTree::OnFolderList()

@@ -53,6 +53,10 @@ public:
 
     BOOL CheckItem(HTREEITEM hItem, CheckType nType) override;
     void PropagateToChildren(HTREEITEM hItem);
+    // After the user ticked or unticked the item (a click on its box checks only the item and its
+    // ancestors): its sub-folders, their files and its own files follow its tick, and it is judged
+    // again from what lies below it. Nothing for NULL or a locked item.
+    void CollectChecked(HTREEITEM hItem);
     BOOL AllFilesChecked(HTREEITEM hItem) const;
 
     // The host's folder lists for the path (menu command ID_SHELL_FOLDER_LIST).

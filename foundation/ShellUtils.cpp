@@ -114,8 +114,14 @@ BOOL OpenInExplorer(LPCSTR pszPath)
     int nSlash = strFolder.ReverseFind('\\');
     if (strFolder.ReverseFind('.') > nSlash && nSlash >= 0)
         strFolder = strFolder.Left(nSlash);
-    CSystemActions::Current().ShellExecute(nullptr, "open", "explorer", "\"" + strFolder + "\"", nullptr, SW_SHOWNORMAL);
+    ExploreFolder(nullptr, strFolder, FALSE);
     return TRUE;
+}
+
+void ExploreFolder(HWND hOwner, LPCSTR pszFolder, BOOL bFolderPane)
+{
+    CString strParameters = CString(bFolderPane ? "/e," : "") + "\"" + pszFolder + "\"";
+    CSystemActions::Current().ShellExecute(hOwner, "open", "explorer", strParameters, nullptr, SW_SHOWNORMAL);
 }
 
 void OpenWebPage(LPCSTR pszAddress, BOOL bUseShell)

@@ -232,31 +232,35 @@ TEST_F(ShellFolderTreeTest, VirtualFoldersAreLockedAndTheirMenuIsDisabled)
     EXPECT_TRUE(actions.Calls().empty());
 }
 
-TEST_F(ShellFolderTreeTest, TheMenuCommandsOfAFolderAreRecorded)
+TEST_F(ShellFolderTreeTest, TheMenuCommandsOfAFolderAreRecordedWithItsPathQuoted)
 {
-    HTREEITEM hComputer = OpenMyComputer();
-    ASSERT_NE(nullptr, hComputer);
-    HTREEITEM hDrive = Drive(hComputer, 'C');
-    ASSERT_NE(nullptr, hDrive);
+    // Blanks and a comma would split the file manager's arguments of an unquoted path.
+    TempFolder folder;
+    ASSERT_TRUE(folder.MakeFolder("Tax papers, 2023"));
+    std::string path = folder.PathOf("Tax papers, 2023");
+    ASSERT_TRUE(m_tree.SelectPath(path.c_str()));
+    HTREEITEM hFolder = m_tree.GetSelectedItem();
     std::vector<CString> folderLists;
     m_tree.SetFolderListHandler([&](LPCSTR pszPath) { folderLists.push_back(pszPath); });
     SystemActionsRecorder actions;
 
-    std::vector<bool> enabled = ChooseFromMenu(hDrive, 1);   // Open
+    std::vector<bool> enabled = ChooseFromMenu(hFolder, 1);   // Open
     ASSERT_EQ(6u, enabled.size());
     for (bool bEnabled : enabled)
         EXPECT_TRUE(bEnabled);
-    EXPECT_EQ(6u, ChooseFromMenu(hDrive, 2).size());   // Explore
-    EXPECT_EQ(6u, ChooseFromMenu(hDrive, 3).size());   // Folder Lists...
-    EXPECT_EQ(6u, ChooseFromMenu(hDrive, 6).size());   // Properties
+    EXPECT_EQ(6u, ChooseFromMenu(hFolder, 2).size());   // Explore
+    EXPECT_EQ(6u, ChooseFromMenu(hFolder, 3).size());   // Folder Lists...
+    EXPECT_EQ(6u, ChooseFromMenu(hFolder, 6).size());   // Properties
     std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
     ASSERT_EQ(3u, calls.size());
     EXPECT_EQ(CString("explorer"), calls[0].strTarget);
-    EXPECT_EQ(0, calls[0].strParameters.CompareNoCase("C:\\"));
-    EXPECT_EQ(0, calls[1].strParameters.CompareNoCase("/e,C:\\"));
+    EXPECT_EQ(CString("open"), calls[0].strVerb);
+    EXPECT_EQ(0, calls[0].strParameters.CompareNoCase(("\"" + path + "\"").c_str())) << (LPCSTR)calls[0].strParameters;
+    EXPECT_EQ(CString("explorer"), calls[1].strTarget);
+    EXPECT_EQ(0, calls[1].strParameters.CompareNoCase(("/e,\"" + path + "\"").c_str())) << (LPCSTR)calls[1].strParameters;
     EXPECT_EQ(CString("ShellExecuteEx"), calls[2].strAction);
     ASSERT_EQ(1u, folderLists.size());
-    EXPECT_EQ(0, folderLists[0].CompareNoCase("C:\\"));
+    EXPECT_EQ(0, folderLists[0].CompareNoCase(path.c_str()));
 }
 
 TEST_F(ShellFolderTreeTest, ASelectionIsSavedFromTheMenu)
