@@ -164,6 +164,10 @@ LPITEMIDLIST CShellFolderTree::GetPidlFromPath(LPCSTR pszPath)
 
 BOOL CShellFolderTree::RefreshItem(HTREEITEM hItem)
 {
+    // A folder read before keeps what it holds, the ticks of its files too.
+    CShellFolderRecord* pRecord = GetRecord(hItem);
+    if (pRecord != nullptr && pRecord->m_bListed)
+        return TRUE;
     BeginPopulate(hItem);
     EndPopulate(hItem);
     return TRUE;
@@ -356,6 +360,9 @@ BOOL CShellFolderTree::PopulateItem(HTREEITEM hItem)
     CReleasing<IEnumIDList> objects;
     if (folder->EnumObjects(nullptr, dwFlags, &objects) != S_OK || objects.Get() == nullptr)
         return FALSE;
+    // Read again (the whole branch filled anew): each file keeps one entry.
+    if (pRecord != nullptr)
+        pRecord->RemoveFileEntries();
     SetProgress(0, 0);
     LPITEMIDLIST pidlNext = nullptr;
     ULONG nFetched = 0;
@@ -378,6 +385,8 @@ BOOL CShellFolderTree::PopulateItem(HTREEITEM hItem)
     sort.lpfnCompare = CompareItems;
     sort.lParam = reinterpret_cast<LPARAM>(folder.Get());
     SendMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+    if (pRecord != nullptr)
+        pRecord->m_bListed = TRUE;
     return TRUE;
 }
 

@@ -46,7 +46,8 @@ public:
     // its folder's CompareIDs), each matched item filled (bExpand: expanded) on the way; NULL when
     // a level has no match. A match of only the first levels finds nothing.
     HTREEITEM FindItemByPidl(LPCITEMIDLIST pidl, BOOL bExpand);
-    // Fills the item now if it was never filled. TRUE.
+    // Fills the item now if it was never filled (a folder read before keeps its children and files
+    // with their ticks). TRUE.
     BOOL RefreshItem(HTREEITEM hItem);
     // The absolute id list of an existing path (the caller frees it with CPidl::FreeList).
     static LPITEMIDLIST GetPidlFromPath(LPCSTR pszPath);
