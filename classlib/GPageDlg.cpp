@@ -22,6 +22,11 @@ BOOL CGPageDlg::OnKillActive()
     return TRUE;
 }
 
+BOOL CGPageDlg::CreatePage(UINT nIDTemplate, CWnd* pHost)
+{
+    return Create(nIDTemplate, pHost);
+}
+
 void CGPageDlg::OnCreatePage()
 {
 }

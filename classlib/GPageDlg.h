@@ -14,6 +14,9 @@ public:
 
     virtual void OnSetActive();
     virtual BOOL OnKillActive();
+    // The host makes the page's window from the template it was inserted with; a page that
+    // stands in for another (a placeholder) makes its own template instead.
+    virtual BOOL CreatePage(UINT nIDTemplate, CWnd* pHost);
     // Once the host has created the page.
     virtual void OnCreatePage();
     virtual void OnDestroyPage();

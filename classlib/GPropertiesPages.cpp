@@ -55,7 +55,7 @@ int CGPropertiesPages::InsertPage(UINT nIDTemplate, CGPageDlg* pPage, UINT nFlag
 {
     if (pPage == nullptr)
         return -1;
-    if (!pPage->Create(nIDTemplate, this)) {
+    if (!pPage->CreatePage(nIDTemplate, this)) {
         delete pPage;
         return -1;
     }

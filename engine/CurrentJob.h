@@ -76,6 +76,16 @@ public:
     void ResetSelection();
     CSelectionSummary& GetSummary() { return m_summary; }
 
+    // What the selection words hold: the marks of the pages that build their trees and lists once
+    // per job (a reset of the selection makes them build again), whether the media page was
+    // shown, and whether the easy road gave the job its defaults.
+    enum SelectionWord {
+        wordDataLoaded, wordFoldersLoaded, wordAppsLoaded, wordMediaPageSeen, wordDefaultsApplied,
+        wordRestoreContentsBuilt, wordRestoreFoldersBuilt, wordRestoreAppsBuilt
+    };
+    BOOL GetSelectionWord(SelectionWord nWord) const { return m_nSelectionWords[nWord] != 0; }
+    void SetSelectionWord(SelectionWord nWord, BOOL bSet) { m_nSelectionWords[nWord] = bSet ? 1 : 0; }
+
     int m_nSelectionWords[10] = {};
 
     // The images of the backup items that the trees of the pages share (bitmap 139 of the UI

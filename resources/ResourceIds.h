@@ -564,20 +564,44 @@
 #define IDS_REPORT_BACKUP_LEFT_OUT 20901
 // ---- end of the files-left-out block ----
 
+// ---- Main dialog's pages: the page table and the placeholder page (Pentra) ----
+// The templates of the main container's pages, by index (pages not built yet stand as placeholders).
+#define IDD_PAGE_HOME 194
+#define IDD_PAGE_PROJECT_SETTINGS 154
+#define IDD_PAGE_MEDIA_TYPE 156
+#define IDD_PAGE_PROGRAMS 132
+#define IDD_PAGE_BACKUP_SETTINGS 135
+#define IDD_PAGE_BACKUP_PROGRESS 136
+#define IDD_PAGE_BACKUP_FOLDERS 142
+#define IDD_PAGE_RESTORE_INFO 151
+#define IDD_PAGE_RESTORE_ITEMS 152
+#define IDD_PAGE_RESTORE_FOLDERS 153
+#define IDD_PAGE_RESTORE_PROGRESS 175
+#define IDD_PAGE_BACKUP_APPS 248
+#define IDD_PAGE_RESTORE_APPS 251
+#define IDD_PAGE_EASY_SETTINGS 277
+// The placeholder page and its picture.
+#define IDD_PAGE_EMPTY 240
+#define IDB_PAGE_EMPTY 243
+// The faces of the buttons that lead to the folders page (My Files) and the applications page
+// (Programs), on the data selection, folders and applications pages.
+#define IDB_TO_MYFILES 143
+#define IDB_TO_PROGRAMS 250
+// Captions of the main container's Next and Back buttons.
+#define IDS_WIZARD_NEXT 572
+#define IDS_WIZARD_BACK 573
+// ---- end of the main dialog's pages block ----
+
 // ---- Backup wizard's folders and applications pages: the backup folders page 142 with its menu
 // 354, the applications page 248 with its nested pages 259 and 260 (Pentra), and their help panes
 // "data_folders" and "data_app1" (Helvar) ----
-#define IDD_PAGE_BACKUP_FOLDERS 142
-#define IDD_PAGE_BACKUP_APPS 248
 #define IDD_PAGE_APP_LIST 259
 #define IDD_PAGE_APP_DETAILS 260
-// The strip across the top of the three data pages: the data selection page's, the folders
-// page's and the applications page's, and the tab buttons that lead from one to another.
+// The header pictures of the two pages, and the face of the button that leads back to the data
+// selection page (the faces of the buttons to these pages are the main dialog block's).
 #define IDB_FOLDERS_HEADER 140
 #define IDB_APPS_HEADER 249
-#define IDB_TAB_DATA 144
-#define IDB_TAB_FOLDERS 143
-#define IDB_TAB_APPS 250
+#define IDB_TO_DATA 144
 // Buttons the three data pages share: to the data selection, folders and applications pages.
 #define IDC_PAGE_TO_FOLDERS 1010
 #define IDC_PAGE_TO_DATA 1011

@@ -392,6 +392,113 @@ def burning_disc(frame, count):
     return pixel
 
 
+# A 5 x 7 pixel font for the words drawn into the pages' pictures: each glyph seven rows of five
+# bits, the leftmost pixel in the highest bit.
+GLYPHS = {
+    ' ': (0, 0, 0, 0, 0, 0, 0), '!': (4, 4, 4, 4, 0, 0, 4), "'": (12, 4, 8, 0, 0, 0, 0),
+    '(': (2, 4, 8, 8, 8, 4, 2), ')': (8, 4, 2, 2, 2, 4, 8), ',': (0, 0, 0, 0, 12, 4, 8),
+    '-': (0, 0, 0, 31, 0, 0, 0), '.': (0, 0, 0, 0, 0, 12, 12), '/': (0, 1, 2, 4, 8, 16, 0),
+    ':': (0, 12, 12, 0, 12, 12, 0), '<': (2, 4, 8, 16, 8, 4, 2), '>': (8, 4, 2, 1, 2, 4, 8),
+    '?': (14, 17, 1, 2, 4, 0, 4), '&': (12, 18, 20, 8, 21, 18, 13),
+    '0': (14, 17, 19, 21, 25, 17, 14), '1': (4, 12, 4, 4, 4, 4, 14), '2': (14, 17, 1, 2, 4, 8, 31),
+    '3': (31, 2, 4, 2, 1, 17, 14), '4': (2, 6, 10, 18, 31, 2, 2), '5': (31, 16, 30, 1, 1, 17, 14),
+    '6': (6, 8, 16, 30, 17, 17, 14), '7': (31, 1, 2, 4, 8, 8, 8), '8': (14, 17, 17, 14, 17, 17, 14),
+    '9': (14, 17, 17, 15, 1, 2, 12),
+    'A': (14, 17, 17, 17, 31, 17, 17), 'B': (30, 17, 17, 30, 17, 17, 30), 'C': (14, 17, 16, 16, 16, 17, 14),
+    'D': (28, 18, 17, 17, 17, 18, 28), 'E': (31, 16, 16, 30, 16, 16, 31), 'F': (31, 16, 16, 30, 16, 16, 16),
+    'G': (14, 17, 16, 23, 17, 17, 15), 'H': (17, 17, 17, 31, 17, 17, 17), 'I': (14, 4, 4, 4, 4, 4, 14),
+    'J': (7, 2, 2, 2, 2, 18, 12), 'K': (17, 18, 20, 24, 20, 18, 17), 'L': (16, 16, 16, 16, 16, 16, 31),
+    'M': (17, 27, 21, 21, 17, 17, 17), 'N': (17, 17, 25, 21, 19, 17, 17), 'O': (14, 17, 17, 17, 17, 17, 14),
+    'P': (30, 17, 17, 30, 16, 16, 16), 'Q': (14, 17, 17, 17, 21, 18, 13), 'R': (30, 17, 17, 30, 20, 18, 17),
+    'S': (15, 16, 16, 14, 1, 1, 30), 'T': (31, 4, 4, 4, 4, 4, 4), 'U': (17, 17, 17, 17, 17, 17, 14),
+    'V': (17, 17, 17, 17, 17, 10, 4), 'W': (17, 17, 17, 21, 21, 21, 10), 'X': (17, 17, 10, 4, 10, 17, 17),
+    'Y': (17, 17, 17, 10, 4, 4, 4), 'Z': (31, 1, 2, 4, 8, 16, 31),
+    'a': (0, 0, 14, 1, 15, 17, 15), 'b': (16, 16, 22, 25, 17, 17, 30), 'c': (0, 0, 14, 16, 16, 17, 14),
+    'd': (1, 1, 13, 19, 17, 17, 15), 'e': (0, 0, 14, 17, 31, 16, 14), 'f': (6, 9, 8, 28, 8, 8, 8),
+    'g': (0, 15, 17, 17, 15, 1, 14), 'h': (16, 16, 22, 25, 17, 17, 17), 'i': (4, 0, 12, 4, 4, 4, 14),
+    'j': (2, 0, 6, 2, 2, 18, 12), 'k': (16, 16, 18, 20, 24, 20, 18), 'l': (12, 4, 4, 4, 4, 4, 14),
+    'm': (0, 0, 26, 21, 21, 17, 17), 'n': (0, 0, 22, 25, 17, 17, 17), 'o': (0, 0, 14, 17, 17, 17, 14),
+    'p': (0, 0, 30, 17, 30, 16, 16), 'q': (0, 0, 13, 19, 15, 1, 1), 'r': (0, 0, 22, 25, 16, 16, 16),
+    's': (0, 0, 14, 16, 14, 1, 30), 't': (8, 8, 28, 8, 8, 9, 6), 'u': (0, 0, 17, 17, 17, 19, 13),
+    'v': (0, 0, 17, 17, 17, 10, 4), 'w': (0, 0, 17, 17, 21, 21, 10), 'x': (0, 0, 17, 10, 4, 10, 17),
+    'y': (0, 0, 17, 17, 15, 1, 14), 'z': (0, 0, 31, 2, 4, 8, 31),
+}
+
+
+def text_width(text, scale=1):
+    return len(text) * 6 * scale - scale
+
+
+def text_pixel(text, left, top, x, y, scale=1):
+    """Whether (x, y) is a pixel of the text drawn with its top-left corner at (left, top)."""
+    cx, cy = (x - left) // scale, (y - top) // scale
+    if x < left or y < top or cy >= 7 or cx < 0:
+        return False
+    index, column = divmod(cx, 6)
+    if index >= len(text) or column == 5:
+        return False
+    return bool(GLYPHS.get(text[index], GLYPHS['?'])[cy] & (16 >> column))
+
+
+def blend(a, b, t):
+    return tuple(int(round(p + (q - p) * t)) for p, q in zip(a, b))
+
+
+PAGE_FACE = (0x61, 0x70, 0x94)
+PAGE_LINE = (0x7B, 0x9A, 0xCE)
+
+
+def page_empty(x, y):
+    """The 217 x 130 picture of the placeholder page: the program's vault door in a pale ring, and
+    under it the hint to choose an item of the tree."""
+    cx, cy = x + 0.5, y + 0.5
+    d = math.hypot(cx - 108.5, cy - 48)
+    if d <= 34:
+        if (near_segment(cx, cy, 92, 32, 125, 32, 3.2) or near_segment(cx, cy, 125, 32, 92, 64, 3.2)
+                or near_segment(cx, cy, 92, 64, 125, 64, 3.2)):
+            return (255, 255, 255)
+        return (20, 70, 160) if d > 30 else (40, 110, 210)
+    if d <= 44:
+        return blend((214, 226, 245), (255, 255, 255), (d - 34) / 10.0)
+    line = "Choose an item on the left"
+    if text_pixel(line, (217 - text_width(line)) // 2, 106, x, y):
+        return (55, 55, 55)
+    return (255, 255, 255)
+
+
+def header_band(width, height, title, title_left, label=None):
+    """A page header: a band shading from pale blue at its top to a deeper blue at its bottom, a
+    line under it, the page's title in dark grey and, at its left, a label on the buttons' colour.
+    Every column right of the title's end is alike, so that the band can be tiled."""
+    def pixel(x, y):
+        if y == height - 1:
+            return PAGE_LINE
+        if label is not None and x < 106:
+            if text_pixel(label, 8, (height - 8) // 2, x, y):
+                return (255, 255, 255)
+            return blend(PAGE_FACE, (0x7A, 0x88, 0xA8), y / float(height))
+        if text_pixel(title, title_left, (height - 8) // 2, x, y):
+            return (0x37, 0x37, 0x37)
+        return blend((0xF7, 0xF9, 0xFF), (0xD2, 0xDC, 0xEE), y / float(height - 1))
+    return pixel
+
+
+def jump_button(width, height, label):
+    """The face of a button that leads to another page: the label and an arrow in white on the
+    buttons' colour, with rounded corners that show the band behind."""
+    def pixel(x, y):
+        corner = (x in (0, width - 1) and y in (0, height - 1))
+        if corner:
+            return blend((0xF7, 0xF9, 0xFF), (0xD2, 0xDC, 0xEE), y / 30.0)
+        left = (width - text_width(label + " >")) // 2
+        if text_pixel(label + " >", left, (height - 7) // 2, x, y):
+            return (255, 255, 255)
+        if x in (0, width - 1) or y in (0, height - 1):
+            return (0x4A, 0x58, 0x78)
+        return blend((0x78, 0x88, 0xAA), PAGE_FACE, y / float(height))
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -413,3 +520,7 @@ if __name__ == "__main__":
     bmp("RegistryTree.bmp", registry_width, 16, registry_pixel)
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
+    bmp("PageEmpty.bmp", 217, 130, page_empty)
+    bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
+    bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
+    bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))

@@ -1,0 +1,92 @@
+#include "ui/tests/wizardhost/WizardTestHost.h"
+
+#include "mfc/Rect.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/TestWait.h"
+#include "resources/ResourceIds.h"
+#include "ui/wizard/WizardPageTable.h"
+
+BEGIN_MESSAGE_MAP(CWizardTestHost, CWnd)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CWizardTestHost::CWizardTestHost() : m_nRefreshes(0), m_bClickLeft(FALSE)
+{
+    if (AfxGetApp() == nullptr)
+        m_pApp = std::make_unique<CWinApp>("Zelvo wizard tests");
+}
+
+CWizardTestHost::~CWizardTestHost()
+{
+    if (AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd == this)
+        AfxGetApp()->m_pMainWnd = nullptr;
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+BOOL CWizardTestHost::Create(int cxClient, int cyClient)
+{
+    CRect rect(0, 0, cxClient, cyClient);
+    const DWORD dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+    ::AdjustWindowRectEx(rect, dwStyle, FALSE, 0);
+    if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW)), "Zelvo Backup", dwStyle, 40,
+                  30, rect.Width(), rect.Height(), nullptr, nullptr))
+        return FALSE;
+    AfxGetApp()->m_pMainWnd = this;
+    CRect client;
+    GetClientRect(client);
+    if (!CreateWizardPages(m_pages, this, client))
+        return FALSE;
+    // Made after the container, so that it lies above it.
+    if (!m_strip.Create(AfxRegisterWndClass(0, nullptr, (HBRUSH)::GetStockObject(WHITE_BRUSH)), "", WS_CHILD,
+                        CRect(0, 0, 0, 0), this, 0))
+        return FALSE;
+    ShowFirstWizardPage(m_pages, &m_strip);
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    PumpPending();
+    return TRUE;
+}
+
+void CWizardTestHost::OnSize(UINT, int cx, int cy)
+{
+    if (m_pages.GetSafeHwnd() != nullptr)
+        m_pages.MoveWindow(0, 0, cx, cy);
+}
+
+void CWizardTestHost::ShowPage(UINT nTemplate)
+{
+    m_pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)nTemplate);
+    PumpPending();
+}
+
+BOOL CWizardTestHost::ClickNext()
+{
+    return ClickBarButton(IDC_PAGES_NEXT);
+}
+
+BOOL CWizardTestHost::ClickBack()
+{
+    return ClickBarButton(IDC_PAGES_PREVIOUS);
+}
+
+BOOL CWizardTestHost::ClickBarButton(UINT nID)
+{
+    CImageButton* pButton = m_pages.GetButton(nID);
+    if (pButton == nullptr || !pButton->IsWindowVisible() || !pButton->IsWindowEnabled())
+        return FALSE;
+    CRect rect;
+    pButton->GetClientRect(rect);
+    // Two clicks in a row on one spot would make a double click: they alternate between the
+    // button's thirds.
+    m_bClickLeft = !m_bClickLeft;
+    POINT pt = {m_bClickLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2};
+    return ClickAt(pButton->m_hWnd, pt);
+}
+
+void CWizardTestHost::RefreshSummary()
+{
+    ++m_nRefreshes;
+    if (m_strip.GetSafeHwnd() != nullptr)
+        m_strip.Invalidate();
+}

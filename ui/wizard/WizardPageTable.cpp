@@ -1,0 +1,73 @@
+#include "ui/wizard/WizardPageTable.h"
+
+#include "foundation/RunLog.h"
+#include "resources/ResourceIds.h"
+#include "ui/wizard/Page_Empty.h"
+#include "ui/wizard/WizardPages.h"
+
+namespace {
+
+template <class T>
+CGPageDlg* MakePageOf()
+{
+    return new T;
+}
+
+const int kSummaryHeight = 50;
+
+}  // namespace
+
+const WizardPageEntry kWizardPages[] = {
+    {IDD_PAGE_HOME, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_RESTORE_ITEMS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_RESTORE_FOLDERS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_RESTORE_PROGRESS, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_BACKUP_APPS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_RESTORE_APPS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_EASY_SETTINGS, GPAGE_SHOWBAR, nullptr},
+};
+
+const int kWizardPageCount = (int)(sizeof(kWizardPages) / sizeof(kWizardPages[0]));
+
+CGPageDlg* MakeWizardPage(const WizardPageEntry& entry)
+{
+    return entry.pfnMake != nullptr ? entry.pfnMake() : new CPage_Empty;
+}
+
+BOOL CreateWizardPages(CGPropertiesPages& pages, CWnd* pParent, const RECT& rect)
+{
+    // The bar's buttons take their colours when the container makes them.
+    pages.SetBtnColors(kPageButtonFace, kPageButtonHot);
+    if (!pages.Create(pParent, rect, kPagesId, kPagesStyle)) {
+        LogPrintf("Failed To Create GProperities");
+        return FALSE;
+    }
+    CString strNext, strBack;
+    strNext.LoadString(IDS_WIZARD_NEXT);
+    strBack.LoadString(IDS_WIZARD_BACK);
+    pages.SetTextNext(strNext);
+    pages.SetTextPrevious(strBack);
+    pages.SetControlColorBg(kNestedBackground);
+    pages.SetControlVisible(FALSE);
+    for (int i = 0; i < kWizardPageCount; ++i)
+        pages.InsertPage(kWizardPages[i].nTemplate, MakeWizardPage(kWizardPages[i]), kWizardPages[i].nBarFlag);
+    return TRUE;
+}
+
+void ShowFirstWizardPage(CGPropertiesPages& pages, CWnd* pSummary)
+{
+    if (pSummary != nullptr) {
+        pages.SetExtraWnd(pSummary);
+        pages.SetExtraHeight(kSummaryHeight);
+        pages.EnableExtraHeight(TRUE);
+    }
+    pages.SetPage(0);
+    pages.ReCalcLayout();
+}
