@@ -466,15 +466,16 @@ def page_empty(x, y):
     return (255, 255, 255)
 
 
-def header_band(width, height, title, title_left, label=None):
+def header_band(width, height, title, title_left, label=None, label_span=(0, 106)):
     """A page header: a band shading from pale blue at its top to a deeper blue at its bottom, a
-    line under it, the page's title in dark grey and, at its left, a label on the buttons' colour.
-    Every column right of the title's end is alike, so that the band can be tiled."""
+    line under it, the page's title in dark grey and a label on the buttons' colour over the
+    columns of label_span (where the page's own button would stand among the buttons to the other
+    pages). Every column right of the title's end is alike, so that the band can be tiled."""
     def pixel(x, y):
         if y == height - 1:
             return PAGE_LINE
-        if label is not None and x < 106:
-            if text_pixel(label, 8, (height - 8) // 2, x, y):
+        if label is not None and label_span[0] <= x < label_span[1]:
+            if text_pixel(label, label_span[0] + 8, (height - 8) // 2, x, y):
                 return (255, 255, 255)
             return blend(PAGE_FACE, (0x7A, 0x88, 0xA8), y / float(height))
         if text_pixel(title, title_left, (height - 8) // 2, x, y):
@@ -524,3 +525,6 @@ if __name__ == "__main__":
     bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
     bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
+    bmp("FoldersHeader.bmp", 600, 31, header_band(600, 31, "Choose files and folders", 330, "My Files", (106, 202)))
+    bmp("AppsHeader.bmp", 600, 31, header_band(600, 31, "Choose programs to back up", 330, "Programs", (202, 316)))
+    bmp("ToData.bmp", 78, 17, jump_button(78, 17, "Data"))
