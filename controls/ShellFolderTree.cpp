@@ -6,7 +6,6 @@
 #include "controls/ShellSelectionList.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/Menu.h"
-#include "mfc/SystemActions.h"
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
 
@@ -429,17 +428,8 @@ void CShellFolderTree::OnRButtonDown(UINT nFlags, POINT point)
 
 void CShellFolderTree::OnProperties()
 {
-    LPCITEMIDLIST pidl = GetCaretPidl();
-    if (GetSelectedPath().IsEmpty())
-        return;
-    SHELLEXECUTEINFOA info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_INVOKEIDLIST;
-    info.hwnd = m_hWnd;
-    info.lpVerb = "properties";
-    info.lpIDList = const_cast<LPITEMIDLIST>(pidl);
-    info.nShow = SW_SHOWNORMAL;
-    CSystemActions::Current().ShellExecuteEx(info);
+    if (!GetSelectedPath().IsEmpty())
+        ShowShellProperties(m_hWnd, GetCaretPidl());
 }
 
 void CShellFolderTree::OnExplore()

@@ -118,6 +118,18 @@ BOOL OpenInExplorer(LPCSTR pszPath)
     return TRUE;
 }
 
+void ShowShellProperties(HWND hOwner, LPCITEMIDLIST pidl)
+{
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_INVOKEIDLIST;
+    info.hwnd = hOwner;
+    info.lpVerb = "properties";
+    info.lpIDList = const_cast<LPITEMIDLIST>(pidl);
+    info.nShow = SW_SHOWNORMAL;
+    CSystemActions::Current().ShellExecuteEx(info);
+}
+
 void ExploreFolder(HWND hOwner, LPCSTR pszFolder, BOOL bFolderPane)
 {
     CString strParameters = CString(bFolderPane ? "/e," : "") + "\"" + pszFolder + "\"";
