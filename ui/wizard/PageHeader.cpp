@@ -7,8 +7,8 @@
 namespace {
 
 // The part of the picture repeated to the right: every column from here on is alike.
-const int kSliceLeft = 500;
-const int kSliceWidth = 100;
+const int kHeaderSliceStart = 500;
+const int kHeaderSliceExtent = 100;
 
 }  // namespace
 
@@ -38,6 +38,6 @@ void CPageHeader::Paint(CDC* pDC, const CRect& rcClient) const
     if (m_hBitmap == nullptr)
         return;
     DrawBitmap(m_hBitmap, pDC->m_hDC, 0, 0);
-    for (int x = kSliceLeft + kSliceWidth; x < rcClient.right; x += kSliceWidth)
-        DrawBitmapPart(m_hBitmap, pDC->m_hDC, x, 0, kSliceLeft, 0, kSliceWidth, kHeight);
+    for (int x = kHeaderSliceStart + kHeaderSliceExtent; x < rcClient.right; x += kHeaderSliceExtent)
+        DrawBitmapPart(m_hBitmap, pDC->m_hDC, x, 0, kHeaderSliceStart, 0, kHeaderSliceExtent, kHeight);
 }

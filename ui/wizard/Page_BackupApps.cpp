@@ -21,22 +21,22 @@
 
 namespace {
 
-const DWORD kListStyle = 0x5083044D;
+const DWORD kProgramListStyle = 0x5083044D;
 // Where the maker keeps the program definitions.
 const char kDefinitionsPage[] = "http://www.zelvo-soft.com/products/zbm/programs/default.html";
 // The pictures of the shared item images on the help and web page buttons.
-const int kHelpImage = 20;
-const int kWebImage = 28;
-const int kIntroductionPage = 0;
-const int kDetailsPage = 1;
+const int kAppsHelpImage = 20;
+const int kAppsWebImage = 28;
+const int kAppsIntroduction = 0;
+const int kAppsDetails = 1;
 
-struct ColumnSpec
+struct ProgramColumn
 {
     UINT nTitleID;
     int nWidth;
 };
 
-const ColumnSpec kColumns[] = {
+const ProgramColumn kProgramColumns[] = {
     {IDS_BACKUPAPPS_COLUMN_NAME, 240},
     {IDS_BACKUPAPPS_COLUMN_VERSION, 80},
     {IDS_BACKUPAPPS_COLUMN_CATEGORY, 110},
@@ -79,7 +79,7 @@ BOOL CPage_BackupApps::OnInitDialog()
     EnableEraseBackground(FALSE);
     HIMAGELIST hImages = GetCurrentJob().GetItemImages().GetSafeHandle();
     const std::pair<CImageButton*, std::pair<UINT, int>> buttons[] = {
-        {&m_help, {IDC_BACKUPAPPS_HELP, kHelpImage}}, {&m_webPage, {IDC_BACKUPAPPS_WEB, kWebImage}}};
+        {&m_help, {IDC_BACKUPAPPS_HELP, kAppsHelpImage}}, {&m_webPage, {IDC_BACKUPAPPS_WEB, kAppsWebImage}}};
     for (const auto& button : buttons) {
         CImageButton& imageButton = *button.first;
         if (!imageButton.SubclassDlgItem(button.second.first, this))
@@ -100,7 +100,7 @@ BOOL CPage_BackupApps::OnInitDialog()
         m_pDetails = new CPage_AppDetails;
         if (m_pages.InsertPage(IDD_PAGE_APP_DETAILS, m_pDetails, GPAGE_HIDEBAR) < 0)
             m_pDetails = nullptr;
-        m_pages.SetPage(kIntroductionPage);
+        m_pages.SetPage(kAppsIntroduction);
     }
     AddAnchor(IDC_BACKUPAPPS_LIST_PLACE, CSize(0, 0), CSize(100, 100));
     AddAnchor(IDC_BACKUPAPPS_PAGES_PLACE, CSize(100, 0), CSize(100, 100));
@@ -136,7 +136,7 @@ void CPage_BackupApps::OnSetActive()
         pItem->ReadMainZpcVersion(nVersion, m_strDefinitionsVersion);
     }
     UpdateData(FALSE);
-    m_pages.SetPage(kIntroductionPage);
+    m_pages.SetPage(kAppsIntroduction);
     job.SetSelectionWord(CCurrentJob::wordAppsLoaded, TRUE);
 }
 
@@ -160,14 +160,14 @@ BOOL CPage_BackupApps::CreateList()
     GetDlgItem(IDC_BACKUPAPPS_LIST_PLACE)->GetWindowRect(rect);
     ScreenToClient(rect);
     m_pList = std::make_unique<CCheckListCtrl>();
-    if (!m_pList->Create(this, rect, kListStyle, IDC_BACKUPAPPS_LIST))
+    if (!m_pList->Create(this, rect, kProgramListStyle, IDC_BACKUPAPPS_LIST))
         return FALSE;
     m_pList->SetStateImages(1);
     SHFILEINFOA info = {};
     HIMAGELIST hIcons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
     if (hIcons != nullptr)
         m_pList->SetImageList(hIcons, LVSIL_SMALL);
-    for (const ColumnSpec& column : kColumns) {
+    for (const ProgramColumn& column : kProgramColumns) {
         CString strTitle;
         strTitle.LoadString(column.nTitleID);
         m_pList->InsertColumn(strTitle, column.nWidth);
@@ -219,7 +219,7 @@ void CPage_BackupApps::OnHideClicked()
     if (pItem != nullptr && m_pRows != nullptr) {
         if (m_pDetails != nullptr)
             m_pDetails->SetProgram(nullptr);
-        m_pages.SetPage(kIntroductionPage);
+        m_pages.SetPage(kAppsIntroduction);
         pItem->FillProgramList(m_pRows.get(), !m_bHide);
     }
 }
@@ -235,7 +235,7 @@ void CPage_BackupApps::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     if (pProgram == nullptr)
         return;
     m_pDetails->SetProgram(pProgram);
-    m_pages.SetPage(kDetailsPage);
+    m_pages.SetPage(kAppsDetails);
 }
 
 void CPage_BackupApps::OnSize(UINT nType, int cx, int cy)

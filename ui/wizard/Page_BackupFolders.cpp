@@ -24,14 +24,14 @@
 
 namespace {
 
-const DWORD kTreeStyle = 0x50800027;
-const DWORD kListStyle = 0x5083040D;
+const DWORD kFolderTreeStyle = 0x50800027;
+const DWORD kFileListStyle = 0x5083040D;
 const UINT kIncludeLast = ID_MYFILES_INCLUDE_FIRST + MYFILES_MENU_FOLDERS_MAX - 1;
 const UINT kExcludeLast = ID_MYFILES_EXCLUDE_FIRST + MYFILES_MENU_FOLDERS_MAX - 1;
 // The places of menu 354's first sub-menu that depend on the row.
 const UINT kOpenFilePosition = 3;
 
-CRect ControlRect(CWnd* pPage, UINT nID)
+CRect FolderPagePlace(CWnd* pPage, UINT nID)
 {
     CRect rect;
     if (CWnd* pControl = pPage->GetDlgItem(nID)) {
@@ -143,7 +143,7 @@ void CPage_BackupFolders::BuildTreeAndList()
 BOOL CPage_BackupFolders::CreateTree()
 {
     m_pTree = std::make_unique<CShellFolderTree>();
-    if (!m_pTree->Create(kTreeStyle, ControlRect(this, IDC_MYFILES_TREE_PLACE), this, IDC_MYFILES_TREE) ||
+    if (!m_pTree->Create(kFolderTreeStyle, FolderPagePlace(this, IDC_MYFILES_TREE_PLACE), this, IDC_MYFILES_TREE) ||
         !m_pTree->Intilize())
         return FALSE;
     m_pTree->SetSystemImageList();
@@ -157,7 +157,7 @@ BOOL CPage_BackupFolders::CreateTree()
 BOOL CPage_BackupFolders::CreateList()
 {
     m_pList = std::make_unique<CShellFileList2>();
-    if (!m_pList->Create(this, ControlRect(this, IDC_MYFILES_LIST_PLACE), kListStyle, IDC_MYFILES_LIST))
+    if (!m_pList->Create(this, FolderPagePlace(this, IDC_MYFILES_LIST_PLACE), kFileListStyle, IDC_MYFILES_LIST))
         return FALSE;
     m_pList->SetStateImages(1);
     m_pList->SetOwnerTree(m_pTree.get());
@@ -305,7 +305,7 @@ LRESULT CPage_BackupFolders::OnRowRightClick(WPARAM, LPARAM lParam)
         pPopup->EnableMenuItem(kOpenFilePosition, MF_BYPOSITION | MF_GRAYED);
     if (GetCurrentJob().m_mapWildCardFolders.GetCount() > 0) {
         int nFilled = 0;
-        for (int nPosition = 0; nPosition < pPopup->GetMenuItemCount() && nFilled < 2; ++nPosition) {
+        for (int nPosition = 0; nPosition < (int)pPopup->GetMenuItemCount() && nFilled < 2; ++nPosition) {
             HMENU hSubMenu = ::GetSubMenu(pPopup->m_hMenu, nPosition);
             if (hSubMenu == nullptr)
                 continue;
