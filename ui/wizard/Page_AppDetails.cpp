@@ -4,6 +4,7 @@
 #include "engine/DataApplicationObject.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/LinksDlg.h"
+#include "ui/wizard/WizardPages.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ BOOL CPage_AppDetails::OnInitDialog()
     CPage_AppPane::OnInitDialog();
     m_author.SubclassDlgItem(IDC_APPDETAILS_AUTHOR, this);
     m_status.SubclassDlgItem(IDC_APPDETAILS_STATUS, this);
+    m_status.SetBkColor(kPageBackground);
     for (UINT nID : {IDC_APPDETAILS_NAME, IDC_APPDETAILS_VERSION, IDC_APPDETAILS_AUTHOR, IDC_APPDETAILS_STATUS})
         AddAnchor(nID, CSize(0, 0), CSize(100, 0));
     AddAnchor(IDC_APPDETAILS_NOTE, CSize(0, 0), CSize(100, 100));
