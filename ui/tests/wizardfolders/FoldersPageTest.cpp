@@ -335,3 +335,28 @@ TEST_F(FoldersPageTest, ASwitchPostedFromAPageIsDroppedOnceTheRoadWentOn)
     PumpPending();
     EXPECT_EQ((UINT)IDD_PAGE_BACKUP_FOLDERS, m_host.Current());
 }
+
+TEST_F(FoldersPageTest, NextAndBackOfBothPagesFollowTheLayout)
+{
+    int& nLayout = GetGlobals().m_settings.m_nLayout;
+    const int nOldLayout = nLayout;
+    struct Road
+    {
+        int nLayout;
+        UINT nNext;
+        UINT nBack;
+    };
+    for (const Road& road : {Road{0, IDD_PAGE_BACKUP_SETTINGS, IDD_PAGE_MEDIA_TYPE},
+                             Road{1, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS}}) {
+        nLayout = road.nLayout;
+        for (UINT nPage : {IDD_PAGE_BACKUP_FOLDERS, IDD_PAGE_BACKUP_APPS}) {
+            m_host.ShowPage(nPage);
+            EXPECT_TRUE(m_host.ClickNext());
+            EXPECT_EQ(road.nNext, m_host.Current()) << nPage << " layout " << road.nLayout;
+            m_host.ShowPage(nPage);
+            EXPECT_TRUE(m_host.ClickBack());
+            EXPECT_EQ(road.nBack, m_host.Current()) << nPage << " layout " << road.nLayout;
+        }
+    }
+    nLayout = nOldLayout;
+}
