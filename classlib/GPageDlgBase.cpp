@@ -153,9 +153,11 @@ void CGPageDlgBase::OnLButtonUp(UINT, CPoint)
     ::ReleaseCapture();
 }
 
-void CGPageDlgBase::OnSize(UINT, int, int)
+void CGPageDlgBase::OnSize(UINT nType, int, int)
 {
     Default();
+    if (nType != SIZE_MINIMIZED)
+        ArrangeLayout();
     if (m_hBitmap != nullptr && m_nPlacement != BITMAP_TILE)
         Invalidate();
 }

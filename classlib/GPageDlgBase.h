@@ -1,13 +1,15 @@
 // CGPageDlgBase: the dialog base under every wizard page. It paints the page's background (a
 // colour, or a bitmap tiled or in one corner), gives static controls and buttons that background,
-// and can let the user drag the page around by its background.
+// can let the user drag the page around by its background, and keeps the controls anchored in
+// OnInitDialog (CResizableLayout::AddAnchor) in place when the page is resized.
 #pragma once
 
 #include "mfc/Brush.h"
 #include "mfc/Dialog.h"
 #include "mfc/Rect.h"
+#include "platform/ResizableLayout.h"
 
-class CGPageDlgBase : public CDialog
+class CGPageDlgBase : public CDialog, public CResizableLayout
 {
     DECLARE_DYNAMIC(CGPageDlgBase)
 public:
@@ -24,7 +26,7 @@ public:
     // FALSE: the page leaves its background unpainted (its children cover it).
     void EnableEraseBackground(BOOL bEnable) { m_bEraseBackground = bEnable; }
     // The window resized with the page: the page itself.
-    CWnd* GetResizableWnd() { return this; }
+    CWnd* GetResizableWnd() override { return this; }
     void SetMovable(BOOL bMovable) { m_bMovable = bMovable; }
     CRect GetPageClientRect() const;
 

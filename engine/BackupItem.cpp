@@ -1,7 +1,7 @@
 #include "engine/BackupItem.h"
 
 #include "engine/CatalogFiles.h"
-#include "engine/FileErrorDlg.h"
+#include "engine/FileErrorPrompt.h"
 #include "engine/ItemErrors.h"
 #include "engine/ItemJobHost.h"
 #include "engine/OwnedArrayStream.h"

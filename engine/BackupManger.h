@@ -172,6 +172,8 @@ public:
 
     // ---- Totals ----
     LONGLONG GetTotalBytes() const { return m_nTotalBytes; }
+    // The files PrepareJob gathered.
+    int GetPreparedFileCount() const { return m_nTotalFiles; }
     LONGLONG GetDoneBytes() const { return m_nRestoreTotal; }
     int GetRestoreWord() const { return m_nTotalFiles; }
     int GetRestoreCodeCount() const { return (int)m_restoreCodes.GetSize(); }

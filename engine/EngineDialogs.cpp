@@ -1,5 +1,6 @@
 #include "engine/EngineDialogs.h"
 
+#include "engine/ItemErrors.h"
 #include "foundation/RunLog.h"
 #include "mfc/PromptLayer.h"
 
@@ -49,6 +50,31 @@ int CEngineDialogs::ShowFolderSelection(LPCSTR pszFileName, CString& strChosenFo
                                                                                                       : IDCANCEL;
 }
 
+int CEngineDialogs::ShowNewLocation(LPCSTR pszText, LPCSTR, LPCSTR, CString& strChosenFolder)
+{
+    strChosenFolder.Empty();
+    return CPromptLayer::BrowseForFolder(nullptr, pszText, BIF_RETURNONLYFSDIRS, strChosenFolder) ? IDOK : IDCANCEL;
+}
+
+int CEngineDialogs::ShowInsertMedium(LPCSTR pszText, LPCSTR)
+{
+    return CPromptLayer::MessageBox(pszText, nullptr, MB_OKCANCEL | MB_ICONQUESTION) == IDOK ? IDOK : IDCANCEL;
+}
+
+int CEngineDialogs::ShowFileError(LPCSTR pszShortText, LPCSTR pszLongText, LPCSTR pszPath)
+{
+    CString strText;
+    strText.Format("%s\n%s\n\n%s", pszShortText, pszLongText, pszPath);
+    switch (CPromptLayer::MessageBox(strText, nullptr, MB_ABORTRETRYIGNORE | MB_ICONWARNING | MB_DEFBUTTON2)) {
+    case IDRETRY:
+        return fileRetry;
+    case IDIGNORE:
+        return fileSkip;
+    default:
+        return IDCANCEL;
+    }
+}
+
 int CEngineDialogs::AskPassword(LPCSTR pszText, CString& strPassword)
 {
     strPassword.Empty();
@@ -75,4 +101,29 @@ int CEngineDialogs::AskFolderSelection(LPCSTR pszFileName, CString& strChosenFol
         return GetEngineDialogs().ShowFolderSelection(pszFileName, strChosenFolder);
     }, &strChosenFolder);
     return Answered(nAnswer, strChosenFolder);
+}
+
+int CEngineDialogs::AskNewLocation(LPCSTR pszText, LPCSTR pszLocation, LPCSTR pszDrive, CString& strChosenFolder)
+{
+    strChosenFolder.Empty();
+    int nAnswer = CPromptLayer::Ask("NewLocation", pszText, IDCANCEL, [&] {
+        return GetEngineDialogs().ShowNewLocation(pszText, pszLocation, pszDrive, strChosenFolder);
+    }, &strChosenFolder);
+    return Answered(nAnswer, strChosenFolder);
+}
+
+int CEngineDialogs::AskInsertMedium(LPCSTR pszText, LPCSTR pszDrivePath)
+{
+    int nAnswer = CPromptLayer::Ask("InsertMedia", pszText, IDCANCEL,
+                                    [&] { return GetEngineDialogs().ShowInsertMedium(pszText, pszDrivePath); });
+    return nAnswer == IDOK ? IDOK : IDCANCEL;
+}
+
+int CEngineDialogs::AskFileError(LPCSTR pszShortText, LPCSTR pszLongText, LPCSTR pszPath)
+{
+    CString strQuestion = CString(pszLongText) + "\n" + pszPath;
+    int nAnswer = CPromptLayer::Ask("FileError", strQuestion, fileSkip, [&] {
+        return GetEngineDialogs().ShowFileError(pszShortText, pszLongText, pszPath);
+    });
+    return nAnswer == fileRetry || nAnswer == fileSkip ? nAnswer : IDCANCEL;
 }

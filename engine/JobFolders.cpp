@@ -10,6 +10,7 @@
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "mfc/Exception.h"
+#include "resources/ResourceIds.h"
 
 #include <shlobj.h>
 
@@ -66,6 +67,12 @@ void ListJobNames(CStringArray& names)
 {
     names.RemoveAll();
     ListFolderEntries(names, GetAppDataProductFolder(nullptr), "*", FALSE);
+    // The easy backup keeps a job folder of its own that no list offers.
+    CString strHidden = LoadText(IDS_JOBLIST_HIDDEN_ENTRY);
+    for (INT_PTR i = names.GetSize() - 1; i >= 0; i--) {
+        if (names[i].CompareNoCase(strHidden) == 0)
+            names.RemoveAt(i);
+    }
 }
 
 BOOL JobFolderExists(LPCSTR pszName)

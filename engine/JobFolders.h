@@ -17,7 +17,8 @@ CString GetProjectFolderPath(const CProjectData& project, LPCSTR pszFileName);
 CString GetProjectFolderPath(LPCSTR pszFileName);
 // Creates the data folder with its parents; at start-up.
 void CreateDataFolder();
-// The job folders of the data folder, in the order the system lists them; files are not jobs.
+// The job folders of the data folder, in the order the system lists them, without the easy
+// backup's (string IDS_JOBLIST_HIDDEN_ENTRY); files are not jobs.
 void ListJobNames(CStringArray& names);
 // TRUE when a job of that name has a folder.
 BOOL JobFolderExists(LPCSTR pszName);

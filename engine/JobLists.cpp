@@ -20,23 +20,6 @@ int InsertRow(HWND hList, int nRow, LPCSTR pszText)
     return (int)::SendMessageA(hList, LVM_INSERTITEMA, 0, (LPARAM)&item);
 }
 
-void SetCell(HWND hList, int nRow, int nColumn, LPCSTR pszText)
-{
-    LVITEMA item = {};
-    item.iSubItem = nColumn;
-    item.pszText = const_cast<LPSTR>(pszText);
-    ::SendMessageA(hList, LVM_SETITEMTEXTA, (WPARAM)nRow, (LPARAM)&item);
-}
-
-void SetRowData(HWND hList, int nRow, LPARAM nData)
-{
-    LVITEMA item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = nRow;
-    item.lParam = nData;
-    ::SendMessageA(hList, LVM_SETITEMA, 0, (LPARAM)&item);
-}
-
 void SelectRow(HWND hList, int nRow)
 {
     LVITEMA item = {};
@@ -65,11 +48,6 @@ void FillProjectListControl(HWND hList)
 {
     CStringArray names;
     ListJobNames(names);
-    CString strHidden = LoadText(IDS_JOBLIST_HIDDEN_ENTRY);
-    for (INT_PTR i = names.GetSize() - 1; i >= 0; i--) {
-        if (names[i].CompareNoCase(strHidden) == 0)
-            names.RemoveAt(i);
-    }
     ::SendMessageA(hList, LVM_DELETEALLITEMS, 0, 0);
     InsertRow(hList, 0, LoadText(IDS_JOBLIST_NEW_JOB));
     int nSelect = 0;
@@ -90,27 +68,28 @@ void FillJobNameList(HWND hList)
         InsertRow(hList, i, names[i]);
 }
 
-void FillJobManagerList(HWND hList, COwnedObArray& projects)
+void ListJobBackups(COwnedObArray& projects, std::vector<CJobBackupRow>& rows)
 {
     CStringArray names;
     ListJobNames(names);
-    ::SendMessageA(hList, LVM_DELETEALLITEMS, 0, 0);
-    int nRow = 0;
+    rows.clear();
     for (int i = 0; i < names.GetSize(); i++) {
         CProjectData* pProject = LoadJob(names[i]);
         if (pProject == nullptr)
             continue;
-        CString strBackup = pProject->m_strBackupPath;
+        CJobBackupRow row;
+        row.strName = names[i];
+        row.strPath = pProject->m_strBackupPath;
         if (pProject->m_nStorage == CProjectData::storageVolumeSet)
-            strBackup = RemoveExtension(strBackup);
-        nRow = InsertRow(hList, nRow, names[i]) + 1;
-        SetCell(hList, nRow - 1, 1, strBackup);
-        if (PathExists(strBackup)) {
-            SetCell(hList, nRow - 1, 2, LoadText(IDS_JOBLIST_BACKUP_FOUND));
-            SetRowData(hList, nRow - 1, (LPARAM)projects.Add(pProject));
+            row.strPath = RemoveExtension(row.strPath);
+        if (PathExists(row.strPath)) {
+            row.strStatus = LoadText(IDS_JOBLIST_BACKUP_FOUND);
+            row.nProject = (int)projects.Add(pProject) + 1;
         } else {
-            SetCell(hList, nRow - 1, 2, LoadText(IDS_JOBLIST_BACKUP_MISSING));
+            row.strStatus = LoadText(IDS_JOBLIST_BACKUP_MISSING);
+            row.nProject = 0;
             delete pProject;
         }
+        rows.push_back(row);
     }
 }

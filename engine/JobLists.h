@@ -3,6 +3,9 @@
 #pragma once
 
 #include "mfc/Afx.h"
+#include "mfc/String.h"
+
+#include <vector>
 
 class COwnedObArray;
 
@@ -10,6 +13,14 @@ class COwnedObArray;
 void FillProjectListControl(HWND hList);
 // One row per job.
 void FillJobNameList(HWND hList);
-// One row per job that loads: name, backup path, and whether the backup exists. The jobs whose
-// backup exists are appended to projects (which owns them); their index is the row's data.
-void FillJobManagerList(HWND hList, COwnedObArray& projects);
+// A saved job and its backup, as the test dialog lists them.
+struct CJobBackupRow
+{
+    CString strName;
+    CString strStatus;   // whether the backup exists
+    CString strPath;     // the backup file, or a set's folder
+    int nProject;        // 1-based index of the job in the projects; 0 when its backup is missing
+};
+// One row per job that loads. The jobs whose backup exists are appended to projects (which owns
+// them).
+void ListJobBackups(COwnedObArray& projects, std::vector<CJobBackupRow>& rows);

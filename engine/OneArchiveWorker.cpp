@@ -5,6 +5,7 @@
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/DiscCopy.h"
+#include "engine/EngineDialogs.h"
 #include "engine/DiskSpace.h"
 #include "engine/PartPlan.h"
 #include "engine/PathChecks.h"
@@ -14,7 +15,6 @@
 #include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
-#include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 #include "zip/ZipRangeFile.h"
@@ -164,15 +164,7 @@ BOOL COneArchiveWorker::AskForMedium()
     CString strFormat, strText;
     strFormat.LoadString(IDS_INSERT_MEDIUM);
     strText.Format(strFormat, m_nMedium);
-    int nAnswer;
-    if (Project().m_nMediaKind == CProjectData::mediaDisc) {
-        nAnswer = CPromptLayer::Ask("InsertMedia", strText, IDCANCEL, [&strText] {
-            return CPromptLayer::MessageBox(strText, nullptr, MB_OKCANCEL | MB_ICONQUESTION);
-        });
-    } else {
-        nAnswer = CPromptLayer::MessageBox(strText, nullptr, MB_OKCANCEL | MB_ICONQUESTION);
-    }
-    return nAnswer == IDOK;
+    return CEngineDialogs::AskInsertMedium(strText, Project().GetDestinationFolder()) == IDOK;
 }
 
 BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)

@@ -68,6 +68,9 @@ public:
     // Checked names only (the user is told why not); both rebuild the backup path.
     BOOL SetBackupName(LPCSTR pszName);
     BOOL Rename(LPCSTR pszName);
+    // Trims the name and tells the user why it cannot name a job (empty, or characters no file
+    // name holds); FALSE then.
+    static BOOL CheckNewName(CString& strName);
     CString GetBackupModeText() const;
     CString GetDestinationKindText() const;
     // m_tCreated now, m_strDate "%m/%d/%Y" and m_strTime "%I:%M %p" of it.
@@ -82,6 +85,10 @@ public:
     // machine into excluded folders (whole, or files of a pattern) and excluded files.
     void BuildBuiltInExclusions();
     void ResolveExclusions();
+    // Pattern nIndex as a path of this machine: macros expanded, "." and ".." folded, no trailing
+    // backslash, a path from the root on the Windows folder's drive. A folder this machine lacks
+    // keeps its macro. The process-wide macro table is only read.
+    CString GetExclusionPath(int nIndex) const;
     void ClearExcludedFolders();
 
     // Records the new backup in purge.dat and deletes older backups as the purge rule says.
@@ -260,7 +267,6 @@ private:
     void ReadSchema3Tail(CArchive& ar);
     void ReadStorageFields(CArchive& ar);
     void ReadOldLists(CArchive& ar);
-    BOOL CheckNewName(CString& strName) const;
     void MakeBackupPathUnique();
 
     static PFNNOW s_pfnNow;

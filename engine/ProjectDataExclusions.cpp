@@ -71,21 +71,25 @@ void CProjectData::BuildBuiltInExclusions()
     }
 }
 
+CString CProjectData::GetExclusionPath(int nIndex) const
+{
+    CString strPath = m_arrExcludePatterns[nIndex];
+    GetPathMacros().ReplaceMacros(strPath, FALSE, FALSE);
+    strPath = FoldDots(strPath);
+    if (strPath.GetLength() > 1 && strPath.Right(1) == "\\")
+        strPath = strPath.Left(strPath.GetLength() - 1);
+    if (strPath.Left(1) == "\\")
+        strPath = GetSpecialFolder(CSIDL_WINDOWS).Left(3) + strPath.Mid(1);
+    return strPath;
+}
+
 void CProjectData::ResolveExclusions()
 {
-    CString strWindows = GetSpecialFolder(CSIDL_WINDOWS);
-    CString strRoot = strWindows.Left(3);
     for (int i = 0; i < m_arrExcludePatterns.GetSize(); i++) {
-        CString strPath = m_arrExcludePatterns[i];
-        GetPathMacros().ReplaceMacros(strPath, FALSE, FALSE);
+        CString strPath = GetExclusionPath(i);
         // A folder this machine does not have leaves its macro: nothing to exclude.
         if (strPath.Find("$$P_") >= 0)
             continue;
-        strPath = FoldDots(strPath);
-        if (strPath.GetLength() > 1 && strPath.Right(1) == "\\")
-            strPath = strPath.Left(strPath.GetLength() - 1);
-        if (strPath.Left(1) == "\\")
-            strPath = strRoot + strPath.Mid(1);
         strPath.MakeUpper();
 
         if (IsExistingFolder(strPath)) {

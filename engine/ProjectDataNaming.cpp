@@ -209,7 +209,7 @@ void CProjectData::SetBackupFolder(LPCSTR pszFolder)
     BuildBackupFileName();
 }
 
-BOOL CProjectData::CheckNewName(CString& strName) const
+BOOL CProjectData::CheckNewName(CString& strName)
 {
     strName.Trim();
     if (strName.IsEmpty()) {

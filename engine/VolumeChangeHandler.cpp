@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/EngineDialogs.h"
 #include "engine/PathChecks.h"
 #include "engine/VolumePrompts.h"
 #include "mfc/PromptLayer.h"
@@ -69,11 +70,10 @@ bool CVolumeChangeHandler::AskForNextVolume(const CString& strPrompt)
     if (job.m_nMediaKind == CProjectData::mediaDisc && !job.m_bDiscIsFolder) {
         if (bVolumeSet && !BurnFinishedVolume())
             return false;
-        return CPromptLayer::Ask("InsertMedia", strPrompt, IDCANCEL, [&strPrompt] {
-                   return CPromptLayer::MessageBox(strPrompt, nullptr, MB_OKCANCEL | MB_ICONQUESTION);
-               }) == IDOK;
+        return CEngineDialogs::AskInsertMedium(strPrompt, job.GetDestinationFolder()) == IDOK;
     }
-    if (CPromptLayer::MessageBox(strPrompt, nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    CString strDrive = m_szExternalFile.IsEmpty() ? job.GetDestinationFolder() : m_szExternalFile;
+    if (CEngineDialogs::AskInsertMedium(strPrompt, strDrive) != IDOK)
         return false;
     if (job.m_nMediaKind == CProjectData::mediaRemovable && bVolumeSet)
         m_engine.GetCatalog().NewVolume();

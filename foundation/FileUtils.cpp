@@ -124,3 +124,12 @@ BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText)
     DWORD nWritten = 0;
     return nLength == 0 || (::WriteFile(file.Get(), pszText, nLength, &nWritten, nullptr) && nWritten == nLength);
 }
+
+char FirstDriveLetter(DWORD dwUnitMask)
+{
+    for (int i = 0; i < 26; ++i) {
+        if (dwUnitMask & (1u << i))
+            return (char)('A' + i);
+    }
+    return '\0';
+}

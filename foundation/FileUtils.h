@@ -25,3 +25,6 @@ CString UniqueFileName(LPCSTR pszPath);
 CString NextPartName(LPCSTR pszPath);
 // Creates or replaces the file with the text; FALSE when it cannot be created or written.
 BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText);
+// The drive letter of the lowest bit set in a drive mask (bit 0 'A', bit 1 'B', ...); '\0' for
+// an empty mask.
+char FirstDriveLetter(DWORD dwUnitMask);

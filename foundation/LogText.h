@@ -24,6 +24,8 @@ public:
     BOOL AddException(CException* pException);
 
     const CString& GetText() const { return m_strText; }
+    // Replaces every occurrence of the old text by the new one; how many there were.
+    int Replace(LPCSTR pszOld, LPCSTR pszNew) { return m_strText.Replace(pszOld, pszNew); }
 
     const CString m_strSeparator;     // 61 "-"
     const CString m_strErrorBanner;   // "-----...Error-----..."

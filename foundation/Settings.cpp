@@ -115,6 +115,15 @@ CSettings::CSettings(LPCSTR pszProductKey)
     ResetToDefaults();
 }
 
+int CSettings::GetDefault(int CSettings::*pNumber)
+{
+    for (const Value& value : s_values) {
+        if (value.pNumber == pNumber)
+            return value.nDefault;
+    }
+    return 0;
+}
+
 void CSettings::ResetToDefaults()
 {
     for (const Value& value : s_values) {

@@ -28,6 +28,8 @@ public:
     void CheckWindowPos();
     // The ".zbm" association under the given classes root.
     void RegisterFileType(HKEY hClassesRoot = HKEY_CLASSES_ROOT);
+    // The default of a number value of the Main key (0 for a member that is none).
+    static int GetDefault(int CSettings::*pNumber);
 
     int m_nPositionX1;
     int m_nPositionY1;

@@ -5,12 +5,12 @@
 #include "controls/ShellFolderRecord.h"
 #include "engine/CatalogFiles.h"
 #include "engine/DiskSpace.h"
+#include "engine/EngineDialogs.h"
 #include "engine/ItemErrors.h"
 #include "engine/ItemJobHost.h"
 #include "engine/PathChecks.h"
 #include "foundation/Globals.h"
 #include "items/AttachedTree.h"
-#include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 
 #include <mbstring.h>
@@ -185,10 +185,7 @@ int CMyFilesItem::GetRestoreFolder(LPCSTR pszStoredPath, CString& strFolder)
     }
     CString strText, strChosen;
     AfxFormatString2(strText, IDS_NEW_LOCATION, pszStoredPath, strRoot);
-    int nAnswer = CPromptLayer::Ask("NewLocation", strText, IDCANCEL, [&strText, &strChosen] {
-        return CPromptLayer::BrowseForFolder(nullptr, strText, BIF_RETURNONLYFSDIRS, strChosen) ? IDOK : IDCANCEL;
-    }, &strChosen);
-    if (nAnswer != IDOK || strChosen.IsEmpty())
+    if (CEngineDialogs::AskNewLocation(strText, strStoredFolder, strRoot, strChosen) != IDOK)
         return itemCancel;
     m_rootMapping.SetAt(strRoot, strChosen);
     strFolder = joinRoot(strChosen);

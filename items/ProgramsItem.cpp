@@ -421,23 +421,33 @@ BOOL CProgramsItem::ReadRestoredPrograms(COwnedObArray& programs)
                        "The record of restored programs " + strPath + " is not read");
 }
 
+BOOL CProgramsItem::WriteRestoredPrograms(const COwnedObArray& programs)
+{
+    CString strPath = GetCurrentJob().GetRestoreInfoFile();
+    return SaveDataFile(strPath, "Failed to create or open Previous installed program file", [&programs](CArchive& ar) {
+        CObArray all;
+        for (INT_PTR i = 0; i < programs.GetSize(); ++i)
+            all.Add(programs[i]);
+        all.Serialize(ar);
+    });
+}
+
 BOOL CProgramsItem::RecordRestoredProgram(const CDataApplicationObject& program)
 {
-    // An unreadable record is replaced rather than kept: it names no program anyway.
+    // A record that does not read whole is left as it is: writing it again from what was read
+    // would lose the programs after the damage.
     COwnedObArray programs;
-    ReadRestoredPrograms(programs);
+    if (!ReadRestoredPrograms(programs))
+        return FALSE;
     for (INT_PTR i = programs.GetSize() - 1; i >= 0; --i) {
         if (static_cast<CDataApplicationObject*>(programs[i])->m_strName.CompareNoCase(program.m_strName) == 0)
             programs.RemoveAt(i);
     }
-    CString strPath = GetCurrentJob().GetRestoreInfoFile();
-    return SaveDataFile(strPath, "Failed to create " + strPath, [&programs, &program](CArchive& ar) {
-        CObArray all;
-        for (INT_PTR i = 0; i < programs.GetSize(); ++i)
-            all.Add(programs[i]);
-        all.Add(const_cast<CDataApplicationObject*>(&program));
-        all.Serialize(ar);
-    });
+    // The array owns its records: the program goes in for the write only.
+    programs.Add(const_cast<CDataApplicationObject*>(&program));
+    BOOL bWritten = WriteRestoredPrograms(programs);
+    programs.CObArray::RemoveAt(programs.GetSize() - 1);
+    return bWritten;
 }
 
 BOOL CProgramsItem::ExportKey(const CDataApp_Registry& record, LPCSTR pszFile)

@@ -61,7 +61,11 @@ public:
     // and components, then it is recorded in restored.dat, naming where it went.
     void FinishProgramRestore(int nProgram) override;
     // The programs of restored.dat (a new list the caller owns, empty when there is none).
+    // FALSE (nothing appended) when the file is there but does not read whole.
     static BOOL ReadRestoredPrograms(COwnedObArray& programs);
+    // Replaces restored.dat by the programs, through a new file that then takes the old one's
+    // place. FALSE when it cannot be written.
+    static BOOL WriteRestoredPrograms(const COwnedObArray& programs);
 
     // ---- The .reg file engine for the programs ----
     BOOL ExportKey(const CDataApp_Registry& record, LPCSTR pszFile) override;
@@ -93,8 +97,8 @@ private:
     int AppendRow(CDataApplicationObject& program, int nState);
     // The program as restored on this machine: its folder and main file where it went.
     void PlaceAtRestoreFolder(CDataApplicationObject& program) const;
-    // restored.dat with the program added (an older entry of its name replaced), written through
-    // a new file that then takes the old one's place. FALSE when it cannot be written.
+    // restored.dat with the program added (an older entry of its name replaced). FALSE when it
+    // cannot be written, or when the file there does not read whole (it is kept then).
     BOOL RecordRestoredProgram(const CDataApplicationObject& program);
 
     COwnedObArray m_definitions;                       // of CDataApplicationObject, owned

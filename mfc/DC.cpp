@@ -13,8 +13,9 @@ namespace {
 
 CHandleMap<CDC, HDC>& DCMap()
 {
-    static thread_local CHandleMap<CDC, HDC> map([](CDC* p, HDC h) { p->m_hDC = h; });
-    return map;
+    static thread_local CHandleMapBase* t_pMap = nullptr;
+    CHandleMap<CDC, HDC>::PFNSETHANDLE pfnSet = [](CDC* p, HDC h) { p->m_hDC = h; };
+    return AfxThreadMap<CHandleMap<CDC, HDC>>(t_pMap, pfnSet);
 }
 
 }  // namespace

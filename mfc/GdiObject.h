@@ -37,6 +37,7 @@ public:
 template <class T>
 T* AfxGdiFromHandle(HGDIOBJ hObject)
 {
-    static thread_local CHandleMap<T, HGDIOBJ> map([](T* p, HGDIOBJ h) { p->m_hObject = h; });
-    return map.FromHandle(hObject);
+    static thread_local CHandleMapBase* t_pMap = nullptr;
+    typename CHandleMap<T, HGDIOBJ>::PFNSETHANDLE pfnSet = [](T* p, HGDIOBJ h) { p->m_hObject = h; };
+    return AfxThreadMap<CHandleMap<T, HGDIOBJ>>(t_pMap, pfnSet).FromHandle(hObject);
 }

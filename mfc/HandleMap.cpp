@@ -29,3 +29,15 @@ void AfxDeleteTempMaps()
     for (CHandleMapBase* pMap = t_pMaps; pMap != nullptr; pMap = pMap->m_pNext)
         pMap->DeleteTemp();
 }
+
+void AfxTermThreadMaps()
+{
+    AfxDeleteTempMaps();
+    // Each map takes itself out of the list as it goes.
+    while (t_pMaps != nullptr) {
+        CHandleMapBase* pMap = t_pMaps;
+        if (pMap->m_ppSlot != nullptr)
+            *pMap->m_ppSlot = nullptr;
+        delete pMap;
+    }
+}

@@ -2,6 +2,11 @@
 // object). Maps are per thread, as Windows delivers a window's messages on the thread that made it.
 // Permanent entries belong to objects that created or attached their handle; FromHandle on any
 // other handle makes a temporary wrapper, which AfxDeleteTempMaps frees when the thread is idle.
+//
+// A thread's maps live on the heap, reached through plain thread_local pointers (AfxThreadMap):
+// a thread_local object with a destructor is not safe here, as the runtime may free a thread's
+// storage before it runs such destructors at the thread's end. Threads of the class library free
+// their maps as they end (AfxTermThreadMaps); other threads leave theirs behind.
 #pragma once
 
 #include "mfc/Afx.h"
@@ -21,12 +26,31 @@ public:
 
 private:
     friend void AfxDeleteTempMaps();
+    friend void AfxTermThreadMaps();
+    template <class TMap, class TArg>
+    friend TMap& AfxThreadMap(CHandleMapBase*& rpSlot, TArg arg);
+
     CHandleMapBase* m_pNext;
+    CHandleMapBase** m_ppSlot = nullptr;   // the thread's pointer to this map, emptied when it goes
 };
 
 // Frees the temporary wrappers of every handle map of the calling thread. Pointers FromHandle
 // returned for foreign handles are invalid afterwards.
 void AfxDeleteTempMaps();
+// Frees the calling thread's temporary wrappers, then its maps; a map used again is made anew.
+void AfxTermThreadMaps();
+
+// The calling thread's map kept in rpSlot (a thread_local pointer of the caller), made with arg on
+// first use.
+template <class TMap, class TArg>
+TMap& AfxThreadMap(CHandleMapBase*& rpSlot, TArg arg)
+{
+    if (rpSlot == nullptr) {
+        rpSlot = new TMap(arg);
+        rpSlot->m_ppSlot = &rpSlot;
+    }
+    return static_cast<TMap&>(*rpSlot);
+}
 
 template <class TObject, class THandle>
 class CHandleMap : public CHandleMapBase

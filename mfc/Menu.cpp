@@ -9,8 +9,9 @@ namespace {
 
 CHandleMap<CMenu, HMENU>& MenuMap()
 {
-    static thread_local CHandleMap<CMenu, HMENU> map([](CMenu* p, HMENU h) { p->m_hMenu = h; });
-    return map;
+    static thread_local CHandleMapBase* t_pMap = nullptr;
+    CHandleMap<CMenu, HMENU>::PFNSETHANDLE pfnSet = [](CMenu* p, HMENU h) { p->m_hMenu = h; };
+    return AfxThreadMap<CHandleMap<CMenu, HMENU>>(t_pMap, pfnSet);
 }
 
 }  // namespace

@@ -287,6 +287,20 @@ BOOL CPromptLayer::GetSaveFileName(OPENFILENAMEA& ofn)
     return AskFileName(ofn, promptSaveFile);
 }
 
+BOOL CPromptLayer::PrintDialog(PRINTDLGA& pd)
+{
+    CPromptQuestion q;
+    q.kind = promptPrint;
+    q.nType = pd.Flags;
+    q.hOwner = pd.hwndOwner;
+    auto check = [](const CPromptQuestion& answered) -> CString {
+        return answered.nAnswer == IDCANCEL ? CString() : CString("only a person chooses a printer");
+    };
+    if (AnswerUnasked(q, IDCANCEL, check))
+        return FALSE;
+    return ::PrintDlgA(&pd);
+}
+
 BOOL CPromptLayer::BrowseForFolder(HWND hOwner, LPCSTR lpszTitle, UINT nFlags, CString& strFolder)
 {
     CPromptQuestion q;
@@ -347,6 +361,9 @@ CString CPromptLayer::Describe(const CPromptQuestion& q)
         break;
     case promptDialog:
         line = "Dialog " + q.strId + " " + Quoted(q.strText);
+        break;
+    case promptPrint:
+        line = "Print dialog";
         break;
     }
     LPCSTR name = q.kind != promptDialog ? AnswerName(q.nAnswer) : nullptr;

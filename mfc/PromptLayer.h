@@ -46,6 +46,10 @@ public:
     // The shell's folder chooser (BIF_* flags). strFolder: in, the folder to start at (may be empty);
     // out, the chosen one. FALSE when cancelled.
     static BOOL BrowseForFolder(HWND hOwner, LPCSTR lpszTitle, UINT nFlags, CString& strFolder);
+    // As ::PrintDlgA: TRUE with the chosen printer's context in pd.hDC (with PD_RETURNDC). Only a
+    // person chooses a printer: scripts and unattended runs get Cancel (a script answering OK is
+    // refused).
+    static BOOL PrintDialog(PRINTDLGA& pd);
     // A modal dialog of the program's own, named lpszId: showDialog shows it and returns its result.
     // Scripts answer it by id, with pReply getting the text typed; unattended runs get nSafeAnswer.
     static int Ask(LPCSTR lpszId, LPCSTR lpszText, int nSafeAnswer, const std::function<int()>& showDialog,

@@ -14,6 +14,7 @@ enum PromptKind
     promptSaveFile,
     promptFolder,
     promptDialog,    // a dialog of the program's own, asked through CPromptLayer::Ask
+    promptPrint,     // the print dialog: the printer and its settings
 };
 
 struct CPromptQuestion

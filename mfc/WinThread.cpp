@@ -95,10 +95,12 @@ unsigned __stdcall CWinThread::ThreadEntry(void* pParam)
         bDelete = t_state.bEndDelete;
     }
     t_state = ThreadState();
-    // Wrappers FromHandle made for this thread go now, while everything they may touch still exists.
+    // Wrappers FromHandle made for this thread go now, while everything they may touch still exists;
+    // the maps themselves once the thread object is gone.
     AfxDeleteTempMaps();
     if (bDelete)
         pThread->Delete();
+    AfxTermThreadMaps();
     return nExitCode;
 }
 

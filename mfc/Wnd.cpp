@@ -13,8 +13,8 @@ IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 CHandleMap<CWnd, HWND>& CWnd::HandleMap()
 {
-    static thread_local CHandleMap<CWnd, HWND> map(CWnd::SetHandle);
-    return map;
+    static thread_local CHandleMapBase* t_pMap = nullptr;
+    return AfxThreadMap<CHandleMap<CWnd, HWND>>(t_pMap, &CWnd::SetHandle);
 }
 
 AFX_WND_THREAD_STATE& AfxGetWndThreadState()

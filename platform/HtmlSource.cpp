@@ -187,6 +187,29 @@ BOOL IsShellHtmlUrl(const CString& strUrl)
     return FALSE;
 }
 
+// Mail messages and text files are shown as they are written, not as HTML.
+BOOL IsPlainTextFile(const CString& strPath)
+{
+    int nDot = strPath.ReverseFind('.');
+    CString strExtension = nDot >= 0 ? strPath.Mid(nDot) : CString();
+    return strExtension.CompareNoCase(".eml") == 0 || strExtension.CompareNoCase(".txt") == 0;
+}
+
+std::string PlainTextPage(const std::string& text)
+{
+    std::string page = "<html><body><pre>";
+    for (char c : text) {
+        switch (c) {
+        case '&': page += "&amp;"; break;
+        case '<': page += "&lt;"; break;
+        case '>': page += "&gt;"; break;
+        case '\r': break;
+        default: page += c; break;
+        }
+    }
+    return page + "</pre></body></html>";
+}
+
 BOOL LoadHtmlText(const CString& strUrl, std::string& text)
 {
     text.clear();
@@ -194,8 +217,13 @@ BOOL LoadHtmlText(const CString& strUrl, std::string& text)
     if (strPage.CompareNoCase("about:blank") == 0)
         return TRUE;
     CString strPath;
-    if (LocalFilePath(strPage, strPath))
-        return ReadSmallFile(strPath, text);
+    if (LocalFilePath(strPage, strPath)) {
+        if (!ReadSmallFile(strPath, text))
+            return FALSE;
+        if (IsPlainTextFile(strPath))
+            text = PlainTextPage(text);
+        return TRUE;
+    }
     CResourceName name;
     if (!SplitResourceUrl(strPage, name))
         return FALSE;

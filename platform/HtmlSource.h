@@ -19,7 +19,11 @@ CString HtmlUrlFragment(const CString& strUrl);
 BOOL IsLocalHtmlUrl(const CString& strUrl);
 // Whether the address is one the shell may open for the user (web, ftp and mail addresses).
 BOOL IsShellHtmlUrl(const CString& strUrl);
-// The bytes of a local page; FALSE when it cannot be found or read, or is too large.
+// The bytes of a local page; FALSE when it cannot be found or read, or is too large. A mail message
+// (".eml") or text file (".txt") becomes a page that shows its text as written.
 BOOL LoadHtmlText(const CString& strUrl, std::string& text);
+BOOL IsPlainTextFile(const CString& strPath);
+// The text as a page of preformatted text, its markup characters escaped and its CRs left out.
+std::string PlainTextPage(const std::string& text);
 // A bitmap from a resource or a .bmp file; NULL when there is none. The caller deletes it.
 HBITMAP LoadHtmlImage(const CString& strUrl);

@@ -1,6 +1,7 @@
 #include "platform/HtmlView.h"
 
 #include "mfc/SystemActions.h"
+#include "platform/HtmlPainter.h"
 #include "platform/HtmlParser.h"
 #include "platform/HtmlSource.h"
 
@@ -26,58 +27,6 @@ public:
 private:
     HDC m_hDC;
 };
-
-void DrawBox(HDC hDC, const CHtmlBox& box, const CHtmlLayout& layout, int nScroll)
-{
-    RECT rc = box.rc;
-    ::OffsetRect(&rc, 0, -nScroll);
-    switch (box.nKind) {
-    case CHtmlBox::FILL:
-    case CHtmlBox::RULE: {
-        HBRUSH hBrush = ::CreateSolidBrush(box.crColor);
-        ::FillRect(hDC, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        break;
-    }
-    case CHtmlBox::FRAME: {
-        if (box.crFill != kHtmlNoColor) {
-            HBRUSH hFill = ::CreateSolidBrush(box.crFill);
-            ::FillRect(hDC, &rc, hFill);
-            ::DeleteObject(hFill);
-        }
-        HBRUSH hBrush = ::CreateSolidBrush(box.crColor);
-        ::FrameRect(hDC, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        if (!box.strText.IsEmpty()) {
-            HGDIOBJ hOld = ::SelectObject(hDC, layout.GetFont(box.nFont));
-            ::SetTextColor(hDC, RGB(0, 0, 0));
-            RECT rcText = {rc.left + 3, rc.top + 2, rc.right - 3, rc.bottom - 2};
-            ::DrawTextA(hDC, box.strText, box.strText.GetLength(), &rcText, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-            ::SelectObject(hDC, hOld);
-        }
-        break;
-    }
-    case CHtmlBox::TEXT: {
-        HGDIOBJ hOld = ::SelectObject(hDC, layout.GetFont(box.nFont));
-        ::SetTextColor(hDC, box.crColor);
-        ::TextOutA(hDC, rc.left, rc.top, box.strText, box.strText.GetLength());
-        ::SelectObject(hDC, hOld);
-        break;
-    }
-    case CHtmlBox::IMAGE: {
-        BITMAP bm = {};
-        ::GetObjectA(box.hBitmap, sizeof(bm), &bm);
-        HDC hImageDC = ::CreateCompatibleDC(hDC);
-        HGDIOBJ hOld = ::SelectObject(hImageDC, box.hBitmap);
-        ::SetStretchBltMode(hDC, COLORONCOLOR);
-        ::StretchBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hImageDC, 0, 0, bm.bmWidth,
-                     std::abs(bm.bmHeight), SRCCOPY);
-        ::SelectObject(hImageDC, hOld);
-        ::DeleteDC(hImageDC);
-        break;
-    }
-    }
-}
 
 }  // namespace
 
@@ -172,6 +121,48 @@ LRESULT CHtmlView::OnLoaded(WPARAM wParam, LPARAM)
     m_completions.erase(found);
     OnDocumentComplete(strURL);
     return 0;
+}
+
+BOOL CHtmlView::LayoutPages(CHtmlPages& pages, HDC hDC, SIZE sizePage)
+{
+    if (!m_pDocument)
+        return FALSE;
+    pages.Build(*m_pDocument, hDC, sizePage, kHtmlUnitsPerInch / 2,
+                [this](const CString& strSource) { return LoadImage(strSource); });
+    return TRUE;
+}
+
+int CHtmlView::PrintPages(CHtmlPrintSink& sink, LPCSTR lpszDocName)
+{
+    HDC hReference = sink.GetReferenceDC();
+    SIZE sizeDevice = sink.GetPageSize();
+    SIZE sizeDpi = sink.GetResolution();
+    if (!m_pDocument || hReference == nullptr || sizeDpi.cx <= 0 || sizeDpi.cy <= 0)
+        return 0;
+    SIZE sizePage = {MulDiv(sizeDevice.cx, kHtmlUnitsPerInch, sizeDpi.cx), MulDiv(sizeDevice.cy, kHtmlUnitsPerInch, sizeDpi.cy)};
+    int nSaved = ::SaveDC(hReference);
+    CHtmlPages::SetPaperMapping(hReference, sizeDpi.cx, sizeDpi.cy);
+    CHtmlPages pages;
+    LayoutPages(pages, hReference, sizePage);
+    ::RestoreDC(hReference, nSaved);
+    if (!sink.StartDocument(lpszDocName))
+        return 0;
+    for (int nPage = 0; nPage < pages.GetPageCount(); nPage++) {
+        HDC hPage = sink.StartPage();
+        if (hPage == nullptr) {
+            sink.AbortDocument();
+            return 0;
+        }
+        int nPageSaved = ::SaveDC(hPage);
+        CHtmlPages::SetPaperMapping(hPage, sizeDpi.cx, sizeDpi.cy);
+        pages.DrawPage(hPage, nPage);
+        ::RestoreDC(hPage, nPageSaved);
+        if (!sink.EndPage()) {
+            sink.AbortDocument();
+            return 0;
+        }
+    }
+    return sink.EndDocument() ? pages.GetPageCount() : 0;
 }
 
 CString CHtmlView::GetLocationName() const
@@ -391,7 +382,7 @@ LRESULT CHtmlView::OnPaintMessage(WPARAM, LPARAM)
             ::SetBkMode(hMemDC, TRANSPARENT);
             for (const CHtmlBox& box : m_layout.GetBoxes()) {
                 if (box.rc.bottom - m_nScroll >= ps.rcPaint.top && box.rc.top - m_nScroll <= ps.rcPaint.bottom)
-                    DrawBox(hMemDC, box, m_layout, m_nScroll);
+                    DrawHtmlBox(hMemDC, box, m_layout, m_nScroll);
             }
         }
         ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, hMemDC, 0, 0, SRCCOPY);

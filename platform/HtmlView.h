@@ -10,6 +10,8 @@
 #include "mfc/Wnd.h"
 #include "platform/HtmlLayout.h"
 #include "platform/HtmlNode.h"
+#include "platform/HtmlPages.h"
+#include "platform/HtmlPrintSink.h"
 
 #include <map>
 #include <memory>
@@ -35,6 +37,12 @@ public:
     // The client rectangle of the first link whose address, as written in the page, is lpszHref.
     BOOL GetLinkRect(LPCSTR lpszHref, RECT& rcClient) const;
     int GetDocumentHeight() const { return m_layout.GetHeight(); }
+    // The page shown laid out for paper of sizePage units with half-inch margins, measured on hDC
+    // (mapped with CHtmlPages::SetPaperMapping); FALSE when no page is shown.
+    BOOL LayoutPages(CHtmlPages& pages, HDC hDC, SIZE sizePage);
+    // Prints the page shown through the sink: the number of pages printed; 0 when no page is shown
+    // or the sink fails (a document started is given up then).
+    int PrintPages(CHtmlPrintSink& sink, LPCSTR lpszDocName);
     int GetScrollTop() const { return m_nScroll; }
     void ScrollTo(int nTop);
 

@@ -18,7 +18,10 @@ if [ -n "$own_display" ]; then
   /usr/lib/wine/wine64 Vaultra.exe "$@" &
 else
   echo "Vaultra.exe starts on the virtual display $DISPLAY (no screen here). Press Ctrl+C here to close it."
-  echo "A picture of that display: xwd -root -silent -display $DISPLAY | convert xwd:- vaultra.png"
+  # Not xwd: its picture of the display leaves a window black where it lies over another window of
+  # the program after shrinking before it was shown (every message box over its owner), although
+  # the display shows it painted.
+  echo "A picture of that display: import -display $DISPLAY -window root vaultra.png"
   # Wine's own desktop window draws the title bars that no window manager draws here.
   /usr/lib/wine/wine64 explorer /desktop=Zelvo,1024x768 Vaultra.exe "$@" &
 fi

@@ -24,6 +24,10 @@ BEGIN_MESSAGE_MAP(CVaultraDlg, CDialog)
     ON_MESSAGE(WM_UPDATE_DOWNLOADED, OnUpdateDownloaded)
 END_MESSAGE_MAP()
 
+void CVaultraDlg::ShowHomePage()
+{
+}
+
 BOOL CVaultraDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();

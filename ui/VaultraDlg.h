@@ -18,6 +18,10 @@ public:
     // WM_USER+107 or WM_USER+108. FALSE when no thread could be made.
     BOOL StartUpdateThread();
 
+    // Shows the wizard's home page again (the layout changed). The wizard's pages come with the
+    // main window's own work; until then the window has no page to change.
+    virtual void ShowHomePage();
+
     // Offers the newer program the update description names.
     virtual void OfferProgramUpdate(LPCSTR pszDownloadUrl, LPCSTR pszMoreInfoUrl, LPCSTR pszFileName);
     // Installs newer program definitions when nVersion is newer than the installed ones; TRUE

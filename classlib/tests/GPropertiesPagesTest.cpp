@@ -473,3 +473,28 @@ TEST_F(GPropertiesPagesTest, BackgroundBitmapAtACornerOfThePage)
     EXPECT_EQ(ScreenshotPixel(m_parent.m_hWnd, x - 12, y - 3), RGB(200, 100, 50));
     EXPECT_EQ(ScreenshotPixel(m_parent.m_hWnd, x - 20, y - 3), kPage);
 }
+
+namespace {
+
+TEST_F(GPropertiesPagesTest, AnchoredControlsFollowThePageSize)
+{
+    InsertPages();
+    m_host.SetPage(0);
+    CGPageDlg* pPage = m_pages[0];
+    HWND hEdit = ::GetDlgItem(pPage->m_hWnd, IDC_PAGETEST_EDIT);
+    auto editRect = [&] {
+        CRect rect;
+        ::GetWindowRect(hEdit, &rect);
+        pPage->ScreenToClient(rect);
+        return rect;
+    };
+    pPage->AddAnchor(hEdit, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
+    CRect before = editRect();
+    CRect page = PageRect(0);
+    pPage->SetWindowPos(nullptr, 0, 0, page.Width() + 50, page.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    CRect after = editRect();
+    EXPECT_EQ(before.TopLeft(), after.TopLeft());
+    EXPECT_EQ(before.Width() + 50, after.Width());
+}
+
+}  // namespace

@@ -1,15 +1,13 @@
 #include "engine/BackupItem.h"
-#include "engine/FileErrorDlg.h"
+#include "engine/EngineDialogs.h"
+#include "engine/FileErrorPrompt.h"
 #include "engine/ItemErrors.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/testkit/FileHolder.h"
-#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/ResourceModule.h"
-#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/UnattendedPrompts.h"
-#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +74,14 @@ TEST_F(FileCheckTest, MissingFileOrEmptyPathIsSkippedSilently)
     EXPECT_TRUE(m_host.m_logLines.empty());
 }
 
-TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramBringsUpTheDialog)
+TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramIsAskedAboutAndReported)
 {
     FileHolder holder(m_strPath, "FileCheckHelper.HoldFileOpen");
     ASSERT_TRUE(holder.IsHolding());
     struct Case
     {
         const char* name;
-        int expected;
+        int nAnswer;
         std::vector<std::string> lastLines;
     };
     const std::vector<Case> cases = {
@@ -93,23 +91,16 @@ TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramBringsUpTheDialog)
         {"close", IDCANCEL, {"The backup was cancelled while a file could not be read."}},
     };
     for (const Case& c : cases) {
-        CModalDriver driver([&](HWND hDlg) {
-            EXPECT_EQ(GetControlText(hDlg, IDC_FILE_ERROR_SHORT), "File is locked");
-            EXPECT_EQ(GetControlText(hDlg, IDC_FILE_ERROR_LONG),
-                      "File is locked; please try to close the application that is using the file");
-            EXPECT_EQ(GetControlText(hDlg, IDC_FILE_ERROR_PATH), CString(m_strPath.c_str()));
-            if (c.expected == fileRetry) {
-                EXPECT_FALSE(SaveScreenshot(hDlg, "FileErrorDialog").IsEmpty());
-                ClickButton(hDlg, IDC_FILE_ERROR_RETRY);
-            } else if (c.expected == fileSkip) {
-                ClickButton(hDlg, IDC_FILE_ERROR_SKIP);
-            } else {
-                ::SendMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-            }
-        });
         CFileStatus status;
-        EXPECT_EQ(c.expected, m_item.CheckFileReadable(m_strPath.c_str(), status, TRUE)) << c.name;
-        EXPECT_TRUE(driver.Finish()) << c.name;
+        {
+            PromptScript script;
+            script.ExpectDialog("FileError", c.nAnswer);
+            EXPECT_EQ(c.nAnswer, m_item.CheckFileReadable(m_strPath.c_str(), status, TRUE)) << c.name;
+            ASSERT_EQ(1u, script.Asked().size());
+            EXPECT_EQ("File is locked; please try to close the application that is using the file\n" + m_strPath,
+                      std::string(script.Asked()[0].strText))
+                << c.name;
+        }
         std::vector<std::string> lines = ReportLines();
         std::vector<std::string> expected = {
             "",
@@ -121,6 +112,24 @@ TEST_F(FileCheckTest, FileHeldOpenByAnotherProgramBringsUpTheDialog)
         ASSERT_GE(lines.size(), expected.size()) << c.name;
         EXPECT_EQ(expected, std::vector<std::string>(lines.end() - expected.size(), lines.end())) << c.name;
         EXPECT_TRUE(m_host.m_logLines.empty()) << c.name;
+    }
+}
+
+// Without the program's own dialog installed, the question is a message box: Retry, Ignore (skip)
+// or Abort (stop).
+TEST_F(FileCheckTest, WithoutTheProgramsDialogTheQuestionIsAMessageBox)
+{
+    FileHolder holder(m_strPath, "FileCheckHelper.HoldFileOpen");
+    ASSERT_TRUE(holder.IsHolding());
+    const struct
+    {
+        int nButton;
+        int nResult;
+    } cases[] = {{IDRETRY, fileRetry}, {IDIGNORE, fileSkip}, {IDABORT, IDCANCEL}};
+    for (const auto& c : cases) {
+        PromptScript script;
+        script.ExpectMessageBox(c.nButton, m_strPath.c_str());
+        EXPECT_EQ(c.nResult, GetEngineDialogs().ShowFileError("File is locked", "Close it", m_strPath.c_str()));
     }
 }
 

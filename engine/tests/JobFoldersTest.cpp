@@ -336,14 +336,6 @@ public:
         return sz;
     }
     int Selected() const { return (int)::SendMessageA(m_hWnd, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED); }
-    LPARAM Data(int nRow) const
-    {
-        LVITEMA item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = nRow;
-        ::SendMessageA(m_hWnd, LVM_GETITEMA, 0, (LPARAM)&item);
-        return item.lParam;
-    }
 
     HWND m_hWnd;
 };
@@ -366,22 +358,28 @@ TEST_F(JobFolders, ListsShowTheJobs)
     ASSERT_GT(nSelected, 0);
     EXPECT_EQ(CString("Weekly"), projects.Text(nSelected, 0));
 
+    // The easy backup's folder is no job of the lists.
     ListWindow names;
     FillJobNameList(names.m_hWnd);
-    EXPECT_EQ(3, names.Count());
+    EXPECT_EQ(2, names.Count());
+    CStringArray jobs;
+    ListJobNames(jobs);
+    EXPECT_EQ(2, (int)jobs.GetSize());
 
     ASSERT_TRUE(::RemoveDirectoryA(GetAppDataProductFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY))));
-    ListWindow manager;
     COwnedObArray loaded;
-    FillJobManagerList(manager.m_hWnd, loaded);
-    ASSERT_EQ(2, manager.Count());
+    std::vector<CJobBackupRow> rows;
+    ListJobBackups(loaded, rows);
+    ASSERT_EQ(2u, rows.size());
     ASSERT_EQ(1, (int)loaded.GetSize());
-    for (int nRow = 0; nRow < 2; nRow++) {
-        bool bDaily = manager.Text(nRow, 0) == "Daily";
-        EXPECT_EQ(CString(m_scratch.PathOf(bDaily ? "Daily.zbm" : "Weekly.zbm").c_str()), manager.Text(nRow, 1));
-        EXPECT_EQ(Text(bDaily ? IDS_JOBLIST_BACKUP_FOUND : IDS_JOBLIST_BACKUP_MISSING), manager.Text(nRow, 2));
+    for (const CJobBackupRow& row : rows) {
+        bool bDaily = row.strName == "Daily";
+        EXPECT_EQ(CString(m_scratch.PathOf(bDaily ? "Daily.zbm" : "Weekly.zbm").c_str()), row.strPath);
+        EXPECT_EQ(Text(bDaily ? IDS_JOBLIST_BACKUP_FOUND : IDS_JOBLIST_BACKUP_MISSING), row.strStatus);
         if (bDaily) {
-            EXPECT_EQ(CString("Daily"), static_cast<CProjectData*>(loaded[manager.Data(nRow)])->m_strName);
+            EXPECT_EQ(CString("Daily"), static_cast<CProjectData*>(loaded[row.nProject - 1])->m_strName);
+        } else {
+            EXPECT_EQ(0, row.nProject);
         }
     }
 }

@@ -54,21 +54,6 @@ std::string ShortcutTarget(const std::string& path)
     return target;
 }
 
-bool ExportKey(const std::string& key, const std::string& path)
-{
-    CSystemActions system;
-    std::string command = "reg.exe export \"" + key + "\" \"" + path + "\" /y";
-    DWORD dwExit = 1;
-    return system.RunAndWait(command.c_str(), &dwExit) && dwExit == 0;
-}
-
-std::string RegFileText(const std::string& bytes)
-{
-    if (bytes.compare(0, 2, "\xFF\xFE") != 0)
-        return bytes;
-    return ItemsTest::Narrow(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
-}
-
 void ProgramsFixture::SetUp()
 {
     m_strOldModulePath = GetGlobals().m_settings.m_strModulePath;

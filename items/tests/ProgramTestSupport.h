@@ -9,6 +9,7 @@
 #include "engine/tests/BackupRunSupport.h"
 #include "items/ProgramsItem.h"
 #include "items/tests/ItemsTestSupport.h"
+#include "mfc/testkit/RegistryExport.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/tests/TempFolder.h"
@@ -27,11 +28,6 @@ extern const char kSettingsRoot[];   // the vendor key above it
 
 // The target of a shortcut, read through the shell's own interface.
 std::string ShortcutTarget(const std::string& path);
-
-// The key exported by the system's `reg export` into the file; false when it fails.
-bool ExportKey(const std::string& key, const std::string& path);
-// The text of a registry editor's export (UTF-16 with its mark) in the ANSI code page.
-std::string RegFileText(const std::string& bytes);
 
 // Records the system actions, but the registry editor, which imports the restored registry files
 // and is waited for, really runs.

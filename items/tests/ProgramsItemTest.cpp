@@ -455,6 +455,13 @@ TEST_F(ProgramsItemTest, RestoredProgramsAreRecordedOncePerNameWhereTheyWent)
     EXPECT_STREQ("Tiny Program", recorded.m_strName);
     EXPECT_STREQ(other.Path().c_str(), recorded.m_strInstallFolder);
     EXPECT_STREQ(other.PathOf("Tiny.exe").c_str(), recorded.m_strMainFilePath);
+
+    // A record that does not read whole is kept as it is, not written again from its readable part.
+    std::string whole = ReadWholeFile((LPCSTR)strRecord);
+    std::string cut = whole.substr(0, whole.size() - 10);
+    ASSERT_TRUE(WriteWholeFile((LPCSTR)strRecord, cut));
+    m_item.FinishProgramRestore(0);
+    EXPECT_TRUE(ReadWholeFile((LPCSTR)strRecord) == cut);
     ::DeleteFileA(strRecord);
 }
 

@@ -20,7 +20,8 @@ struct Step
 
 CString Expected(const Step& step)
 {
-    static const LPCSTR kinds[] = {"message box", "open-file dialog", "save-file dialog", "folder dialog", "dialog"};
+    static const LPCSTR kinds[] = {"message box", "open-file dialog", "save-file dialog", "folder dialog", "dialog",
+                                   "print dialog"};
     return CString(kinds[step.kind]) + " " + step.strMatch;
 }
 

@@ -8,16 +8,11 @@
 
 namespace {
 
-// Calls BitBlt from the window's own device context into a 24-bit top-down DIB and hands the
-// pixels over as RGB rows; this catches the child controls too, unlike PrintWindow.
-BOOL CaptureWindow(HWND hWnd, int& nWidth, int& nHeight, std::vector<BYTE>& rgb)
+// Copies (x, y, nWidth, nHeight) of hdcSource with BitBlt into a 24-bit top-down DIB and hands the
+// pixels over as RGB rows.
+BOOL CaptureDC(HDC hdcSource, int x, int y, int nWidth, int nHeight, std::vector<BYTE>& rgb)
 {
-    RECT rc;
-    if (!::GetWindowRect(hWnd, &rc))
-        return FALSE;
-    nWidth = rc.right - rc.left;
-    nHeight = rc.bottom - rc.top;
-    if (nWidth <= 0 || nHeight <= 0)
+    if (hdcSource == nullptr || nWidth <= 0 || nHeight <= 0)
         return FALSE;
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
@@ -26,25 +21,24 @@ BOOL CaptureWindow(HWND hWnd, int& nWidth, int& nHeight, std::vector<BYTE>& rgb)
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 24;
     bmi.bmiHeader.biCompression = BI_RGB;
-    HDC hdcWindow = ::GetWindowDC(hWnd);
-    HDC hdcMemory = ::CreateCompatibleDC(hdcWindow);
+    HDC hdcMemory = ::CreateCompatibleDC(hdcSource);
     void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hdcWindow, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HBITMAP hBitmap = ::CreateDIBSection(hdcSource, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     BOOL bOK = FALSE;
     if (hBitmap != nullptr) {
         HGDIOBJ hOld = ::SelectObject(hdcMemory, hBitmap);
-        bOK = ::BitBlt(hdcMemory, 0, 0, nWidth, nHeight, hdcWindow, 0, 0, SRCCOPY);
+        bOK = ::BitBlt(hdcMemory, 0, 0, nWidth, nHeight, hdcSource, x, y, SRCCOPY);
         ::GdiFlush();
         if (bOK) {
             int nStride = (nWidth * 3 + 3) & ~3;
             rgb.resize((size_t)nWidth * nHeight * 3);
-            for (int y = 0; y < nHeight; ++y) {
-                const BYTE* src = static_cast<const BYTE*>(pBits) + (size_t)y * nStride;
-                BYTE* dst = rgb.data() + (size_t)y * nWidth * 3;
-                for (int x = 0; x < nWidth; ++x) {
-                    dst[x * 3] = src[x * 3 + 2];
-                    dst[x * 3 + 1] = src[x * 3 + 1];
-                    dst[x * 3 + 2] = src[x * 3];
+            for (int row = 0; row < nHeight; ++row) {
+                const BYTE* src = static_cast<const BYTE*>(pBits) + (size_t)row * nStride;
+                BYTE* dst = rgb.data() + (size_t)row * nWidth * 3;
+                for (int col = 0; col < nWidth; ++col) {
+                    dst[col * 3] = src[col * 3 + 2];
+                    dst[col * 3 + 1] = src[col * 3 + 1];
+                    dst[col * 3 + 2] = src[col * 3];
                 }
             }
         }
@@ -52,8 +46,31 @@ BOOL CaptureWindow(HWND hWnd, int& nWidth, int& nHeight, std::vector<BYTE>& rgb)
         ::DeleteObject(hBitmap);
     }
     ::DeleteDC(hdcMemory);
+    return bOK;
+}
+
+// The window as it draws itself, from its own device context; this catches the child controls too,
+// unlike PrintWindow.
+BOOL CaptureWindow(HWND hWnd, int& nWidth, int& nHeight, std::vector<BYTE>& rgb)
+{
+    RECT rc;
+    if (!::GetWindowRect(hWnd, &rc))
+        return FALSE;
+    nWidth = rc.right - rc.left;
+    nHeight = rc.bottom - rc.top;
+    HDC hdcWindow = ::GetWindowDC(hWnd);
+    BOOL bOK = CaptureDC(hdcWindow, 0, 0, nWidth, nHeight, rgb);
     ::ReleaseDC(hWnd, hdcWindow);
     return bOK;
+}
+
+std::vector<COLORREF> ToColors(const std::vector<BYTE>& rgb)
+{
+    std::vector<COLORREF> pixels;
+    pixels.reserve(rgb.size() / 3);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
+    return pixels;
 }
 
 void BringToScreen(HWND hWnd)
@@ -104,4 +121,36 @@ COLORREF ScreenshotPixel(HWND hWnd, int x, int y)
         return CLR_INVALID;
     const BYTE* p = rgb.data() + ((size_t)y * nWidth + x) * 3;
     return RGB(p[0], p[1], p[2]);
+}
+
+std::vector<COLORREF> ScreenPixels(const RECT& rect)
+{
+    std::vector<BYTE> rgb;
+    HDC hdcScreen = ::GetDC(nullptr);
+    BOOL bOK = CaptureDC(hdcScreen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, rgb);
+    ::ReleaseDC(nullptr, hdcScreen);
+    return bOK ? ToColors(rgb) : std::vector<COLORREF>();
+}
+
+std::vector<COLORREF> WindowPixels(HWND hWnd)
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<BYTE> rgb;
+    return CaptureWindow(hWnd, nWidth, nHeight, rgb) ? ToColors(rgb) : std::vector<COLORREF>();
+}
+
+CString SaveScreenArea(const RECT& rect, LPCSTR lpszName)
+{
+    std::vector<BYTE> rgb;
+    HDC hdcScreen = ::GetDC(nullptr);
+    int nWidth = rect.right - rect.left;
+    int nHeight = rect.bottom - rect.top;
+    BOOL bOK = CaptureDC(hdcScreen, rect.left, rect.top, nWidth, nHeight, rgb);
+    ::ReleaseDC(nullptr, hdcScreen);
+    CString folder = ScreenshotFolder();
+    if (!bOK || folder.IsEmpty())
+        return CString();
+    CString path = folder + "\\" + lpszName + ".png";
+    return WritePngFile(path, nWidth, nHeight, rgb) ? path : CString();
 }

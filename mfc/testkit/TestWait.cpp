@@ -44,6 +44,14 @@ BOOL PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
     return PumpAndWait(condition, nullptr, dwTimeoutMs);
 }
 
+BOOL PollUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs)
+{
+    UINT_PTR nTimer = ::SetTimer(nullptr, 0, 50, nullptr);
+    BOOL bHolds = PumpAndWait(condition, nullptr, dwTimeoutMs);
+    ::KillTimer(nullptr, nTimer);
+    return bHolds;
+}
+
 void PumpPending()
 {
     DispatchWaiting();

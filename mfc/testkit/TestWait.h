@@ -12,6 +12,9 @@ const DWORD kWindowWaitMs = 20000;
 // loops do) until `condition` holds; FALSE when it still does not after dwTimeoutMs. Waits for
 // messages, never sleeps.
 BOOL PumpUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = kWindowWaitMs);
+// As PumpUntil, for a condition on windows of another thread, which send this one no message: a
+// thread timer wakes the pump to look again every 50 ms.
+BOOL PollUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = kWindowWaitMs);
 // Dispatches the messages already waiting, then returns.
 void PumpPending();
 // Pumps until hEvent is signalled; FALSE on time-out.

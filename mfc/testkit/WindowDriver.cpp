@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+bool IsDialogWindow(HWND hWnd)
+{
+    char name[16] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    return lstrcmpA(name, "#32770") == 0;
+}
+
 HWND TestControl(HWND hWndParent, int nID)
 {
     HWND hWnd = ::GetDlgItem(hWndParent, nID);
@@ -56,7 +63,70 @@ void PressKey(HWND hWnd, UINT nVirtKey)
     PumpPending();
 }
 
+void PostClick(HWND hWndParent, int nID)
+{
+    ::PostMessageA(hWndParent, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)TestControl(hWndParent, nID));
+}
+
+HWND WaitForOwnedDialog(HWND hWndOwner)
+{
+    struct Search
+    {
+        HWND hOwner;
+        HWND hFound;
+    } search = {hWndOwner, nullptr};
+    DWORD dwThread = ::GetWindowThreadProcessId(hWndOwner, nullptr);
+    PollUntil([&search, dwThread] {
+        ::EnumThreadWindows(
+            dwThread,
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                Search* pSearch = reinterpret_cast<Search*>(lParam);
+                if (::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner && ::IsWindowVisible(hWnd) && IsDialogWindow(hWnd)) {
+                    pSearch->hFound = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            (LPARAM)&search);
+        return search.hFound != nullptr;
+    });
+    EXPECT_NE(nullptr, search.hFound) << "no dialog of the window appeared";
+    return search.hFound;
+}
+
+BOOL WaitUntilGone(HWND hWnd, DWORD dwTimeoutMs)
+{
+    return PollUntil([hWnd] { return !::IsWindow(hWnd); }, dwTimeoutMs);
+}
+
 BOOL IsChecked(HWND hWndParent, int nID)
 {
     return ::SendMessageA(TestControl(hWndParent, nID), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+CString TreeItemText(HWND hTree, HTREEITEM hItem)
+{
+    char szText[MAX_PATH] = "";
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    item.pszText = szText;
+    item.cchTextMax = sizeof(szText);
+    if (hItem == nullptr || !::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item))
+        return CString();
+    return szText;
+}
+
+HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch)
+{
+    HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
+                                                (LPARAM)hParent);
+    for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
+        if (lstrcmpiA(TreeItemText(hTree, hItem), pszText) == 0)
+            return hItem;
+        HTREEITEM hBelow = bWholeBranch ? FindTreeItem(hTree, hItem, pszText, true) : nullptr;
+        if (hBelow != nullptr)
+            return hBelow;
+    }
+    return nullptr;
 }

@@ -3,6 +3,12 @@
 #pragma once
 
 #include "mfc/String.h"
+#include "mfc/testkit/TestWait.h"
+
+#include <commctrl.h>
+
+// Whether the window is a dialog box (class #32770): the program's own dialogs and message boxes.
+bool IsDialogWindow(HWND hWnd);
 
 // Child control nID of hWndParent; fails the test when there is none.
 HWND TestControl(HWND hWndParent, int nID);
@@ -19,5 +25,18 @@ void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText);
 CString GetControlText(HWND hWndParent, int nID);
 // Posts a key press (down and up) to hWnd and handles it as the program's loop would.
 void PressKey(HWND hWnd, UINT nVirtKey);
+// A click posted to the button: the call returns at once, so that a test can drive the modal
+// dialog the button opens (found with WaitForOwnedDialog).
+void PostClick(HWND hWndParent, int nID);
+// The visible dialog window owned by hWndOwner, once one appears; NULL (and the test fails) when
+// none does in time.
+HWND WaitForOwnedDialog(HWND hWndOwner);
+// Waits until the window of another thread is destroyed; FALSE when it is still there in time.
+BOOL WaitUntilGone(HWND hWnd, DWORD dwTimeoutMs = kWindowWaitMs);
 // Whether a check box or radio button is checked (BST_CHECKED).
 BOOL IsChecked(HWND hWndParent, int nID);
+// The label of an item of a tree (of any thread of the process).
+CString TreeItemText(HWND hTree, HTREEITEM hItem);
+// The item with that label (compared without case) among the children of hParent (the top level
+// for NULL), or with bWholeBranch anywhere below it, depth first; NULL when there is none.
+HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch = false);

@@ -1,7 +1,11 @@
 #include "mfc/PromptLayer.h"
 
 #include "mfc/Exception.h"
+#include "mfc/MessageMap.h"
+#include "mfc/Rect.h"
+#include "mfc/Wnd.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/testkit/WindowCreationCounter.h"
 #include "mfc/tests/ThreadTestSupport.h"
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -38,8 +43,10 @@ int CountThreadWindows()
 class BoxClicker
 {
 public:
-    explicit BoxClicker(int nButton)
-        : m_hActivated(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_nThread(::GetCurrentThreadId())
+    // inspect, when given, looks at the box (on the clicker's thread) before it is answered.
+    explicit BoxClicker(int nButton, std::function<void(HWND)> inspect = nullptr)
+        : m_hActivated(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_nThread(::GetCurrentThreadId()),
+          m_inspect(std::move(inspect))
     {
         s_pClicker = this;
         m_hHook = ::SetWindowsHookExA(WH_CBT, CbtProc, nullptr, m_nThread);
@@ -80,6 +87,8 @@ private:
         char caption[256] = "";
         ::GetWindowTextA(m_hBox, caption, sizeof(caption));
         m_caption = caption;
+        if (m_inspect)
+            m_inspect(m_hBox);
         HWND hButton = ::GetDlgItem(m_hBox, nButton);
         EXPECT_NE(nullptr, hButton) << "the box has no button " << nButton;
         ::SendMessageA(hButton != nullptr ? hButton : m_hBox, hButton != nullptr ? BM_CLICK : WM_CLOSE, 0, 0);
@@ -88,6 +97,7 @@ private:
     static BoxClicker* s_pClicker;
     HANDLE m_hActivated;
     DWORD m_nThread;
+    std::function<void(HWND)> m_inspect;
     HHOOK m_hHook = nullptr;
     HWND m_hBox = nullptr;
     CString m_caption;
@@ -321,6 +331,73 @@ TEST(CPromptLayer, InteractiveShowsARealBoxThatAPersonAnswers)
     EXPECT_EQ(IDYES, nAnswer);
     EXPECT_STREQ("Vaultra", caption);
     EXPECT_GT(counter.Count(), 0);
+}
+
+// A window in the middle of the screen whose command shows a box, as a program's dialog does: the
+// box lies over its owner.
+class CBoxOwner : public CWnd
+{
+public:
+    int m_nAnswer = 0;
+
+protected:
+    afx_msg void OnAsk() { m_nAnswer = CPromptLayer::MessageBox("The backup file cannot be found.", "Vaultra", MB_OK, m_hWnd); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBoxOwner, CWnd)
+    ON_COMMAND(100, OnAsk)
+END_MESSAGE_MAP()
+
+// Share of the pixels that are black.
+double BlackShare(const std::vector<COLORREF>& pixels)
+{
+    size_t nBlack = 0;
+    for (COLORREF clr : pixels)
+        nBlack += clr == RGB(0, 0, 0);
+    return pixels.empty() ? 1.0 : (double)nBlack / (double)pixels.size();
+}
+
+TEST(CPromptLayer, ARealBoxOverItsOwnerIsPaintedOnTheScreen)
+{
+    ASSERT_EQ(CPromptLayer::modeInteractive, CPromptLayer::GetMode());
+    int cxScreen = ::GetSystemMetrics(SM_CXSCREEN);
+    int cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+    CBoxOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, cxScreen / 2 - 250,
+                               cyScreen / 2 - 180, 500, 360, nullptr, nullptr));
+    owner.UpdateWindow();
+    std::vector<COLORREF> shown;
+    std::vector<COLORREF> drawn;
+    CRect rectBox;
+    {
+        BoxClicker clicker(IDOK, [&](HWND hBox) {
+            // The box paints on its own thread; its paint and the next message it takes come before
+            // the screen is read.
+            ::UpdateWindow(hBox);
+            ::SendMessageA(hBox, WM_NULL, 0, 0);
+            ::GetWindowRect(hBox, &rectBox);
+            shown = ScreenPixels(rectBox);
+            drawn = WindowPixels(hBox);
+            SaveScreenArea(CRect(0, 0, cxScreen, cyScreen), "message_box_over_owner");
+        });
+        owner.SendMessage(WM_COMMAND, 100);
+    }
+    EXPECT_EQ(IDOK, owner.m_nAnswer);
+    CRect rectOwner;
+    owner.GetWindowRect(rectOwner);
+    CRect overlap;
+    EXPECT_TRUE(overlap.IntersectRect(rectBox, rectOwner)) << "the box does not lie over its owner";
+    // The box drew itself (dark text and little else), and the screen shows what it drew, not black
+    // nor the owner below.
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_EQ(drawn.size(), shown.size());
+    EXPECT_LT(BlackShare(drawn), 0.2);
+    size_t nSame = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        nSame += drawn[i] == shown[i];
+    EXPECT_GT((double)nSame / (double)drawn.size(), 0.95);
+    owner.DestroyWindow();
 }
 
 TEST(CPromptLayer, DescribesEachQuestionOnOneLine)

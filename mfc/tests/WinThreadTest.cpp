@@ -1,10 +1,16 @@
 #include "mfc/WinThread.h"
+#include "mfc/Brush.h"
+#include "mfc/DC.h"
+#include "mfc/Font.h"
+#include "mfc/Menu.h"
+#include "mfc/Wnd.h"
 
 #include "mfc/Event.h"
 #include "mfc/FileException.h"
 #include "mfc/tests/ThreadTestSupport.h"
 
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -279,3 +285,52 @@ TEST(CWinThread, DerivedThreadRunsWhenInitInstanceSucceeds)
         EXPECT_EQ(c.exitCode, WaitForExitCode(thread));
     }
 }
+
+namespace {
+
+// Every heap of the process is whole.
+bool HeapsAreWhole()
+{
+    HANDLE heaps[64];
+    DWORD nHeaps = ::GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < nHeaps && i < 64; ++i) {
+        if (!::HeapValidate(heaps[i], 0, nullptr))
+            return false;
+    }
+    return true;
+}
+
+// A worker that makes a window and finds it and others through the handle maps (windows, device
+// contexts, GDI objects, menus), then ends.
+UINT UseHandleMaps(LPVOID)
+{
+    CWnd wnd;
+    wnd.CreateEx(0, nullptr, "worker window", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    CWnd::FromHandle(::GetDesktopWindow());
+    CWnd::FromHandlePermanent(wnd.m_hWnd);
+    CDC* pDC = wnd.GetDC();
+    CBrush::FromHandle((HBRUSH)::GetStockObject(WHITE_BRUSH));
+    CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+    wnd.ReleaseDC(pDC);
+    CMenu::FromHandle(::CreatePopupMenu())->DestroyMenu();
+    wnd.DestroyWindow();
+    return 0;
+}
+
+// The thread's maps end with it, whatever made the thread, without writing into freed memory.
+TEST(CWinThread, AThreadsHandleMapsGoWithItWithoutHarmToTheHeap)
+{
+    for (int i = 0; i < 20; ++i) {
+        CWinThread* pThread = AfxBeginThread(UseHandleMaps, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, pThread);
+        pThread->m_bAutoDelete = FALSE;
+        pThread->ResumeThread();
+        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pThread->m_hThread, 20000));
+        delete pThread;
+        std::thread other([] { UseHandleMaps(nullptr); });
+        other.join();
+    }
+    EXPECT_TRUE(HeapsAreWhole());
+}
+
+}  // namespace

@@ -63,4 +63,28 @@ TEST(HtmlSource, MissingPagesAndModulesAreNotLoaded)
     EXPECT_EQ(LoadHtmlImage("C:\\no\\such.bmp"), nullptr);
 }
 
+TEST(HtmlSource, MailAndTextFilesShowAsWritten)
+{
+    // Markup in a message is its text, not markup; its CRs go.
+    EXPECT_EQ("<html><body><pre>To: &lt;a@b&gt;\nx &amp; y &lt;b</pre></body></html>",
+              PlainTextPage("To: <a@b>\r\nx & y <b"));
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    std::string eml = std::string(folder) + "zelvo-plain.eml";
+    std::string htm = std::string(folder) + "zelvo-plain.htm";
+    for (const std::string& path : {eml, htm}) {
+        HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD n = 0;
+        ::WriteFile(h, "<b>bold</b>", 11, &n, nullptr);
+        ::CloseHandle(h);
+    }
+    std::string text;
+    ASSERT_TRUE(LoadHtmlText(eml.c_str(), text));
+    EXPECT_EQ("<html><body><pre>&lt;b&gt;bold&lt;/b&gt;</pre></body></html>", text);
+    ASSERT_TRUE(LoadHtmlText(htm.c_str(), text));
+    EXPECT_EQ("<b>bold</b>", text);
+    ::DeleteFileA(eml.c_str());
+    ::DeleteFileA(htm.c_str());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 Run from this folder: it rewrites the .bmp, .ico and .cur files next to it. Only the standard
 library is used, so the pictures can be remade anywhere.
 """
+import colorsys
 import math
 import struct
 
@@ -164,21 +165,123 @@ def check_states():
 
 
 def item_images():
-    """The 16 x 16 images of the backup items that the trees of the pages share, side by side on
-    the mask colour magenta: a disc of the item's own colour with a white centre."""
+    """The 16 x 16 images that the item trees, lists and buttons share, side by side on the mask
+    colour magenta: the items' discs of their own colours with a white centre, and pictures where
+    an image means one thing: a person (12, an identity), a person taken (13), a green arrow going
+    round (20, refresh), a folder (26, the browse and add buttons) and an excluded file (34, the
+    exclusion list), a globe (28, a web page) and a blue sign of information (48, a program's
+    details). The list reaches image 48, the last one the pages ask for."""
     colours = [(29, 98, 186), (46, 139, 87), (218, 165, 32), (178, 34, 34), (106, 90, 205), (70, 130, 180),
                (210, 105, 30), (60, 179, 113), (128, 128, 0), (199, 21, 133), (0, 139, 139), (139, 69, 19),
                (112, 128, 144)]
+    count = 49
+    magenta = (255, 0, 255)
 
-    def pixel(x, y):
-        img, cx, cy = x // 16, x % 16 + 0.5, y + 0.5
-        d = math.hypot(cx - 8, cy - 8)
+    def disc_colour(img):
+        if img < len(colours):
+            return colours[img]
+        # The later items get hues of their own, spread round the colour wheel.
+        r, g, b = colorsys.hsv_to_rgb((img * 0.618034) % 1.0, 0.7, 0.75)
+        return (int(r * 255), int(g * 255), int(b * 255))
+
+    def disc(img, x, y):
+        d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
         if d <= 2.5:
             return (255, 255, 255)
         if d <= 7:
-            return colours[img]
-        return (255, 0, 255)
-    return pixel, 16 * len(colours)
+            return disc_colour(img)
+        return magenta
+
+    def person(x, y, body, outline):
+        cx, cy = x + 0.5, y + 0.5
+        head = math.hypot(cx - 8, cy - 5)
+        if head <= 3.5:
+            return outline if head > 2.6 else body
+        shoulders = math.hypot((cx - 8) / 6.0, (cy - 15) / 6.0)
+        if cy <= 15 and shoulders <= 1.0:
+            return outline if shoulders > 0.82 or cy > 14 else body
+        return magenta
+
+    def taken(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        d = math.hypot(cx - 11, cy - 11)
+        if d <= 4.8:
+            if abs((cx - 11) + (cy - 11)) < 1.2 and d < 3.6:
+                return (255, 255, 255)
+            return (200, 30, 30)
+        return person(x, y, (180, 180, 180), (90, 90, 90))
+
+    def inside_triangle(px, py, a, b, c):
+        def side(p, q, r):
+            return (p[0] - r[0]) * (q[1] - r[1]) - (q[0] - r[0]) * (p[1] - r[1])
+        s1, s2, s3 = side((px, py), a, b), side((px, py), b, c), side((px, py), c, a)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+
+    def refresh(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        d = math.hypot(cx - 8, cy - 8)
+        angle = math.degrees(math.atan2(cy - 8, cx - 8)) % 360
+        green, dark = (60, 170, 70), (20, 100, 30)
+        # A ring open at the top right, going round clockwise into the arrow's head at the top.
+        if inside_triangle(cx, cy, (7.5, -0.4), (7.5, 7.6), (12.5, 3.6)):
+            return green
+        if 3.8 <= d <= 6.2 and not 272 <= angle <= 332:
+            return dark if d > 5.6 or d < 4.3 else green
+        return magenta
+
+    def folder(x, y):
+        if 2 <= x <= 7 and 3 <= y <= 4:
+            return (200, 150, 30)
+        if 1 <= x <= 14 and 5 <= y <= 13:
+            return (200, 150, 30) if x in (1, 14) or y in (5, 13) else (250, 210, 90)
+        return magenta
+
+    def excluded(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        if 3 <= x <= 11 and 1 <= y <= 14 and math.hypot(cx - 11, cy - 11) > 4.5:
+            return (90, 90, 90) if x in (3, 11) or y in (1, 14) else (255, 255, 255)
+        d = math.hypot(cx - 11, cy - 11)
+        if d <= 4.5:
+            if d > 3 or abs((cx - 11) - (cy - 11)) < 1.0:
+                return (200, 30, 30)
+            return (255, 255, 255)
+        return magenta
+
+    def globe(x, y):
+        cx, cy = x + 0.5 - 8, y + 0.5 - 8
+        d = math.hypot(cx, cy)
+        if d > 7:
+            return magenta
+        # The outline, the equator, the central meridian and one meridian each side, in dark blue
+        # over sea blue.
+        meridian = abs(math.hypot(cx / 3.5, cy / 6.6) - 1) < 0.14
+        on_line = d > 6.1 or y == 7 or x == 7 or meridian
+        return (20, 60, 140) if on_line else (110, 175, 230)
+
+    def information(x, y):
+        cx, cy = x + 0.5 - 8, y + 0.5 - 8
+        d = math.hypot(cx, cy)
+        if d > 7:
+            return magenta
+        if (abs(cx) < 1.1 and -1.5 <= cy <= 4.5) or math.hypot(cx, cy + 4) < 1.2:
+            return (255, 255, 255)
+        return (20, 90, 190) if d < 6.2 else (10, 50, 120)
+
+    pictures = {
+        12: lambda x, y: person(x, y, (150, 170, 210), (40, 60, 120)),
+        13: taken,
+        20: refresh,
+        26: folder,
+        28: globe,
+        34: excluded,
+        48: information,
+    }
+
+    def pixel(x, y):
+        img, x = divmod(x, 16)
+        draw = pictures.get(img)
+        return draw(x, y) if draw else disc(img, x, y)
+    return pixel, 16 * count
 
 
 def registry_tree():
@@ -499,6 +602,92 @@ def jump_button(width, height, label):
         return blend((0x78, 0x88, 0xAA), PAGE_FACE, y / float(height))
     return pixel
 
+def about_picture(x, y):
+    """The 300 x 64 picture at the top of the About box: the program's vault door on a band that
+    fades from the buttons' blue-grey into white, with a thin line under it."""
+    if y == 63:
+        return (123, 154, 206)
+    cx, cy = x + 0.5, y + 0.5
+    d = math.hypot(cx - 34, cy - 32)
+    if d <= 24:
+        if (near_segment(cx, cy, 22, 20, 46, 20, 2.4) or near_segment(cx, cy, 46, 20, 22, 44, 2.4)
+                or near_segment(cx, cy, 22, 44, 46, 44, 2.4)):
+            return (255, 255, 255)
+        return (20, 70, 160) if d > 21 else (40, 110, 210)
+    t = min(1.0, x / 299.0)
+    face = (0x61, 0x70, 0x94)
+    return tuple(int(round(c + (255 - c) * t)) for c in face)
+
+
+def about_images(x, y):
+    """The About box's 16-pixel images on magenta: a globe (the web site) and an envelope (mail)."""
+    magenta = (255, 0, 255)
+    index, x = divmod(x, 16)
+    cx, cy = x + 0.5, y + 0.5
+    if index == 0:
+        d = math.hypot(cx - 8, cy - 8)
+        if d > 7:
+            return magenta
+        if d > 6 or abs(cx - 8) < 0.8 or abs(cy - 8) < 0.8 or abs(math.hypot((cx - 8) * 2.2, cy - 8) - 7) < 0.9:
+            return (20, 70, 160)
+        return (120, 180, 240)
+    if not (1 <= x <= 14 and 3 <= y <= 12):
+        return magenta
+    if x in (1, 14) or y in (3, 12) or near_segment(cx, cy, 1.5, 3.5, 8, 9, 0.6) or near_segment(cx, cy, 14.5, 3.5, 8, 9, 0.6):
+        return (90, 90, 90)
+    return (255, 255, 240)
+
+
+LAYOUT_SIZE = (200, 136)
+
+
+def layout_window(x, y):
+    """The frame both layout pictures share: a window with a blue title bar on a white page."""
+    w, h = LAYOUT_SIZE
+    if x in (0, w - 1) or y in (0, h - 1):
+        return (60, 60, 60)
+    if y < 14:
+        return (97, 112, 148)
+    return None
+
+
+def layout_normal(x, y):
+    """The normal wizard: a column of steps at the left, a form, and Back and Next buttons."""
+    frame = layout_window(x, y)
+    if frame:
+        return frame
+    w, h = LAYOUT_SIZE
+    if 6 <= x <= 52 and 20 <= y <= h - 8:
+        step = (y - 24) // 16
+        if 0 <= step < 6 and 24 + step * 16 <= y <= 32 + step * 16:
+            if 10 <= x <= 18:
+                return (97, 112, 148) if step == 2 else (200, 205, 215)
+            if 22 <= x <= 48 and y in (26 + step * 16, 27 + step * 16):
+                return (120, 120, 120)
+        return (235, 238, 244)
+    if 60 <= x <= w - 8 and 22 <= y <= 93 and (y - 22) % 14 in (0, 1):
+        return (120, 120, 120) if x <= 60 + (w - 68) * (2 + (y - 22) // 14 % 3) // 5 else (255, 255, 255)
+    for left in (w - 92, w - 48):
+        if left <= x <= left + 40 and h - 26 <= y <= h - 10:
+            return (97, 112, 148)
+    return (255, 255, 255)
+
+
+def layout_easy(x, y):
+    """The easy layout: two large choices (what to back up, where to) and one start button."""
+    frame = layout_window(x, y)
+    if frame:
+        return frame
+    w, h = LAYOUT_SIZE
+    for left, colour in ((12, (230, 180, 60)), (106, (60, 150, 90))):
+        if left <= x <= left + 82 and 24 <= y <= 84:
+            if left + 26 <= x <= left + 56 and 38 <= y <= 66:
+                return colour
+            return (235, 238, 244)
+    if 60 <= x <= w - 60 and h - 34 <= y <= h - 12:
+        return (97, 112, 148)
+    return (255, 255, 255)
+
 
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
@@ -520,6 +709,8 @@ if __name__ == "__main__":
     registry_pixel, registry_width = registry_tree()
     bmp("RegistryTree.bmp", registry_width, 16, registry_pixel)
     avi("Transfer.avi", 144, 40, 12, 8, transfer)
+    bmp("LayoutNormal.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_normal)
+    bmp("LayoutEasy.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_easy)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
     bmp("PageEmpty.bmp", 217, 130, page_empty)
     bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
@@ -528,3 +719,6 @@ if __name__ == "__main__":
     bmp("FoldersHeader.bmp", 600, 31, header_band(600, 31, "Choose files and folders", 330, "My Files", (106, 202)))
     bmp("AppsHeader.bmp", 600, 31, header_band(600, 31, "Choose programs to back up", 330, "Programs", (202, 316)))
     bmp("ToData.bmp", 78, 17, jump_button(78, 17, "Data"))
+
+    bmp("AboutPicture.bmp", 300, 64, about_picture)
+    bmp("AboutImages.bmp", 32, 16, about_images)

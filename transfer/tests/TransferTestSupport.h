@@ -5,6 +5,7 @@
 #include "foundation/RunLog.h"
 #include "mfc/Afx.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <functional>
@@ -102,22 +103,4 @@ inline std::string FolderListing(const std::string& folder)
     for (const std::string& name : names)
         listing += (listing.empty() ? "" : " ") + name;
     return listing;
-}
-
-// On a thread without windows (a modal driver's script): looks at the condition every 20 ms, on
-// a waitable timer, until it holds; false after dwTimeoutMs.
-inline bool PollUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = 20000)
-{
-    HANDLE hTimer = ::CreateWaitableTimerA(nullptr, FALSE, nullptr);
-    LARGE_INTEGER due;
-    due.QuadPart = -200000;
-    ::SetWaitableTimer(hTimer, &due, 20, nullptr, nullptr, FALSE);
-    DWORD dwStart = ::GetTickCount();
-    bool bHolds = condition();
-    while (!bHolds && ::GetTickCount() - dwStart < dwTimeoutMs) {
-        ::WaitForSingleObject(hTimer, INFINITE);
-        bHolds = condition();
-    }
-    ::CloseHandle(hTimer);
-    return bHolds;
 }

@@ -18,6 +18,7 @@
 #include "items/tests/restore/CheckListWindow.h"
 #include "items/tests/restore/MailLayout.h"
 #include "items/tests/restore/RestoreShare.h"
+#include "mfc/testkit/RegistryExport.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -47,14 +48,6 @@ std::vector<std::string> Stored(const CBackupItem& item)
     }
     std::sort(lines.begin(), lines.end());
     return lines;
-}
-
-// The text of a .reg file in either form.
-std::string RegFileText(const std::string& bytes)
-{
-    if (bytes.compare(0, 2, "\xFF\xFE") != 0)
-        return bytes;
-    return Narrow(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> lines)

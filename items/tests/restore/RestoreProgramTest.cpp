@@ -47,7 +47,7 @@ TEST_F(RestoreSourceProgram, InstalledByItsSetupAndBackedUp)
     for (const char* pszName : kProgramFiles)
         ASSERT_TRUE(::CopyFileA(m_install.PathOf(pszName).c_str(), SharePath(std::string("program\\files\\") + pszName).c_str(),
                                 FALSE)) << pszName;
-    ASSERT_TRUE(ExportKey(SettingsKeyName(), SharePath("program\\settings-source.reg")));
+    ASSERT_TRUE(ExportRegistryKey(SettingsKeyName(), SharePath("program\\settings-source.reg")));
     ASSERT_TRUE(SaveTexts(SharePath("program\\source.txt"), {{"folder", m_install.Path()}}));
     ASSERT_NO_FATAL_FAILURE(ChooseTiny());
     EngineTest::JobRun run;
@@ -77,7 +77,7 @@ TEST_F(RestoreTargetProgram, ComesBackIntoAChosenFolderAndGoesAgainAlone)
     }
     EXPECT_EQ("[Tiny]\r\nfolder=" + m_install.Path() + "\r\n", ReadWholeFile(m_configFolder + "\\tiny.cfg"));
     // The key as the system exports it: the source's, its folder turned into this one.
-    ASSERT_TRUE(ExportKey(SettingsKeyName(), SharePath("program\\settings-target.reg")));
+    ASSERT_TRUE(ExportRegistryKey(SettingsKeyName(), SharePath("program\\settings-target.reg")));
     std::string expected = RegFileText(ReadWholeFile(SharePath("program\\settings-source.reg")));
     size_t nAt = expected.find(Escaped(source));
     ASSERT_NE(std::string::npos, nAt) << expected;

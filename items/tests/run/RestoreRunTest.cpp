@@ -204,8 +204,12 @@ protected:
             // A removable disk is asked for before the set is written on it.
             PromptScript script;
             if (form.nMediaKind == CProjectData::mediaRemovable)
-                script.ExpectMessageBox(IDOK, InsertMedium(1));
+                script.ExpectDialog("InsertMedia", IDOK);
             run = Back();
+            if (form.nMediaKind == CProjectData::mediaRemovable) {
+                ASSERT_EQ(1u, script.Asked().size());
+                EXPECT_EQ(InsertMedium(1), script.Asked()[0].strText);
+            }
         }
         ASSERT_EQ(10u, run.nFinalStatus);
         ASSERT_EQ(0, run.nFinalValue);
@@ -1003,10 +1007,12 @@ TEST_P(RemovableUpdateTest, ASetOnDiscsOrOverSeveralDisksIsRefusedAndUntouched)
     SetUpJob(0);
     {
         PromptScript script;
-        script.ExpectMessageBox(IDOK, InsertMedium(1));
-        script.ExpectMessageBox(IDOK, InsertMedium(2));
+        script.ExpectDialog("InsertMedia", IDOK).ExpectDialog("InsertMedia", IDOK);
         JobRun run = Back();
         ASSERT_EQ(10u, run.nFinalStatus);
+        ASSERT_EQ(2u, script.Asked().size());
+        EXPECT_EQ(InsertMedium(1), script.Asked()[0].strText);
+        EXPECT_EQ(InsertMedium(2), script.Asked()[1].strText);
     }
     CCDTOCItemManager catalog;
     ASSERT_TRUE(catalog.LoadIndex(m_strBackupPath));

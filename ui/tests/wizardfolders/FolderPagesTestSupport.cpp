@@ -19,6 +19,8 @@ POINT SearchLeft(RECT rcText, HitTest hits)
     return pt;
 }
 
+// Only queued: the menu's own loop reads the keys once the hook returns. The test kit's PressKeys
+// pumps the queue, which from inside the menu's filter hook runs the menu again within itself.
 void PressKey(WORD vk)
 {
     INPUT inputs[2] = {};

@@ -1,0 +1,25 @@
+// CAboutDlg: the program's name, version, web site and mail address on white, under the About
+// picture of the resource library; its OK button has the standard look.
+#pragma once
+
+#include "classlib/HLinkCtrl.h"
+#include "mfc/ImageList.h"
+#include "ui/dialogs/SmallDialog.h"
+
+class CAboutDlg : public CSmallDialog
+{
+public:
+    explicit CAboutDlg(CWnd* pParentWnd = nullptr);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    CHLinkCtrl m_linkMail;
+    CHLinkCtrl m_linkWeb;
+    CImageList m_images;
+};

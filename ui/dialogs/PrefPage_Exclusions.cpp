@@ -1,0 +1,89 @@
+#include "ui/dialogs/PrefPage_Exclusions.h"
+
+#include "engine/CurrentJob.h"
+#include "foundation/Globals.h"
+#include "mfc/DataExchange.h"
+#include "resources/ResourceIds.h"
+#include "ui/dialogs/PlaceholderList.h"
+
+namespace {
+
+const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                         LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER;
+const int kPathWidth = 170;
+const int kDescriptionWidth = 120;
+// The shared item image of an excluded entry.
+const int kExclusionImage = 34;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPrefPage_Exclusions, CPrefPage)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPrefPage_Exclusions::CPrefPage_Exclusions(CWnd* pParent)
+    : CPrefPage(IDD_PREF_EXCLUSIONS, IDS_PREFS_EXCLUSIONS, pParent),
+      m_nAutoExclude(CheckOf(GetGlobals().m_settings.m_nAutoExclude))
+{
+}
+
+void CPrefPage_Exclusions::DoDataExchange(CDataExchange* pDX)
+{
+    CPrefPage::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_EXCLUSIONS_AUTO, m_nAutoExclude);
+}
+
+BOOL CPrefPage_Exclusions::OnInitDialog()
+{
+    CPrefPage::OnInitDialog();
+    m_pList = std::make_unique<CCheckListCtrl>();
+    if (!CreateListOverPlaceholder(*m_pList, this, IDC_EXCLUSIONS_FRAME, kListStyle, IDC_EXCLUSIONS_LIST)) {
+        m_pList.reset();
+        return TRUE;
+    }
+    CImageList& images = GetCurrentJob().GetItemImages();
+    if (images.m_hImageList != nullptr)
+        m_pList->SetImageList(images.m_hImageList, LVSIL_SMALL);
+    CString strHeading;
+    strHeading.LoadString(IDS_EXCLUSIONS_PATH);
+    m_pList->InsertColumn(strHeading, kPathWidth);
+    strHeading.LoadString(IDS_EXCLUSIONS_DESCRIPTION);
+    m_pList->InsertColumn(strHeading, kDescriptionWidth);
+    m_pList->EnableSorting(FALSE);
+    FillList();
+    return TRUE;
+}
+
+void CPrefPage_Exclusions::FillList()
+{
+    CCurrentJob& job = GetCurrentJob();
+    if (job.m_arrExcludePatterns.GetSize() == 0)
+        job.BuildBuiltInExclusions();
+    for (int i = 0; i < job.m_arrExcludePatterns.GetSize(); i++) {
+        CString strPath = job.GetExclusionPath(i);
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = m_pList->GetItemCount();
+        item.pszText = const_cast<LPSTR>((LPCSTR)strPath);
+        item.iImage = kExclusionImage;
+        int nRow = m_pList->InsertItem(&item);
+        if (nRow < 0)
+            continue;
+        m_pList->SetItemData(nRow, (DWORD_PTR)i);
+        if (i < job.m_arrExcludeLabels.GetSize())
+            m_pList->SetItemText(job.m_arrExcludeLabels[i], nRow, 1);
+    }
+}
+
+void CPrefPage_Exclusions::OnDestroy()
+{
+    if (m_pList != nullptr && m_pList->m_hWnd != nullptr)
+        m_pList->DestroyWindow();
+    m_pList.reset();
+    CPrefPage::OnDestroy();
+}
+
+void CPrefPage_Exclusions::Apply()
+{
+    GetGlobals().m_settings.m_nAutoExclude = m_nAutoExclude;
+}

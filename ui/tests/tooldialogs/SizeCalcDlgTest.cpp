@@ -1,0 +1,226 @@
+// The size check before a backup, on the totals and free space of each case (the engine's
+// gathering and the destination's room stand behind the dialog's two seams): one table of jobs,
+// questions and end codes, then button 3, a gathering that fails, and unattended runs.
+#include "ui/dialogs/SizeCalcDlg.h"
+
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/RunOptions.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "mfc/testkit/ModalDriver.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "resources/ResourceIds.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace EngineTest;
+
+namespace {
+
+const ULONGLONG kMB = 1024 * 1024;
+
+class CFixedSizeCalcDlg : public CSizeCalcDlg
+{
+public:
+    int m_nResult = 0;
+    ULONGLONG m_uBytes = 0;
+    int m_nFiles = 0;
+    ULONGLONG m_uFree = 0;
+    BOOL m_bUntilCancelled = FALSE;   // the gathering goes on until it is asked to stop
+
+protected:
+    int PrepareTotals(ULONGLONG& uBytes, int& nFiles) override
+    {
+        if (m_bUntilCancelled) {
+            ::WaitForSingleObject((HANDLE)GetBackupManager().m_evCancel, INFINITE);
+            return 7;
+        }
+        uBytes = m_uBytes;
+        nFiles = m_nFiles;
+        return m_nResult;
+    }
+    ULONGLONG DestinationFreeSpace() override { return m_uFree; }
+};
+
+struct SizeCase
+{
+    const char* what;
+    int nMediaKind;
+    int nStorage;
+    int nBackupType;
+    BOOL bSelfExtracting;
+    ULONGLONG uBytes;
+    int nFiles;
+    ULONGLONG uFree;
+    int nVolumeSize;
+    std::vector<std::pair<int, const char*>> questions;   // answer, part of the text
+    bool bPressOk;                                          // the checks pass: OK is pressed
+    INT_PTR nResult;
+    int nTypeAfter;
+};
+
+class SizeCalcDlgTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        CCurrentJob& job = GetCurrentJob();
+        job.m_strName = "Sized";
+        job.m_strFolder = m_scratch.PathOf("dest").c_str();
+        job.m_strBackupFileName = "Sized.zbm";
+        job.BuildBackupFileName();
+    }
+    void TearDown() override
+    {
+        GetRunOptions().bUnattended = FALSE;
+        DataFolderTest::TearDown();
+    }
+
+    INT_PTR Run(CFixedSizeCalcDlg& dlg, std::function<void(HWND)> script)
+    {
+        CModalDriver driver(script);
+        INT_PTR nResult = dlg.DoModal();
+        EXPECT_TRUE(driver.Finish());
+        return nResult;
+    }
+};
+
+TEST_F(SizeCalcDlgTest, TheChecksOfEachJob)
+{
+    const int one = CProjectData::storageOneFile;
+    const int set = CProjectData::storageVolumeSet;
+    const int folder = CProjectData::mediaFolder;
+    const int removable = CProjectData::mediaRemovable;
+    const SizeCase cases[] = {
+        {"enough room", folder, one, 0, FALSE, 10 * kMB, 12, 100 * kMB, 0, {}, true, IDOK, 0},
+        {"nothing to back up", folder, one, 0, FALSE, 0, 0, 100 * kMB, 0, {{IDOK, "nothing to back up"}}, false,
+         IDCANCEL, 0},
+        {"no room", folder, one, 0, FALSE, 10 * kMB, 12, 5 * kMB, 0, {{IDOK, "not enough free space"}}, false, 202, 0},
+        {"too big for one file, kept", folder, one, 1, TRUE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB),
+         {{IDOK, "larger than the size"}, {IDOK, "cannot be updated"}}, true, IDOK, 0},
+        {"too big for one file, declined", folder, one, 0, TRUE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB),
+         {{IDCANCEL, "larger than the size"}}, false, IDCANCEL, 0},
+        {"65,435 files in an update", folder, one, 1, FALSE, 10 * kMB, 65435, 100 * kMB, 0,
+         {{IDCANCEL, "too many files"}}, false, IDCANCEL, 1},
+        {"65,434 files in an update", folder, one, 1, FALSE, 10 * kMB, 65434, 100 * kMB, 0, {}, true, IDOK, 1},
+        {"65,435 files, full backup", folder, one, 0, FALSE, 10 * kMB, 65435, 100 * kMB, 0, {}, true, IDOK, 0},
+        {"a full removable disk", removable, one, 1, FALSE, 10 * kMB, 12, 5 * kMB, 0, {{IDOK, "does not fit"}}, true,
+         IDOK, 0},
+        {"a self-extracting set", folder, set, 0, TRUE, 10 * kMB, 12, 100 * kMB, 0, {{IDOK, "volumes in a folder"}},
+         true, IDOK, 0},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = c.nMediaKind;
+        job.m_nStorage = c.nStorage;
+        job.m_nBackupType = c.nBackupType;
+        job.m_bSelfExtracting = c.bSelfExtracting;
+        job.m_nVolumeSize0 = c.nVolumeSize;
+        PromptScript script;
+        for (const auto& q : c.questions)
+            script.ExpectMessageBox(q.first, q.second);
+        CFixedSizeCalcDlg dlg;
+        dlg.m_uBytes = c.uBytes;
+        dlg.m_nFiles = c.nFiles;
+        dlg.m_uFree = c.uFree;
+        bool bPressOk = c.bPressOk;
+        EXPECT_EQ(c.nResult, Run(dlg, [bPressOk](HWND hDlg) {
+                      if (!bPressOk)
+                          return;
+                      EXPECT_TRUE(PollUntil([hDlg] { return ::IsWindowEnabled(TestControl(hDlg, IDOK)) != FALSE; }));
+                      EXPECT_EQ(LoadText(IDS_SIZECALC_READY), GetControlText(hDlg, IDC_SIZECALC_STATUS));
+                      EXPECT_EQ(CString("10.00 MB"), GetControlText(hDlg, IDC_SIZECALC_SIZE));
+                      SaveScreenshot(hDlg, "size_calc_ready");
+                      ClickButton(hDlg, IDOK);
+                  }));
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_EQ(c.nTypeAfter, job.m_nBackupType);
+    }
+}
+
+TEST_F(SizeCalcDlgTest, ALongDiscNameIsCut)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    std::string base(66, 'n');
+    job.m_strBackupFileName = (base + ".zbm").c_str();
+    job.BuildBackupFileName();
+    CFixedSizeCalcDlg dlg;
+    dlg.m_uBytes = 10 * kMB;
+    dlg.m_nFiles = 3;
+    dlg.m_uFree = 700 * kMB;
+    EXPECT_EQ(IDOK, Run(dlg, [](HWND hDlg) {
+                  EXPECT_TRUE(PollUntil([hDlg] { return ::IsWindowEnabled(TestControl(hDlg, IDOK)) != FALSE; }));
+                  ClickButton(hDlg, IDOK);
+              }));
+    EXPECT_EQ(CString((std::string(59, 'n') + ".zbm").c_str()), job.GetBackupFileName());
+}
+
+TEST_F(SizeCalcDlgTest, SavingTheSelection)
+{
+    PromptScript script;
+    script.ExpectMessageBox(IDOK, LoadText(IDS_SIZECALC_SAVED));
+    CFixedSizeCalcDlg dlg;
+    dlg.m_uBytes = 10 * kMB;
+    dlg.m_nFiles = 3;
+    dlg.m_uFree = 100 * kMB;
+    EXPECT_EQ(3, Run(dlg, [](HWND hDlg) { ClickButton(hDlg, IDC_SIZECALC_SAVE); }));
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_TRUE(JobFolderExists("Sized"));
+}
+
+TEST_F(SizeCalcDlgTest, CancelStopsTheGatheringAndSaysNothing)
+{
+    PromptScript nothingAsked;
+    CFixedSizeCalcDlg dlg;
+    dlg.m_bUntilCancelled = TRUE;
+    EXPECT_EQ(IDCANCEL, Run(dlg, [](HWND hDlg) {
+                  EXPECT_FALSE(::IsWindowEnabled(TestControl(hDlg, IDOK)));
+                  ClickButton(hDlg, IDCANCEL);
+              }));
+    EXPECT_TRUE(nothingAsked.Asked().empty());
+}
+
+TEST_F(SizeCalcDlgTest, AGatheringThatFails)
+{
+    // A person is told and may cancel.
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, LoadText(IDS_SIZECALC_CLOSE_OUTLOOK));
+        CFixedSizeCalcDlg dlg;
+        dlg.m_nResult = 7;
+        EXPECT_EQ(IDCANCEL, Run(dlg, [](HWND hDlg) {
+                      EXPECT_TRUE(PollUntil([hDlg] {
+                          return GetControlText(hDlg, IDC_SIZECALC_STATUS) == LoadText(IDS_SIZECALC_CLOSE_OUTLOOK);
+                      }));
+                      ClickButton(hDlg, IDCANCEL);
+                  }));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    // Unattended (-e), the dialog ends by itself: with 2 after a failure, with 1 when it fits.
+    GetRunOptions().bUnattended = TRUE;
+    UnattendedPrompts unattended;
+    for (int nResult : {7, 12, 0}) {
+        SCOPED_TRACE(nResult);
+        CFixedSizeCalcDlg dlg;
+        dlg.m_nResult = nResult;
+        dlg.m_uBytes = 10 * kMB;
+        dlg.m_nFiles = 3;
+        dlg.m_uFree = 100 * kMB;
+        EXPECT_EQ(nResult == 0 ? IDOK : IDCANCEL, Run(dlg, [](HWND) {}));
+    }
+    EXPECT_TRUE(unattended.Logged().empty());
+}
+
+}  // namespace
