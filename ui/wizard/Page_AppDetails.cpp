@@ -1,6 +1,5 @@
 #include "ui/wizard/Page_AppDetails.h"
 
-#include "engine/CurrentJob.h"
 #include "engine/DataApplicationObject.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/LinksDlg.h"
@@ -45,8 +44,8 @@ BOOL CPage_AppDetails::OnInitDialog()
         pLinks->SetFaceColor(kPageBackground);
         pLinks->SetFaceColorHot(kPageBackground);
         pLinks->SetTextColor(0);
-        pLinks->SetImageList(kLinksImage, GetCurrentJob().GetItemImages().GetSafeHandle(), nullptr, nullptr, nullptr);
     }
+    m_buttons.ShowItemImage(IDC_APPDETAILS_LINKS, kLinksImage);
     return TRUE;
 }
 

@@ -14,6 +14,7 @@
 #include "mfc/PaintDC.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/HelpTopic.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/Page_AppDetails.h"
 #include "ui/wizard/Page_AppList.h"
 
@@ -77,7 +78,6 @@ BOOL CPage_BackupApps::OnInitDialog()
     CGPageDlg::OnInitDialog();
     SetBackgroundColor(kPageBackground, TRUE);
     EnableEraseBackground(FALSE);
-    HIMAGELIST hImages = GetCurrentJob().GetItemImages().GetSafeHandle();
     const std::pair<CImageButton*, std::pair<UINT, int>> buttons[] = {
         {&m_help, {IDC_BACKUPAPPS_HELP, kAppsHelpImage}}, {&m_webPage, {IDC_BACKUPAPPS_WEB, kAppsWebImage}}};
     for (const auto& button : buttons) {
@@ -88,7 +88,7 @@ BOOL CPage_BackupApps::OnInitDialog()
         imageButton.SetHorzMargin(4);
         imageButton.SetFaceColor(kPageBackground);
         imageButton.SetFaceColorHot(kPageBackground);
-        imageButton.SetImageList(button.second.second, hImages, nullptr, nullptr, nullptr);
+        CStandardButtons::ShowItemImage(imageButton, button.second.second);
         imageButton.SetMouseCursorHand();
     }
     m_header.Load(IDB_APPS_HEADER);
