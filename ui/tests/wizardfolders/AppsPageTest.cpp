@@ -140,6 +140,7 @@ TEST_F(AppsPageTest, TheChosenProgramsDetailsReplaceTheIntroductionWithTheStatus
     EXPECT_EQ(3, m_pPage->GetDefinitionCount());
     EXPECT_EQ(CString("5.0.3"), m_pPage->GetDefinitionsVersion());
     EXPECT_EQ((UINT)IDD_PAGE_APP_LIST, InfoPage());
+    SaveScreenshot(m_host.m_hWnd, "BackupAppsIntroduction");
 
     ChooseRow("Zelvo Notes");
     ASSERT_EQ((UINT)IDD_PAGE_APP_DETAILS, InfoPage());
@@ -196,6 +197,7 @@ TEST_F(AppsPageTest, LinksWebPageHelpAndHelpTips)
         EXPECT_EQ(CString("2024-05-31"), GetControlText(hDlg, IDC_LINKS_NOTES));
         EXPECT_EQ(CString("http://notes.example/"), GetControlText(hDlg, IDC_LINKS_WEB));
         EXPECT_EQ(CString("anna@notes.example"), GetControlText(hDlg, IDC_LINKS_MAIL));
+        SaveScreenshot(hDlg, "BackupAppsLinks");
         ClickControl(hDlg, IDOK);
     }});
     ClickButton(Details(), IDC_APPDETAILS_LINKS);
@@ -211,6 +213,16 @@ TEST_F(AppsPageTest, LinksWebPageHelpAndHelpTips)
     EXPECT_EQ(CString(m_program.PathOf("help.chm").c_str()) + "::/Scrivo/introduction.html", calls[1].strTarget);
     EXPECT_EQ(::GetDesktopWindow(), calls[1].hwnd);
     EXPECT_EQ((UINT)HH_DISPLAY_TOPIC, calls[1].nFlags);
+}
+
+TEST_F(AppsPageTest, ThePagesGoWithoutTheSharedItemImagesTheirButtonsShow)
+{
+    ChooseRow("Zelvo Notes");
+    ASSERT_EQ((UINT)IDD_PAGE_APP_DETAILS, InfoPage()) << "the links button is made";
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    m_host.DestroyWindow();
+    // The trees and lists of the pages made later still draw from it, up to the links image 48.
+    EXPECT_GE(ImageList_GetImageCount(hShared), 49);
 }
 
 TEST_F(AppsPageTest, TheHideBoxRefillsTheListAndIsKeptInThePreferences)
