@@ -8,8 +8,8 @@
 // wParam 1 also shows the bar) and WM_GPAGES_SHOWTAG the page with a tag (lParam; wParam 1 shows,
 // 2 hides the bar). A WM_GPAGES_SHOWTEMPLATE whose wParam names a template in its high word
 // (GPAGES_FROM) switches only while that page is current: a page that posts a switch and is left
-// before it arrives has it dropped, with nothing changed. The host owns its pages and deletes them when its window is destroyed. Used
-// on the thread of its window only.
+// before it arrives has it dropped, with nothing changed. The host owns its pages and deletes them
+// when its window is destroyed. Used on the thread of its window only.
 #pragma once
 
 #include "classlib/GPageDlg.h"
