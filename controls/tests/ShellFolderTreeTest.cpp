@@ -6,6 +6,7 @@
 #include "controls/ShellFolderRecord.h"
 
 #include "controls/tests/ShellTreeHost.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-void PressKey(WORD vk)
-{
-    INPUT inputs[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = vk;
-        inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
-    }
-    ::SendInput(2, inputs, sizeof(INPUT));
-}
 
 // The shell tree steering its own context menu from inside the menu's loop: it notes which items
 // are enabled, then moves down to the wanted item and chooses it (or closes the menu with Escape).
@@ -52,13 +42,9 @@ protected:
             if (::GetMenuItemID(hMenu, i) != 0)
                 m_enabled.push_back((::GetMenuState(hMenu, (UINT)i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0);
         }
-        if (m_nDowns == 0) {
-            PressKey(VK_ESCAPE);
-            return 0;
-        }
-        for (int i = 0; i < m_nDowns; ++i)
-            PressKey(VK_DOWN);
-        PressKey(VK_RETURN);
+        std::vector<WORD> keys((size_t)m_nDowns, VK_DOWN);
+        keys.push_back(VK_RETURN);
+        QueueKeys(m_nDowns == 0 ? std::vector<WORD>{VK_ESCAPE} : keys);
         return 0;
     }
     DECLARE_MESSAGE_MAP()

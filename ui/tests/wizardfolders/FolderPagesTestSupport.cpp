@@ -1,5 +1,7 @@
 #include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
 
+#include "mfc/testkit/InputDriver.h"
+
 #include <gtest/gtest.h>
 
 MenuChooser* MenuChooser::s_pCurrent = nullptr;
@@ -17,19 +19,6 @@ POINT SearchLeft(RECT rcText, HitTest hits)
     }
     ADD_FAILURE() << "no check box left of the text";
     return pt;
-}
-
-// Only queued: the menu's own loop reads the keys once the hook returns. The test kit's PressKeys
-// pumps the queue, which from inside the menu's filter hook runs the menu again within itself.
-void PressKey(WORD vk)
-{
-    INPUT inputs[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = vk;
-        inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
-    }
-    ::SendInput(2, inputs, sizeof(INPUT));
 }
 
 }  // namespace
@@ -132,10 +121,7 @@ LRESULT CALLBACK MenuChooser::FilterProc(int nCode, WPARAM wParam, LPARAM lParam
         if (hMenu != nullptr) {
             pThis->m_bShown = true;
             pThis->m_entries = ReadMenu(hMenu);
-            if (pThis->m_keys.empty())
-                PressKey(VK_ESCAPE);
-            for (WORD vk : pThis->m_keys)
-                PressKey(vk);
+            QueueKeys(pThis->m_keys.empty() ? std::vector<WORD>{VK_ESCAPE} : pThis->m_keys);
         }
     }
     return ::CallNextHookEx(pThis != nullptr ? pThis->m_hHook : nullptr, nCode, wParam, lParam);
