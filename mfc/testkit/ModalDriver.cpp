@@ -85,3 +85,11 @@ BOOL CModalDriver::Finish()
     m_hThread = nullptr;
     return m_bFinished;
 }
+
+INT_PTR DoModalDriven(CDialog& dialog, std::function<void(HWND)> script)
+{
+    CModalDriver driver(std::move(script));
+    INT_PTR nResult = dialog.DoModal();
+    EXPECT_TRUE(driver.Finish());
+    return nResult;
+}

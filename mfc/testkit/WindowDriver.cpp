@@ -1,5 +1,6 @@
 #include "mfc/testkit/WindowDriver.h"
 
+#include "mfc/TreeCtrl.h"
 #include "mfc/Wnd.h"
 #include "mfc/testkit/TestWait.h"
 
@@ -104,17 +105,9 @@ BOOL IsChecked(HWND hWndParent, int nID)
     return ::SendMessageA(TestControl(hWndParent, nID), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-CString TreeItemText(HWND hTree, HTREEITEM hItem)
+bool IsControlEnabled(HWND hWndParent, int nID)
 {
-    char szText[MAX_PATH] = "";
-    TVITEMA item = {};
-    item.mask = TVIF_TEXT;
-    item.hItem = hItem;
-    item.pszText = szText;
-    item.cchTextMax = sizeof(szText);
-    if (hItem == nullptr || !::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item))
-        return CString();
-    return szText;
+    return ::IsWindowEnabled(TestControl(hWndParent, nID)) != FALSE;
 }
 
 HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch)
@@ -122,7 +115,7 @@ HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWhol
     HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
                                                 (LPARAM)hParent);
     for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
-        if (lstrcmpiA(TreeItemText(hTree, hItem), pszText) == 0)
+        if (lstrcmpiA(GetTreeItemText(hTree, hItem), pszText) == 0)
             return hItem;
         HTREEITEM hBelow = bWholeBranch ? FindTreeItem(hTree, hItem, pszText, true) : nullptr;
         if (hBelow != nullptr)

@@ -35,8 +35,8 @@ HWND WaitForOwnedDialog(HWND hWndOwner);
 BOOL WaitUntilGone(HWND hWnd, DWORD dwTimeoutMs = kWindowWaitMs);
 // Whether a check box or radio button is checked (BST_CHECKED).
 BOOL IsChecked(HWND hWndParent, int nID);
-// The label of an item of a tree (of any thread of the process).
-CString TreeItemText(HWND hTree, HTREEITEM hItem);
+// Whether control nID of the window is enabled.
+bool IsControlEnabled(HWND hWndParent, int nID);
 // The item with that label (compared without case) among the children of hParent (the top level
 // for NULL), or with bWholeBranch anywhere below it, depth first; NULL when there is none.
 HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch = false);

@@ -1,6 +1,8 @@
 #include "ui/tests/prefs/PrefsTestSupport.h"
 
 #include "engine/CurrentJob.h"
+#include "mfc/TreeCtrl.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
@@ -9,6 +11,16 @@
 
 namespace PrefsTest
 {
+
+INT_PTR RunPreferences(int nStartPage, std::vector<std::function<void(HWND)>> scripts)
+{
+    CInputDriver driver(std::move(scripts));
+    CPreferencesDlg dialog;
+    dialog.m_nStartPage = nStartPage;
+    INT_PTR nResult = dialog.DoModal();
+    EXPECT_TRUE(driver.Finish());
+    return nResult;
+}
 
 HWND CurrentPage(HWND hDlg)
 {
@@ -39,12 +51,7 @@ HTREEITEM TreeItem(HWND hDlg, const char* pszLabel)
 std::string SelectedTreeLabel(HWND hDlg)
 {
     HWND hTree = ::GetDlgItem(hDlg, IDC_PREFS_TREE);
-    return (LPCSTR)TreeItemText(hTree, TreeView_GetSelection(hTree));
-}
-
-bool IsEnabled(HWND hWnd, int nID)
-{
-    return ::IsWindowEnabled(::GetDlgItem(hWnd, nID)) != FALSE;
+    return (LPCSTR)GetTreeItemText(hTree, TreeView_GetSelection(hTree));
 }
 
 PrefsFixture::PrefsFixture()
