@@ -832,6 +832,71 @@
 // ---- end of the backup wizard's data selection and settings block ----
 
 
+// ---- Backup wizard's folders and applications pages: the backup folders page 142 with its menu
+// 354, the applications page 248 with its nested pages 259 and 260 (Pentra), and their help panes
+// "data_folders" and "data_app1" (Helvar) ----
+#define IDD_PAGE_APP_LIST 259
+#define IDD_PAGE_APP_DETAILS 260
+// The header pictures of the two pages, and the face of the button that leads back to the data
+// selection page (the faces of the buttons to these pages are the main dialog block's).
+#define IDB_FOLDERS_HEADER 140
+#define IDB_APPS_HEADER 249
+#define IDB_TO_DATA 144
+// Buttons the three data pages share: to the data selection, folders and applications pages.
+#define IDC_PAGE_TO_FOLDERS 1010
+#define IDC_PAGE_TO_DATA 1011
+#define IDC_PAGE_TO_APPS 1015
+// The folders page.
+#define IDC_MYFILES_UNSELECT 1000
+#define IDC_MYFILES_SELECT 1001
+#define IDC_MYFILES_TREE_PLACE 1002
+#define IDC_MYFILES_LIST_PLACE 1007
+#define IDC_MYFILES_TREE 1012
+#define IDC_MYFILES_LIST 1013
+#define IDC_MYFILES_HELP 1040
+#define IDC_MYFILES_FOLDER_LISTS 1071
+#define IDS_MYFILES_COLUMN_NAME 154
+#define IDS_MYFILES_COLUMN_SIZE 155
+// Its context menu on a file or folder of the list: the first sub-menu, the open-file entry at
+// position 3, then the two sub-menus the folder lists fill (ids from 5500 and from 6000, at most
+// 400 folders each).
+#define IDR_MYFILES_MENU 354
+#define ID_MYFILES_EXPLORE 32772
+#define ID_MYFILES_OPEN_FOLDER 32774
+#define ID_MYFILES_PROPERTIES 32806
+#define ID_MYFILES_OPEN_FILE 32807
+#define ID_MYFILES_INCLUDE_FIRST 5500
+#define ID_MYFILES_EXCLUDE_FIRST 6000
+#define MYFILES_MENU_FOLDERS_MAX 400
+// The applications page.
+#define IDC_BACKUPAPPS_LIST_PLACE 1003
+#define IDC_BACKUPAPPS_LIST 1014
+#define IDC_BACKUPAPPS_HELP 1092
+#define IDC_BACKUPAPPS_WEB 1093
+#define IDC_BACKUPAPPS_PAGES_PLACE 1119
+#define IDC_BACKUPAPPS_HIDE 1210
+#define IDS_BACKUPAPPS_COLUMN_NAME 283
+#define IDS_BACKUPAPPS_COLUMN_VERSION 284
+#define IDS_BACKUPAPPS_COLUMN_CATEGORY 417
+#define IDS_BACKUPAPPS_COLUMN_KIND 492
+// Its nested pages: the introduction and a program's details.
+#define IDC_APPLIST_CAPTION 1117
+#define IDC_APPLIST_HELP 1040
+#define IDC_APPLIST_TEXT 1116
+#define IDC_APPDETAILS_CAPTION 1117
+#define IDC_APPDETAILS_HELP 1040
+#define IDC_APPDETAILS_AUTHOR 1113
+#define IDC_APPDETAILS_NAME 1120
+#define IDC_APPDETAILS_VERSION 1121
+#define IDC_APPDETAILS_STATUS_LABEL 1122
+#define IDC_APPDETAILS_STATUS 1123
+#define IDC_APPDETAILS_NOTE_LABEL 1124
+#define IDC_APPDETAILS_NOTE 1125
+#define IDC_APPDETAILS_LINKS 1199
+#define IDS_APPS_CAPTION 298
+#define IDS_APPS_VERSION 299
+// ---- end of the folders and applications pages block ----
+
 // ---- Preferences and folder lists: the preferences dialog (254) with its pages General (255),
 // Backup (261), CD/DVD (290), Restore (264), Mail (296), Sounds (357) and Exclusions (372), the
 // SMTP authentication dialog (368), the layout dialog's pictures, the folder list dialog (288)

@@ -172,14 +172,19 @@ void TypeText(LPCSTR lpszText)
     }
 }
 
-void PressKeys(std::initializer_list<WORD> keys, BOOL bShift)
+void QueueKeys(const std::vector<WORD>& keys)
 {
-    if (bShift)
-        SendKey(VK_SHIFT, FALSE);
     for (WORD vk : keys) {
         SendKey(vk, FALSE);
         SendKey(vk, TRUE);
     }
+}
+
+void PressKeys(std::initializer_list<WORD> keys, BOOL bShift)
+{
+    if (bShift)
+        SendKey(VK_SHIFT, FALSE);
+    QueueKeys(keys);
     if (bShift)
         SendKey(VK_SHIFT, TRUE);
     PumpPending();

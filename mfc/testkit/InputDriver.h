@@ -55,6 +55,10 @@ BOOL ClickPoint(HWND hWnd, POINT ptClient);
 void TypeText(LPCSTR lpszText);
 // Keys pressed and let go one after the other; with bShift, Shift is held meanwhile.
 void PressKeys(std::initializer_list<WORD> keys, BOOL bShift = FALSE);
+// The same keys only queued, nothing handled: for a loop that reads them itself once the caller
+// returns, as a popup menu's does after its filter hook or its owner's WM_ENTERIDLE (handling
+// them there would run the menu again within itself).
+void QueueKeys(const std::vector<WORD>& keys);
 // Clicks into the edit control, selects its whole text with the keyboard and types the new one.
 void TypeInto(HWND hDlg, int nID, LPCSTR lpszText);
 // Opens the drop-down list of the combo box and clicks its item nItem.

@@ -2,6 +2,8 @@
 
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/Page_BackupApps.h"
+#include "ui/wizard/Page_BackupFolders.h"
 #include "ui/wizard/Page_BackupSettings.h"
 #include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Empty.h"
@@ -28,12 +30,12 @@ const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, &MakePageOf<CPage_Programs>},
     {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupSettings>},
     {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, nullptr},
-    {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupFolders>},
     {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_ITEMS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_FOLDERS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_PROGRESS, GPAGE_HIDEBAR, nullptr},
-    {IDD_PAGE_BACKUP_APPS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_BACKUP_APPS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupApps>},
     {IDD_PAGE_RESTORE_APPS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_EASY_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_EasySettings>},
 };

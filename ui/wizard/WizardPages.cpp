@@ -1,5 +1,6 @@
 #include "ui/wizard/WizardPages.h"
 
+#include "classlib/ImageButton.h"
 #include "controls/CaptionPanel.h"
 #include "engine/SummaryWindow.h"
 #include "foundation/AppPaths.h"
@@ -48,7 +49,7 @@ void PostShowPage(CWnd* pPage, UINT nTemplate)
 {
     CGPropertiesPages* pPages = GetPageContainer(pPage);
     if (pPages != nullptr)
-        pPages->PostMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)nTemplate);
+        pPages->PostMessage(WM_GPAGES_SHOWTEMPLATE, GPAGES_FROM(pPages->GetCurrentPageDlg()), (LPARAM)nTemplate);
 }
 
 CGPageDlg* FindSiblingPage(CWnd* pPage, UINT nTemplate)
@@ -56,6 +57,17 @@ CGPageDlg* FindSiblingPage(CWnd* pPage, UINT nTemplate)
     CGPropertiesPages* pPages = GetPageContainer(pPage);
     HWND hPage = pPages != nullptr ? pPages->GetPageDlgHandle(nTemplate) : nullptr;
     return hPage != nullptr ? dynamic_cast<CGPageDlg*>(CWnd::FromHandlePermanent(hPage)) : nullptr;
+}
+
+BOOL CreateJumpButton(CImageButton& button, CWnd* pPage, UINT nID, const RECT& rect, UINT nImageID)
+{
+    if (!button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, pPage, nID))
+        return FALSE;
+    button.SetImage(nImageID);
+    button.SetBorderStyle(CImageButton::BORDER_NONE);
+    button.SetDrawFocus(FALSE);
+    button.SetMouseCursorHand();
+    return TRUE;
 }
 
 BOOL IsEasyLayout()
