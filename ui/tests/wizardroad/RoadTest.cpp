@@ -7,6 +7,8 @@
 // Debian's unzip and 7-Zip (check-road.py), with what each entry must hold.
 #include "ui/tests/wizard/WizardTestSupport.h"
 
+#include "controls/CheckListCtrl.h"
+#include "controls/ShellFolderTree.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
@@ -17,9 +19,9 @@
 #include "foundation/Globals.h"
 #include "items/ProgramsItem.h"
 #include "items/tests/ItemsTestSupport.h"
-#include "items/tests/MyFilesTree.h"
 #include "items/tests/ProgramTestSupport.h"
 #include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -27,6 +29,9 @@
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
+#include "ui/wizard/Page_BackupApps.h"
+#include "ui/wizard/Page_BackupFolders.h"
 #include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Programs.h"
 
@@ -108,7 +113,6 @@ protected:
         m_manager.SetItem(CBackupManger::slotPrograms, &m_programs);
         m_manager.SetProgramsCollector(&m_programs);
         m_programs.SetMode(0);
-        m_myFiles.SetTreeWnd(m_myFilesTree.GetHwnd());
         StartReport(m_manager);
     }
 
@@ -134,39 +138,78 @@ protected:
         job.BuildBackupFileName();
     }
 
-    // The data selection page, then My Files (Documents whole, Photos\2024 alone) and the program.
-    void ChooseData(bool bProgram, const char* pszExtraFolder = nullptr)
+    // A picture of the host when the road has a name for its pictures.
+    void Shot(const char* pszRoad, const char* pszPage)
     {
-        m_myFilesTree.Tree().DeleteAllItems();
-        m_host.ShowPage(IDD_PAGE_PROGRAMS);
+        if (pszRoad != nullptr)
+            SaveScreenshot(m_host.m_hWnd, (std::string(pszRoad) + "_" + pszPage).c_str());
+    }
+
+    // On the data selection page: My Files (Documents whole, Photos\2024 alone) ticked in the
+    // folders page's tree, then the program in the applications page's list (the folders page's
+    // button leads there), and on with Next to the page after them.
+    void ChooseData(bool bProgram, const char* pszExtraFolder = nullptr, const char* pszRoad = nullptr)
+    {
+        ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
         CPage_Programs* pPage = m_host.Page<CPage_Programs>(IDD_PAGE_PROGRAMS);
         ASSERT_NE(nullptr, pPage);
+        Shot(pszRoad, "132_data");
         // The entry is selected anew (a click on the selected one changes nothing).
         ASSERT_TRUE(ClickTreeItem(pPage->GetTree().m_hWnd, FindEntry(pPage->GetTree(), categoryRoot)));
         ASSERT_TRUE(ClickTreeItem(pPage->GetTree().m_hWnd, FindEntry(pPage->GetTree(), categoryMyFiles)));
-        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_FOLDERS, m_host.Current());
-        ASSERT_NE(nullptr, m_myFilesTree.AddFolder((std::string(kSource) + "\\Documents").c_str(), CItemsTreeWnd::STATE_CHECKED));
-        ASSERT_NE(nullptr, m_myFilesTree.AddFolder((std::string(kSource) + "\\Photos\\2024").c_str(), CItemsTreeWnd::STATE_CHECKED));
-        if (pszExtraFolder != nullptr) {
-            ASSERT_NE(nullptr, m_myFilesTree.AddFolder(pszExtraFolder, CItemsTreeWnd::STATE_CHECKED));
+        ASSERT_EQ((UINT)IDD_PAGE_BACKUP_FOLDERS, m_host.Current());
+        CPage_BackupFolders* pFolders = m_host.Page<CPage_BackupFolders>(IDD_PAGE_BACKUP_FOLDERS);
+        ASSERT_NE(nullptr, pFolders);
+        CShellFolderTree& tree = *pFolders->GetTree();
+        std::vector<std::string> folders = {std::string(kSource) + "\\Documents", std::string(kSource) + "\\Photos\\2024"};
+        if (pszExtraFolder != nullptr)
+            folders.push_back(pszExtraFolder);
+        for (const std::string& folder : folders) {
+            ASSERT_TRUE(tree.SelectPath(folder.c_str())) << folder;
+            PumpPending();
+            HTREEITEM hItem = tree.GetSelectedItem();
+            // A job's second road finds the folders ticked from its stored selection.
+            auto ticked = [&] {
+                int nState = tree.GetItemCheckState(hItem);
+                return nState == CShellFolderTree::STATE_CHECKED || nState == CShellFolderTree::STATE_CHECKED_SUB_CHECKED;
+            };
+            if (!ticked()) {
+                ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, hItem)));
+            }
+            EXPECT_TRUE(ticked()) << folder;
         }
+        Shot(pszRoad, "142_folders");
         if (bProgram) {
-            m_host.ShowPage(IDD_PAGE_BACKUP_APPS);
-            ASSERT_EQ(1, m_manager.LoadPrograms());
-            m_programs.FillProgramList(&m_rows, FALSE);
-            ASSERT_EQ(1u, m_rows.m_rows.size());
-            m_rows.SetCheckState(0, 2);
+            ASSERT_TRUE(ClickControl(pFolders->m_hWnd, IDC_PAGE_TO_APPS));
+            PumpPending();
+            ASSERT_EQ((UINT)IDD_PAGE_BACKUP_APPS, m_host.Current());
+            CPage_BackupApps* pApps = m_host.Page<CPage_BackupApps>(IDD_PAGE_BACKUP_APPS);
+            ASSERT_NE(nullptr, pApps);
+            CCheckListCtrl& list = *pApps->GetList();
+            int nRow = FindListRow(list.m_hWnd, "Tiny Program");
+            ASSERT_GE(nRow, 0);
+            if (list.GetCheckState(nRow) != 2) {
+                ASSERT_TRUE(ClickAt(list.m_hWnd, ListBoxPoint(list.m_hWnd, nRow)));
+            }
+            ASSERT_EQ(2, list.GetCheckState(nRow));
+            Shot(pszRoad, "248_apps");
         }
+        ASSERT_TRUE(m_host.ClickNext());
     }
 
-    // The normal road into the folder (media, data, settings), then the progress page's steps.
-    JobRun RunNormalRoad(const std::string& destination, bool bProgram, const char* pszExtraFolder = nullptr)
+    // The normal road into the folder: media, data, My Files and the program, settings; then the
+    // progress page's steps.
+    JobRun RunNormalRoad(const std::string& destination, bool bProgram, const char* pszExtraFolder = nullptr,
+                         const char* pszRoad = nullptr)
     {
         NameJob(destination);
         m_host.ShowPage(IDD_PAGE_MEDIA_TYPE);
-        ChooseData(bProgram, pszExtraFolder);
-        m_host.ShowPage(IDD_PAGE_BACKUP_SETTINGS);
-        m_host.ShowPage(IDD_PAGE_BACKUP_PROGRESS);
+        Shot(pszRoad, "156_media");
+        EXPECT_TRUE(m_host.ClickNext());
+        ChooseData(bProgram, pszExtraFolder, pszRoad);
+        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
+        Shot(pszRoad, "135_settings");
+        EXPECT_TRUE(m_host.ClickNext());
         return RunProgressSteps();
     }
 
@@ -202,8 +245,6 @@ protected:
 
     TempFolder m_program;
     CProgramsItem m_programs;
-    ItemsTest::RecordedRows m_rows;
-    MyFilesTree m_myFilesTree;
 };
 
 }  // namespace
@@ -223,7 +264,7 @@ TEST_F(RoadTest, TheNormalRoadBacksUpTheChosenFilesAndProgramAndSavesTheJob)
 {
     std::string destination = WrittenFolder() + "\\normal";
     UnattendedPrompts prompts;
-    JobRun run = RunNormalRoad(destination, true);
+    JobRun run = RunNormalRoad(destination, true, nullptr, "road_normal");
     ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
     EXPECT_EQ(0, run.nFinalValue);
     EXPECT_EQ(0u, prompts.Count());
@@ -276,11 +317,11 @@ TEST_F(RoadTest, TheEasyRoadProtectsTheBackupAndTwoBackupsInARowAskNothing)
         }
         TypeInto(hPage, IDC_EASY_PASSWORD, kPassword);
         TypeInto(hPage, IDC_EASY_CONFIRMATION, kPassword);
+        if (nRun == 0)
+            SaveScreenshot(m_host.m_hWnd, "road_easy_277_easy");
         ASSERT_TRUE(m_host.ClickNext());
         ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
-        ChooseData(false);
-        m_host.ShowPage(IDD_PAGE_PROGRAMS);
-        ASSERT_TRUE(m_host.ClickNext());
+        ChooseData(false, nullptr, nRun == 0 ? "road_easy" : nullptr);
         JobRun run = RunProgressSteps();
         ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
         EXPECT_EQ(CString(LoadText(IDS_JOBLIST_HIDDEN_ENTRY)), GetCurrentJob().m_strName);
