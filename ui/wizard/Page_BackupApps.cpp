@@ -118,10 +118,7 @@ CProgramsItem* CPage_BackupApps::GetProgramsItem()
 
 void CPage_BackupApps::OnSetActive()
 {
-    if (IsEasyLayout())
-        SetPageTargets(this, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS);
-    else
-        SetPageTargets(this, IDD_PAGE_BACKUP_SETTINGS, IDD_PAGE_MEDIA_TYPE);
+    SetDataPageTargets(this);
     CCurrentJob& job = GetCurrentJob();
     if (job.GetSelectionWord(CCurrentJob::wordAppsLoaded))
         return;

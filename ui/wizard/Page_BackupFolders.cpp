@@ -95,10 +95,7 @@ BOOL CPage_BackupFolders::OnInitDialog()
 
 void CPage_BackupFolders::OnSetActive()
 {
-    if (IsEasyLayout())
-        SetPageTargets(this, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS);
-    else
-        SetPageTargets(this, IDD_PAGE_BACKUP_SETTINGS, IDD_PAGE_MEDIA_TYPE);
+    SetDataPageTargets(this);
     CCurrentJob& job = GetCurrentJob();
     if (job.GetSelectionWord(CCurrentJob::wordFoldersLoaded))
         return;

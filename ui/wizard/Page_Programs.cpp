@@ -68,30 +68,16 @@ BOOL CPage_Programs::OnInitDialog()
     else
         AfxMessageBox("Failed to create Tree Control view\n");
 
-    if (!CreateJumpButton(m_toFolders, IDC_PROGRAMS_TO_FOLDERS, CRect(112, 6, 195, 23), IDB_TO_MYFILES) ||
-        !CreateJumpButton(m_toApplications, IDC_PROGRAMS_TO_APPS, CRect(213, 6, 308, 23), IDB_TO_PROGRAMS))
+    if (!CreateJumpButton(m_toFolders, this, IDC_PROGRAMS_TO_FOLDERS, CRect(112, 6, 195, 23), IDB_TO_MYFILES) ||
+        !CreateJumpButton(m_toApplications, this, IDC_PROGRAMS_TO_APPS, CRect(213, 6, 308, 23), IDB_TO_PROGRAMS))
         LogPrintf("Fail to create Libraya fils playlist button");
     m_bInitialised = TRUE;
     return TRUE;
 }
 
-BOOL CPage_Programs::CreateJumpButton(CImageButton& button, UINT nID, const RECT& rect, UINT nImageID)
-{
-    if (!button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, nID))
-        return FALSE;
-    button.SetImage(nImageID);
-    button.SetBorderStyle(CImageButton::BORDER_NONE);
-    button.SetDrawFocus(FALSE);
-    button.SetMouseCursorHand();
-    return TRUE;
-}
-
 void CPage_Programs::OnSetActive()
 {
-    if (IsEasyLayout())
-        SetPageTargets(this, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS);
-    else
-        SetPageTargets(this, IDD_PAGE_BACKUP_SETTINGS, IDD_PAGE_MEDIA_TYPE);
+    SetDataPageTargets(this);
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != nullptr)
         pMain->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

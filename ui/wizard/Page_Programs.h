@@ -60,7 +60,6 @@ private:
     const CategoryRecord* GetRecord(HTREEITEM hItem) const;
     // Forgets the nested pages: every slot empty again.
     void ClearPageSlots();
-    BOOL CreateJumpButton(CImageButton& button, UINT nID, const RECT& rect, UINT nImageID);
     void FreeHeader();
 
     CItemsTreeWnd m_tree;

@@ -9,6 +9,7 @@
 #include "mfc/Rect.h"
 #include "mfc/WinApp.h"
 #include "platform/XHelpTip.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ void SetPageTargets(CWnd* pPage, UINT nNext, UINT nBack)
         return;
     pPages->SetBtnNextPage(nNext);
     pPages->SetBtnPrivousPage(nBack);
+}
+
+void SetDataPageTargets(CWnd* pPage)
+{
+    if (IsEasyLayout())
+        SetPageTargets(pPage, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS);
+    else
+        SetPageTargets(pPage, IDD_PAGE_BACKUP_SETTINGS, IDD_PAGE_MEDIA_TYPE);
 }
 
 void PostShowPage(CWnd* pPage, UINT nTemplate)

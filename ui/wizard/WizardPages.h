@@ -21,6 +21,10 @@ const COLORREF kNestedBackground = 0xC8C8C8;
 CGPropertiesPages* GetPageContainer(CWnd* pPage);
 // Arms the one-shot Next and Back targets of the page's container.
 void SetPageTargets(CWnd* pPage, UINT nNext, UINT nBack);
+// The one-shot targets of the pages that choose the data (data selection, folders, applications):
+// Next to the backup settings and Back to the media page, or in the easy layout Next to the
+// progress page and Back to the easy settings.
+void SetDataPageTargets(CWnd* pPage);
 // Posts WM_USER+4 with the template to the page's container: the switch happens once the
 // current message is done, and only while the page current now is still current then (a road
 // that went on in between, as an unattended run does at once, keeps its page).
