@@ -7,7 +7,6 @@
 #include "engine/CurrentJob.h"
 #include "foundation/Globals.h"
 #include "mfc/testkit/InputDriver.h"
-#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -283,15 +282,7 @@ TEST_F(BackupSettingsTest, EachSectionsButtonShowsItsHelpPane)
                    {IDC_SETTINGS_ADVANCED_HELP, "settings_adv"}};
     HWND hPage = Open();
     for (const auto& button : buttons) {
-        CString strShown;
-        CModalDriver driver([&](HWND hTip) {
-            char szText[MAX_PATH * 2] = "";
-            ::SendMessageA(hTip, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
-            strShown = szText;
-            ::PostMessageA(hTip, WM_KEYDOWN, VK_ESCAPE, 0);
-        });
-        ASSERT_TRUE(ClickControl(hPage, button.nButton));
-        EXPECT_TRUE(driver.Finish()) << button.pszPane;
+        CString strShown = HelpTipAddress([&] { ClickControl(hPage, button.nButton); });
         EXPECT_EQ(CString("res://") + (TestProgramFolder() + "\\Helvar.dll/" + button.pszPane).c_str(), strShown);
     }
 }

@@ -155,8 +155,9 @@ TEST_F(DataSelectionTest, EachTypeCodeShowsItsPageOnceAndItsTickSetsItsCategory)
             EXPECT_EQ(!bWasTicked, IsSelected(row.nCategory) != FALSE) << row.nCode;
         }
     }
-    // Registry sets no category at all: none but the ones ticked by the rows above are selected.
-    for (int nCategory : {0, 2, 6, 7, 8, 10})
+    // Registry sets no category at all: none but the ones ticked by the rows above are selected
+    // (My Files, 7, stands ticked: the folders page's size worker totals it once the page is made).
+    for (int nCategory : {0, 2, 6, 8, 10})
         EXPECT_FALSE(IsSelected(nCategory)) << nCategory;
 }
 

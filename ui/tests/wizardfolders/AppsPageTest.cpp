@@ -12,7 +12,6 @@
 #include "foundation/Globals.h"
 #include "items/ProgramsItem.h"
 #include "mfc/testkit/InputDriver.h"
-#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
@@ -173,18 +172,7 @@ TEST_F(AppsPageTest, LinksWebPageHelpAndHelpTips)
 {
     SystemActionsRecorder actions;
     // The tip the button of a page opens, dismissed at once: the address it shows.
-    auto tipOf = [](HWND hPage, UINT nButton) {
-        CString strAddress;
-        CModalDriver tip([&](HWND hTip) {
-            char szAddress[MAX_PATH * 2] = "";
-            ::SendMessageA(hTip, WM_GETTEXT, sizeof(szAddress), (LPARAM)szAddress);
-            strAddress = szAddress;
-            ::PostMessageA(hTip, WM_KEYDOWN, VK_ESCAPE, 0);
-        });
-        ClickButton(hPage, (int)nButton);
-        EXPECT_TRUE(tip.Finish());
-        return strAddress;
-    };
+    auto tipOf = [](HWND hPage, UINT nButton) { return HelpTipAddress([&] { ClickButton(hPage, (int)nButton); }); };
     CString strPane = CString("res://") + m_program.PathOf("Helvar.dll").c_str() + "/data_app1";
     EXPECT_EQ(strPane, tipOf(m_pPage->GetInfoPages().GetPageDlgHandle(IDD_PAGE_APP_LIST), IDC_APPLIST_HELP));
     ChooseRow("Zelvo Notes");

@@ -14,7 +14,6 @@
 #include "foundation/Globals.h"
 #include "items/MyFilesItem.h"
 #include "mfc/testkit/InputDriver.h"
-#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
@@ -308,15 +307,7 @@ TEST_F(FoldersPageTest, ShellCommandsOfTheMenuPassQuotedPaths)
 
 TEST_F(FoldersPageTest, TheHelpButtonShowsTheFoldersPane)
 {
-    CString strShown;
-    CModalDriver driver([&](HWND hTip) {
-        char szText[MAX_PATH * 2] = "";
-        ::SendMessageA(hTip, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
-        strShown = szText;
-        ::PostMessageA(hTip, WM_KEYDOWN, VK_ESCAPE, 0);
-    });
-    ClickButton(m_pPage->m_hWnd, IDC_MYFILES_HELP);
-    EXPECT_TRUE(driver.Finish());
+    CString strShown = HelpTipAddress([&] { ClickButton(m_pPage->m_hWnd, IDC_MYFILES_HELP); });
     EXPECT_EQ(CString("res://") + (TestProgramFolder() + "\\Helvar.dll/data_folders").c_str(), strShown);
 }
 
