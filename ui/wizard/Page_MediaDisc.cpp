@@ -13,6 +13,7 @@
 #include "transfer/DVDWriterPro.h"
 #include "ui/dialogs/Dlg_NoticeCheck.h"
 #include "ui/dialogs/HelpTopic.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/WizardPages.h"
 
 #include <set>
@@ -86,8 +87,8 @@ BOOL CPage_MediaDisc::OnInitDialog()
     m_help.SetFaceColor(kMediaDiscHelpFace);
     m_help.SetFaceColorHot(kMediaDiscHelpFace);
     m_help.SetMouseCursorHand();
-    m_help.SetImageList(kMediaDiscHelpImage, (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList, nullptr, nullptr,
-                        nullptr);
+    // The button destroys the image list it holds: it gets its own copy of the shared images.
+    CStandardButtons::ShowItemImage(m_help, kMediaDiscHelpImage);
     for (const char* pszSize : kMediaDiscSizes)
         SendDlgItemMessage(IDC_MDISC_SIZE, CB_ADDSTRING, 0, (LPARAM)pszSize);
     ListDrives();

@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/Dlg293.h"
 #include "ui/dialogs/StandardButtonLook.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/Dlg_FtpSettings.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -47,11 +48,11 @@ BOOL CPage_MediaFolder::OnInitDialog()
 {
     CWhitePageDlg::OnInitDialog();
     UpdateData(FALSE);
-    HIMAGELIST hImages = (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList;
     for (CImageButton* pButton : {&m_browse, &m_ftp, &m_split})
         ApplyStandardButtonLook(*pButton);
-    m_browse.SetImageList(kMediaFolderImage, hImages, nullptr, nullptr, nullptr);
-    m_ftp.SetImageList(kMediaFtpImage, hImages, nullptr, nullptr, nullptr);
+    // A button destroys the image list it holds: each gets its own copy of the shared images.
+    CStandardButtons::ShowItemImage(m_browse, kMediaFolderImage);
+    CStandardButtons::ShowItemImage(m_ftp, kMediaFtpImage);
     AddAnchor(IDC_MFOLDER_FOLDER, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
     // The FTP button stays in the column of the two buttons round it.
     for (UINT nID : {IDC_MFOLDER_BROWSE, IDC_MFOLDER_FTP_SETTINGS, IDC_MFOLDER_SPLIT})

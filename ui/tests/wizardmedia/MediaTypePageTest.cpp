@@ -228,4 +228,15 @@ TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
     EXPECT_EQ(0, Job().m_nMediaKind);
 }
 
+TEST_F(MediaPagesTest, ThePagesGoWithoutTheSharedItemImagesTheirButtonsShow)
+{
+    CreateHost();
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    m_pHost->DestroyWindow();
+    // The trees and lists of the windows made later still draw from it.
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+}
+
 }  // namespace
