@@ -11,6 +11,7 @@
 #include "engine/SummaryWindow.h"
 #include "mfc/WinApp.h"
 
+#include <functional>
 #include <memory>
 
 class CWizardTestHost : public CWnd, public CSummaryWindow
@@ -62,3 +63,7 @@ private:
     int m_nRefreshes;
     BOOL m_bClickLeft;
 };
+
+// The address of the help pane the action opens (a click on a help button), the tip dismissed
+// with Escape at once; empty when no tip appeared.
+CString HelpTipAddress(const std::function<void()>& open);
