@@ -1170,18 +1170,7 @@
 
 // ---- Item pages: the backup and restore page of every item (fragments resources/ItemPages.rc and
 // resources/HelvarItemPanes.rc; the pages of each item add their own controls below) ----
-// Templates, backup road (the data selection page's factory names the same ids).
-#define IDD_ITEM_OUTLOOK_BACKUP 133
-#define IDD_ITEM_OE_BACKUP 134
-#define IDD_ITEM_FAVORITES_BACKUP 148
-#define IDD_ITEM_WAB_BACKUP 149
-#define IDD_ITEM_FONTS 182
-#define IDD_ITEM_EUDORA_BACKUP 245
-#define IDD_ITEM_DESKTOP_BACKUP 247
-#define IDD_ITEM_REGISTRY_BACKUP 336
-#define IDD_ITEM_IE_SETTINGS_BACKUP 347
-#define IDD_ITEM_WIN_SETTINGS_BACKUP 348
-#define IDD_ITEM_MSN_BACKUP 366
+// Templates, backup road: the data selection page's block above names them.
 // Templates, restore road (the Fonts page serves both).
 #define IDD_ITEM_OUTLOOK_RESTORE 359
 #define IDD_ITEM_OE_RESTORE 186

@@ -81,6 +81,17 @@ void CPage_OEBackup::SetTitle(LPCSTR pszTitle)
         Invalidate();
 }
 
+void CPage_OEBackup::SetIdentity(LPCSTR pszKey, LPCSTR pszTitle)
+{
+    SetIdentity(pszKey);
+    SetTitle(pszTitle);
+}
+
+void CPage_OEBackup::LoadIdentityFolders()
+{
+    LoadIdentity();
+}
+
 void CPage_OEBackup::LoadIdentity()
 {
     if (m_strIdentity.IsEmpty())

@@ -5,6 +5,7 @@
 // manager for the job while it lives.
 #pragma once
 
+#include "ui/itempages/IdentityItemPage.h"
 #include "ui/itempages/ItemPage.h"
 
 #include <memory>
@@ -12,7 +13,7 @@
 class COEData;
 class COEFolderEntry;
 
-class CPage_OEBackup : public CItemPage
+class CPage_OEBackup : public CItemPage, public CIdentityItemPage
 {
 public:
     CPage_OEBackup();
@@ -23,6 +24,9 @@ public:
     void SetIdentity(LPCSTR pszKey);
     void SetTitle(LPCSTR pszTitle);
     void LoadIdentity();
+    // The same three steps as the host that makes the page takes them.
+    void SetIdentity(LPCSTR pszKey, LPCSTR pszTitle) override;
+    void LoadIdentityFolders() override;
 
     void OnSetActive() override;
 

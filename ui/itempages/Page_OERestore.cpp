@@ -71,6 +71,17 @@ void CPage_OERestore::SetTitle(LPCSTR pszTitle)
         Invalidate();
 }
 
+void CPage_OERestore::SetIdentity(LPCSTR pszKey, LPCSTR pszTitle)
+{
+    SetIdentity(pszKey);
+    SetTitle(pszTitle);
+}
+
+void CPage_OERestore::LoadIdentityFolders()
+{
+    LoadIdentity();
+}
+
 void CPage_OERestore::LoadIdentity()
 {
     if (m_strIdentity.IsEmpty())

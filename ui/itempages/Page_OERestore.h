@@ -5,6 +5,7 @@
 // the backup manager for the restore while it lives.
 #pragma once
 
+#include "ui/itempages/IdentityItemPage.h"
 #include "ui/itempages/ItemPage.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class CAddInfo;
 class COEData;
 class COEIdentitiesItem;
 
-class CPage_OERestore : public CItemPage
+class CPage_OERestore : public CItemPage, public CIdentityItemPage
 {
 public:
     CPage_OERestore();
@@ -24,6 +25,9 @@ public:
     void SetIdentity(LPCSTR pszKey);
     void SetTitle(LPCSTR pszTitle);
     void LoadIdentity();
+    // The same three steps as the host that makes the page takes them.
+    void SetIdentity(LPCSTR pszKey, LPCSTR pszTitle) override;
+    void LoadIdentityFolders() override;
 
     void OnSetActive() override;
 
