@@ -36,8 +36,13 @@ CPage_OERestore::CPage_OERestore()
 
 CPage_OERestore::~CPage_OERestore()
 {
-    if (m_pData != nullptr && GetBackupManager().GetRestoreIdentity(m_strIdentity) == m_pData.get())
-        GetBackupManager().SetRestoreIdentity(m_strIdentity, nullptr);
+    if (m_pData != nullptr && GetBackupManager().GetRestoreIdentity(GetRunName()) == m_pData.get())
+        GetBackupManager().SetRestoreIdentity(GetRunName(), nullptr);
+}
+
+CString CPage_OERestore::GetRunName() const
+{
+    return m_strTitle.IsEmpty() ? m_strIdentity : m_strTitle;
 }
 
 COEIdentitiesItem* CPage_OERestore::GetIdentities()
@@ -90,7 +95,7 @@ void CPage_OERestore::LoadIdentity()
         m_pData = std::make_unique<COEData>();
         m_pData->SetMode(1);
         m_pData->SetIdentity(m_strIdentity, m_strTitle);
-        GetBackupManager().SetRestoreIdentity(m_strIdentity, m_pData.get());
+        GetBackupManager().SetRestoreIdentity(GetRunName(), m_pData.get());
     }
     if (m_tree.m_hWnd != nullptr)
         m_pData->FillTree(m_tree.m_hWnd);

@@ -20,8 +20,10 @@ public:
     CPage_OERestore();
     ~CPage_OERestore() override;
 
-    // The identity's name in the backup (no target chosen yet), its display name, then its data
-    // read out of the backup and, once the tree is made, its rows filled.
+    // The identity's key in the backup (its GUID: the name of its data file without ".zdat"; no
+    // target chosen yet), its name as the contents tree shows it, then its data read out of the
+    // backup and, once the tree is made, its rows filled. The restore run finds the data by that
+    // name.
     void SetIdentity(LPCSTR pszKey);
     void SetTitle(LPCSTR pszTitle);
     void LoadIdentity();
@@ -46,6 +48,8 @@ protected:
 
 private:
     static COEIdentitiesItem* GetIdentities();
+    // The name the restore run looks the identity's data up by: its row's text.
+    CString GetRunName() const;
     // The stored mailbox (".dbx") of the tree's selected row, with its file name; NULL for any other
     // row.
     const CAddInfo* GetSelectedMailbox(CString& strFileName);
