@@ -77,6 +77,8 @@ private:
 bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem);
 // A click on the row's check box, found by hit test.
 bool ClickListBox(CCheckListCtrl& list, int nRow);
+// In the registry key dialog: each key's label clicked (its branches opened first), then Add.
+void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths);
 // A click in the middle of a visible control of the window.
 bool ClickControl(HWND hParent, int nID);
 // The tree item of that label below the parent (the roots with NULL); NULL when none.

@@ -249,29 +249,6 @@ TEST_F(OfficePagesTest, AddressBookTrueSizeAndItsButtons)
 
 class RegistryKeysTest : public OfficePagesTest
 {
-protected:
-    // In the key dialog: the key's label clicked (its branch opened first), then Add.
-    static void AddByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths)
-    {
-        HWND hTree = TestControl(hDialog, IDC_REG_KEY_TREE);
-        ASSERT_NE(nullptr, hTree);
-        for (const auto& path : paths) {
-            HTREEITEM hItem = FindTreeItem(hTree, nullptr, "My Computer");
-            for (const std::string& name : path) {
-                ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hItem);
-                hItem = FindTreeItem(hTree, hItem, name.c_str());
-                ASSERT_NE(nullptr, hItem) << name;
-            }
-            ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hItem);
-            RECT rect = {};
-            *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
-            ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect));
-            ASSERT_TRUE(ClickAt(hTree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
-            ASSERT_TRUE(PollUntil([&] { return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0) == hItem; }));
-            // Add pressed by its message: the key is handed over before the next one is clicked.
-            ClickButton(hDialog, IDC_REG_KEY_ADD);
-        }
-    }
 };
 
 TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnCancel)
@@ -296,7 +273,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
     // Three keys added (one of them listed already), then the dialog cancelled: only they go.
     {
         CModalDriver driver([&](HWND hDialog) {
-            AddByClicks(hDialog, {{"HKEY_CURRENT_USER", "Software"},
+            AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Software"},
                                   {"HKEY_CURRENT_USER", "Control Panel"},
                                   {"HKEY_CURRENT_USER", "Environment"},
                                   {"HKEY_LOCAL_MACHINE", "Software"}});
@@ -312,7 +289,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
     // Added and kept with OK; a key that differs only in case is the same key.
     {
         CModalDriver driver([&](HWND hDialog) {
-            AddByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}});
+            AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}});
             ClickButton(hDialog, IDOK);
         });
         ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));

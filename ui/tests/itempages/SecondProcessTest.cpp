@@ -1,19 +1,26 @@
 // What a page leaves for later runs, read back by a second process of this program: the inbox
-// located on the Eudora page (in the preferences, saved), and the settings pages' options (in the
-// saved job). The second process runs the disabled test below, told what to do and where to write
+// located on the Eudora page (in the preferences, saved), the settings pages' options and the
+// registry page's scope and keys (in the saved job; the registry item of the second process backs
+// up just those keys). The second process runs the disabled test below, told what to do and where to write
 // what it found by the environment.
 #include "ui/tests/itempages/ItemPagesFixture.h"
 
 #include "engine/JobFolders.h"
 #include "engine/TreeItemTag.h"
 #include "foundation/Globals.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "items/RegistryItem.h"
 #include "items/tests/restore/MailLayout.h"
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/itempages/Page_EudoraBackup.h"
 #include "ui/itempages/Page_IESettingsBackup.h"
+#include "ui/itempages/Page_RegistryBackup.h"
 #include "ui/itempages/Page_WinSettingsBackup.h"
 
 using namespace ItemPagesTest;
@@ -42,6 +49,22 @@ std::string DescribeEudora(CEudoraItem& eudora, CItemsTreeWnd& tree)
             text += std::string((LPCSTR)tree.GetItemText(hItem)) + "\n";
     }
     return text;
+}
+
+// The job's registry scope and keys, one a line, then the number of files its registry item backs
+// up.
+std::string DescribeRegistry(CProjectData& project)
+{
+    std::string text = std::to_string(project.GetRegistryMode()) + "\n";
+    const CStringList& keys = project.GetRegistryKeys();
+    for (POSITION pos = keys.GetHeadPosition(); pos != nullptr;)
+        text += std::string((LPCSTR)keys.GetNext(pos)) + "\n";
+    CRegistryItem registry;
+    registry.SetMode(0);
+    UnattendedPrompts prompts;
+    EngineTest::StartReport(GetBackupManager());
+    EXPECT_EQ(0, registry.Backup((CString*)nullptr));
+    return text + std::to_string(registry.m_backupList.GetSize()) + "\n";
 }
 
 class SecondProcessTest : public ItemPagesFixture
@@ -117,6 +140,27 @@ TEST_F(SecondProcessTest, TheSettingsPagesOptionsAreReadBackFromTheSavedJob)
     EXPECT_EQ(expected, RunSecondProcess("job"));
 }
 
+TEST_F(SecondProcessTest, TheRegistryScopeAndKeysChosenAreReadBackFromTheSavedJob)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.SetRegistryMode(0);
+    job.GetRegistryKeys().RemoveAll();
+    CPage_RegistryBackup* pPage = ShowItemPage(new CPage_RegistryBackup);
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
+    {
+        CModalDriver driver([&](HWND hDialog) {
+            AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}, {"HKEY_CURRENT_USER", "Control Panel"}});
+            ClickButton(hDialog, IDOK);
+        });
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));
+        EXPECT_TRUE(driver.Finish());
+    }
+    ASSERT_TRUE(SaveCurrentJob());
+    const std::string expected = "1\nHKEY_CURRENT_USER\\Environment\nHKEY_CURRENT_USER\\Control Panel\n2\n";
+    EXPECT_EQ(expected, RunSecondProcess("registry"));
+}
+
 }  // namespace
 
 // Runs only as the second process of the tests above.
@@ -125,6 +169,12 @@ TEST(ItemPagesSecondProcess, DISABLED_Reports)
     char szWhat[64] = "", szOut[MAX_PATH] = "";
     ASSERT_NE(0u, ::GetEnvironmentVariableA(kWhatVariable, szWhat, sizeof(szWhat)));
     ASSERT_NE(0u, ::GetEnvironmentVariableA(kOutVariable, szOut, MAX_PATH));
+    if (std::string(szWhat) == "registry") {
+        CCurrentJob& job = GetCurrentJob();
+        ASSERT_TRUE(job.Load(GetAppDataProductFolder(kJobName)));
+        ASSERT_TRUE(WriteWholeFile(szOut, DescribeRegistry(job)));
+        return;
+    }
     if (std::string(szWhat) == "job") {
         CProjectData project;
         ASSERT_TRUE(project.Load(GetAppDataProductFolder(kJobName)));
