@@ -12,11 +12,6 @@ BEGIN_MESSAGE_MAP(CPage_MsnRestore, CItemPage)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-namespace {
-
-
-}  // namespace
-
 CPage_MsnRestore::CPage_MsnRestore()
     : CItemPage(IDD_ITEM_MSN_RESTORE, CMsnItem::pageCode, TRUE, IDC_ITEM_HELP), m_nChoice(choiceEverything),
       m_bFilled(FALSE)

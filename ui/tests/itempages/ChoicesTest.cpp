@@ -21,6 +21,8 @@
 #include "ui/itempages/Page_MsnBackup.h"
 #include "ui/itempages/Page_WinSettingsBackup.h"
 
+#include <functional>
+
 using namespace ItemPagesTest;
 
 namespace {
@@ -55,28 +57,45 @@ TEST_F(ChoicesTest, QuestionsNotAnsweredChangeNothing)
     const CString strEudoraFolder = m_eudora.GetFolderInUse();
     const CSelectionSummary::CRecord eudora = Summary(2), msn = Summary(10);
     const std::string account = ControlText(pMsn->m_hWnd, IDC_MSN_ACCOUNT);
+    // Each question cancelled by the person, or answered by an unattended run, where no window
+    // appears; the user dialog also left with OK and no user chosen.
     const struct
     {
         const char* what;
         CItemPage* pPage;
         UINT nTemplate;
         UINT nControl;
+        std::function<void(PromptScript&)> answer;
     } questions[] = {
-        {"another folder, none chosen", pDesktop, IDD_ITEM_DESKTOP_RESTORE, IDC_ITEM_LOCATION_OTHER},
-        {"the inbox", pEudora, IDD_ITEM_EUDORA_BACKUP, IDC_EUDORA_INBOX},
-        {"the MSN user", pMsn, IDD_ITEM_MSN_BACKUP, IDC_MSN_USER},
+        {"another folder, none chosen", pDesktop, IDD_ITEM_DESKTOP_RESTORE, IDC_ITEM_LOCATION_OTHER,
+         [](PromptScript& script) { script.ExpectCancel(promptFolder); }},
+        {"the inbox", pEudora, IDD_ITEM_EUDORA_BACKUP, IDC_EUDORA_INBOX,
+         [](PromptScript& script) { script.ExpectCancel(promptOpenFile); }},
+        {"the MSN user", pMsn, IDD_ITEM_MSN_BACKUP, IDC_MSN_USER,
+         [](PromptScript& script) { script.ExpectDialog("MsnUser", IDCANCEL); }},
+        {"the MSN user, none chosen", pMsn, IDD_ITEM_MSN_BACKUP, IDC_MSN_USER,
+         [](PromptScript& script) { script.ExpectDialog("MsnUser", IDOK); }},
     };
-    for (const auto& q : questions) {
-        m_host.ShowPage(q.nTemplate);
-        UnattendedPrompts prompts;
-        ASSERT_TRUE(ClickControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
-        EXPECT_EQ(1u, prompts.Count()) << q.what;
-        EXPECT_EQ(CPage_DesktopRestore::locationOriginal, pDesktop->m_nLocation) << q.what;
-        EXPECT_FALSE(m_desktop.m_bUseAlternate) << q.what;
-        EXPECT_STREQ(strEudoraFolder, m_eudora.GetFolderInUse()) << q.what;
-        EXPECT_EQ(eudora.uSize, Summary(2).uSize) << q.what;
-        EXPECT_EQ(msn.uSize, Summary(10).uSize) << q.what;
-        EXPECT_EQ(account, ControlText(pMsn->m_hWnd, IDC_MSN_ACCOUNT)) << q.what;
+    for (bool bUnattended : {false, true}) {
+        for (const auto& q : questions) {
+            m_host.ShowPage(q.nTemplate);
+            if (bUnattended) {
+                UnattendedPrompts prompts;
+                ASSERT_TRUE(ClickControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
+                EXPECT_EQ(1u, prompts.Count()) << q.what;
+            } else {
+                PromptScript script;
+                q.answer(script);
+                ASSERT_TRUE(ClickControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
+                EXPECT_EQ(0u, script.Remaining()) << q.what;
+            }
+            EXPECT_EQ(CPage_DesktopRestore::locationOriginal, pDesktop->m_nLocation) << q.what;
+            EXPECT_FALSE(m_desktop.m_bUseAlternate) << q.what;
+            EXPECT_STREQ(strEudoraFolder, m_eudora.GetFolderInUse()) << q.what;
+            EXPECT_EQ(eudora.uSize, Summary(2).uSize) << q.what;
+            EXPECT_EQ(msn.uSize, Summary(10).uSize) << q.what;
+            EXPECT_EQ(account, ControlText(pMsn->m_hWnd, IDC_MSN_ACCOUNT)) << q.what;
+        }
     }
     // A browse cancelled while another folder is chosen keeps the folder.
     TempFolder chosen;
