@@ -473,6 +473,26 @@ TEST_F(OfficePagesTest, OutlookExpressSummaryUnderTheIdentityFollowsEveryClick)
     ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_CHECK_ALL));
     EXPECT_EQ((DWORD)tree.GetCount(), Summary(1, MailTest::kMain).nCount);
 
+    // A mail folder: its properties as its file has them, and the mail viewer.
+    tree.SelectItem(hInbox);
+    const std::string inboxFile = mail.Path("OE\\Main\\Inbox.dbx");
+    {
+        CModalDriver driver([&](HWND hDialog) {
+            EXPECT_EQ("Inbox", ControlText(hDialog, IDC_MAIL_FOLDER_NAME));
+            EXPECT_EQ(inboxFile, ControlText(hDialog, IDC_MAIL_FOLDER_PATH));
+            EXPECT_EQ(std::string((LPCSTR)FormatFileSize(GetFileSize64(inboxFile.c_str()))),
+                      ControlText(hDialog, IDC_MAIL_FOLDER_SIZE));
+            ClickButton(hDialog, IDOK);
+        });
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_FOLDER_INFO));
+        EXPECT_TRUE(driver.Finish());
+    }
+    {
+        PromptScript script;
+        script.ExpectDialog("MailView", IDCANCEL);
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
+        EXPECT_EQ(0u, script.Remaining());
+    }
     // A row that is no mail folder opens neither the viewer nor the folder's properties.
     tree.SelectItem(hSettings);
     {

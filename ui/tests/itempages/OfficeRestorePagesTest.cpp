@@ -1,6 +1,7 @@
 // The Outlook Express and Address Book restore pages on a backup made by their backup pages: the
 // identity's stored folders listed and registered for the restore run under the name its row
-// shows; a mailbox viewed, saved under a chosen name with the folder index beside it only where
+// shows; the identity of this computer that receives them chosen in the identity dialogs (marked
+// taken), or a new one made (its key under Identities); a mailbox viewed, saved under a chosen name with the folder index beside it only where
 // none is (a save cancelled leaves the folder as it was); the book's name, its opening (quoted), and
 // the choice to keep this machine's book, which the restore then renames aside or overwrites.
 #include "ui/tests/itempages/ItemPagesFixture.h"
@@ -8,11 +9,14 @@
 #include "engine/AddInfo.h"
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
+#include "classlib/HtmlCtrl.h"
+#include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "items/OEData.h"
 #include "items/OEIdentitiesItem.h"
 #include "items/WabItem.h"
 #include "items/tests/restore/MailLayout.h"
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
@@ -21,10 +25,14 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/OEWizardDlg.h"
 #include "ui/itempages/Page_OEBackup.h"
 #include "ui/itempages/Page_OERestore.h"
 #include "ui/itempages/Page_WabBackup.h"
 #include "ui/itempages/Page_WabRestore.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
 
 using namespace ItemPagesTest;
 
@@ -56,6 +64,54 @@ std::string StoredLeaf(const std::map<std::string, std::string>& stored, const s
             return entry.second;
     }
     return std::string();
+}
+
+// The number of identities this user has.
+DWORD CountIdentityKeys()
+{
+    HKEY hKey = nullptr;
+    DWORD nKeys = 0;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Identities", 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+        ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &nKeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr);
+        ::RegCloseKey(hKey);
+    }
+    return nKeys;
+}
+
+// The visible dialog of the thread other than hOther that holds the control, once it appears.
+HWND WaitForDialogWith(DWORD nThread, HWND hOther, int nControl)
+{
+    struct Search
+    {
+        HWND hOther;
+        int nControl;
+        HWND hFound;
+    } search = {hOther, nControl, nullptr};
+    PollUntil([&] {
+        ::EnumThreadWindows(
+            nThread,
+            [](HWND hWnd, LPARAM lParam) {
+                Search& s = *reinterpret_cast<Search*>(lParam);
+                if (hWnd != s.hOther && ::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, s.nControl) != nullptr) {
+                    s.hFound = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            (LPARAM)&search);
+        return search.hFound != nullptr;
+    });
+    return search.hFound;
+}
+
+// What the wizard's page hands over when its link is followed.
+void FollowWizardLink(HWND hWizard, const char* pszAddress)
+{
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, strlen(pszAddress) + 1);
+    memcpy(::GlobalLock(hText), pszAddress, strlen(pszAddress) + 1);
+    ::GlobalUnlock(hText);
+    ::SendMessageA(hWizard, WM_HTMLCTRL_GEVENT, 0, (LPARAM)hText);
 }
 
 class OfficeRestorePagesTest : public ItemPagesFixture
@@ -160,7 +216,55 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
     HTREEITEM hInbox = FindTreeItem(tree.m_hWnd, nullptr, "Inbox", true);
     ASSERT_NE(nullptr, hInbox);
     tree.SelectItem(hInbox);
+
+    // This computer's identity chosen in the identity dialog, kept by the wizard: marked taken.
+    ASSERT_GE(m_identities.GetIdentityCount(), 1);
+    const std::string chosenName = (LPCSTR)m_identities.GetIdentityName(0);
+    {
+        CModalDriver driver([&](HWND hDialog) {
+            HWND hList = TestControl(hDialog, IDC_IDENTITY_LIST);
+            ASSERT_NE(nullptr, hList);
+            LVFINDINFOA find = {};
+            find.flags = LVFI_STRING;
+            find.psz = chosenName.c_str();
+            int nRow = (int)::SendMessageA(hList, LVM_FINDITEMA, (WPARAM)-1, (LPARAM)&find);
+            ASSERT_GE(nRow, 0);
+            ListView_SetItemState(hList, nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            DWORD nThread = ::GetWindowThreadProcessId(hDialog, nullptr);
+            ClickButton(hDialog, IDOK);
+            HWND hWizard = WaitForDialogWith(nThread, hDialog, IDC_OEWIZARD_PAGE);
+            ASSERT_NE(nullptr, hWizard);
+            SaveScreenshot(hWizard, "oe_restore_wizard");
+            FollowWizardLink(hWizard, "GEVENT:GE_IDEMPTY:");
+        });
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
+        EXPECT_TRUE(driver.Finish());
+    }
+    EXPECT_EQ(0, pPage->GetTargetIndex());
+    EXPECT_EQ(1, m_identities.m_selection[0]);
+    EXPECT_EQ(chosenName, ControlText(pPage->m_hWnd, IDC_OE_TARGET_NAME));
     SaveScreenshot(m_host.m_hWnd, "oe_restore");
+
+    // The wizard's other road: a new identity, which takes the data; the first is free again.
+    const DWORD nKeys = CountIdentityKeys();
+    const int nBefore = m_identities.GetIdentityCount();
+    {
+        PromptScript script;
+        SystemActionsRecorder actions;
+        script.ExpectDialog("OEIdentity", IDOK).ExpectDialog("OEWizard", COEWizardDlg::resultChooseIdentity);
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_EQ(nKeys + 1, CountIdentityKeys());
+    ASSERT_EQ(nBefore + 1, m_identities.GetIdentityCount());
+    EXPECT_EQ(nBefore, pPage->GetTargetIndex());
+    EXPECT_EQ(0, m_identities.m_selection[0]);
+    EXPECT_EQ(1, m_identities.m_selection[nBefore]);
+    EXPECT_EQ(std::string((LPCSTR)m_identities.GetIdentityName(nBefore)), ControlText(pPage->m_hWnd, IDC_OE_TARGET_NAME));
+    char szLocal[MAX_PATH] = "";
+    ::SHGetSpecialFolderPathA(nullptr, szLocal, CSIDL_LOCAL_APPDATA, FALSE);
+    DeleteTree(std::string(std::string(szLocal) + "\\Identities\\" + (LPCSTR)m_identities.GetIdentityGuid(nBefore)).c_str(),
+               TRUE, TRUE);
 
     // View: the mail viewer on the stored mailbox.
     {
