@@ -10,7 +10,7 @@
 #include "ui/dialogs/Dlg1222.h"
 #include "ui/dialogs/MailViewDlg.h"
 
-BEGIN_MESSAGE_MAP(CPage_OEBackup, CItemPage)
+BEGIN_MESSAGE_MAP(CPage_OEBackup, COEIdentityPage)
     ON_BN_CLICKED(IDC_ITEM_CHECK_ALL, OnCheckAll)
     ON_BN_CLICKED(IDC_ITEM_UNCHECK_ALL, OnUncheckAll)
     ON_NOTIFY(CHECK_CHANGE_NOTIFY, IDC_ITEM_TREE, OnTreeCheck)
@@ -36,86 +36,26 @@ const float kBackupShare = 0.6f;
 
 }  // namespace
 
-CPage_OEBackup::CPage_OEBackup()
-    : CItemPage(IDD_ITEM_OE_BACKUP, COEIdentitiesItem::pageCode, FALSE, IDC_ITEM_HELP), m_bTreeMade(FALSE)
+CPage_OEBackup::CPage_OEBackup() : COEIdentityPage(IDD_ITEM_OE_BACKUP, FALSE)
 {
-}
-
-CPage_OEBackup::~CPage_OEBackup()
-{
-    if (m_pData != nullptr && GetBackupManager().GetIdentityData(m_strIdentity) == m_pData.get())
-        GetBackupManager().SetIdentityData(m_strIdentity, nullptr);
 }
 
 void CPage_OEBackup::DoDataExchange(CDataExchange* pDX)
 {
-    CItemPage::DoDataExchange(pDX);
+    COEIdentityPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_OE_SIZE, m_strSize);
     DDX_Text(pDX, IDC_OE_ESTIMATE, m_strEstimate);
 }
 
 BOOL CPage_OEBackup::OnInitDialog()
 {
-    CItemPage::OnInitDialog();
-    if (!m_strTitle.IsEmpty())
-        m_caption.SetText(m_strTitle);
+    COEIdentityPage::OnInitDialog();
     Anchor({IDC_ITEM_CHECK_ALL, IDC_ITEM_UNCHECK_ALL}, CResizableLayout::kBottomRight);
     Anchor({IDC_OE_ESTIMATE_LABEL}, CSize(50, 100));
     Anchor({IDC_OE_SIZE_LABEL, IDC_OE_VIEW_MAIL, IDC_OE_FOLDER_INFO}, CResizableLayout::kBottomLeft);
     Anchor({IDC_OE_SIZE}, CResizableLayout::kBottomLeft, CSize(50, 100));
     Anchor({IDC_OE_ESTIMATE}, CSize(50, 100), CResizableLayout::kBottomRight);
-    Anchor({IDC_ITEM_TREE_FRAME}, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     return TRUE;
-}
-
-void CPage_OEBackup::SetIdentity(LPCSTR pszKey)
-{
-    m_strIdentity = pszKey;
-}
-
-void CPage_OEBackup::SetTitle(LPCSTR pszTitle)
-{
-    m_strTitle = pszTitle;
-    m_caption.SetText(pszTitle);
-    if (m_hWnd != nullptr)
-        Invalidate();
-}
-
-void CPage_OEBackup::SetIdentity(LPCSTR pszKey, LPCSTR pszTitle)
-{
-    SetIdentity(pszKey);
-    SetTitle(pszTitle);
-}
-
-void CPage_OEBackup::LoadIdentityFolders()
-{
-    LoadIdentity();
-}
-
-void CPage_OEBackup::LoadIdentity()
-{
-    if (m_strIdentity.IsEmpty())
-        return;
-    if (m_pData == nullptr) {
-        m_pData = std::make_unique<COEData>();
-        m_pData->SetMode(0);
-        m_pData->SetIdentity(m_strIdentity, m_strTitle);
-        GetBackupManager().SetIdentityData(m_strIdentity, m_pData.get());
-    }
-    if (m_tree.m_hWnd != nullptr)
-        m_pData->FillTree(m_tree.m_hWnd);
-    UpdateSummary();
-}
-
-void CPage_OEBackup::OnSetActive()
-{
-    if (!m_bTreeMade) {
-        m_bTreeMade = TRUE;
-        // The identity may have been given before the tree was there: its rows now.
-        if (CreateItemTree(m_tree) && m_pData != nullptr)
-            m_pData->FillTree(m_tree.m_hWnd);
-    }
-    UpdateSummary();
 }
 
 void CPage_OEBackup::UpdateSummary()

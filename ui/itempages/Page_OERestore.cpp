@@ -16,7 +16,7 @@
 #include "ui/dialogs/OEWizardDlg.h"
 #include "ui/itempages/StoredFileSave.h"
 
-BEGIN_MESSAGE_MAP(CPage_OERestore, CItemPage)
+BEGIN_MESSAGE_MAP(CPage_OERestore, COEIdentityPage)
     ON_BN_CLICKED(IDC_OE_CHOOSE_TARGET, OnChooseTargetIdentity)
     ON_BN_CLICKED(IDC_OE_VIEW_MAIL, OnViewMailbox)
     ON_BN_CLICKED(IDC_OE_SAVE_MAILBOX, OnSaveMailboxAs)
@@ -29,20 +29,8 @@ const char kFoldersFile[] = "Folders.dbx";
 
 }  // namespace
 
-CPage_OERestore::CPage_OERestore()
-    : CItemPage(IDD_ITEM_OE_RESTORE, COEIdentitiesItem::pageCode, TRUE, IDC_ITEM_HELP), m_nTarget(-1), m_bTreeMade(FALSE)
+CPage_OERestore::CPage_OERestore() : COEIdentityPage(IDD_ITEM_OE_RESTORE, TRUE), m_nTarget(-1)
 {
-}
-
-CPage_OERestore::~CPage_OERestore()
-{
-    if (m_pData != nullptr && GetBackupManager().GetRestoreIdentity(GetRunName()) == m_pData.get())
-        GetBackupManager().SetRestoreIdentity(GetRunName(), nullptr);
-}
-
-CString CPage_OERestore::GetRunName() const
-{
-    return m_strTitle.IsEmpty() ? m_strIdentity : m_strTitle;
 }
 
 COEIdentitiesItem* CPage_OERestore::GetIdentities()
@@ -52,62 +40,11 @@ COEIdentitiesItem* CPage_OERestore::GetIdentities()
 
 BOOL CPage_OERestore::OnInitDialog()
 {
-    CItemPage::OnInitDialog();
-    if (!m_strTitle.IsEmpty())
-        m_caption.SetText(m_strTitle);
-    Anchor({IDC_ITEM_TREE_FRAME}, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
+    COEIdentityPage::OnInitDialog();
     Anchor({IDC_OE_TARGET_LABEL}, CResizableLayout::kBottomLeft);
     Anchor({IDC_OE_CHOOSE_TARGET, IDC_OE_VIEW_MAIL, IDC_OE_SAVE_MAILBOX}, CResizableLayout::kBottomRight);
     Anchor({IDC_OE_TARGET_NAME}, CResizableLayout::kBottomLeft, CResizableLayout::kBottomRight);
     return TRUE;
-}
-
-void CPage_OERestore::SetIdentity(LPCSTR pszKey)
-{
-    m_strIdentity = pszKey;
-    m_nTarget = -1;
-}
-
-void CPage_OERestore::SetTitle(LPCSTR pszTitle)
-{
-    m_strTitle = pszTitle;
-    m_caption.SetText(pszTitle);
-    if (m_hWnd != nullptr)
-        Invalidate();
-}
-
-void CPage_OERestore::SetIdentity(LPCSTR pszKey, LPCSTR pszTitle)
-{
-    SetIdentity(pszKey);
-    SetTitle(pszTitle);
-}
-
-void CPage_OERestore::LoadIdentityFolders()
-{
-    LoadIdentity();
-}
-
-void CPage_OERestore::LoadIdentity()
-{
-    if (m_strIdentity.IsEmpty())
-        return;
-    if (m_pData == nullptr) {
-        m_pData = std::make_unique<COEData>();
-        m_pData->SetMode(1);
-        m_pData->SetIdentity(m_strIdentity, m_strTitle);
-        GetBackupManager().SetRestoreIdentity(GetRunName(), m_pData.get());
-    }
-    if (m_tree.m_hWnd != nullptr)
-        m_pData->FillTree(m_tree.m_hWnd);
-}
-
-void CPage_OERestore::OnSetActive()
-{
-    if (m_bTreeMade)
-        return;
-    m_bTreeMade = TRUE;
-    if (CreateItemTree(m_tree) && m_pData != nullptr)
-        m_pData->FillTree(m_tree.m_hWnd);
 }
 
 void CPage_OERestore::OnTreeCheck(NMHDR*, LRESULT*)
