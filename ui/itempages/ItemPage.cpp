@@ -139,6 +139,13 @@ void CItemPage::ShowControls(std::initializer_list<UINT> ids, BOOL bShow)
     }
 }
 
+BOOL CItemPage::ShowFoundState(std::initializer_list<UINT> controls, UINT nNotice, BOOL bFound)
+{
+    ShowControls(controls, bFound);
+    ShowControls({nNotice}, !bFound);
+    return bFound;
+}
+
 void CItemPage::RedrawNow()
 {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

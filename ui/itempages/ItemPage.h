@@ -71,6 +71,8 @@ protected:
     void Anchor(std::initializer_list<UINT> ids, CSize sizeTopLeft, CSize sizeBottomRight = CResizableLayout::kNoAnchor);
     // Shows or hides each control of the page.
     void ShowControls(std::initializer_list<UINT> ids, BOOL bShow);
+    // The page's controls while its item's data is found, its notice alone otherwise; bFound back.
+    BOOL ShowFoundState(std::initializer_list<UINT> controls, UINT nNotice, BOOL bFound);
     // Repaints the page and its children at once (before a long fill, so that what the page says
     // shows meanwhile).
     void RedrawNow();

@@ -43,9 +43,7 @@ void CPage_EudoraBackup::OnSetActive()
                                                       IDC_EUDORA_HELP, IDC_ITEM_CHECK_ALL, IDC_ITEM_UNCHECK_ALL};
         CEudoraItem* pItem = GetEudora();
         BOOL bFound = pItem != nullptr && GetBackupManager().IsEudoraSelected();
-        ShowControls(controls, bFound);
-        ShowControls({IDC_EUDORA_NOT_FOUND}, !bFound);
-        if (!bFound)
+        if (!ShowFoundState(controls, IDC_EUDORA_NOT_FOUND, bFound))
             return;
         if (m_tree.m_hWnd == nullptr && !CreateItemTree(m_tree))
             return;

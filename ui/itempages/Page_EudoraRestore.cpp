@@ -44,9 +44,7 @@ void CPage_EudoraRestore::OnSetActive()
                                                       IDC_ITEM_MESSAGE, IDC_ITEM_CHECK_ALL, IDC_ITEM_UNCHECK_ALL};
         CEudoraItem* pItem = GetItemOf<CEudoraItem>(CBackupManger::slotEudora);
         BOOL bFound = pItem != nullptr && GetBackupManager().IsEudoraSelected();
-        ShowControls(controls, bFound);
-        ShowControls({IDC_EUDORA_RESTORE_NOT_FOUND}, !bFound);
-        if (!bFound)
+        if (!ShowFoundState(controls, IDC_EUDORA_RESTORE_NOT_FOUND, bFound))
             return;
         if (m_tree.m_hWnd == nullptr && !CreateItemTree(m_tree))
             return;

@@ -59,9 +59,7 @@ void CPage_MsnBackup::OnSetActive()
                                                       IDC_MSN_LIST_LABEL};
         CMsnItem* pItem = GetMsn();
         BOOL bFound = pItem != nullptr && GetBackupManager().IsMsnSelected();
-        ShowControls(controls, bFound);
-        ShowControls({IDC_MSN_NOT_FOUND}, !bFound);
-        if (!bFound)
+        if (!ShowFoundState(controls, IDC_MSN_NOT_FOUND, bFound))
             return;
         if (!m_list.Exists()) {
             if (!m_list.Create(this, IDC_ITEM_LIST_FRAME, IDC_ITEM_LIST, kListStyle, TRUE))

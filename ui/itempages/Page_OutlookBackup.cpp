@@ -61,10 +61,8 @@ void CPage_OutlookBackup::OnSetActive()
         return;
     COutlookItem* pItem = GetOutlook();
     BOOL bFound = pItem != nullptr && GetBackupManager().IsOutlookLoaded();
-    ShowControls({IDC_OUTLOOK_TEXT, IDC_OUTLOOK_PROFILE, IDC_OUTLOOK_PROFILE_LABEL, IDC_OUTLOOK_HELP_TOPIC, IDC_ITEM_TREE},
-                 bFound);
-    ShowControls({IDC_OUTLOOK_NOT_FOUND}, !bFound);
-    if (!bFound)
+    if (!ShowFoundState({IDC_OUTLOOK_TEXT, IDC_OUTLOOK_PROFILE, IDC_OUTLOOK_PROFILE_LABEL, IDC_OUTLOOK_HELP_TOPIC, IDC_ITEM_TREE},
+                        IDC_OUTLOOK_NOT_FOUND, bFound))
         return;
     pItem->FillProfileCombo(::GetDlgItem(m_hWnd, IDC_OUTLOOK_PROFILE));
     if (m_tree.m_hWnd == nullptr && !CreateItemTree(m_tree))

@@ -46,9 +46,8 @@ void CPage_OutlookRestore::OnSetActive()
     if (!m_bFilled) {
         COutlookItem* pItem = GetItemOf<COutlookItem>(CBackupManger::slotOutlook);
         BOOL bFound = pItem != nullptr && GetBackupManager().IsOutlookLoaded();
-        ShowControls({IDC_OUTLOOK_TEXT, IDC_OUTLOOK_PST_LABEL, IDC_ITEM_FOLDER, IDC_ITEM_BROWSE, IDC_ITEM_TREE}, bFound);
-        ShowControls({IDC_OUTLOOK_NOT_FOUND}, !bFound);
-        if (!bFound)
+        if (!ShowFoundState({IDC_OUTLOOK_TEXT, IDC_OUTLOOK_PST_LABEL, IDC_ITEM_FOLDER, IDC_ITEM_BROWSE, IDC_ITEM_TREE},
+                            IDC_OUTLOOK_NOT_FOUND, bFound))
             return;
         if (m_tree.m_hWnd == nullptr) {
             if (!CreateItemTree(m_tree))
