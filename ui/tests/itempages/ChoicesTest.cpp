@@ -17,7 +17,6 @@
 #include "ui/itempages/Page_DesktopBackup.h"
 #include "ui/itempages/Page_DesktopRestore.h"
 #include "ui/itempages/Page_EudoraBackup.h"
-#include "ui/itempages/Page_IESettingsBackup.h"
 #include "ui/itempages/Page_MsnBackup.h"
 #include "ui/itempages/Page_WinSettingsBackup.h"
 
@@ -158,19 +157,9 @@ TEST_F(ChoicesTest, TheShortcutsChoiceReachesTheRegistryWithThePreferences)
 
 TEST_F(ChoicesTest, SettingsOptionsAreSavedWithTheJob)
 {
-    CCurrentJob& job = GetCurrentJob();
-    for (const auto& group : CPage_WinSettingsBackup::kGroups)
-        job.SetItemOption(group.nOption, FALSE);
-    job.SetItemOption(CProjectData::ieSettings, FALSE);
-    job.SetItemOption(CProjectData::ieCookies, FALSE);
-    job.SetItemOption(CProjectData::ieHistory, TRUE);
-    CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
-    CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
-    ASSERT_TRUE(pWin != nullptr && pIE != nullptr);
-    ASSERT_TRUE(ClickControl(pIE->m_hWnd, IDC_IE_COOKIES));
-    m_host.ShowPage(IDD_ITEM_WIN_SETTINGS_BACKUP);
-    for (UINT nID : {IDC_WS_KEYBOARD, IDC_WS_POWER, IDC_WS_CONSOLE})
-        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+    ChooseSettingsOptions();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(SaveCurrentJob());
 
     CProjectData stored;

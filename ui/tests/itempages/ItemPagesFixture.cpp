@@ -12,6 +12,8 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/RegKeySelectDlg.h"
+#include "ui/itempages/Page_IESettingsBackup.h"
+#include "ui/itempages/Page_WinSettingsBackup.h"
 
 namespace ItemPagesTest
 {
@@ -75,6 +77,21 @@ void ItemPagesFixture::SetItemsMode(int nMode)
     for (CBackupItem* pItem : std::initializer_list<CBackupItem*>{&m_desktop, &m_eudora, &m_msn, &m_favorites, &m_fonts,
                                                                    &m_ieSettings, &m_winSettings})
         pItem->SetMode(nMode);
+}
+
+void ItemPagesFixture::ChooseSettingsOptions()
+{
+    CCurrentJob& job = GetCurrentJob();
+    for (int n = 0; n < CProjectData::itemOptionCount; ++n)
+        job.SetItemOption((CProjectData::ItemOption)n, FALSE);
+    job.SetItemOption(CProjectData::ieHistory, TRUE);
+    CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
+    CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
+    ASSERT_TRUE(pWin != nullptr && pIE != nullptr);
+    ASSERT_TRUE(ClickControl(pIE->m_hWnd, IDC_IE_COOKIES));
+    m_host.ShowPage(IDD_ITEM_WIN_SETTINGS_BACKUP);
+    for (UINT nID : {IDC_WS_KEYBOARD, IDC_WS_POWER, IDC_WS_CONSOLE})
+        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
 }
 
 void ItemPagesFixture::Reactivate(UINT nTemplate)

@@ -48,6 +48,10 @@ protected:
         m_host.ShowPage(nTemplate);
         return m_host.Page<T>(nTemplate);
     }
+    // Every item option of the job off but the History of Internet Explorer; then, by clicks, the
+    // cookies on the Internet Explorer page and the keyboard, power and console groups on the
+    // Windows settings page.
+    void ChooseSettingsOptions();
     // Another page shown, then the item page again (its second activation).
     void Reactivate(UINT nTemplate);
     CSelectionSummary::CRecord Summary(int nCategory, LPCSTR pszName = "") const

@@ -19,9 +19,7 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/itempages/Page_EudoraBackup.h"
-#include "ui/itempages/Page_IESettingsBackup.h"
 #include "ui/itempages/Page_RegistryBackup.h"
-#include "ui/itempages/Page_WinSettingsBackup.h"
 
 using namespace ItemPagesTest;
 
@@ -120,23 +118,15 @@ TEST_F(SecondProcessTest, ALocatedInboxIsFoundByTheNextRun)
 
 TEST_F(SecondProcessTest, TheSettingsPagesOptionsAreReadBackFromTheSavedJob)
 {
-    CCurrentJob& job = GetCurrentJob();
-    for (int n = 0; n < CProjectData::itemOptionCount; ++n)
-        job.SetItemOption((CProjectData::ItemOption)n, FALSE);
-    job.SetItemOption(CProjectData::ieHistory, TRUE);
-    CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
-    CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
-    ASSERT_TRUE(pWin != nullptr && pIE != nullptr);
-    ASSERT_TRUE(ClickControl(pIE->m_hWnd, IDC_IE_COOKIES));
-    m_host.ShowPage(IDD_ITEM_WIN_SETTINGS_BACKUP);
-    for (UINT nID : {IDC_WS_KEYBOARD, IDC_WS_POWER, IDC_WS_CONSOLE})
-        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+    ChooseSettingsOptions();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(SaveCurrentJob());
     std::string expected(CProjectData::itemOptionCount, '0');
     for (CProjectData::ItemOption n : {CProjectData::wsKeyboard, CProjectData::wsPower, CProjectData::wsConsole,
                                        CProjectData::ieCookies, CProjectData::ieHistory})
         expected[n] = '1';
-    EXPECT_EQ(expected, DescribeOptions(job));
+    EXPECT_EQ(expected, DescribeOptions(GetCurrentJob()));
     EXPECT_EQ(expected, RunSecondProcess("job"));
 }
 
