@@ -142,6 +142,8 @@ TEST_F(DataSelectionTest, EachTypeCodeShowsItsPageOnceAndItsTickSetsItsCategory)
             const CItemPage* pItemPage = dynamic_cast<CItemPage*>(ShownPage(page));
             ASSERT_NE(nullptr, pItemPage) << row.nCode;
             EXPECT_FALSE(pItemPage->IsRestorePage()) << row.nCode;
+            if (row.nCode == categoryWinSettings)
+                SaveScreenshot(m_host.m_hWnd, "wizard_data_selection_item");
         }
         int nMade = row.nCode == categoryRoot || bMadeBefore ? 0 : 1;
         EXPECT_EQ(nPages + nMade, page.GetItemPages().GetPageCount()) << row.nCode;
