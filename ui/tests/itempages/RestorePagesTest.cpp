@@ -249,12 +249,14 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     ASSERT_NE(nullptr, pFavorites);
     EXPECT_EQ(std::to_string(nFavorites) + " File(s)", ControlText(pFavorites->m_hWnd, IDC_FAVORITES_COUNT));
     EXPECT_EQ(nFavorites, Targets(m_favorites).size());
+    SaveScreenshot(m_host.m_hWnd, "favorites_restore");
 
     // Fonts, Internet Explorer, Windows settings: a row per part held, the ticked ones restored.
     CPage_Fonts* pFonts = ShowItemPage(new CPage_Fonts);
     ASSERT_NE(nullptr, pFonts);
     CCheckListCtrl& fonts = *pFonts->GetList().List();
     EXPECT_EQ((std::vector<std::string>{"ZelvoMono.fon", "ZelvoSerif.ttf"}), RowTexts(fonts));
+    SaveScreenshot(m_host.m_hWnd, "fonts_restore");
     CPage_IESettingsRestore* pIE = ShowItemPage(new CPage_IESettingsRestore);
     ASSERT_NE(nullptr, pIE);
     CCheckListCtrl& ieList = *pIE->GetList().List();
@@ -263,6 +265,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     std::set<std::string> ieTargets = Targets(m_ieSettings);
     EXPECT_EQ(0u, CountKind(m_ieSettings, CIESettingsItem::kindCookie));
     EXPECT_FALSE(ieTargets.empty());
+    SaveScreenshot(m_host.m_hWnd, "ie_settings_restore");
     CPage_WinSettingsRestore* pWin = ShowItemPage(new CPage_WinSettingsRestore);
     ASSERT_NE(nullptr, pWin);
     CCheckListCtrl& winList = *pWin->GetList().List();
