@@ -404,6 +404,15 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     if (hFind != INVALID_HANDLE_VALUE)
         ::FindClose(hFind);
     EXPECT_EQ(2u, nFiles);
+    // The save dialog cancelled: nothing written.
+    {
+        PromptScript script;
+        script.ExpectCancel(promptSaveFile);
+        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_EQ(regBytes, ReadWholeFile(chosen));
+    EXPECT_EQ("the user's own file", ReadWholeFile(bystander));
     {
         PromptScript script;
         script.ExpectSaveFile((target.Path() + "\\missing\\keys.reg").c_str());
