@@ -142,7 +142,12 @@ BOOL CVaultraDlg::CreatePages()
         return FALSE;
     }
     ShowFirstWizardPage(m_pages, &m_summary);
-    m_summary.ShowWindow(SW_HIDE);
+    // Above the container, which spans the whole client area and paints around the strip: the
+    // strip is seen and gets the clicks.
+    ::SetWindowPos(m_summary.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_pages.ModifyStyle(0, WS_CLIPSIBLINGS);
+    // The home page shows no strip: the backup road shows it (WM_MAIN_SHOW_SUMMARY).
+    OnShowSummary(0, 0);
     return TRUE;
 }
 
@@ -294,6 +299,7 @@ LRESULT CVaultraDlg::OnCollapseSummary(WPARAM, LPARAM)
     m_summary.m_wCollapsed = 1;
     m_summary.ShowButtonState(TRUE);
     LayoutSummary(CGPage_SummaryWnd::kCollapsedHeight);
+    RefreshSummary();
     return 0;
 }
 
