@@ -121,8 +121,11 @@ BOOL CVaultraDlg::OnInitDialog()
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 
-    if (GetRunOptions().bUnattended)
+    if (GetRunOptions().bUnattended) {
+        // Until the job has run, the run counts as failed: closing the window first ends it so.
+        m_nExitCode = runFailed;
         PostMessage(WM_MAIN_START_RUN);
+    }
     if (!m_strBackupToOpen.IsEmpty())
         PostMessage(WM_MAIN_OPEN_BACKUP);
     else
