@@ -6,6 +6,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
+#include "mfc/ComboBox.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
@@ -110,7 +111,8 @@ void CPage_MediaDisc::ListDrives()
     for (long i = 0; i < nWriterDrives; ++i) {
         CString strName = writer.GetDriveName(i);
         CString strRoot = strName + ":\\";
-        writerRoots.insert(strRoot.MakeUpper());
+        strRoot.MakeUpper();
+        writerRoots.insert(strRoot);
         CString strLabel = strName + ": " + writer.GetDriveInfo26(i) + " " + writer.GetDriveInfo25(i);
         if (!writer.CanEraseDrive(i))
             continue;
@@ -126,7 +128,9 @@ void CPage_MediaDisc::ListDrives()
         CString strNotDriven = LoadText(IDS_MDISC_NOT_DRIVEN);
         for (INT_PTR i = 0; i < m_cdDrives.GetSize(); ++i) {
             CString strRoot = m_cdDrives[i];
-            if (writerRoots.count(CString(strRoot).MakeUpper()))
+            CString strUpper = strRoot;
+            strUpper.MakeUpper();
+            if (writerRoots.count(strUpper))
                 continue;
             int nLine = pList->AddString(strRoot.Left(2) + " " + strNotDriven);
             pList->SetItemData(nLine, (DWORD_PTR)-1);

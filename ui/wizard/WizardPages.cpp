@@ -6,6 +6,7 @@
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "mfc/Rect.h"
+#include "mfc/WinApp.h"
 #include "platform/XHelpTip.h"
 
 namespace {
