@@ -4,6 +4,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Empty.h"
 #include "ui/wizard/Page_MediaType.h"
+#include "ui/wizard/Page_ProjectSettings.h"
 #include "ui/wizard/WizardPages.h"
 
 namespace {
@@ -20,7 +21,7 @@ const int kSummaryHeight = 50;
 
 const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_HOME, GPAGE_HIDEBAR, nullptr},
-    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, MakePageOf<CPage_ProjectSettings>},
     {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, MakePageOf<CPage_MediaType>},
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, nullptr},
