@@ -69,17 +69,20 @@ TEST_F(ProgressPageTest, ARunEndsWithItsValidationPassedAndTheTimeNotWrappedPast
 TEST_F(ProgressPageTest, StopAfterTheFirstFileKeepsTheEarlierBackupAndPurgesNothing)
 {
     PrepareJob(8);
-    ASSERT_TRUE(RunPage());
-    ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult());
-    std::string strEarlier = ReadWholeFile((LPCSTR)Job().GetBackupFilePath());
-    ASSERT_FALSE(strEarlier.empty());
-    // Keep one backup: a run that purged would delete the earlier one.
+    // Keep one dated backup: the first run records its backup in the purge list, and a second run
+    // that purged would delete it.
     Job().m_nPurgeMode = CProjectData::purgeKeepCount;
     Job().m_nPurgeKeep = 1;
     Job().m_bDateStamp = TRUE;
+    Job().m_nDateFormat = 5;
     Job().BuildBackupFileName();
-    CString strSecond = Job().GetBackupFilePath();
-    ASSERT_NE(strSecond, CString(m_scratch.PathOf("dest\\PgRun.zbm").c_str()));
+    ASSERT_TRUE(RunPage());
+    ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult());
+    const std::string strEarlierPath = (LPCSTR)Job().GetBackupFilePath();
+    std::string strEarlier = ReadWholeFile(strEarlierPath);
+    ASSERT_FALSE(strEarlier.empty());
+    Job().BuildBackupFileName();
+    ASSERT_NE(CString(strEarlierPath.c_str()), Job().GetBackupFilePath());
     HWND hPage = PageHwnd();
     s_onStatus = [hPage](UINT nCode) {
         if (nCode == 12)
@@ -94,7 +97,7 @@ TEST_F(ProgressPageTest, StopAfterTheFirstFileKeepsTheEarlierBackupAndPurgesNoth
         EXPECT_TRUE(Enabled(nID)) << nID;
     EXPECT_FALSE(Enabled(IDC_BPROG_STOP));
     EXPECT_FALSE(Enabled(IDC_BPROG_VALIDATE));
-    EXPECT_EQ(strEarlier, ReadWholeFile(m_scratch.PathOf("dest\\PgRun.zbm")));
+    EXPECT_TRUE(strEarlier == ReadWholeFile(strEarlierPath)) << strEarlierPath;
     EXPECT_EQ(0, ExitCommands());
     SaveScreenshot(m_pHost->m_hWnd, "backup-progress-stopped");
 }
