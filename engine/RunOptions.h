@@ -16,9 +16,6 @@ struct RunOptions
     BOOL bValidate = FALSE;      // cleared by -novalidate
     BOOL bDiscPrompts = FALSE;   // cleared by -nocd: no prompt for the next medium
     CString strJobName;          // -job "name"
-    // Set by the run of the job itself: 0 when it ended well, 1 when it failed or could not run.
-    // The program returns it as its exit code, so that a scheduler sees a failed job.
-    int nJobResult = 0;
 };
 
 // The run options of this process.

@@ -109,5 +109,6 @@ int CVaultraApp::ExitInstance()
         ::WSACleanup();
         m_bSocketsStarted = FALSE;
     }
-    return CWinApp::ExitInstance();
+    const int nExitCode = CWinApp::ExitInstance();
+    return m_parts.GetExitCode() != 0 ? m_parts.GetExitCode() : nExitCode;
 }

@@ -4,7 +4,7 @@
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "ui/LayoutDlg.h"
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/VaultraDlg.h"
 
 void CVaultraStartup::ParseCommandLine()
 {
@@ -30,4 +30,5 @@ void CVaultraStartup::RunMainDialog(CWinApp& app)
     app.m_pMainWnd = &dlg;
     dlg.DoModal();
     app.m_pMainWnd = nullptr;
+    m_nExitCode = dlg.GetExitCode();
 }

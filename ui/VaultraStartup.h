@@ -12,4 +12,8 @@ public:
     bool IsUnattended() const override;
     void RunFirstRunDialog() override;
     void RunMainDialog(CWinApp& app) override;
+    int GetExitCode() const override { return m_nExitCode; }
+
+private:
+    int m_nExitCode = 0;
 };

@@ -19,6 +19,7 @@
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/SizeCalcDlg.h"
+#include "ui/wizard/JobRunHost.h"
 #include "ui/wizard/MainMenuState.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -86,7 +87,7 @@ void RedrawMainWindow()
 CPage_BackupProgress::CPage_BackupProgress()
     : CGPageDlg(IDD_PAGE_BACKUP_PROGRESS), m_bShutdown(FALSE), m_bSection(FALSE), m_nTotalItems(0), m_nElapsed(0),
       m_tStarted(0), m_bTiming(FALSE), m_nBackupResult(resultNone), m_nValidationResult(resultNone), m_steps(*this),
-      m_bInitialised(FALSE)
+      m_bInitialised(FALSE), m_bRunning(FALSE)
 {
 }
 
@@ -154,6 +155,7 @@ void CPage_BackupProgress::ClearTexts()
 
 void CPage_BackupProgress::OnSetActive()
 {
+    BeginRun();
     EnableAfterRunButtons(FALSE);
     EnableStop(TRUE);
     StopMyFilesScan();
@@ -213,6 +215,7 @@ BOOL CPage_BackupProgress::RunSizeCheck()
         EndJobEarly(strReason);
         return FALSE;
     }
+    EndRun(CJobRunHost::runFailed, nullptr);
     PostShowPage(this, nPage);
     return FALSE;
 }
@@ -229,6 +232,7 @@ BOOL CPage_BackupProgress::WriteHeader()
         return FALSE;
     }
     CPromptLayer::MessageBox(LoadText(IDS_HEADER_NOT_WRITTEN), nullptr, MB_OK | MB_ICONSTOP);
+    EndRun(CJobRunHost::runFailed, LoadText(IDS_HEADER_NOT_WRITTEN));
     if (CGPropertiesPages* pPages = GetPageContainer(this))
         pPages->PostMessage(WM_COMMAND, MAKEWPARAM(kBackCommand, BN_CLICKED), 0);
     return FALSE;
@@ -255,14 +259,27 @@ void CPage_BackupProgress::EndJobEarly(const CString& strReason)
     report.AddLine(strLine);
     WriteBackupSkinFile(GetCurrentJob(), report.GetText());
     ShowStatus(strReason);
-    RunOptions& options = GetRunOptions();
-    if (!options.bUnattended)
-        return;
-    options.nJobResult = 1;
-    if (options.bShowReport)
+    if (GetRunOptions().bUnattended && GetRunOptions().bShowReport)
         OpenBackupSkinIfExists(GetCurrentJob());
-    if (options.bExitAfterJob)
-        ExitProgram();
+    EndRun(CJobRunHost::runFailed, strReason);
+}
+
+void CPage_BackupProgress::BeginRun()
+{
+    if (m_bRunning)
+        return;
+    m_bRunning = TRUE;
+    if (CJobRunHost* pHost = GetJobRunHost())
+        pHost->JobRunStarted();
+}
+
+void CPage_BackupProgress::EndRun(int nExitCode, LPCSTR pszFailure)
+{
+    if (m_bRunning) {
+        m_bRunning = FALSE;
+        if (CJobRunHost* pHost = GetJobRunHost())
+            pHost->JobRunEnded(nExitCode, pszFailure);
+    }
 }
 
 BOOL CPage_BackupProgress::OnKillActive()

@@ -4,9 +4,11 @@
 // the steps after the backup (CPostBackupSteps): validation, self-extractor, upload, report,
 // purge, mail and shutdown.
 //
-// A job run without a person (the command line's -e) never waits: whatever ends it early (the
-// size check, the header files, a failed backup, validation or build) is written to the report
-// and the run log, the job's result is set to a failure, and the program exits unless told not to.
+// The window the page lives in (CJobRunHost) learns when a run starts and when it and its steps
+// have ended, with its result: a run the command line asked for then ends the program. So a job
+// run without a person never waits: whatever ends it early (the size check, the header files, a
+// failed backup, validation or build) is written to the report and the run log and ends the run
+// as failed.
 //
 // User-interface thread; the workers reach it only through WM_JOB_STATUS and WM_JOB_PROGRESS.
 // Leaving the page does not stop a running worker: the stop button, status 26 or the main
@@ -55,9 +57,13 @@ public:
     void StopElapsedTimer();
     // The exit button's action: the main menu back, then the main window's exit command.
     void ExitProgram();
-    // The job ends here without running on: the reason in the report and the run log, and for an
-    // unattended run the end of the job (failed, exit unless -noexit).
+    // The job ends here without running on: the reason in the report and the run log, and the
+    // run ended as failed.
     void EndJobEarly(const CString& strReason);
+    // Tells the window a run starts (unless one is under way), and that the run and its steps are
+    // over (it ends a command-line run).
+    void BeginRun();
+    void EndRun(int nExitCode, LPCSTR pszFailure);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -109,4 +115,5 @@ private:
     CHeaderBand m_header;     // bitmap 234
     CPostBackupSteps m_steps;
     BOOL m_bInitialised;
+    BOOL m_bRunning;   // between JobRunStarted and JobRunEnded
 };

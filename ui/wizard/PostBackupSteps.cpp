@@ -16,6 +16,7 @@
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/VerifyAskDlg.h"
+#include "ui/wizard/JobRunHost.h"
 #include "ui/wizard/MainMenuState.h"
 #include "ui/wizard/Page_BackupProgress.h"
 
@@ -119,6 +120,7 @@ void CPostBackupSteps::Validate()
     BOOL bOneFile = project.m_nStorage == CProjectData::storageOneFile;
     if (!bOneFile)
         strPath = RemoveExtension(strPath);
+    m_page.BeginRun();
     EnableMainMenu(FALSE);
     m_page.GetBar().ClearLongProgress();
     m_page.StartElapsedTimer();
@@ -251,17 +253,9 @@ void CPostBackupSteps::Finish(BOOL bFailure)
     MailStep(bFailure);
     WriteReport();
     const CCurrentJob& project = GetCurrentJob();
-    if (!IsUnattended()) {
-        if (GetGlobals().m_settings.m_nP_ShowBackupLog)
-            OpenBackupSkinIfExists(project);
-        return;
-    }
-    RunOptions& options = GetRunOptions();
-    if (bFailure)
-        options.nJobResult = 1;
-    LogPrintf("Unattended job \"%s\" ended: %s", (LPCSTR)project.m_strName, bFailure ? "failed" : "done");
-    if (options.bShowReport)
+    if (IsUnattended() ? GetRunOptions().bShowReport : GetGlobals().m_settings.m_nP_ShowBackupLog)
         OpenBackupSkinIfExists(project);
-    if (options.bExitAfterJob)
-        m_page.ExitProgram();
+    // The window ends a run the command line asked for (unless -noexit), with the run's result.
+    m_page.EndRun(bFailure ? CJobRunHost::runFailed : CJobRunHost::runSucceeded,
+                  bFailure ? (LPCSTR)LoadText(IDS_BPROG_FAILED) : nullptr);
 }

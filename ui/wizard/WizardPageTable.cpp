@@ -3,6 +3,7 @@
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Empty.h"
+#include "ui/wizard/Page_Home.h"
 #include "ui/wizard/Page_MediaType.h"
 #include "ui/wizard/Page_BackupProgress.h"
 #include "ui/wizard/Page_ProjectSettings.h"
@@ -21,7 +22,7 @@ const int kSummaryHeight = 50;
 }  // namespace
 
 const WizardPageEntry kWizardPages[] = {
-    {IDD_PAGE_HOME, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_HOME, GPAGE_HIDEBAR, MakePageOf<CPage_Home>},
     {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, MakePageOf<CPage_ProjectSettings>},
     {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, MakePageOf<CPage_MediaType>},
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, nullptr},

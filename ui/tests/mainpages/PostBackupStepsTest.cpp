@@ -49,27 +49,27 @@ struct StepsCase
     // Expected:
     int nValidation;          // the page's validation result
     int nMails;
-    int nExits;
-    int nJobResult;
+    int nExits;               // exit commands to the main window (the shutdown road)
+    int nJobResult;           // the run's exit code to the window
 };
 
 const StepsCase kCases[] = {
     // what                          unat VT nov val  sfx up mail att fail shut verify  valid mails exits result
-    {"person, always validate",      0,   0, 0,  1,   0,  0, 0,   0,  0,   0,   "",     1,    0,    0,    0},
-    {"person, asked, yes",           0,   1, 0,  1,   0,  0, 0,   0,  0,   0,   "ok",   1,    0,    0,    0},
-    {"person, asked, no",            0,   1, 0,  1,   0,  0, 0,   0,  0,   0,   "no",   0,    0,    0,    0},
-    {"person, never validate",       0,   2, 0,  1,   0,  0, 0,   0,  0,   0,   "",     0,    0,    0,    0},
-    {"the job does not validate",    0,   0, 0,  0,   0,  0, 0,   0,  0,   0,   "",     0,    0,    0,    0},
-    {"asked, but shut down after",   0,   1, 0,  1,   0,  0, 0,   0,  0,   1,   "",     1,    0,    1,    0},
-    {"unattended validates",         1,   2, 0,  1,   0,  0, 1,   0,  0,   0,   "",     1,    1,    1,    0},
-    {"unattended, -novalidate",      1,   0, 1,  1,   0,  0, 0,   0,  0,   0,   "",     0,    0,    1,    0},
-    {"self-extractor",               0,   2, 0,  1,   1,  0, 0,   0,  0,   0,   "",     0,    0,    0,    0},
-    {"upload, local file kept",      0,   2, 0,  1,   0,  1, 0,   0,  0,   0,   "",     0,    0,    0,    0},
-    {"upload, local file deleted",   1,   2, 1,  1,   0,  2, 0,   0,  0,   0,   "",     0,    0,    1,    0},
-    {"upload, server down",          0,   2, 0,  1,   0,  3, 0,   0,  0,   0,   "",     0,    0,    0,    0},
-    {"mail always, report attached", 0,   2, 0,  1,   0,  0, 1,   1,  0,   0,   "",     0,    1,    0,    0},
-    {"mail on failure, none",        0,   2, 0,  1,   0,  0, 2,   0,  0,   0,   "",     0,    0,    0,    0},
-    {"mail on failure, failed",      1,   2, 0,  1,   0,  0, 2,   0,  1,   0,   "",     0,    1,    1,    1},
+    {"person, always validate",      0, 0, 0, 1, 0, 0, 0, 0, 0, 0, "", 1, 0, 0, 0},
+    {"person, asked, yes",           0, 1, 0, 1, 0, 0, 0, 0, 0, 0, "ok", 1, 0, 0, 0},
+    {"person, asked, no",            0, 1, 0, 1, 0, 0, 0, 0, 0, 0, "no", 0, 0, 0, 0},
+    {"person, never validate",       0, 2, 0, 1, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"the job does not validate",    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"asked, but shut down after",   0, 1, 0, 1, 0, 0, 0, 0, 0, 1, "", 1, 0, 1, 0},
+    {"unattended validates",         1, 2, 0, 1, 0, 0, 1, 0, 0, 0, "", 1, 1, 0, 0},
+    {"unattended, -novalidate",      1, 0, 1, 1, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"self-extractor",               0, 2, 0, 1, 1, 0, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"upload, local file kept",      0, 2, 0, 1, 0, 1, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"upload, local file deleted",   1, 2, 1, 1, 0, 2, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"upload, server down",          0, 2, 0, 1, 0, 3, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    {"mail always, report attached", 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, "", 0, 1, 0, 0},
+    {"mail on failure, none",        0, 2, 0, 1, 0, 0, 2, 0, 0, 0, "", 0, 0, 0, 0},
+    {"mail on failure, failed",      1, 2, 0, 1, 0, 0, 2, 0, 1, 0, "", 0, 1, 0, 1},
 };
 
 class PostBackupStepsTest : public ProgressRunTest
@@ -183,6 +183,7 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
         if (HasFailure())
             return;
         int nExitsBefore = ExitCommands();
+        int nRunsBefore = m_pHost->GetRunsEnded();
         SystemActionsRecorder actions;
         std::unique_ptr<PromptScript> pScript;
         std::unique_ptr<UnattendedPrompts> pUnattended;
@@ -202,7 +203,8 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
 
         EXPECT_EQ(c.nValidation, Page()->GetValidationResult());
         EXPECT_EQ(c.nExits, ExitCommands() - nExitsBefore);
-        EXPECT_EQ(c.nJobResult, GetRunOptions().nJobResult);
+        EXPECT_EQ(nRunsBefore + 1, m_pHost->GetRunsEnded());
+        EXPECT_EQ(c.nJobResult, m_pHost->GetLastExitCode());
         std::string accepted = m_pSmtp->Command("accepted");
         int nMails = atoi(accepted.substr(3).c_str());
         EXPECT_EQ(c.nMails, nMails - nMailsBefore) << accepted;

@@ -59,6 +59,8 @@ TEST_F(ProgressPageTest, ARunEndsWithItsValidationPassedAndTheTimeNotWrappedPast
         EXPECT_TRUE(Enabled(nID)) << nID;
     EXPECT_FALSE(Enabled(IDC_BPROG_STOP));
     EXPECT_EQ(0, ExitCommands());
+    EXPECT_EQ(1, m_pHost->GetRunsEnded());
+    EXPECT_EQ(0, m_pHost->GetLastExitCode());
     // The report was written at the end, with both results.
     std::string report = BackupReport();
     EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << report;
@@ -142,15 +144,17 @@ TEST_F(ProgressPageTest, UnattendedRunsThatCannotGoOnEndByThemselvesFailed)
         options.bUnattended = TRUE;
         options.bExitAfterJob = TRUE;
         options.bValidate = TRUE;
-        int nExitsBefore = ExitCommands();
+        int nRunsBefore = m_pHost->GetRunsEnded();
         c.arrange();
         {
             // Questions get their unattended answers, as under the program's -e.
             UnattendedPrompts prompts;
             ASSERT_TRUE(RunPage());
         }
-        EXPECT_EQ(1, options.nJobResult);
-        EXPECT_EQ(nExitsBefore + 1, ExitCommands());
+        // The run ended once, failed: the window ends a command-line run with that code.
+        EXPECT_EQ(nRunsBefore + 1, m_pHost->GetRunsEnded());
+        EXPECT_EQ(1, m_pHost->GetLastExitCode());
+        EXPECT_FALSE(m_pHost->IsJobRunning());
         if (c.pszReportPart != nullptr) {
             EXPECT_NE(std::string::npos, BackupReport().find(c.pszReportPart)) << BackupReport();
         }

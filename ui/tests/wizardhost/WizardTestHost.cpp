@@ -90,3 +90,16 @@ void CWizardTestHost::RefreshSummary()
     if (m_strip.GetSafeHwnd() != nullptr)
         m_strip.Invalidate();
 }
+
+void CWizardTestHost::JobRunStarted()
+{
+    m_bJobRunning = TRUE;
+}
+
+void CWizardTestHost::JobRunEnded(int nExitCode, LPCSTR pszFailure)
+{
+    m_bJobRunning = FALSE;
+    ++m_nRunsEnded;
+    m_nLastExitCode = nExitCode;
+    m_strLastFailure = pszFailure != nullptr ? pszFailure : "";
+}

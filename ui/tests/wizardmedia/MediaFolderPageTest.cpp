@@ -35,7 +35,8 @@ protected:
     }
     static HWND FocusOf(HWND hDlg)
     {
-        GUITHREADINFO info = {sizeof(info)};
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
         ::GetGUIThreadInfo(::GetWindowThreadProcessId(hDlg, nullptr), &info);
         return info.hwndFocus;
     }
@@ -53,7 +54,7 @@ TEST_F(MediaFolderPageTest, ABrowsedFolderBecomesTheDestinationACancelledOneChan
 {
     {
         PromptScript script;
-        script.ExpectCancel(PromptKind::folder);
+        script.ExpectCancel(promptFolder);
         ClickButton(m_hPage, IDC_MFOLDER_BROWSE);
     }
     EXPECT_EQ(CString("C:\\"), GetControlText(m_hPage, IDC_MFOLDER_FOLDER));
