@@ -1016,6 +1016,77 @@
 #define IDS_COUNTDOWN_JOB 20739
 // ---- end of the mail viewer, identities, restored programs, test, size, jobs and countdown block ----
 
+// ---- Main window: the project settings page (154), the backup progress page (136) and the steps
+// after a backup ----
+// The project settings page: the job section (caption frame, help tip button), the names, the
+// output options, the description, the desktop shortcut, the saved jobs section with its list (made
+// over the placeholder), the jobs manager and the last report.
+#define IDC_PSET_JOB_FRAME 1038
+#define IDC_PSET_JOB_HELP 1040
+#define IDC_PSET_JOB_NAME 1041
+#define IDC_PSET_BACKUP_NAME 1031
+#define IDC_PSET_NAME_FOLLOWS 1092
+#define IDC_PSET_OUTPUT_OPTIONS 1091
+#define IDC_PSET_DESCRIPTION 1043
+#define IDC_PSET_SHORTCUT 1093
+#define IDC_PSET_JOBS_FRAME 1039
+#define IDC_PSET_JOBS_HELP 1047
+#define IDC_PSET_LIST_PLACE 1007
+#define IDC_PSET_LIST 1014
+#define IDC_PSET_JOBS_MANAGER 1046
+#define IDC_PSET_REPORT 1048
+#define IDB_PROJECT_HEADER 172
+#define IDB_NAME_LINK 178
+#define IDS_PSET_JOBS_COLUMN 180
+#define IDS_PSET_JOB_CAPTION 181
+#define IDS_PSET_JOBS_CAPTION 182
+#define IDS_PSET_TIP 493
+// The backup progress page: the caption frame, the headings, the job's values, the status and
+// self-extractor lines, the bar, the times and counters, the shutdown box and the buttons.
+#define IDC_BPROG_CAPTION 1038
+#define IDC_BPROG_LABEL1 1123
+#define IDC_BPROG_LABEL2 1170
+#define IDC_BPROG_LABEL3 1168
+#define IDC_BPROG_LABEL4 1169
+#define IDC_BPROG_JOB 1095
+#define IDC_BPROG_OUTPUT 1096
+#define IDC_BPROG_MODE 1097
+#define IDC_BPROG_STATUS 1087
+#define IDC_BPROG_SFX_TEXT 1086
+#define IDC_BPROG_BAR 1005
+#define IDC_BPROG_ELAPSED 1098
+#define IDC_BPROG_BYTES 1099
+#define IDC_BPROG_ITEM 1094
+#define IDC_BPROG_ADDED 1065
+#define IDC_BPROG_UPDATED 1066
+#define IDC_BPROG_REMOVED 1067
+#define IDC_BPROG_UNCHANGED 1068
+#define IDC_BPROG_SHUTDOWN 1172
+#define IDC_BPROG_STOP 1006
+#define IDC_BPROG_VALIDATE 1012
+#define IDC_BPROG_REPORT 1007
+#define IDC_BPROG_HOME 1008
+#define IDC_BPROG_EXIT 1009
+#define IDB_PROGRESS_HEADER 234
+#define IDS_HEADER_NOT_WRITTEN 127
+#define IDS_BPROG_CAPTION 186
+#define IDS_BPROG_FAILED 188
+#define IDS_BPROG_DONE 189
+#define IDS_BPROG_LEFT_OUT 576
+#define IDS_BPROG_STORING_BLOWFISH 586
+#define IDS_BPROG_STORING 587
+#define IDS_BPROG_OF 588
+#define IDS_BPROG_ADDED 589
+// The steps after a backup: the self-extractor, the upload, a backup not verified, and the report
+// line of an unattended job that had to end early.
+#define IDS_SFX_BUILDING 329
+#define IDS_UPLOAD_RUNNING 334
+#define IDS_UPLOAD_DONE 335
+#define IDS_UPLOAD_FAILED 336
+#define IDS_NOT_VERIFIED 382
+#define IDS_JOB_NOT_FINISHED 23601
+// ---- end of the project settings and backup progress block ----
+
 // ---- Main window: the main dialog (102) with its menu and tool bar images (179), the home page
 // (194) and the summary strip (Pentra) ----
 #define IDD_VAULTRA_DIALOG 102

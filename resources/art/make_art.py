@@ -577,6 +577,23 @@ def jump_button(width, height, label):
             return (0x4A, 0x58, 0x78)
         return blend((0x78, 0x88, 0xAA), PAGE_FACE, y / float(height))
     return pixel
+
+def name_link(x, y):
+    """The mark between the job name and the backup name while one follows the other: a bracket
+    whose arms point at the two boxes, with a small chain link on its middle."""
+    arm = y in (0, 1, 28, 29) and x <= 4
+    bar = x in (3, 4) and 0 <= y <= 29
+    dx, dy = x - 4.0, y - 14.5
+    ring = (dx / 3.2) ** 2 + (dy / 5.0) ** 2
+    if 0.45 <= ring <= 1.3:
+        return PAGE_FACE
+    if ring < 0.45:
+        return (255, 255, 255)
+    if arm or bar:
+        return PAGE_FACE
+    return (255, 255, 255)
+
+
 def about_picture(x, y):
     """The 300 x 64 picture at the top of the About box: the program's vault door on a band that
     fades from the buttons' blue-grey into white, with a thin line under it."""
@@ -781,6 +798,9 @@ if __name__ == "__main__":
     bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
     bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
+    bmp("ProjectHeader.bmp", 600, 31, header_band(600, 31, "Name the backup job", 300, "Backup job"))
+    bmp("ProgressHeader.bmp", 600, 31, header_band(600, 31, "Backing up your data", 300, "Backup"))
+    bmp("NameLink.bmp", 8, 30, name_link)
     bmp("MediaHeader.bmp", 600, 31, header_band(600, 31, "Choose where the backup goes", 330, "Backup media"))
     bmp("AboutPicture.bmp", 300, 64, about_picture)
     bmp("AboutImages.bmp", 32, 16, about_images)

@@ -5,6 +5,8 @@
 #include "ui/wizard/Page_Empty.h"
 #include "ui/wizard/Page_Home.h"
 #include "ui/wizard/Page_MediaType.h"
+#include "ui/wizard/Page_BackupProgress.h"
+#include "ui/wizard/Page_ProjectSettings.h"
 #include "ui/wizard/WizardPages.h"
 
 namespace {
@@ -21,11 +23,11 @@ const int kSummaryHeight = 50;
 
 const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_HOME, GPAGE_HIDEBAR, MakePageOf<CPage_Home>},
-    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, MakePageOf<CPage_ProjectSettings>},
     {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, MakePageOf<CPage_MediaType>},
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, nullptr},
-    {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, MakePageOf<CPage_BackupProgress>},
     {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_ITEMS, GPAGE_SHOWBAR, nullptr},
