@@ -10,12 +10,15 @@
 #include "foundation/Globals.h"
 #include "mfc/ClientDC.h"
 #include "mfc/Rect.h"
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Home.h"
 
@@ -383,10 +386,16 @@ TEST_F(MainWindowTest, ASavedJobRunsItsRoadAndAMissingOneIsNeitherRunNorMade)
     EXPECT_FALSE(GetRunOptions().bUnattended);
 
     GoHome();
-    EXPECT_TRUE(m_dlg.RunJob(kJob));
+    {
+        // The road ends on the progress page, whose size check the person cancels here.
+        UnattendedPrompts prompts;
+        CModalDriver driver([](HWND hDlg) { ClickButton(hDlg, IDCANCEL); });
+        EXPECT_TRUE(m_dlg.RunJob(kJob));
+        EXPECT_TRUE(driver.Finish());
+    }
     EXPECT_EQ(std::string(kJob), std::string(job.m_strName));
-    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, Current());
     EXPECT_FALSE(GetRunOptions().bUnattended) << "the road's mark stays after the road";
+    EXPECT_FALSE(m_dlg.IsJobRunning());
     RemoveProjectFolder(kJob);
 }
 
