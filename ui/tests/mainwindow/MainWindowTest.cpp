@@ -3,7 +3,9 @@
 // page's roads and saved jobs, and closing it.
 #include "ui/tests/mainwindow/MainWindowFixture.h"
 
+#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobControl.h"
 #include "engine/JobFolders.h"
 #include "engine/RunOptions.h"
 #include "foundation/AppPaths.h"
@@ -22,7 +24,9 @@
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Home.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -414,4 +418,43 @@ TEST_F(MainWindowTest, ClosingAsksOnceUnlessToldNotTo)
         EXPECT_TRUE(script.Asked().empty());
         EXPECT_FALSE(m_dlg.IsWindowVisible());
     }
+}
+
+TEST_F(MainWindowTest, ClosingDuringAJobAsksAndStopsTheJobBeforeTheWindowEnds)
+{
+    CString strAsk;
+    strAsk.LoadString(IDS_MAIN_CLOSE_DURING_JOB);
+    CJobControl& control = GetBackupManager().GetJobControl();
+    control.ClearStop();
+    control.SetRunning();
+    // Stands for the job's worker: it ends once asked to stop.
+    std::atomic<bool> bFinished(false);
+    std::thread worker([&] {
+        while (!control.IsStopRequested())
+            ::Sleep(10);
+        ::Sleep(100);
+        bFinished = true;
+        control.JobFinished(1);
+    });
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDNO, strAsk);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(m_dlg.IsWindowVisible());
+        EXPECT_FALSE(control.IsStopRequested()) << "No keeps the job running";
+    }
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDYES, strAsk);
+        // The exit question comes once the job has stopped.
+        script.ExpectDialog("Exit", IDCANCEL);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(bFinished);
+        EXPECT_FALSE(control.IsRunning());
+        EXPECT_TRUE(m_dlg.IsWindowVisible()) << "Cancel in the exit question keeps the program";
+    }
+    worker.join();
+    control.ClearStop();
 }
