@@ -457,4 +457,24 @@ TEST_F(MainWindowTest, ClosingDuringAJobAsksAndStopsTheJobBeforeTheWindowEnds)
     }
     worker.join();
     control.ClearStop();
+
+    // A job that runs unattended is stopped without a question, and the window ends.
+    GetRunOptions().bUnattended = TRUE;
+    control.SetRunning();
+    bFinished = false;
+    std::thread unattended([&] {
+        while (!control.IsStopRequested())
+            ::Sleep(10);
+        bFinished = true;
+        control.JobFinished(1);
+    });
+    {
+        PromptScript script;
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(script.Asked().empty());
+        EXPECT_TRUE(bFinished);
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+    }
+    unattended.join();
+    control.ClearStop();
 }
