@@ -170,6 +170,24 @@ CString CGPage_SummaryWnd::DestinationLine(CDC& dc, int nWidth) const
     }
 }
 
+void CGPage_SummaryWnd::GetLines(CDC& dc, int nWidth, CString strLeft[3], CString strRight[3]) const
+{
+    CCurrentJob& job = GetCurrentJob();
+    strLeft[0] = SummaryText(IDS_SUMMARY_JOB) + job.m_strName;
+    strLeft[1] = SummaryText(IDS_REPORT_MEDIA_KIND) + " " + job.GetDestinationKindText();
+    strLeft[2] = DestinationLine(dc, nWidth);
+
+    const ULONGLONG uSize = job.GetSummary().GetTotalSize();
+    const CString strNone = SummaryText(IDS_SUMMARY_NOTHING);
+    strRight[0] = SummaryText(IDS_SUMMARY_SELECTION);
+    strRight[1].Format("%s %s", (LPCSTR)SummaryText(IDS_SUMMARY_SIZE),
+                       uSize == 0 ? (LPCSTR)strNone : (LPCSTR)FormatFileSize(uSize));
+    if (uSize == 0)
+        strRight[2].Format("%s %s", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (LPCSTR)strNone);
+    else
+        strRight[2].Format("%s %d", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (int)job.GetSummary().GetTotalCount());
+}
+
 void CGPage_SummaryWnd::PaintBody(CDC& dc, const CRect& client)
 {
     const int nWidth = client.Width();
@@ -182,25 +200,11 @@ void CGPage_SummaryWnd::PaintBody(CDC& dc, const CRect& client)
     dc.DrawText(SummaryText(IDS_SUMMARY_TITLE), title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 
     dc.SelectObject(m_bodyFont.GetFont());
-    CCurrentJob& job = GetCurrentJob();
     const UINT nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
     const int lines[4] = {16, 27, 38, 50};
-
     CString strLeft[3];
-    strLeft[0] = SummaryText(IDS_SUMMARY_JOB) + job.m_strName;
-    strLeft[1] = SummaryText(IDS_REPORT_MEDIA_KIND) + job.GetDestinationKindText();
-    strLeft[2] = DestinationLine(dc, nWidth);
-
-    const ULONGLONG uSize = job.GetSummary().GetTotalSize();
-    const CString strNone = SummaryText(IDS_SUMMARY_NOTHING);
     CString strRight[3];
-    strRight[0] = SummaryText(IDS_SUMMARY_SELECTION);
-    strRight[1].Format("%s %s", (LPCSTR)SummaryText(IDS_SUMMARY_SIZE),
-                       uSize == 0 ? (LPCSTR)strNone : (LPCSTR)FormatFileSize(uSize));
-    if (uSize == 0)
-        strRight[2].Format("%s %s", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (LPCSTR)strNone);
-    else
-        strRight[2].Format("%s %d", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (int)job.GetSummary().GetTotalCount());
+    GetLines(dc, nWidth, strLeft, strRight);
 
     for (int i = 0; i < 3; i++) {
         CRect left(2, lines[i], nHalf, lines[i + 1]);

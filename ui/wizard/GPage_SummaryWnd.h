@@ -29,6 +29,9 @@ public:
     // The button's images for the state (expanded: bitmap 344, collapsed: 351).
     void ShowButtonState(BOOL bCollapsed);
     UINT GetButtonBitmap() const { return m_nButtonBitmap; }
+    // The body's three lines as drawn into dc for a strip nWidth wide: the left column (job,
+    // destination kind, where the backup goes) and the right one (title, size, items).
+    void GetLines(CDC& dc, int nWidth, CString strLeft[3], CString strRight[3]) const;
 
     WORD m_wCollapsed;   // 1 collapsed; written by the main window
 

@@ -121,8 +121,11 @@ BOOL CVaultraDlg::OnInitDialog()
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 
-    if (GetRunOptions().bUnattended)
+    if (GetRunOptions().bUnattended) {
+        // Until the job has run, the run counts as failed: closing the window first ends it so.
+        m_nExitCode = runFailed;
         PostMessage(WM_MAIN_START_RUN);
+    }
     if (!m_strBackupToOpen.IsEmpty())
         PostMessage(WM_MAIN_OPEN_BACKUP);
     else
@@ -142,7 +145,12 @@ BOOL CVaultraDlg::CreatePages()
         return FALSE;
     }
     ShowFirstWizardPage(m_pages, &m_summary);
-    m_summary.ShowWindow(SW_HIDE);
+    // Above the container, which spans the whole client area and paints around the strip: the
+    // strip is seen and gets the clicks.
+    ::SetWindowPos(m_summary.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_pages.ModifyStyle(0, WS_CLIPSIBLINGS);
+    // The home page shows no strip: the backup road shows it (WM_MAIN_SHOW_SUMMARY).
+    OnShowSummary(0, 0);
     return TRUE;
 }
 
@@ -294,6 +302,7 @@ LRESULT CVaultraDlg::OnCollapseSummary(WPARAM, LPARAM)
     m_summary.m_wCollapsed = 1;
     m_summary.ShowButtonState(TRUE);
     LayoutSummary(CGPage_SummaryWnd::kCollapsedHeight);
+    RefreshSummary();
     return 0;
 }
 
