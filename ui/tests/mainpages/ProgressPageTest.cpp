@@ -112,6 +112,15 @@ TEST_F(ProgressPageTest, StopAfterTheFirstFileKeepsTheEarlierBackupAndPurgesNoth
     SaveScreenshot(m_pHost->m_hWnd, "backup-progress-stopped");
 }
 
+TEST_F(ProgressPageTest, SelfExtractorPositionsPastTwoGigabytesStayPositive)
+{
+    CreateHost(IDD_PAGE_HOME);
+    CProgressCtrlXEX& bar = Page()->GetBar();
+    bar.SetRange(0ULL, 0x100000000ULL);
+    ::SendMessageA(PageHwnd(), WM_JOB_STATUS, 19, (LPARAM)(DWORD)0xF0000000u);
+    EXPECT_EQ(0xF0000000ULL, bar.GetPos_Total());
+}
+
 TEST_F(ProgressPageTest, SizeCheckCancelledGoesBackToTheDataSelection)
 {
     PrepareJob();
