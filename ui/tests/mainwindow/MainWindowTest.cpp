@@ -16,6 +16,7 @@
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Home.h"
 
@@ -383,7 +384,13 @@ TEST_F(MainWindowTest, ASavedJobRunsItsRoadAndAMissingOneIsNeitherRunNorMade)
     EXPECT_FALSE(GetRunOptions().bUnattended);
 
     GoHome();
-    EXPECT_TRUE(m_dlg.RunJob(kJob));
+    {
+        // The progress page runs the job: its size check finds nothing chosen and says so (the
+        // answer given here), and the run ends without a backup.
+        UnattendedPrompts prompts;
+        EXPECT_TRUE(m_dlg.RunJob(kJob));
+        EXPECT_TRUE(PumpUntil([this] { return !m_dlg.IsJobRunning(); }, 30000));
+    }
     EXPECT_EQ(std::string(kJob), std::string(job.m_strName));
     EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, Current());
     EXPECT_FALSE(GetRunOptions().bUnattended) << "the road's mark stays after the road";
