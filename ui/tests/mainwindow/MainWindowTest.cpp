@@ -12,7 +12,6 @@
 #include "foundation/Globals.h"
 #include "mfc/ClientDC.h"
 #include "mfc/Rect.h"
-#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -20,7 +19,6 @@
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
-#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Home.h"
 
@@ -391,11 +389,11 @@ TEST_F(MainWindowTest, ASavedJobRunsItsRoadAndAMissingOneIsNeitherRunNorMade)
 
     GoHome();
     {
-        // The road ends on the progress page, whose size check the person cancels here.
+        // The progress page runs the job: its size check finds nothing chosen and says so (the
+        // answer given here), and the run ends without a backup.
         UnattendedPrompts prompts;
-        CModalDriver driver([](HWND hDlg) { ClickButton(hDlg, IDCANCEL); });
         EXPECT_TRUE(m_dlg.RunJob(kJob));
-        EXPECT_TRUE(driver.Finish());
+        EXPECT_TRUE(PumpUntil([this] { return !m_dlg.IsJobRunning(); }, 30000));
     }
     EXPECT_EQ(std::string(kJob), std::string(job.m_strName));
     EXPECT_FALSE(GetRunOptions().bUnattended) << "the road's mark stays after the road";
