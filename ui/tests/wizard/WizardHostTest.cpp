@@ -3,6 +3,7 @@
 // a help tip opened from a page's button, shown and dismissed as a person does.
 #include "ui/tests/wizardhost/WizardTestHost.h"
 
+#include "engine/CurrentJob.h"
 #include "foundation/Globals.h"
 #include "mfc/Button.h"
 #include "mfc/testkit/ModalDriver.h"
@@ -27,6 +28,8 @@ protected:
     {
         m_strModulePath = GetGlobals().m_settings.m_strModulePath;
         GetGlobals().m_settings.m_strModulePath = TestProgramFolder().c_str();
+        // A new job's values: the pages that check theirs on leaving (the media page) accept them.
+        GetCurrentJob().ResetToDefaults();
         ASSERT_TRUE(m_host.Create());
     }
     void TearDown() override { GetGlobals().m_settings.m_strModulePath = m_strModulePath; }
