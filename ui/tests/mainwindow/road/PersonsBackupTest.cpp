@@ -276,6 +276,8 @@ protected:
             }
             EXPECT_TRUE(ticked()) << folder;
         }
+        // The size scan totals what was ticked for the summary strip.
+        EXPECT_TRUE(PumpUntil([] { return GetCurrentJob().GetSummary().GetTotalSize() > 0; }, 20000));
         Shot((std::string(pszRoad) + "_142_folders").c_str());
         if (bProgram) {
             ASSERT_TRUE(ClickControl(pFolders->m_hWnd, IDC_PAGE_TO_APPS));
