@@ -176,12 +176,12 @@ protected:
         return bytes;
     }
 
-    void ExpectFailureTold(const char* pszWhat)
+    // The run log says the job failed; the report holds the reason (a text of the resource library).
+    void ExpectFailureTold(UINT nReasonId)
     {
-        EXPECT_NE(std::string::npos, m_log.find("The job ended without success")) << pszWhat << "\n" << m_log;
+        EXPECT_NE(std::string::npos, m_log.find("The job ended without success")) << m_log;
         const std::string report = Report();
-        EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_BACKUP_FAILED))) << pszWhat << "\n"
-                                                                                              << report;
+        EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(nReasonId))) << report;
     }
 
     FreshPreferences m_preferences;
@@ -239,7 +239,7 @@ TEST_F(ProgramJobTest, ADestinationBelowAFileFailsAndKeepsTheEarlierBackup)
 
     SaveJob(m_folder.PathOf("not a folder.txt\\Backups"));
     EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
-    ExpectFailureTold("below a file");
+    ExpectFailureTold(IDS_REPORT_BACKUP_FAILED);
     EXPECT_EQ(earlier, ReadWholeFile(earlierPath));
     EXPECT_EQ("a file where the backup's folder would go", ReadWholeFile(m_folder.PathOf("not a folder.txt")));
 }
@@ -257,7 +257,9 @@ TEST_F(ProgramJobTest, AFullDiskFailsAndKeepsTheEarlierBackup)
     ASSERT_TRUE(WriteWholeFile(big, MakeBytes(3 * 1024 * 1024, 11, false)));
     EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
     ::DeleteFileA(big.c_str());
-    ExpectFailureTold("full disk");
+    // The size check finds the disk too small before anything is written.
+    ExpectFailureTold(IDS_SIZECALC_NO_SPACE);
+    EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_JOB_NOT_FINISHED)));
     EXPECT_EQ(earlier, ReadWholeFile(BackupPath()));
     DeleteTree(disk.c_str(), TRUE, TRUE);
 }
