@@ -3,8 +3,6 @@
 // report and ends by itself; -noexit keeps the window. Runs that cannot succeed (a destination
 // below a file, a full disk) end by themselves too, with a failing code, their reason in the run
 // log and the report, and the earlier backup as it was.
-#include "controls/ShellSelectionList.h"
-#include "controls/tests/ShellTreeHost.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -21,6 +19,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
 #include "ui/tests/MainWindowClose.h"
+#include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
 
 #include <gtest/gtest.h>
@@ -115,15 +114,7 @@ protected:
         job.BuildBackupFileName();
         ASSERT_TRUE(SaveCurrentJob());
 
-        ShellTreeHost host;
-        ASSERT_TRUE(host.Create());
-        host.m_tree.Fill(nullptr, TRUE, FALSE);
-        CPidl pidl;
-        pidl.Attach(CShellFolderTree::GetPidlFromPath(kSource));
-        HTREEITEM hSource = host.m_tree.FindItemByPidl(pidl.Get(), TRUE);
-        ASSERT_NE(nullptr, hSource) << "the tree's folder is not in the shell tree";
-        host.m_tree.CheckItem(hSource, CItemsTreeWnd::CHECK);
-        ASSERT_TRUE(CShellSelectionList::SaveTreeWindow(host.m_tree.m_hWnd, GetProjectFolderPath("Shell.xsel")));
+        ASSERT_TRUE(SaveMyFilesTick(kSource)) << "the tree's folder was not ticked";
     }
 
     std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }

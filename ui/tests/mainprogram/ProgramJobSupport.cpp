@@ -1,0 +1,20 @@
+#include "ui/tests/mainprogram/ProgramJobSupport.h"
+
+#include "controls/ShellSelectionList.h"
+#include "controls/tests/ShellTreeHost.h"
+#include "engine/JobFolders.h"
+
+bool SaveMyFilesTick(const std::string& folder)
+{
+    ShellTreeHost host;
+    if (!host.Create())
+        return false;
+    host.m_tree.Fill(nullptr, TRUE, FALSE);
+    CPidl pidl;
+    pidl.Attach(CShellFolderTree::GetPidlFromPath(folder.c_str()));
+    HTREEITEM hFolder = host.m_tree.FindItemByPidl(pidl.Get(), TRUE);
+    if (hFolder == nullptr)
+        return false;
+    host.m_tree.CheckItem(hFolder, CItemsTreeWnd::CHECK);
+    return CShellSelectionList::SaveTreeWindow(host.m_tree.m_hWnd, GetProjectFolderPath("Shell.xsel")) != FALSE;
+}
