@@ -148,9 +148,9 @@ protected:
     }
 
     // The backup holds the tree: Debian's unzip and 7-Zip check it after the tests.
-    void WriteForm(const std::string& name)
+    void WriteForm(const std::string& name, const std::string& backup)
     {
-        ASSERT_TRUE(::CopyFileA(BackupPath().c_str(), (WrittenFolder() + "\\" + name + ".zbm").c_str(), FALSE));
+        ASSERT_TRUE(::CopyFileA(backup.c_str(), (WrittenFolder() + "\\" + name + ".zbm").c_str(), FALSE));
         std::string form = "zip\n\n";
         for (const char* pszFile : kSourceFiles)
             form += "file " + SourcePath(pszFile) + "\n";
@@ -190,7 +190,7 @@ TEST_F(ProgramJobTest, AQuickRunBacksUpValidatesReportsAndEndsByItself)
     ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
     ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
     ASSERT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
-    WriteForm("quick");
+    WriteForm("quick", BackupPath());
     const std::string report = Report();
     EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << report;
     EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_VERIFY_PASSED))) << report;
@@ -253,4 +253,29 @@ TEST_F(ProgramJobTest, AFullDiskFailsAndKeepsTheEarlierBackup)
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_JOB_NOT_FINISHED)));
     EXPECT_EQ(earlier, ReadWholeFile(BackupPath()));
     DeleteTree(disk.c_str(), TRUE, TRUE);
+}
+
+TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)
+{
+    // The program's writer drives the machine's CD-ROM drive S:, a folder that reads back.
+    const std::string disc = "S:\\Docs.zbm";
+    if (::GetDriveTypeA("S:\\") != DRIVE_CDROM)
+        GTEST_SKIP() << "the test environment has no CD-ROM drive S:";
+    ::DeleteFileA(disc.c_str());
+    SaveJob(m_folder.PathOf("Backups"));
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.m_strFolder2 = "S:\\";
+    job.m_nDiscDrive = 0;
+    job.SetDiscListIndex(0);
+    job.SetDiscFileCopy(FALSE);
+    job.ForgetMeasuredDisc();
+    job.BuildBackupFileName();
+    ASSERT_TRUE(SaveCurrentJob());
+
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    ASSERT_TRUE(EngineTest::Exists(disc)) << Report();
+    WriteForm("disc", disc);
+    EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_VERIFY_PASSED))) << Report();
+    ::DeleteFileA(disc.c_str());
 }
