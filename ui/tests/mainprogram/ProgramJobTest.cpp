@@ -279,3 +279,18 @@ TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_VERIFY_PASSED))) << Report();
     ::DeleteFileA(disc.c_str());
 }
+
+TEST_F(ProgramJobTest, TheCountdownsStartNowRunsTheJob)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\"", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hCountdown = run.WaitForWindow(IDC_COUNTDOWN_START);
+    ASSERT_NE(nullptr, hCountdown) << "no countdown";
+    SaveScreenshot(hCountdown, "program_countdown");
+    ClickButton(hCountdown, IDC_COUNTDOWN_START);
+    ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
+    EXPECT_EQ(0u, run.ExitCode());
+    EXPECT_TRUE(EngineTest::Exists(BackupPath()));
+}
