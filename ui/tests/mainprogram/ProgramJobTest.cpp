@@ -167,12 +167,14 @@ protected:
         return bytes;
     }
 
-    // The run log says the job failed; the report holds the reason (a text of the resource library).
-    void ExpectFailureTold(UINT nReasonId)
+    // The run log says the job failed and why; the report holds the reason (a text of the
+    // resource library).
+    void ExpectFailureTold(const std::string& logReason, UINT nReportReasonId)
     {
         EXPECT_NE(std::string::npos, m_log.find("The job ended without success")) << m_log;
+        EXPECT_NE(std::string::npos, m_log.find(logReason)) << m_log;
         const std::string report = Report();
-        EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(nReasonId))) << report;
+        EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(nReportReasonId))) << report;
     }
 
     FreshPreferences m_preferences;
@@ -230,7 +232,7 @@ TEST_F(ProgramJobTest, ADestinationBelowAFileFailsAndKeepsTheEarlierBackup)
 
     SaveJob(m_folder.PathOf("not a folder.txt\\Backups"));
     EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
-    ExpectFailureTold(IDS_REPORT_BACKUP_FAILED);
+    ExpectFailureTold("Failed to create the part", IDS_REPORT_BACKUP_FAILED);
     EXPECT_EQ(earlier, ReadWholeFile(earlierPath));
     EXPECT_EQ("a file where the backup's folder would go", ReadWholeFile(m_folder.PathOf("not a folder.txt")));
 }
@@ -249,7 +251,7 @@ TEST_F(ProgramJobTest, AFullDiskFailsAndKeepsTheEarlierBackup)
     EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
     ::DeleteFileA(big.c_str());
     // The size check finds the disk too small before anything is written.
-    ExpectFailureTold(IDS_SIZECALC_NO_SPACE);
+    ExpectFailureTold((LPCSTR)LoadText(IDS_SIZECALC_NO_SPACE), IDS_SIZECALC_NO_SPACE);
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_JOB_NOT_FINISHED)));
     EXPECT_EQ(earlier, ReadWholeFile(BackupPath()));
     DeleteTree(disk.c_str(), TRUE, TRUE);
