@@ -296,3 +296,88 @@ TEST_F(ProgramJobTest, TheCountdownsStartNowRunsTheJob)
     EXPECT_EQ(0u, run.ExitCode());
     EXPECT_TRUE(EngineTest::Exists(BackupPath()));
 }
+
+namespace {
+
+HWND FindDescendant(HWND hParent, int nID)
+{
+    struct Search
+    {
+        int nID;
+        HWND hFound;
+    } search = {nID, nullptr};
+    ::EnumChildWindows(
+        hParent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            if (::GetDlgCtrlID(hWnd) != pSearch->nID || !::IsWindowVisible(hWnd))
+                return TRUE;
+            pSearch->hFound = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.hFound;
+}
+
+// The popup menu on the screen, NULL when none shows.
+HWND FindPopupMenu()
+{
+    HWND hMenu = nullptr;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[16] = "";
+            ::GetClassNameA(hWnd, name, sizeof(name));
+            if (lstrcmpA(name, "#32768") != 0 || !::IsWindowVisible(hWnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&hMenu);
+    return hMenu;
+}
+
+}  // namespace
+
+TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    CSettings settings;
+    settings.Load();
+    settings.m_nVerifyT = 2;
+    settings.m_nQuitb = 1;
+    settings.Save();
+    CStringArray names;
+    ListJobNames(names);
+    int nIndex = -1;
+    for (int i = 0; i < names.GetSize(); ++i)
+        nIndex = names[i] == kJob ? i : nIndex;
+    ASSERT_GE(nIndex, 0);
+
+    ProgramRun run(Program(), "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    HWND hJobs = FindDescendant(hMain, IDC_HOME_JOBS);
+    ASSERT_NE(nullptr, hJobs);
+    ::PostMessageA(hJobs, BM_CLICK, 0, 0);
+    HWND hMenu = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&hMenu] { return (hMenu = FindPopupMenu()) != nullptr; })) << "no jobs menu";
+    SaveScreenshot(::GetDesktopWindow(), "program_jobs_menu");
+    for (int i = 0; i <= nIndex; ++i)
+        ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+
+    // The size check comes first: no countdown is shown.
+    HWND hSizeCheck = run.WaitForWindow(IDC_SIZECALC_STATUS);
+    ASSERT_NE(nullptr, hSizeCheck) << "the job did not start";
+    EXPECT_EQ(nullptr, FindDescendant(::GetDesktopWindow(), IDC_COUNTDOWN_START));
+    ASSERT_TRUE(ProgramRun::WaitUntil([hSizeCheck] { return ::IsWindowEnabled(::GetDlgItem(hSizeCheck, IDOK)) != FALSE; }));
+    ClickButton(hSizeCheck, IDOK);
+    const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Report().find(done) != std::string::npos; })) << Report();
+    EXPECT_TRUE(EngineTest::Exists(BackupPath()));
+    EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "a person's run ended the program";
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.WaitForExit());
+}
