@@ -1,8 +1,10 @@
-// Vaultra.exe in its own process, run the way a schedule or a job's shortcut runs it: a saved job
-// "Docs" whose My Files ticks name a tree made here. A quick run backs up, validates and writes its
-// report and ends by itself; -noexit keeps the window. Runs that cannot succeed (a destination
-// below a file, a full disk) end by themselves too, with a failing code, their reason in the run
-// log and the report, and the earlier backup as it was.
+// Vaultra.exe in its own process on a saved job "Docs" whose My Files ticks name a tree made here,
+// run the way a schedule or a job's shortcut runs it. A quick run backs up, validates, writes its
+// report and ends by itself; -noexit keeps the window; the countdown's Start Now runs the job; a
+// disc job is written through the program's own disc writer. Runs that cannot succeed (a missing
+// job, a destination below a file, a full disk) end by themselves too, with a failing code, their
+// reason in the run log and the report, and the earlier backup as it was. A job chosen from the
+// home page's jobs menu runs at once, without a countdown.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -18,7 +20,6 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
-#include "ui/tests/MainWindowClose.h"
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
 
