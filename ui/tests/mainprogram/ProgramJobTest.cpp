@@ -287,6 +287,7 @@ TEST_F(ProgramJobTest, TheCountdownsStartNowRunsTheJob)
 {
     SaveJob(m_folder.PathOf("Backups"));
     ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    const std::set<std::string> before = RunLogFiles();
     ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\"", TestProgramFolder());
     ASSERT_TRUE(run.Started());
     HWND hCountdown = run.WaitForWindow(IDC_COUNTDOWN_START);
@@ -294,7 +295,8 @@ TEST_F(ProgramJobTest, TheCountdownsStartNowRunsTheJob)
     SaveScreenshot(hCountdown, "program_countdown");
     ClickButton(hCountdown, IDC_COUNTDOWN_START);
     ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
-    EXPECT_EQ(0u, run.ExitCode());
+    ReadNewLog(before);
+    EXPECT_EQ(0u, run.ExitCode()) << m_log;
     EXPECT_TRUE(EngineTest::Exists(BackupPath()));
 }
 
@@ -369,14 +371,17 @@ TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
         ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
     ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
 
-    // The size check comes first: no countdown is shown.
-    HWND hSizeCheck = run.WaitForWindow(IDC_SIZECALC_STATUS);
-    ASSERT_NE(nullptr, hSizeCheck) << "the job did not start";
-    EXPECT_EQ(nullptr, FindDescendant(::GetDesktopWindow(), IDC_COUNTDOWN_START));
-    ASSERT_TRUE(ProgramRun::WaitUntil([hSizeCheck] { return ::IsWindowEnabled(::GetDlgItem(hSizeCheck, IDOK)) != FALSE; }));
-    ClickButton(hSizeCheck, IDOK);
+    // The job runs at once: no countdown shows meanwhile (the road's pages and its size check
+    // accept by themselves).
     const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Report().find(done) != std::string::npos; })) << Report();
+    bool bCountdown = false;
+    const bool bDone = ProgramRun::WaitUntil([&] {
+        bCountdown = bCountdown || FindDescendant(::GetDesktopWindow(), IDC_COUNTDOWN_START) != nullptr;
+        return Report().find(done) != std::string::npos;
+    });
+    EXPECT_FALSE(bCountdown);
+    SaveScreenshot(::GetDesktopWindow(), "program_jobs_run");
+    ASSERT_TRUE(bDone) << Report();
     EXPECT_TRUE(EngineTest::Exists(BackupPath()));
     EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "a person's run ended the program";
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
