@@ -1,4 +1,5 @@
 // The real program's About: the system menu's item opens the About dialog.
+#include "foundation/Settings.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -6,9 +7,8 @@
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
 #include "ui/tests/MainWindowClose.h"
+#include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
-
-#include "foundation/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,7 @@ TEST(ProgramAboutTest, TheSystemMenusAboutOpensTheAboutDialog)
 {
     FreshPreferences preferences;
     CSettings settings;
-    settings.Load();
-    settings.m_nRunT = 1;
-    settings.m_nUpgrade = 0;
+    MakeQuietSettings(settings);
     settings.Save();
     ProgramRun run(TestProgramFolder() + "\\Vaultra.exe", "", TestProgramFolder());
     ASSERT_TRUE(run.Started());

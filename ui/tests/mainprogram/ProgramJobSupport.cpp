@@ -3,6 +3,7 @@
 #include "controls/ShellSelectionList.h"
 #include "controls/tests/ShellTreeHost.h"
 #include "engine/JobFolders.h"
+#include "foundation/Settings.h"
 
 bool SaveMyFilesTick(const std::string& folder)
 {
@@ -17,4 +18,13 @@ bool SaveMyFilesTick(const std::string& folder)
         return false;
     host.m_tree.CheckItem(hFolder, CItemsTreeWnd::CHECK);
     return CShellSelectionList::SaveTreeWindow(host.m_tree.m_hWnd, GetProjectFolderPath("Shell.xsel")) != FALSE;
+}
+
+void MakeQuietSettings(CSettings& settings)
+{
+    settings.Load();
+    settings.m_nRunT = 1;
+    settings.m_nUpgrade = 0;
+    settings.m_nP_ShowBackupLog = 0;
+    settings.m_nEnableSound = 0;
 }

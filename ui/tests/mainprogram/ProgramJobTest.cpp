@@ -72,11 +72,7 @@ protected:
     {
         // A program that has run before, with nothing of its own to show or say.
         CSettings settings;
-        settings.Load();
-        settings.m_nRunT = 1;
-        settings.m_nUpgrade = 0;
-        settings.m_nP_ShowBackupLog = 0;
-        settings.m_nEnableSound = 0;
+        MakeQuietSettings(settings);
         settings.Save();
         RemoveProjectFolder(kJob);
         DeleteTree(kSource, TRUE, TRUE);

@@ -73,11 +73,7 @@ TEST_F(ProgramStepsTest, TheSelfExtractorIsBuiltUploadedAndMailedAbout)
     ASSERT_TRUE(ftp.IsRunning()) << ftp.GetError();
 
     CSettings settings;
-    settings.Load();
-    settings.m_nRunT = 1;
-    settings.m_nUpgrade = 0;
-    settings.m_nP_ShowBackupLog = 0;
-    settings.m_nEnableSound = 0;
+    MakeQuietSettings(settings);
     settings.m_strSMTPServer = "127.0.0.1";
     settings.m_nSMTPPort = smtp.GetPort();
     settings.m_strSMTPFrom = "Zelvo Backup";
