@@ -48,7 +48,7 @@ void CPage_FavoritesBackup::OnSetActive()
         m_bLoaded = TRUE;
         SetSummary(m_pInfo->nCategory, pItem->GetFavoritesSize(), (DWORD)pItem->GetFavoritesCount());
     }
-    m_strCount.Format("%d %s", pItem->GetFavoritesCount(), (LPCSTR)LoadText(IDS_ITEM_FILES_WORD));
+    m_strCount.Format("%d %s", pItem->GetFavoritesCount(), (LPCSTR)LoadText(IDS_BPROG_ADDED));
     m_strSize.Format("%I64u %s", pItem->GetFavoritesSize(), (LPCSTR)LoadText(IDS_ITEM_BYTES_WORD));
     UpdateData(FALSE);
 }

@@ -5,6 +5,7 @@
 #include "items/ItemFiles.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
+#include "mfc/Wnd.h"
 
 #include <commdlg.h>
 

@@ -89,7 +89,7 @@ TEST_F(PersonalPagesTest, FavoritesCountAndTrueSizeOnceAndTheFolderOpenedQuoted)
     ASSERT_NE(nullptr, pPage);
     EXPECT_EQ(totals.uSize, Summary(4).uSize);
     EXPECT_EQ(totals.nFiles, Summary(4).nCount);
-    const std::string count = std::to_string(totals.nFiles) + " " + (LPCSTR)LoadText(IDS_ITEM_FILES_WORD);
+    const std::string count = std::to_string(totals.nFiles) + " " + (LPCSTR)LoadText(IDS_BPROG_ADDED);
     const std::string size = std::to_string(totals.uSize) + " " + (LPCSTR)LoadText(IDS_ITEM_BYTES_WORD);
     EXPECT_EQ(count, ControlText(pPage->m_hWnd, IDC_FAVORITES_COUNT));
     EXPECT_EQ(size, ControlText(pPage->m_hWnd, IDC_FAVORITES_SIZE));
