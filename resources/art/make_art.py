@@ -771,6 +771,13 @@ def home_button(width, height, title, line, hot):
     return pixel
 
 
+def side_by_side(width, faces):
+    """Images of one width set side by side in one strip, as an image list cuts them."""
+    def pixel(x, y):
+        return faces[x // width](x % width, y)
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -820,3 +827,8 @@ if __name__ == "__main__":
                                      ("Schedule", 246, "Schedule", "Let a job run at set times")):
         bmp("Home%s.bmp" % name, width, 61, home_button(width, 61, title, line, False))
         bmp("Home%sHot.bmp" % name, width, 61, home_button(width, 61, title, line, True))
+    bmp("ScheduleHeader.bmp", 650, 58, header_band(650, 58, "Let backup jobs run by themselves", 330, "Schedule"))
+    bmp("ScheduleNew.bmp", 206 * 2, 49, side_by_side(206, [
+        home_button(206, 49, "New task", "Schedule a backup job", hot) for hot in (False, True)]))
+    bmp("ScheduleDelete.bmp", 206 * 3, 51, side_by_side(206, [
+        home_button(206, 51, "Delete task", "Remove a scheduled job", hot) for hot in (False, True, True)]))
