@@ -827,7 +827,7 @@ if __name__ == "__main__":
                                      ("Schedule", 246, "Schedule", "Let a job run at set times")):
         bmp("Home%s.bmp" % name, width, 61, home_button(width, 61, title, line, False))
         bmp("Home%sHot.bmp" % name, width, 61, home_button(width, 61, title, line, True))
-    bmp("ScheduleHeader.bmp", 650, 58, header_band(650, 58, "Let backup jobs run by themselves", 330, "Schedule"))
+    bmp("ScheduleHeader.bmp", 650, 58, header_band(650, 58, "Let backup jobs run by themselves", 130, "Schedule"))
     bmp("ScheduleNew.bmp", 206 * 2, 49, side_by_side(206, [
         home_button(206, 49, "New task", "Schedule a backup job", hot) for hot in (False, True)]))
     bmp("ScheduleDelete.bmp", 206 * 3, 51, side_by_side(206, [
