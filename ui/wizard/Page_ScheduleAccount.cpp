@@ -62,8 +62,10 @@ void CPage_ScheduleAccount::OnFinish()
 {
     UpdateData(TRUE);
     CSchedule& schedule = GetSchedule();
-    schedule.Save();
+    // Stored only with its work item: a schedule the Task Scheduler refused leaves nothing behind.
     const BOOL bCreated = schedule.CreateJob(m_strAccount, m_strPassword);
+    if (bCreated)
+        schedule.Save();
     CPromptLayer::MessageBox(LoadText(bCreated ? IDS_SCHEDULE_CREATED : IDS_SCHEDULE_NOT_CREATED), nullptr, MB_OK,
                              m_hWnd);
     CloseDialog();

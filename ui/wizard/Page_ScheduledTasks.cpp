@@ -1,12 +1,12 @@
 #include "ui/wizard/Page_ScheduledTasks.h"
 
-#include "engine/CurrentJob.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/Rect.h"
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/Schedule.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -86,15 +86,12 @@ void CPage_ScheduledTasks::SetupButtons()
         pButton->SetBorderStyle(CImageButton::BORDER_NONE);
         pButton->SetDrawFocus(FALSE);
     }
-    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
     const struct {
         CImageButton* pButton;
         int nImage;
     } kSmall[] = {{&m_folder, kFolderImage}, {&m_close, kCloseImage}};
     for (const auto& small : kSmall) {
-        // The shared list serves the trees too: the button gets a copy of its own.
-        if (hShared != nullptr)
-            small.pButton->SetImageList(small.nImage, ImageList_Duplicate(hShared), nullptr, nullptr, nullptr);
+        CStandardButtons::ShowItemImage(*small.pButton, small.nImage);
         small.pButton->SetFaceColor(kWhite);
         small.pButton->SetFaceColorHot(kWhite);
         small.pButton->SetBorderStyle(CImageButton::BORDER_FLAT);

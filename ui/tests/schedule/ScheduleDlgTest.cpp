@@ -6,7 +6,6 @@
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "foundation/Globals.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -229,6 +228,7 @@ TEST_F(ScheduleDlgTest, AWorkItemTheTaskSchedulerRefusesIsReported)
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_FALSE(Open_());
     EXPECT_TRUE(ListZbmWorkItems().empty());
+    EXPECT_FALSE(ScheduleScope::ScheduleKeyExists()) << "a schedule without its work item was stored";
 }
 
 TEST_F(ScheduleDlgTest, DeletingThroughTheMenuGreysTheButtonAfterTheLast)
@@ -297,9 +297,7 @@ TEST_F(ScheduleDlgTest, TheTasksFolderOpensInTheShellAndTheButtonsClose)
     Click(IDD_SCHEDULE_ACCOUNT, IDC_SACCOUNT_CANCEL);
     EXPECT_FALSE(Open_());
     EXPECT_TRUE(ListZbmWorkItems().empty());
-    HKEY hKey = nullptr;
-    EXPECT_NE(ERROR_SUCCESS,
-              ::RegOpenKeyExA(HKEY_CURRENT_USER, GetGlobals().m_settings.m_strScheduleKey, 0, KEY_READ, &hKey));
+    EXPECT_FALSE(ScheduleScope::ScheduleKeyExists());
 
     // Run modally, the close button ends the dialog.
     CScheduleDlg dlg;

@@ -34,6 +34,15 @@ void ScheduleScope::DeleteScheduleKey()
     ::RegDeleteKeyA(HKEY_CURRENT_USER, GetGlobals().m_settings.m_strScheduleKey);
 }
 
+bool ScheduleScope::ScheduleKeyExists()
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, GetGlobals().m_settings.m_strScheduleKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(hKey);
+    return true;
+}
+
 std::string ScheduleScope::TasksFile(const std::string& name)
 {
     return std::string((LPCSTR)CSchedule::GetTasksFolder()) + "\\" + name;

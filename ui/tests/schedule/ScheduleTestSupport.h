@@ -17,6 +17,7 @@ public:
     ScheduleScope& operator=(const ScheduleScope&) = delete;
 
     static void DeleteScheduleKey();
+    static bool ScheduleKeyExists();
     static std::string TasksFile(const std::string& name);
 
     const std::string m_program = "C:\\Program Files\\Zelvo\\Vaultra.exe";
