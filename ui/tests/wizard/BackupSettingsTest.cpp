@@ -136,7 +136,7 @@ TEST_F(BackupSettingsTest, ASetOfVolumesGivesUpTheArchivePasswordButKeepsBlowfis
     EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_PASSWORD));
     TypeInto(hPage, IDC_SETTINGS_PASSWORD, "Fish Key");
     TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, "Fish Key");
-    ASSERT_TRUE(m_host.ClickNext());
+    ASSERT_TRUE(m_host.EnterProgressPage());
     CCurrentJob& job = GetCurrentJob();
     EXPECT_EQ(2, job.m_nProtection);
     EXPECT_EQ(CProjectData::storageVolumeSet, job.m_nStorage);
@@ -186,7 +186,7 @@ TEST_F(BackupSettingsTest, AMissingOrUnconfirmedPasswordKeepsThePageOnNextAndBac
             // Back to none for the next case.
             hPage = Open();
             ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_NO_PROTECTION));
-            ASSERT_TRUE(m_host.ClickNext());
+            ASSERT_TRUE(m_host.EnterProgressPage());
         }
     }
 }
@@ -211,7 +211,7 @@ TEST_F(BackupSettingsTest, EveryChoiceReachesTheJobAndTheEasyPagesRequestBecomes
     EXPECT_TRUE(IsChecked(hPage, IDC_SETTINGS_VALIDATE));
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_VALIDATE));
     SaveScreenshot(m_host.m_hWnd, "wizard_backup_settings");
-    ASSERT_TRUE(m_host.ClickNext());
+    ASSERT_TRUE(m_host.EnterProgressPage());
     EXPECT_EQ(1, job.m_nProtection);
     EXPECT_EQ(2, job.m_nBackupType);
     EXPECT_EQ(9, job.GetCompressionLevel());

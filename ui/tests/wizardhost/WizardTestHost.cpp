@@ -4,6 +4,7 @@
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/WizardPageTable.h"
@@ -75,6 +76,9 @@ BOOL CWizardTestHost::ClickBack()
 BOOL CWizardTestHost::EnterProgressPage(UINT nTemplate)
 {
     UINT nShown = 0;
+    // What the check says of the pages' test selections (nothing gathered, an item failing) is
+    // answered without a window: only the check itself is driven.
+    UnattendedPrompts prompts;
     CModalDriver driver(
         [this, &nShown](HWND hDlg) {
             nShown = Current();

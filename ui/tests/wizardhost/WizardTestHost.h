@@ -47,7 +47,8 @@ public:
     BOOL ClickBack();
     // Next (or, with nTemplate, that page shown) into the backup progress page, whose size check is
     // the proof that the road got there: it is cancelled, so no backup runs and the road goes back
-    // to the data selection. FALSE when the progress page did not ask it.
+    // to the data selection. Questions the check asks meanwhile get their unattended answers. FALSE
+    // when the progress page did not ask it.
     BOOL EnterProgressPage(UINT nTemplate = 0);
 
     // The summary window's part.

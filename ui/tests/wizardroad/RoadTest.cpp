@@ -30,6 +30,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
+#include "ui/tests/wizardroad/RoadSupport.h"
 #include "ui/wizard/Page_BackupApps.h"
 #include "ui/wizard/Page_BackupFolders.h"
 #include "ui/wizard/Page_EasySettings.h"
@@ -165,18 +166,9 @@ protected:
         if (pszExtraFolder != nullptr)
             folders.push_back(pszExtraFolder);
         for (const std::string& folder : folders) {
-            ASSERT_TRUE(tree.SelectPath(folder.c_str())) << folder;
-            PumpPending();
-            HTREEITEM hItem = tree.GetSelectedItem();
-            // A job's second road finds the folders ticked from its stored selection.
-            auto ticked = [&] {
-                int nState = tree.GetItemCheckState(hItem);
-                return nState == CShellFolderTree::STATE_CHECKED || nState == CShellFolderTree::STATE_CHECKED_SUB_CHECKED;
-            };
-            if (!ticked()) {
-                ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, hItem)));
-            }
-            EXPECT_TRUE(ticked()) << folder;
+            RoadSupport::TickFolder(tree, folder);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
         Shot(pszRoad, "142_folders");
         if (bProgram) {
@@ -236,16 +228,9 @@ protected:
     // For the host's check: the form of the backup and, per entry, the file it must equal.
     void WriteForm(const std::string& name, const char* pszPassword, bool bProgram)
     {
-        std::string form = std::string("zip\n") + (pszPassword != nullptr ? pszPassword : "") + "\n";
-        for (const char* pszFile : {"Documents\\letter.txt", "Documents\\empty.txt", "Documents\\Caf\xe9 menu 2024.txt",
-                                    "Documents\\Taxes\\2023 return.txt", "Documents\\Taxes\\receipts.csv",
-                                    "Photos\\2024\\garden.jpg"})
-            form += "file " + std::string(kSource) + "\\" + pszFile + "\n";
-        for (const char* pszAbsent : {"Photos\\2023\\beach.jpg", "Music\\song.mp3"})
-            form += "absent " + std::string(kSource) + "\\" + pszAbsent + "\n";
-        if (bProgram)
-            form += std::string("program ") + kProgramFolder + "\\TinyServer.dll\n";
-        ASSERT_TRUE(WriteWholeFile(WrittenFolder() + "\\" + name + ".form", form));
+        const std::string program = std::string(kProgramFolder) + "\\TinyServer.dll";
+        ASSERT_TRUE(RoadSupport::WriteRoadForm(WrittenFolder() + "\\" + name + ".form", kSource, pszPassword,
+                                               bProgram ? program.c_str() : nullptr));
     }
 
     TempFolder m_program;

@@ -2,7 +2,8 @@
 // the normal road (home, project settings, media, data, My Files and a program, settings, progress)
 // with its validation passed and the elapsed time past a day unwrapped; the easy road without
 // validation, then validated from the progress page; and a run stopped after its first file, which
-// leaves the earlier backup as it was. The backups stay in written-main-road\ for Debian's unzip
+// leaves the earlier backup as it was; the collapsed summary strip holding the My Files size scan
+// until it is expanded. The backups stay in written-main-road\ for Debian's unzip
 // and 7-Zip (the road tests' check script), with what each entry must hold.
 #include "controls/CheckListCtrl.h"
 #include "controls/ShellFolderTree.h"
@@ -32,10 +33,12 @@
 #include "resources/ResourceIds.h"
 #include "ui/tests/wizard/WizardTestSupport.h"
 #include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
+#include "ui/tests/wizardroad/RoadSupport.h"
 #include "ui/wizard/Page_BackupApps.h"
 #include "ui/wizard/Page_BackupFolders.h"
 #include "ui/wizard/Page_BackupProgress.h"
 #include "ui/wizard/Page_MediaType.h"
+#include "ui/wizard/GPage_SummaryWnd.h"
 #include "ui/wizard/Page_Programs.h"
 #include "ui/wizard/ProgramServices.h"
 #include "ui/wizard/VaultraDlg.h"
@@ -264,18 +267,12 @@ protected:
         ASSERT_NE(nullptr, pFolders);
         CShellFolderTree& tree = *pFolders->GetTree();
         for (std::string folder : {std::string(kSource) + "\\Documents", std::string(kSource) + "\\Photos\\2024"}) {
-            ASSERT_TRUE(tree.SelectPath(folder.c_str())) << folder;
-            PumpPending();
-            HTREEITEM hItem = tree.GetSelectedItem();
-            auto ticked = [&] {
-                int nState = tree.GetItemCheckState(hItem);
-                return nState == CShellFolderTree::STATE_CHECKED || nState == CShellFolderTree::STATE_CHECKED_SUB_CHECKED;
-            };
-            if (!ticked()) {
-                ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, hItem)));
-            }
-            EXPECT_TRUE(ticked()) << folder;
+            RoadSupport::TickFolder(tree, folder);
+            if (HasFatalFailure())
+                return;
         }
+        // The size scan totals what was ticked for the summary strip.
+        EXPECT_TRUE(PumpUntil([] { return GetCurrentJob().GetSummary().GetTotalSize() > 0; }, 20000));
         Shot((std::string(pszRoad) + "_142_folders").c_str());
         if (bProgram) {
             ASSERT_TRUE(ClickControl(pFolders->m_hWnd, IDC_PAGE_TO_APPS));
@@ -333,16 +330,9 @@ protected:
     void KeepForCheck(const std::string& backup, const std::string& name, bool bProgram)
     {
         ASSERT_TRUE(::CopyFileA(backup.c_str(), (WrittenFolder() + "\\" + name + ".zbm").c_str(), FALSE)) << backup;
-        std::string form = "zip\n\n";
-        for (const char* pszFile : {"Documents\\letter.txt", "Documents\\empty.txt", "Documents\\Caf\xe9 menu 2024.txt",
-                                    "Documents\\Taxes\\2023 return.txt", "Documents\\Taxes\\receipts.csv",
-                                    "Photos\\2024\\garden.jpg"})
-            form += "file " + std::string(kSource) + "\\" + pszFile + "\n";
-        for (const char* pszAbsent : {"Photos\\2023\\beach.jpg", "Music\\song.mp3"})
-            form += "absent " + std::string(kSource) + "\\" + pszAbsent + "\n";
-        if (bProgram)
-            form += std::string("program ") + kProgramFolder + "\\TinyServer.dll\n";
-        ASSERT_TRUE(WriteWholeFile(WrittenFolder() + "\\" + name + ".form", form));
+        const std::string program = std::string(kProgramFolder) + "\\TinyServer.dll";
+        ASSERT_TRUE(RoadSupport::WriteRoadForm(WrittenFolder() + "\\" + name + ".form", kSource, nullptr,
+                                               bProgram ? program.c_str() : nullptr));
     }
 
     // The easy road into dest, without validation, up to the end of its run.
@@ -513,4 +503,39 @@ TEST_F(PersonsBackupTest, StopAfterTheFirstFileKeepsTheEarlierBackupAndPurgesNot
     Shot("main_stopped_136");
     EXPECT_TRUE(earlier == ReadWholeFile(backup)) << backup;
     EXPECT_EQ(before, ListFolder(destination)) << "a file was purged or left behind";
+}
+
+TEST_F(PersonsBackupTest, TheCollapsedStripHoldsTheSizeScanUntilItIsExpanded)
+{
+    ClickHomeBackup();
+    ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, Current());
+    CPage_Programs* pData = PageOf<CPage_Programs>(IDD_PAGE_PROGRAMS);
+    ASSERT_TRUE(ClickTreeItem(pData->GetTree().m_hWnd, WizardTest::FindEntry(pData->GetTree(), categoryMyFiles)));
+    PumpPending();
+    ASSERT_EQ((UINT)IDD_PAGE_BACKUP_FOLDERS, Current());
+
+    CWnd* pButton = m_dlg.GetSummaryWnd().GetDlgItem(CGPage_SummaryWnd::kButtonId);
+    ASSERT_NE(nullptr, pButton);
+    CRect button;
+    pButton->GetClientRect(button);
+    ASSERT_TRUE(ClickAt(pButton->m_hWnd, POINT{button.Width() / 3, button.Height() / 2}));
+    PumpPending();
+    ASSERT_EQ(1, m_dlg.GetSizingState());
+    const ULONGLONG uBefore = GetCurrentJob().GetSummary().GetTotalSize();
+    CShellFolderTree& tree = *PageOf<CPage_BackupFolders>(IDD_PAGE_BACKUP_FOLDERS)->GetTree();
+    ASSERT_TRUE(tree.SelectPath((std::string(kSource) + "\\Documents").c_str()));
+    PumpPending();
+    ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, tree.GetSelectedItem())));
+    PumpPending();
+    // Collapsed, the tick starts no scan: nothing is totalled.
+    EXPECT_EQ(uBefore, GetCurrentJob().GetSummary().GetTotalSize());
+
+    pButton->GetClientRect(button);
+    ASSERT_TRUE(ClickAt(pButton->m_hWnd, POINT{button.Width() * 2 / 3, button.Height() / 2}));
+    PumpPending();
+    EXPECT_EQ(0, m_dlg.GetSizingState());
+    EXPECT_TRUE(PumpUntil([uBefore] { return GetCurrentJob().GetSummary().GetTotalSize() > uBefore; }, 20000));
 }
