@@ -80,7 +80,8 @@ void CPage_ScheduledTasks::SetupButtons()
     m_new.SetImagelistOrder(0, 1, 1, 1);
     SetButtonSize(m_new, kNewWidth, kNewHeight);
     m_delete.SetImageList(LoadStrip(IDB_SCHEDULE_DELETE, 3));
-    m_delete.SetImagelistOrder(0, 1, 2, 1);
+    // Normal, hot, then the greyed picture the button shows once no task is left to delete.
+    m_delete.SetImagelistOrder(0, 1, 1, 2);
     SetButtonSize(m_delete, kDeleteWidth, kDeleteHeight);
     for (CImageButton* pButton : {&m_new, &m_delete}) {
         pButton->SetBorderStyle(CImageButton::BORDER_NONE);
