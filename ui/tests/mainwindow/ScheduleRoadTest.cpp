@@ -9,14 +9,12 @@
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
-#include "foundation/Globals.h"
 #include "mfc/Rect.h"
 #include "mfc/tests/TempFolder.h"
 #include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/PromptScript.h"
-#include "mfc/testkit/RegistryExport.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
@@ -200,10 +198,8 @@ TEST_F(ScheduleRoadTest, APersonSchedulesASavedJobFromTheHomePage)
         },
     });
 
-    TempFolder exported;
-    const std::string reg = exported.Path() + "\\schedule.reg";
-    ASSERT_TRUE(ExportRegistryKey("HKCU\\" + std::string((LPCSTR)GetGlobals().m_settings.m_strScheduleKey), reg));
-    const std::string text = RegFileText(ReadWholeFile(reg));
+    const std::string text = ScheduleScope::ExportScheduleKey();
+    ASSERT_FALSE(text.empty());
     for (const char* pszValue :
          {"\"SC_BMode\"=dword:00000000", "\"SC_BType\"=dword:00000000", "\"SC_BWeekDay\"=dword:00000000",
           "\"SC_JOB\"=\"SchedRoad Job\"", "\"SC_A1\"=dword:00000000", "\"SC_A2\"=dword:00000000",

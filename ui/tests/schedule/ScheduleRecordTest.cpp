@@ -4,8 +4,6 @@
 #include "ui/wizard/Schedule.h"
 
 #include "foundation/Globals.h"
-#include "mfc/tests/TempFolder.h"
-#include "mfc/testkit/RegistryExport.h"
 #include "mfc/testkit/TestFiles.h"
 #include "transfer/TaskJob.h"
 #include "transfer/tests/TaskJobTestSupport.h"
@@ -102,10 +100,8 @@ TEST_F(ScheduleRecordTest, StoresNineValuesAndReadsThemBack)
     schedule.m_nTriggerKind = CSchedule::triggerAtLogon;
     ASSERT_TRUE(schedule.Save());
 
-    TempFolder scratch;
-    const std::string reg = scratch.Path() + "\\schedule.reg";
-    ASSERT_TRUE(ExportRegistryKey("HKCU\\" + std::string((LPCSTR)GetGlobals().m_settings.m_strScheduleKey), reg));
-    const std::string text = RegFileText(ReadWholeFile(reg));
+    const std::string text = ScheduleScope::ExportScheduleKey();
+    ASSERT_FALSE(text.empty());
     for (const char* pszValue :
          {"\"SC_BMode\"=dword:00000003", "\"SC_BType\"=dword:00000004", "\"SC_BWeekDay\"=dword:00000006",
           "\"SC_JOB\"=\"Nightly Job\"", "\"SC_A1\"=dword:00000001", "\"SC_A2\"=dword:00000001",

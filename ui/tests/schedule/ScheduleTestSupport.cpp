@@ -1,6 +1,9 @@
 #include "ui/tests/schedule/ScheduleTestSupport.h"
 
 #include "foundation/Globals.h"
+#include "mfc/tests/TempFolder.h"
+#include "mfc/testkit/RegistryExport.h"
+#include "mfc/testkit/TestFiles.h"
 #include "transfer/TaskJob.h"
 #include "ui/wizard/Schedule.h"
 
@@ -41,6 +44,15 @@ bool ScheduleScope::ScheduleKeyExists()
         return false;
     ::RegCloseKey(hKey);
     return true;
+}
+
+std::string ScheduleScope::ExportScheduleKey()
+{
+    TempFolder scratch;
+    const std::string reg = scratch.Path() + "\\schedule.reg";
+    if (!ExportRegistryKey("HKCU\\" + std::string((LPCSTR)GetGlobals().m_settings.m_strScheduleKey), reg))
+        return std::string();
+    return RegFileText(ReadWholeFile(reg));
 }
 
 std::string ScheduleScope::TasksFile(const std::string& name)

@@ -18,6 +18,8 @@ public:
 
     static void DeleteScheduleKey();
     static bool ScheduleKeyExists();
+    // The Schedule key as `reg export` writes it, in the ANSI code page; empty when it fails.
+    static std::string ExportScheduleKey();
     static std::string TasksFile(const std::string& name);
 
     const std::string m_program = "C:\\Program Files\\Zelvo\\Vaultra.exe";
