@@ -55,6 +55,8 @@ BOOL CPage_ScheduleName::OnInitDialog()
 {
     CWhitePageDlg::OnInitDialog();
     FillComboFromString(::GetDlgItem(m_hWnd, IDC_SNAME_WEEKDAY), IDS_SCHEDULE_WEEKDAYS);
+    // The work item starts on the minute: seconds would only offer a choice that is not kept.
+    ::SendMessageA(::GetDlgItem(m_hWnd, IDC_SNAME_TIME), DTM_SETFORMATA, 0, (LPARAM) "h:mm tt");
     UpdateData(FALSE);
     EnableWeekDay();
     return TRUE;
