@@ -1472,3 +1472,47 @@
 #define IDB_SUMMARY_BUTTON_BACK 345
 #define IDB_SUMMARY_EXPAND 351
 // ---- end of the main window's block ----
+// ---- Schedule dialog (224) and its pages: scheduled tasks (225), task name (230), account (231),
+// job (232); their texts and pictures ----
+#define IDD_SCHEDULE 224
+#define IDD_SCHEDULE_TASKS 225
+#define IDD_SCHEDULE_NAME 230
+#define IDD_SCHEDULE_ACCOUNT 231
+#define IDD_SCHEDULE_JOB 232
+#define IDC_SCHEDULE_PAGES 1001
+#define IDB_SCHEDULE_DELETE 226
+#define IDB_SCHEDULE_NEW 228
+#define IDB_SCHEDULE_HEADER 229
+#define IDS_SCHEDULE_DELETE_ASK 243
+#define IDS_SCHEDULE_DELETE_CAPTION 244
+#define IDS_SCHEDULE_CREATED 260
+#define IDS_SCHEDULE_NOT_CREATED 261
+#define IDS_SCHEDULE_NAME_IN_USE 2244
+#define IDS_SCHEDULE_WEEKDAYS 2245
+#define IDS_SCHEDULE_JOBS_COLUMN 180
+#define IDC_STASKS_NEW 243
+#define IDC_STASKS_DELETE 244
+#define IDC_STASKS_FOLDER 1110
+#define IDC_STASKS_CLOSE 1009
+#define IDC_SJOB_LIST_PLACE 1007
+#define IDC_SJOB_LIST 1014
+#define IDC_SJOB_OPTIONS 1045
+#define IDC_SNAME_DAILY 245
+#define IDC_SNAME_WEEKLY 1056
+#define IDC_SNAME_LOGON 1060
+#define IDC_SNAME_WEEKDAY 1048
+#define IDC_SNAME_TIME 246
+#define IDC_SNAME_NAME 1215
+#define IDC_SACCOUNT_LABEL1 247
+#define IDC_SACCOUNT_LABEL2 248
+#define IDC_SACCOUNT_LABEL3 249
+#define IDC_SACCOUNT_PASSWORD 252
+#define IDC_SACCOUNT_LABEL4 253
+#define IDC_SACCOUNT_CONFIRM 1018
+#define IDC_SACCOUNT_NOTE 1038
+#define IDC_SACCOUNT_JOB 1186
+#define IDC_SACCOUNT_FINISH 251
+#define IDC_SACCOUNT_CANCEL 250
+// The delete button's menu of work items: the first item's command.
+#define ID_SCHEDULE_TASK_FIRST 5200
+// ---- end of the schedule dialog's block ----

@@ -776,22 +776,30 @@ def home_column(width, right):
     return pixel
 
 
-def home_button(width, height, title, line, hot):
-    """A picture button of the home page: a rounded face with a round mark, a title and a line."""
-    face = (0xE4, 0xEC, 0xFA) if hot else (0xF4, 0xF7, 0xFC)
+def home_button(width, height, title, line, hot, grey=False):
+    """A picture button of the home page: a rounded face with a round mark, a title and a line;
+    grey: the same button greyed, as a disabled one shows."""
+    face = (0xF2, 0xF2, 0xF2) if grey else (0xE4, 0xEC, 0xFA) if hot else (0xF4, 0xF7, 0xFC)
     def pixel(x, y):
         if (x < 2 or x > width - 3) and (y < 2 or y > height - 3):
             return (255, 255, 255)
         if x in (0, width - 1) or y in (0, height - 1):
-            return PAGE_LINE if hot else (0xC8, 0xD2, 0xE6)
+            return (0xD4, 0xD4, 0xD4) if grey else PAGE_LINE if hot else (0xC8, 0xD2, 0xE6)
         if (x - 30) ** 2 + (y - height // 2) ** 2 <= 19 ** 2:
             inner = (x - 30) ** 2 + (y - height // 2) ** 2 <= 11 ** 2
-            return (255, 255, 255) if inner else HOME_BLUE
+            return (255, 255, 255) if inner else (0xB4, 0xB4, 0xB4) if grey else HOME_BLUE
         if text_pixel(title, 60, 14, x, y, 2):
-            return (0x37, 0x37, 0x37)
+            return (0xA0, 0xA0, 0xA0) if grey else (0x37, 0x37, 0x37)
         if text_pixel(line, 60, 38, x, y):
-            return (0x55, 0x60, 0x78)
+            return (0xB0, 0xB0, 0xB0) if grey else (0x55, 0x60, 0x78)
         return face
+    return pixel
+
+
+def side_by_side(width, faces):
+    """Images of one width set side by side in one strip, as an image list cuts them."""
+    def pixel(x, y):
+        return faces[x // width](x % width, y)
     return pixel
 
 
@@ -850,3 +858,9 @@ if __name__ == "__main__":
                                      ("Schedule", 246, "Schedule", "Let a job run at set times")):
         bmp("Home%s.bmp" % name, width, 61, home_button(width, 61, title, line, False))
         bmp("Home%sHot.bmp" % name, width, 61, home_button(width, 61, title, line, True))
+    bmp("ScheduleHeader.bmp", 650, 58, header_band(650, 58, "Let backup jobs run by themselves", 130, "Schedule"))
+    bmp("ScheduleNew.bmp", 206 * 2, 49, side_by_side(206, [
+        home_button(206, 49, "New task", "Schedule a backup job", hot) for hot in (False, True)]))
+    bmp("ScheduleDelete.bmp", 206 * 3, 51, side_by_side(206, [
+        home_button(206, 51, "Delete task", "Remove a scheduled job", hot, grey)
+        for hot, grey in ((False, False), (True, False), (False, True))]))

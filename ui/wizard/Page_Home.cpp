@@ -16,6 +16,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/LayoutDlg.h"
 #include "ui/dialogs/StandardButtons.h"
+#include "ui/wizard/ScheduleDlg.h"
 #include "ui/wizard/VaultraDlg.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -136,9 +137,8 @@ BOOL CPage_Home::OnInitDialog()
     for (const IconButton& button : kIconButtons)
         AddAnchor(button.nID, CResizableLayout::kTopRight);
     m_update.ShowWindow(SW_SHOW);
-    // The restore and schedule wizards are not part of this program yet.
+    // The restore wizard is not part of this program yet.
     m_restore.EnableWindow(FALSE);
-    m_schedule.EnableWindow(FALSE);
     return TRUE;
 }
 
@@ -232,8 +232,10 @@ void CPage_Home::OnRestore()
 
 void CPage_Home::OnSchedule()
 {
-    // The schedule dialog comes with the schedule wizard; until then the button stays disabled.
-    LogPrintf("The schedule dialog is not part of this version");
+    CPromptLayer::Ask("Schedule", "Schedule a backup job", IDCANCEL, [this] {
+        CScheduleDlg dlg(this);
+        return (int)dlg.DoModal();
+    });
 }
 
 void CPage_Home::OnPreferences()

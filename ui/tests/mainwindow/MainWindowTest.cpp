@@ -127,9 +127,9 @@ TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
         {ID_MAIN_WEB_SITE, nullptr, "http://www.zelvo-soft.com/", IDD_PAGE_HOME},
         {ID_MAIN_RECOMMEND, nullptr, "http://www.zelvo-soft.com/recommend.html", IDD_PAGE_HOME},
         {ID_MAIN_NEW_BACKUP, nullptr, "", IDD_PAGE_PROJECT_SETTINGS},
-        // The restore and schedule wizards are not there: nothing happens.
+        {ID_MAIN_SCHEDULE, "Schedule", "", IDD_PAGE_HOME},
+        // The restore wizard is not there: nothing happens.
         {ID_MAIN_RESTORE, nullptr, "", IDD_PAGE_HOME},
-        {ID_MAIN_SCHEDULE, nullptr, "", IDD_PAGE_HOME},
     };
     for (const auto& c : cases) {
         GoHome();
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ShortcutKeysAreCommandsExceptThoseARunningJobMustNotMeet)
         {'T', "TestBackup", IDD_PAGE_HOME, true},
         {'W', "Layout", IDD_PAGE_HOME, true},
         {'R', nullptr, IDD_PAGE_HOME, true},
-        {'S', nullptr, IDD_PAGE_HOME, true},
+        {'S', "Schedule", IDD_PAGE_HOME, true},
     };
     for (bool bJob : {false, true}) {
         if (bJob)
@@ -349,10 +349,14 @@ TEST_F(MainWindowTest, TheHomePagesBackupButtonTakesTheRoadOfTheLayout)
         EXPECT_EQ(nLayout == 1 ? (UINT)IDD_PAGE_EASY_SETTINGS : (UINT)IDD_PAGE_PROJECT_SETTINGS, Current()) << nLayout;
         EXPECT_TRUE(m_dlg.GetSummaryWnd().IsWindowVisible());
     }
-    // The restore and schedule wizards are not there yet.
+    // The restore wizard is not there yet; the schedule dialog is.
     HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_RESTORE)));
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_SCHEDULE)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_SCHEDULE)));
+    PromptScript script;
+    script.ExpectDialog("Schedule", IDCANCEL);
+    ::SendMessageA(hHome, WM_COMMAND, IDC_HOME_SCHEDULE, (LPARAM)::GetDlgItem(hHome, IDC_HOME_SCHEDULE));
+    EXPECT_EQ(0u, script.Remaining());
 }
 
 TEST_F(MainWindowTest, TheSavedJobsMenuOffersEachJobOrSaysThereIsNone)
