@@ -289,6 +289,7 @@ UINT CRestoreWorker::Run()
 {
     const CCurrentJob& job = GetCurrentJob();
     m_bSorted = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
+    m_job.ClearFinished();
     m_job.PostStatus(7, 0);
     const CWordArray& codes = m_engine.m_restoreCodes;
     for (INT_PTR c = 0; c < codes.GetSize() && !m_bStopped; ++c) {
@@ -327,7 +328,8 @@ UINT CRestoreWorker::Run()
         }
         if (m_engine.m_bCursorRestored)
             ::SystemParametersInfoA(SPI_SETCURSORS, 0, nullptr, SPIF_SENDCHANGE);
-        m_job.PostStatus(8, (LPARAM)(DWORD)uTotal);
+        m_job.AddFinished(uTotal);
+        m_job.PostStatus(8, 0);
     }
     return Finish();
 }

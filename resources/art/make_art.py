@@ -802,6 +802,12 @@ if __name__ == "__main__":
     bmp("ProgressHeader.bmp", 600, 31, header_band(600, 31, "Backing up your data", 300, "Backup"))
     bmp("NameLink.bmp", 8, 30, name_link)
     bmp("MediaHeader.bmp", 600, 31, header_band(600, 31, "Choose where the backup goes", 330, "Backup media"))
+    bmp("RestoreInfoHeader.bmp", 600, 31, header_band(600, 31, "Open the backup to restore from", 300, "Restore"))
+    bmp("RestoreItemsHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to restore", 330, "Restore data"))
+    bmp("RestoreFoldersHeader.bmp", 600, 31, header_band(600, 31, "Choose the files to restore", 330, "My Files"))
+    bmp("RestoreAppsHeader.bmp", 600, 31, header_band(600, 31, "Choose the programs to restore", 330, "Programs"))
+    bmp("RestoreProgressHeader.bmp", 600, 31, header_band(600, 31, "Restoring your data", 300, "Restore"))
+    bmp("ToRestoreItems.bmp", 78, 17, jump_button(78, 17, "Items"))
     bmp("AboutPicture.bmp", 300, 64, about_picture)
     bmp("AboutImages.bmp", 32, 16, about_images)
     bmp16("MainToolbar.bmp", 16 * 8, 15,
