@@ -85,6 +85,8 @@ BOOL CPage_RestoreFolders::OnInitDialog()
 
 void CPage_RestoreFolders::FreeTree()
 {
+    if (CMyFilesItem* pMyFiles = dynamic_cast<CMyFilesItem*>(GetBackupManager().GetItem(CBackupManger::slotMyFiles)))
+        pMyFiles->SetTreeWnd(nullptr);
     for (CWnd* pWnd : {static_cast<CWnd*>(m_pList.get()), static_cast<CWnd*>(m_pTree.get())}) {
         if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) {
             RemoveAnchor(pWnd->m_hWnd);
@@ -99,6 +101,8 @@ void CPage_RestoreFolders::BuildTree()
 {
     FreeTree();
     m_pTree.reset(new CFolderTree);
+    // The My Files item owns the folder records it puts into the tree.
+    m_pTree->SetRecordsOwned(FALSE);
     if (!m_pTree->Create(kRestoreTreeStyle, PlaceholderRect(this, IDC_RFOLD_TREE_PLACE), this, IDC_RFOLD_TREE)) {
         CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK);
         m_pTree.reset();
@@ -209,6 +213,9 @@ void CPage_RestoreFolders::OnTreeSelChanged(NMHDR* pHeader, LRESULT* pResult)
 
 void CPage_RestoreFolders::OnTreeCheck(NMHDR*, LRESULT* pResult)
 {
+    // The tick goes down to the folders and files below the ticked one.
+    if (m_pTree)
+        m_pTree->PropagateToChildren(m_pTree->GetSelectedItem());
     if (m_pList)
         m_pList->RefillFromTree();
     *pResult = 0;
