@@ -72,12 +72,13 @@ BOOL CPage_RestoreFolders::OnInitDialog()
     HIMAGELIST hImages = (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList;
     m_tip.SetFaceColor(kPageBackground);
     m_tip.SetFaceColorHot(kPageBackground);
+    m_tip.SetImage((HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PANEL_BUTTON), IMAGE_ICON, 16, 16, 0));
     ApplyStandardButtonLook(m_browse);
     ApplyStandardButtonLook(m_filesThere);
     m_browse.SetImageList(kBrowseImage, hImages, nullptr, nullptr, nullptr);
     AddAnchor(IDC_RFOLD_TREE_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
     AddAnchor(IDC_RFOLD_LIST_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
-    for (UINT nID : {IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE, IDC_RFOLD_FILES_THERE, IDC_RFOLD_MODE,
+    for (UINT nID : {IDC_RFOLD_MODE_LABEL, IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE, IDC_RFOLD_FILES_THERE, IDC_RFOLD_MODE,
                      IDC_RFOLD_TIP})
         AddAnchor(nID, CResizableLayout::kBottomLeft);
     return TRUE;
@@ -167,7 +168,7 @@ void CPage_RestoreFolders::ShowFolderControls()
 {
     UpdateData(TRUE);
     int nShow = m_nMode != modeOriginal ? SW_SHOW : SW_HIDE;
-    for (UINT nID : {IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE})
+    for (UINT nID : {IDC_RFOLD_MODE_LABEL, IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE})
         GetDlgItem((int)nID)->ShowWindow(nShow);
 }
 
