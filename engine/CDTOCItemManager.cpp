@@ -65,6 +65,12 @@ BOOL LoadDataFile(CFile& file, const CString& strPath, CObject& object)
 
 }  // namespace
 
+CCDTOCItemManager::CCDTOCItemManager()
+{
+    m_nameMap.KeepHashIndex();
+    m_crcMap.KeepHashIndex();
+}
+
 void CCDTOCItemManager::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -103,7 +109,6 @@ void CCDTOCItemManager::Reset()
     m_nVolumeCount = 0;
     m_nCurrentVolume = 0;
     m_nameMap.RemoveAll();
-    m_nameIndex.clear();
     m_crcMap.RemoveAll();
     m_bBlowfishFolder = 0;
     m_strBlowfishFolder.Empty();
@@ -188,8 +193,8 @@ BOOL CCDTOCItemManager::AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWO
         }
         nSize = (DWORD)uSize;
     }
-    auto found = m_nameIndex.find(pszStoredName);
-    CCDObject* pExisting = found != m_nameIndex.end() ? EntryAt(found->second) : nullptr;
+    int nFound = -1;
+    CCDObject* pExisting = m_nameMap.Lookup(pszStoredName, nFound) ? EntryAt(nFound) : nullptr;
     if (pExisting != nullptr && pExisting->m_strStoredName == pszStoredName) {
         // A changed file written again: the entry keeps its number, so that every number handed
         // out during an update stays valid, and points at the new copy.
@@ -206,41 +211,18 @@ BOOL CCDTOCItemManager::AddEntry(LPCSTR pszSourcePath, LPCSTR pszStoredName, DWO
     if (FirstNumberOf(nTarget) + nIndex != GetCount() - 1)
         RebuildNameMap();   // entries of later volumes moved up by one
     else
-        MapName(pszStoredName, GetCount() - 1);
+        m_nameMap.SetAt(pszStoredName, GetCount() - 1);
     return TRUE;
-}
-
-void CCDTOCItemManager::MapName(const CString& strName, int nNumber)
-{
-    auto result = m_nameIndex.emplace((LPCSTR)strName, nNumber);
-    if (result.second) {
-        m_nameMap.SetAtNew(strName, nNumber);
-    } else {
-        result.first->second = nNumber;
-        m_nameMap.SetAt(strName, nNumber);
-    }
-}
-
-void CCDTOCItemManager::IndexNameMap()
-{
-    m_nameIndex.clear();
-    for (POSITION pos = m_nameMap.GetStartPosition(); pos != nullptr;) {
-        CString strName;
-        int nNumber = 0;
-        m_nameMap.GetNextAssoc(pos, strName, nNumber);
-        m_nameIndex[(LPCSTR)strName] = nNumber;
-    }
 }
 
 BOOL CCDTOCItemManager::RebuildNameMap()
 {
     m_nameMap.RemoveAll();
-    m_nameIndex.clear();
     int nNumber = 0;
     for (int v = 0; v < (int)m_volumes.GetSize(); ++v) {
         CCDTOCItem* pVolume = GetVolume(v);
         for (int i = 0; i < pVolume->GetFileCount(); ++i)
-            MapName(pVolume->GetFile(i)->m_strStoredName, nNumber++);
+            m_nameMap.SetAt(pVolume->GetFile(i)->m_strStoredName, nNumber++);
     }
     return TRUE;
 }
@@ -276,10 +258,9 @@ BOOL CCDTOCItemManager::FindByName(LPCSTR pszName, int& nNumber, int& nVolume) c
 {
     nNumber = -1;
     nVolume = -1;
-    auto found = m_nameIndex.find(pszName != nullptr ? pszName : "");
-    if (found == m_nameIndex.end())
+    int nFound = -1;
+    if (!m_nameMap.Lookup(pszName != nullptr ? pszName : "", nFound))
         return FALSE;
-    int nFound = found->second;
     CCDObject* pEntry = EntryAt(nFound);
     if (pEntry == nullptr)
         return FALSE;
@@ -295,9 +276,8 @@ BOOL CCDTOCItemManager::RemoveEntry(int nNumber)
         return FALSE;
     CCDTOCItem* pVolume = GetVolume(nVolume);
     CString strName = pVolume->GetFile(nIndex)->m_strStoredName;
-    auto found = m_nameIndex.find((LPCSTR)strName);
-    if (found != m_nameIndex.end() && found->second == nNumber) {
-        m_nameIndex.erase(found);
+    int nMapped = -1;
+    if (m_nameMap.Lookup(strName, nMapped) && nMapped == nNumber) {
         m_nameMap.RemoveKey(strName);
         m_crcMap.RemoveKey(strName);
     }
@@ -415,9 +395,7 @@ BOOL CCDTOCItemManager::LoadNameIndex(LPCSTR pszFolder)
     CFile file;
     if (!OpenDataFile(file, strPath, FALSE, g_szPlaylistOpenFailed))
         return FALSE;
-    BOOL bLoaded = LoadDataFile(file, strPath, m_nameMap);
-    IndexNameMap();
-    return bLoaded;
+    return LoadDataFile(file, strPath, m_nameMap);
 }
 
 BOOL CCDTOCItemManager::LoadCrcIndex(LPCSTR pszFolder)

@@ -14,9 +14,6 @@
 #include "mfc/Map.h"
 #include "mfc/StringArray.h"
 
-#include <string>
-#include <unordered_map>
-
 class CIndexArchiveSink;
 class CZipFileHeader;
 
@@ -26,7 +23,7 @@ class CCDTOCItemManager : public CObject
 public:
     typedef CMap<CString, LPCSTR, int, int> CNameMap;
 
-    CCDTOCItemManager() = default;
+    CCDTOCItemManager();
 
     // The body of index.zdx: a schema word 0, the volume count, the current volume, the Blowfish
     // folder flag, the number of volumes, then each volume's own body. Loading appends the
@@ -96,16 +93,15 @@ private:
     CCDObject* EntryAt(int nNumber) const;
     BOOL WriteHeaderFile(const CString& strPath);
     void Written(const CString& strPath, BOOL bAddToCatalog, LPCSTR pszName);
-    // The name map's pairs in a hash index of their own: a backup holds tens of thousands of
-    // names, and the map's 17 buckets (which fix the order of indexq.zdx) are long chains.
-    void MapName(const CString& strName, int nNumber);
-    void IndexNameMap();
+    // Loading must not leave one entry in two volumes: the second place is dropped and refused.
+    void CheckDistinctEntries();
 
     COwnedObArray m_volumes;   // of CCDTOCItem
     int m_nVolumeCount = 0;
     int m_nCurrentVolume = 0;
+    // Both maps keep a hash index: a backup holds tens of thousands of names, and their 17
+    // buckets (which fix the order of indexq.zdx and indexcrc.zdx) are long chains.
     CNameMap m_nameMap;
-    std::unordered_map<std::string, int> m_nameIndex;
     CNameMap m_crcMap;   // stored name -> CRC-32 of its copy, as a 32-bit pattern
     int m_bBlowfishFolder = 0;
     CString m_strBlowfishFolder;

@@ -6,7 +6,9 @@
 #include "mfc/ArchiveException.h"
 #include "mfc/Exception.h"
 #include "mfc/File.h"
+#include "mfc/OwnedObjectReader.h"
 
+#include <string>
 #include <unordered_set>
 
 namespace {
@@ -30,39 +32,47 @@ BOOL CFolderListFile::Save(LPCSTR pszPath, const CMapStringToOb& folders)
 
 CFolderListFile::LoadResult CFolderListFile::Load(LPCSTR pszPath)
 {
-    m_folders.clear();
     CFile file;
     if (!OpenDataFile(file, pszPath, FALSE, OpenFailedLine(pszPath)))
         return notOpened;
-    std::vector<std::pair<CString, std::unique_ptr<CWildCardFolder>>> folders;
     try {
         CArchive ar(&file, CArchive::load, 4096);
         ar.m_strFileName = pszPath;
+        // The records stay the reader's until the whole file has been read, so that a refusal
+        // deletes each one read so far exactly once. The reader refuses a null, a record of another
+        // class or schema and a record that the stream names again (a back-reference).
+        COwnedObjectReader records(ar, RUNTIME_CLASS(CWildCardFolder));
+        std::vector<CString> folders;
+        std::unordered_set<std::string> seen;
         DWORD nCount = ar.ReadCount();
-        std::unordered_set<const CObject*> records;
-        std::unordered_set<std::string> keys;
         for (DWORD i = 0; i < nCount; i++) {
             CString strFolder;
             ar >> strFolder;
-            CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CWildCardFolder));
-            if (pObject == nullptr)
+            records.Read();
+            if (!seen.insert((LPCSTR)strFolder).second)
                 AfxThrowArchiveException(CArchiveException::genericException, pszPath);
-            // A record read before comes back from a back-reference: it is held once already.
-            if (!records.insert(pObject).second)
-                AfxThrowArchiveException(CArchiveException::badIndex, pszPath);
-            folders.emplace_back(strFolder, std::unique_ptr<CWildCardFolder>(static_cast<CWildCardFolder*>(pObject)));
-            if (!keys.insert((LPCSTR)strFolder).second)
-                AfxThrowArchiveException(CArchiveException::genericException, pszPath);
+            folders.push_back(strFolder);
         }
         BYTE byExtra = 0;
         if (ar.Read(&byExtra, 1) != 0)
             AfxThrowArchiveException(CArchiveException::genericException, pszPath);
+        TakeRecords(folders, records);
     } catch (CException* e) {
         LogPrintf("The folder list %s was refused: %s", pszPath, (LPCSTR)TakeExceptionMessage(e));
         return damaged;
     }
-    m_folders = std::move(folders);
     return loaded;
+}
+
+void CFolderListFile::TakeRecords(const std::vector<CString>& folders, COwnedObjectReader& records)
+{
+    // Room first; then each record leaves the reader, the last read first, for its folder's place.
+    std::vector<std::pair<CString, std::unique_ptr<CWildCardFolder>>> taken(folders.size());
+    for (size_t i = folders.size(); i-- > 0;) {
+        taken[i].first = folders[i];
+        taken[i].second.reset(static_cast<CWildCardFolder*>(records.TakeLast()));
+    }
+    m_folders = std::move(taken);
 }
 
 void CFolderListFile::MoveTo(CMapStringToOb& folders)

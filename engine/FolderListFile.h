@@ -5,8 +5,8 @@
 //
 // Loading is strict, since such files come from elsewhere: a record that the stream names twice
 // (a back-reference), a null, a record of another class or schema, a folder twice, a stream cut
-// short and bytes after the list are all refused, and nothing of the file is kept. Used on one
-// thread at a time.
+// short and bytes after the list are all refused, and nothing of the file is kept: each record
+// read before the refusal is deleted once. Used on one thread at a time.
 #pragma once
 
 #include "engine/WildCardFolder.h"
@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class COwnedObjectReader;
 
 class CFolderListFile
 {
@@ -29,7 +31,8 @@ public:
     // failed write leaves what was there. FALSE when it failed (the run log says why).
     static BOOL Save(LPCSTR pszPath, const CMapStringToOb& folders);
 
-    // Reads the file in place of what was read before. Every failure writes a run-log line.
+    // Reads the file in place of what was read before; a file that cannot be opened or is refused
+    // leaves what was read before. Every failure writes a run-log line.
     LoadResult Load(LPCSTR pszPath);
     int GetCount() const { return (int)m_folders.size(); }
     const CString& GetFolder(int n) const { return m_folders[n].first; }
@@ -43,5 +46,8 @@ public:
     void MoveTo(CMapStringToOb& folders);
 
 private:
+    // The records of the folders, read whole, from the reader into this list.
+    void TakeRecords(const std::vector<CString>& folders, COwnedObjectReader& records);
+
     std::vector<std::pair<CString, std::unique_ptr<CWildCardFolder>>> m_folders;
 };

@@ -3,8 +3,9 @@
 #include "engine/CatalogFiles.h"
 #include "engine/ExcludedFolder.h"
 #include "engine/WildCardFolder.h"
-#include "foundation/RunLog.h"
+#include "foundation/OwnedMapValues.h"
 #include "foundation/PathParts.h"
+#include "foundation/RunLog.h"
 #include "mfc/Archive.h"
 #include "mfc/ArchiveException.h"
 #include "mfc/File.h"
@@ -21,19 +22,6 @@ const char kVersionTag[] = "V1";
 const char kOpenFailed[] = "Fail to create or open current playlist file";
 const char kUnsupported[] = "Unsupported version, please download the latest version\n"
                             "The newest version of Vaultra is available at http://www.zelvo-soft.com/download";
-
-// The maps of the project own their values.
-void DeleteMapValues(CMapStringToOb& map)
-{
-    POSITION pos = map.GetStartPosition();
-    while (pos != nullptr) {
-        CString strKey;
-        CObject* pValue = nullptr;
-        map.GetNextAssoc(pos, strKey, pValue);
-        delete pValue;
-    }
-    map.RemoveAll();
-}
 
 void CopyList(CStringList& to, const CStringList& from)
 {

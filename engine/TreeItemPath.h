@@ -3,9 +3,8 @@
 #pragma once
 
 #include "mfc/String.h"
+#include "mfc/TreeCtrl.h"
 
 #include <commctrl.h>
 
 CString GetTreeItemPath(HWND hTree, HTREEITEM hItem);
-// The text of a tree item; empty for none.
-CString GetTreeItemText(HWND hTree, HTREEITEM hItem);

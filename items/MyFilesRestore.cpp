@@ -74,16 +74,29 @@ int CMyFilesItem::FillTree(HWND hTree, HTREEITEM hParent)
         tree->DeleteAllItems();
         m_treeRecords.clear();
     }
+    // The list holds a folder's files one after the other: the folder found for one file serves
+    // the next ones of the same folder without walking the tree again (each step of a walk asks
+    // the tree control for its items' texts).
+    CString strLastFolder;
+    HTREEITEM hFolder = nullptr;
+    CShellFolderRecord* pFolder = nullptr;
+    int nFolderState = 0;
     for (INT_PTR i = 0; i < m_backupList.GetSize(); ++i) {
         CAddInfo* pRecord = static_cast<CAddInfo*>(m_backupList[i]);
-        HTREEITEM hFolder = InsertPath(hTree, pRecord->m_strTreePath, hParent, 0);
-        auto pFolder = hFolder != nullptr && hFolder != TVI_ROOT
-                           ? reinterpret_cast<CShellFolderRecord*>(tree->GetItemData(hFolder))
-                           : nullptr;
+        int nSlash = pRecord->m_strTreePath.ReverseFind('\\');
+        CString strFolder = pRecord->m_strTreePath.Left(nSlash + 1);
+        if (i == 0 || strFolder != strLastFolder) {
+            strLastFolder = strFolder;
+            hFolder = InsertPath(hTree, pRecord->m_strTreePath, hParent, 0);
+            pFolder = hFolder != nullptr && hFolder != TVI_ROOT
+                          ? reinterpret_cast<CShellFolderRecord*>(tree->GetItemData(hFolder))
+                          : nullptr;
+            nFolderState = pFolder != nullptr ? tree->GetItemCheckState(hFolder) : 0;
+        }
         if (pFolder == nullptr)
             continue;
-        CString strName = pRecord->m_strTreePath.Mid(pRecord->m_strTreePath.ReverseFind('\\') + 1);
-        auto pEntry = new CShellFileEntry(hFolder, strName, pRecord->m_strPath, tree->GetItemCheckState(hFolder));
+        CString strName = pRecord->m_strTreePath.Mid(nSlash + 1);
+        auto pEntry = new CShellFileEntry(hFolder, strName, pRecord->m_strPath, nFolderState);
         pEntry->m_uSize = pRecord->m_nSize;
         pEntry->m_pRecord = pRecord;
         pFolder->AddFileEntry(pEntry);

@@ -5,6 +5,9 @@
 // into the map, so pairs already there stay and a key read again takes the loaded value. Each
 // pair read goes to the head of its chain, so a loaded map walks its chains in the reverse of the
 // stored order. The maps of the class library derive from it; none owns its values.
+// A map that is to hold far more pairs than buckets can keep an index of its pairs by their whole
+// hash value besides (KeepHashIndex): the buckets, and so the walk order, stay as they are, but a
+// key is found without walking its bucket's long chain.
 #pragma once
 
 #include "mfc/Afx.h"
@@ -14,9 +17,12 @@
 #include "mfc/Plex.h"
 #include "mfc/String.h"
 
+#include <memory>
 #include <new>
 #include <string.h>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 
 // Hash values of keys. Strings: h = h * 33 + c over the bytes, each byte sign-extended as the
 // original compiler's signed char did. Integers and pointers: the value shifted right by 4,
@@ -106,6 +112,19 @@ public:
         delete[] pOldTable;
     }
 
+    // From now on every pair is found through an index by its whole hash value as well.
+    void KeepHashIndex()
+    {
+        if (m_pIndex)
+            return;
+        std::unique_ptr<CIndex> pIndex(new CIndex);
+        pIndex->reserve((size_t)m_nCount);
+        for (UINT nBucket = 0; m_pHashTable != nullptr && nBucket < m_nHashTableSize; ++nBucket)
+            for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
+                pIndex->emplace(pAssoc->nHashValue, pAssoc);
+        m_pIndex = std::move(pIndex);
+    }
+
     BOOL Lookup(ARG_KEY key, VALUE& rValue) const
     {
         UINT nBucket, nHash;
@@ -123,37 +142,12 @@ public:
         CAssoc* pAssoc = GetAssocAt(key, nBucket, nHash);
         if (pAssoc != nullptr)
             return pAssoc->value;
-        if (m_pHashTable == nullptr)
-            AllocTable();
-        void* p = m_plex.Allocate();
-        try {
-            pAssoc = new (p) CAssoc{m_pHashTable[nBucket], nHash, KEY(key), VALUE()};
-        } catch (...) {
-            m_plex.Free(p);
-            throw;
-        }
-        m_pHashTable[nBucket] = pAssoc;
-        ++m_nCount;
-        return pAssoc->value;
+        return NewAssoc(nHash, key, VALUE())->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
     // Adds a pair whose key the caller knows is not in the map, without searching its bucket:
     // at the head of the bucket, where SetAt puts a new key.
-    void SetAtNew(ARG_KEY key, ARG_VALUE newValue)
-    {
-        if (m_pHashTable == nullptr)
-            AllocTable();
-        UINT nHash = HashKey(key);
-        UINT nBucket = nHash % m_nHashTableSize;
-        void* p = m_plex.Allocate();
-        try {
-            m_pHashTable[nBucket] = new (p) CAssoc{m_pHashTable[nBucket], nHash, KEY(key), VALUE(newValue)};
-        } catch (...) {
-            m_plex.Free(p);
-            throw;
-        }
-        ++m_nCount;
-    }
+    void SetAtNew(ARG_KEY key, ARG_VALUE newValue) { NewAssoc(HashKey(key), key, VALUE(newValue)); }
 
     BOOL RemoveKey(ARG_KEY key)
     {
@@ -165,6 +159,8 @@ public:
             CAssoc* pAssoc = *ppAssoc;
             if (pAssoc->nHashValue == nHash && pAssoc->key == key) {
                 *ppAssoc = pAssoc->pNext;
+                if (m_pIndex)
+                    ForgetInIndex(pAssoc);
                 pAssoc->~CAssoc();
                 m_plex.Free(pAssoc);
                 if (--m_nCount == 0)
@@ -188,6 +184,8 @@ public:
             delete[] m_pHashTable;
             m_pHashTable = nullptr;
         }
+        if (m_pIndex)
+            m_pIndex->clear();
         m_nCount = 0;
         m_plex.FreeAll();
     }
@@ -241,12 +239,59 @@ private:
             AfxThrowMemoryException();
     }
 
+    typedef std::unordered_multimap<UINT, CAssoc*> CIndex;
+
+    // A new pair at the head of its bucket.
+    CAssoc* NewAssoc(UINT nHash, ARG_KEY key, VALUE&& value)
+    {
+        if (m_pHashTable == nullptr)
+            AllocTable();
+        CAssoc*& rHead = m_pHashTable[nHash % m_nHashTableSize];
+        void* p = m_plex.Allocate();
+        CAssoc* pAssoc;
+        try {
+            pAssoc = new (p) CAssoc{rHead, nHash, KEY(key), std::move(value)};
+        } catch (...) {
+            m_plex.Free(p);
+            throw;
+        }
+        if (m_pIndex) {
+            try {
+                m_pIndex->emplace(nHash, pAssoc);
+            } catch (...) {
+                pAssoc->~CAssoc();
+                m_plex.Free(p);
+                throw;
+            }
+        }
+        rHead = pAssoc;
+        ++m_nCount;
+        return pAssoc;
+    }
+
+    void ForgetInIndex(CAssoc* pAssoc)
+    {
+        auto range = m_pIndex->equal_range(pAssoc->nHashValue);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == pAssoc) {
+                m_pIndex->erase(it);
+                return;
+            }
+    }
+
     CAssoc* GetAssocAt(ARG_KEY key, UINT& nBucket, UINT& nHash) const
     {
         nHash = HashKey(key);
         nBucket = nHash % m_nHashTableSize;
         if (m_pHashTable == nullptr)
             return nullptr;
+        if (m_pIndex) {
+            auto range = m_pIndex->equal_range(nHash);
+            for (auto it = range.first; it != range.second; ++it)
+                if (it->second->key == key)
+                    return it->second;
+            return nullptr;
+        }
         for (CAssoc* pAssoc = m_pHashTable[nBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
             if (pAssoc->nHashValue == nHash && pAssoc->key == key)
                 return pAssoc;
@@ -266,4 +311,5 @@ private:
     UINT m_nHashTableSize = 17;
     INT_PTR m_nCount = 0;
     CPlex<CAssoc> m_plex;
+    std::unique_ptr<CIndex> m_pIndex;
 };

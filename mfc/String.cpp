@@ -16,6 +16,20 @@ int CharBytes(const char* p)
     return (_ismbblead((unsigned char)p[0]) && p[1] != '\0') ? 2 : 1;
 }
 
+unsigned int AsciiLower(unsigned int c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Only bytes below 0x80 (which every code page reads alike); true for an empty string.
+bool IsAscii(const std::string& str)
+{
+    for (char c : str)
+        if ((unsigned char)c >= 0x80)
+            return false;
+    return true;
+}
+
 // The character at p as the multibyte functions take it.
 unsigned int CharAt(const char* p)
 {
@@ -140,12 +154,26 @@ int CString::CompareNoCase(LPCSTR psz) const
     const char* a = *this;
     const char* b = psz != nullptr ? psz : "";
     for (;;) {
+        // Bytes below 0x80 are never lead bytes and fold alike in every code page: the paths the
+        // engine compares file by file go without asking the code page for each byte.
+        unsigned int ua = (unsigned char)*a, ub = (unsigned char)*b;
+        if (ua < 0x80 && ub < 0x80) {
+            ua = AsciiLower(ua);
+            ub = AsciiLower(ub);
+            if (ua != ub)
+                return ua < ub ? -1 : 1;
+            if (ua == 0)
+                return 0;
+            ++a;
+            ++b;
+            continue;
+        }
         int na = CharBytes(a), nb = CharBytes(b);
         unsigned int ca = CharAt(a), cb = CharAt(b);
         if (na == 1 && ca < 0x80)
-            ca = (unsigned int)tolower((int)ca);
+            ca = AsciiLower(ca);
         if (nb == 1 && cb < 0x80)
-            cb = (unsigned int)tolower((int)cb);
+            cb = AsciiLower(cb);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (ca == 0)
@@ -207,14 +235,23 @@ CString CString::SpanExcluding(LPCSTR pszCharSet) const
 
 void CString::MakeUpper()
 {
-    if (!m_str.empty())
+    if (IsAscii(m_str)) {
+        for (char& c : m_str)
+            if (c >= 'a' && c <= 'z')
+                c = (char)(c - 'a' + 'A');
+    } else {
         _mbsupr(reinterpret_cast<unsigned char*>(&m_str[0]));
+    }
 }
 
 void CString::MakeLower()
 {
-    if (!m_str.empty())
+    if (IsAscii(m_str)) {
+        for (char& c : m_str)
+            c = (char)AsciiLower((unsigned char)c);
+    } else {
         _mbslwr(reinterpret_cast<unsigned char*>(&m_str[0]));
+    }
 }
 
 void CString::MakeReverse()

@@ -48,6 +48,13 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
 {
+    return GetTreeItemText(m_hWnd, hItem);
+}
+
+CString GetTreeItemText(HWND hTree, HTREEITEM hItem)
+{
+    if (hItem == nullptr)
+        return CString();
     // Labels have no length query: grow the buffer until the text fits.
     for (int nSize = 256;; nSize *= 2) {
         CString text;
@@ -56,7 +63,7 @@ CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
         item.hItem = hItem;
         item.pszText = text.GetBuffer(nSize);
         item.cchTextMax = nSize;
-        if (!GetItem(&item))
+        if (!::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item))
             return CString();
         text.ReleaseBuffer();
         if (text.GetLength() < nSize - 1 || nSize >= 0x10000)

@@ -67,3 +67,6 @@ public:
     COLORREF SetBkColor(COLORREF clr) { return (COLORREF)SendMessage(TVM_SETBKCOLOR, 0, (LPARAM)clr); }
     COLORREF SetTextColor(COLORREF clr) { return (COLORREF)SendMessage(TVM_SETTEXTCOLOR, 0, (LPARAM)clr); }
 };
+
+// The label of an item of a tree of any thread of the process; empty for none.
+CString GetTreeItemText(HWND hTree, HTREEITEM hItem);

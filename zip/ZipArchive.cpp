@@ -107,6 +107,7 @@ bool CZipArchive::IsClosed(bool bArchive) const
 
 void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
 {
+    m_targetFolder.Close();
     if (IsClosed() && (iAfterException == afNoException || IsClosed(false)))
         return;
     // Closing the archive gives up an entry still being read; its checks are of no use now.

@@ -16,6 +16,7 @@
 #include "zip/ZipCryptograph.h"
 #include "zip/ZipFileHeader.h"
 #include "zip/ZipStorage.h"
+#include "zip/ZipTargetFolder.h"
 #include "zip/ZipZlibMemory.h"
 
 #include <zlib.h>
@@ -226,9 +227,9 @@ protected:
                             DWORD uSize, int iReplaceIndex);
     bool AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& info, int iLevel, int iReplaceIndex,
                    CZipActionCallback* pCallback);
-    // The copy loop of AddDirect; the cause of a cancel, or 0.
+    // The copy loop of AddDirect; the cause of a cancel, or 0. uRead: the bytes read.
     int CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
-                   CZipActionCallback* pCallback);
+                   CZipActionCallback* pCallback, DWORD& uRead);
     // Gives up the entry being added (single-file archives): its header goes, and its bytes, so
     // that the archive stays whole.
     void DropNewFile();
@@ -279,6 +280,8 @@ protected:
     bool m_bExtractNewOnly = false;
     CZipAutoBuffer m_extractBuffer;   // the chunks of an extraction, kept for the next one
     bool m_bTargetInTheWay = false;   // the last extraction found a file in its target's place
+    bool m_bTargetsNew = true;        // the last target or copy replaced no file (CreateReplacing)
+    CZipTargetFolder m_targetFolder;  // the folder of the last new target or copy, while files go on into it
     // Targets begun since appending was turned on, upper case (a restore makes thousands).
     std::set<std::string> m_appendTargets;
     int m_iVolumeBoundaryMode = 0;

@@ -242,7 +242,11 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
         }
         pSource = &file;
     }
-    DWORD uSize = pSource->GetLength();
+    // A new entry takes the size the caller's folder walk saw (a file that changed since is read to
+    // its end all the same, and its total follows the bytes read); a replacing one must know the
+    // size it fills.
+    DWORD uSize = info.m_pFile == nullptr && info.m_bStatusKnown && iReplaceIndex < 0 ? (DWORD)info.m_uFileSize
+                                                                                      : pSource->GetLength();
     bool bBlowfish = IsBlowfishOn();
     DWORD uStoredSize = bBlowfish ? CBlowfish::PaddedLength(uSize) : uSize;
     if (!UpdateReplaceIndex(iReplaceIndex, info.m_szFileNameInZip) ||
@@ -253,15 +257,17 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
     if (pCallback != nullptr)
         pCallback->SetTotal(uSize);
     int iCause;
+    DWORD uRead = 0;
     try {
-        iCause = CopySource(*pSource, uSize, ReadBufferSize(info.m_nBufSize), iReplaceIndex >= 0, pCallback);
+        iCause = CopySource(*pSource, uSize, ReadBufferSize(info.m_nBufSize), iReplaceIndex >= 0, pCallback, uRead);
     } catch (...) {
         CloseNewFile(true);
         EndCallback(pCallback);
         throw;
     }
-    if (pCallback != nullptr && pSource->GetLength() != uSize)
-        pCallback->SetTotal(pSource->GetLength());
+    // A file that changed its size meanwhile was read to its new end: that is its total.
+    if (pCallback != nullptr && iCause == 0 && uRead != uSize)
+        pCallback->SetTotal(uRead);
     EndCallback(pCallback);
     if (iCause != 0)
         CZipException::ThrowError(iCause);
@@ -269,7 +275,7 @@ bool CZipArchive::AddDirect(CZipFileHeader& header, const CZipAddNewFileInfo& in
 }
 
 int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
-                            CZipActionCallback* pCallback)
+                            CZipActionCallback* pCallback, DWORD& uReadTotal)
 {
     std::unique_ptr<CBlowfish> pCipher;
     CZipAutoBuffer& buffer = m_readBuffer;
@@ -284,6 +290,7 @@ int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSiz
     bool bCancelled = false;
     DWORD uRead;
     DWORD uToRead;
+    uReadTotal = 0;
     do {
         source.SetCompressedSoFar((ULONGLONG)m_uComprTotal + m_uBytesInBuffer);
         uToRead = nBufSize < uLeft ? nBufSize : uLeft;
@@ -291,6 +298,7 @@ int CZipArchive::CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSiz
         if (uRead == 0)
             break;
         uLeft -= uRead;
+        uReadTotal += uRead;
         if (pCipher) {
             UINT uEnciphered = pCipher->Encrypt(reinterpret_cast<const BYTE*>(buffer.GetBuffer()), uRead,
                                                 reinterpret_cast<BYTE*>(output.GetBuffer()));

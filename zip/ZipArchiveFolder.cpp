@@ -134,7 +134,7 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
         pSource = &file;
     }
     CZipFile target;
-    if (!target.Open(szTarget, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false)) {
+    if (!target.CreateReplacing(szTarget, m_bTargetsNew, &m_targetFolder)) {
         pSource->Close();
         EndCallback(pCallback);
         return false;
@@ -162,7 +162,10 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
 int CZipArchive::CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEncipher, CZipActionCallback* pCallback,
                             DWORD& uCrc32, DWORD& uWritten)
 {
-    CZipAutoBuffer buffer(m_iBufferSize);
+    // The read buffer is kept from file to file: a set of many small files would otherwise
+    // allocate it once per file.
+    CZipAutoBuffer& buffer = m_readBuffer;
+    buffer.Allocate(m_iBufferSize);
     CZipAutoBuffer output;
     std::unique_ptr<CBlowfish> pCipher;
     if (bEncipher) {
@@ -173,11 +176,13 @@ int CZipArchive::CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEn
     uWritten = 0;
     int iCause = 0;
     DWORD uRead;
+    DWORD uUsed = 0;
     do {
         // A piece ends early only at the end of the source: the zero fill goes at the end alone.
         uRead = source.Read(buffer, m_iBufferSize);
         if (uRead == 0)
             break;
+        uUsed = uRead > uUsed ? uRead : uUsed;
         const char* pData = buffer;
         DWORD uOut = uRead;
         if (pCipher) {
@@ -193,7 +198,8 @@ int CZipArchive::CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEn
             break;
         }
     } while (uRead == m_iBufferSize);
-    memset(buffer, 0, buffer.GetSize());
+    // What the file left in the buffer goes; the rest of it holds nothing of it.
+    memset(buffer, 0, uUsed);
     return iCause;
 }
 

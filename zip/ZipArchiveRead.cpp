@@ -254,8 +254,8 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
     auto create = [&]() {
         DWORD dwError = 0;
         if (!m_bExtractNewOnly)
-            return target.Open(szFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, false);
-        if (target.CreateNew(szFile, dwError))
+            return target.CreateReplacing(szFile, m_bTargetsNew, &m_targetFolder);
+        if (target.CreateNew(szFile, dwError, &m_targetFolder))
             return true;
         m_bTargetInTheWay = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS ||
                             (dwError == ERROR_ACCESS_DENIED && ZipPlatform::FileExists(szFile) != 0);
@@ -288,8 +288,10 @@ int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, 
         output.Allocate(m_iBufferSize > nBufSize ? m_iBufferSize : nBufSize);
         pCipher.reset(new CBlowfish(m_szBlowfishKey));
     }
-    auto wipe = [&buffer, &output] {
-        memset(buffer, 0, buffer.GetSize());
+    // What the entry left in the buffers goes with it; the rest of them holds nothing of it.
+    DWORD uUsed = 0;
+    auto wipe = [&buffer, &output, &uUsed] {
+        memset(buffer, 0, uUsed);
         if (output.IsAllocated())
             memset(output, 0, output.GetSize());
     };
@@ -297,7 +299,11 @@ int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, 
     try {
         DWORD uRead;
         do {
+            // A read that fails part-way may have filled the whole buffer.
+            DWORD uBefore = uUsed;
+            uUsed = nBufSize;
             uRead = read(buffer, nBufSize);
+            uUsed = uRead > uBefore ? uRead : uBefore;
             if (uRead == 0)
                 break;
             const char* pData = buffer;

@@ -4,6 +4,7 @@
 #include "mfc/File.h"
 #include "zip/ZipAbstractFile.h"
 #include "zip/ZipAutoBuffer.h"
+#include "zip/ZipTargetFolder.h"
 
 class CZipFile : public CZipAbstractFile
 {
@@ -17,7 +18,14 @@ public:
     bool Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow) override;
     // Creates the file for writing (others may read it) only when nothing has its name; false
     // with the system's error otherwise (ERROR_FILE_EXISTS when a file is in the way).
-    bool CreateNew(LPCSTR lpszFileName, DWORD& dwError);
+    // With pFolder, the file is made through the folder it holds open when it can.
+    bool CreateNew(LPCSTR lpszFileName, DWORD& dwError, CZipTargetFolder* pFolder = nullptr);
+    // Creates the file for writing (others may read it), replacing a file of the name. With
+    // bNewFirst the name is first created as a new one, which spares the truncation a replacement
+    // asks of the system; bNewFirst then tells whether this name was new, so that a run of
+    // replacements (an extraction over an earlier one) asks once per file again. False with the
+    // system's error (ERROR_PATH_NOT_FOUND when the folder is missing).
+    bool CreateReplacing(LPCSTR lpszFileName, bool& bNewFirst, CZipTargetFolder* pFolder = nullptr);
     void Close() override;
     void Flush() override { m_file.Flush(); }
     DWORD GetPosition() const override;
@@ -40,8 +48,20 @@ private:
     enum { aheadSize = 65536 };
     // Forgets the block read ahead, leaving the file at the position the reader is at.
     void DropAhead();
+    // The file's own position, kept as the reads, writes and moves change it: an archive being
+    // written is asked for its position several times per entry, and each question is a call.
+    void PositionAt(ULONGLONG uPosition)
+    {
+        m_uPosition = uPosition;
+        m_bPositionKnown = true;
+    }
+    ULONGLONG FilePosition() const;
+    // A read of the file itself, keeping its position.
+    UINT ReadDirect(void* lpBuf, UINT nCount);
 
     CFile m_file;
+    mutable ULONGLONG m_uPosition = 0;
+    mutable bool m_bPositionKnown = false;
     bool m_bReadAhead = false;
     bool m_bAheadOn = false;            // this opening reads ahead
     CZipAutoBuffer m_ahead;             // the block, from file offset m_uAheadStart

@@ -1,6 +1,6 @@
 // The engine's files that hold objects, written by the engine itself and then damaged as a
-// crafted or broken file would be: the job file's folder records, an item's list of records, a
-// list of programs, the catalog index and a file of program definitions. Each damaged copy is
+// crafted or broken file would be: the job file's folder records, a folder list file, an item's
+// list of records, a list of programs, the catalog index and a file of program definitions. Each damaged copy is
 // refused and the reader keeps what it held, with nothing read left over and nothing freed twice;
 // seeded runs of mutated copies end without a fault.
 #include "engine/AddInfo.h"
@@ -13,9 +13,11 @@
 #include "engine/DataApp_Registry.h"
 #include "engine/DataApplicationList.h"
 #include "engine/DataApplicationObject.h"
+#include "engine/FolderListFile.h"
 #include "engine/ProjectData.h"
 #include "engine/WildCardFolder.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/OwnedMapValues.h"
 #include "mfc/Exception.h"
 #include "mfc/testkit/ReaderChecks.h"
 #include "mfc/testkit/UnattendedPrompts.h"
@@ -142,6 +144,39 @@ TEST_F(DamagedStoredFiles, JobFileWithItsFolderRecords)
     };
     reader.clear = [&pJob]() { pJob.reset(); };
     Check(stream, reader, 4142);
+}
+
+TEST_F(DamagedStoredFiles, FolderListFile)
+{
+    CMapStringToOb saved;
+    for (const char* pszFolder : {"C:\\Data\\Letters", "C:\\Data\\Photos", "D:\\Music", "E:\\Work", "<All folders>"}) {
+        CWildCardFolder* pFolder = new CWildCardFolder;
+        pFolder->m_strPath = pszFolder;
+        pFolder->m_strFilter = "*.doc;*.jpg";
+        pFolder->m_strFilter2 = "~*.tmp";
+        saved.SetAt(pszFolder, pFolder);
+    }
+    std::string path = m_out.PathOf("folders.zex");
+    StoredStream stream = StoreAndRecord([&]() { ASSERT_TRUE(CFolderListFile::Save(path.c_str(), saved)); },
+                                         [&]() { return ReadWholeFile(path); });
+    DeleteMapValues(saved);
+    // Made by the first load, let go of whole at the end of the run.
+    std::unique_ptr<CFolderListFile> pLoaded;
+    StreamReader reader;
+    reader.load = Loader("folders.zex", [&pLoaded](const std::string& pathIn) {
+        if (pLoaded == nullptr)
+            pLoaded = std::make_unique<CFolderListFile>();
+        return pLoaded->Load(pathIn.c_str()) == CFolderListFile::loaded;
+    });
+    reader.state = [&pLoaded]() {
+        std::string text;
+        for (int i = 0; pLoaded != nullptr && i < pLoaded->GetCount(); ++i)
+            text += std::string(pLoaded->GetFolder(i)) + "=" + std::string(pLoaded->GetRecord(i).m_strFilter) + "/" +
+                    std::string(pLoaded->GetRecord(i).m_strFilter2) + ";";
+        return text;
+    };
+    reader.clear = [&pLoaded]() { pLoaded.reset(); };
+    Check(stream, reader, 4188);
 }
 
 TEST_F(DamagedStoredFiles, ItemListOfRecords)

@@ -340,6 +340,30 @@ TEST_F(MyFilesRestoreTest, TheStoredFilesShowAsAFolderTree)
     EXPECT_EQ(0, m_restore.m_restoreList.GetSize());
 }
 
+TEST_F(MyFilesRestoreTest, EachFileGoesToItsFolderWhereverItStandsInTheList)
+{
+    // A folder's files one after the other, then a folder left and come back to, in another case.
+    MyFilesTree restoreTree;
+    CMyFilesItem page;
+    for (const char* pszPath : {"C:\\Data\\a.txt", "C:\\Data\\e.txt", "C:\\Other\\x.txt", "C:\\DATA\\f.txt",
+                                "C:\\Data\\Sub\\g.txt", "C:\\Data\\h.txt", "top.txt"})
+        page.m_backupList.Add(CMyFilesItem::MakeRecord(pszPath, 0, 10));
+    page.FillTree(restoreTree.GetHwnd(), TVI_ROOT);
+    CItemsTreeWnd& tree = restoreTree.Tree();
+    HTREEITEM hC = tree.GetRootItem();
+    ASSERT_NE(nullptr, hC);
+    EXPECT_EQ(nullptr, tree.GetNextSiblingItem(hC));
+    std::vector<std::string> shown;
+    for (HTREEITEM h = tree.GetChildItem(hC); h != nullptr; h = tree.GetNextItemEx(h)) {
+        std::string line = (LPCSTR)tree.GetItemText(h);
+        auto pRecord = reinterpret_cast<CShellFolderRecord*>(tree.GetItemData(h));
+        for (int i = 0; i < pRecord->GetFileCount(); ++i)
+            line += std::string(" ") + (LPCSTR)pRecord->GetFileEntry(i)->m_strName;
+        shown.push_back(line);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Data a.txt e.txt f.txt h.txt", "Sub g.txt", "Other x.txt"}), shown);
+}
+
 TEST_F(MyFilesRestoreTest, IntoTheRestoreFolderWithOrWithoutTheFolders)
 {
     TickAll();

@@ -3,6 +3,7 @@
 #include "mfc/Wnd.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/WindowDriver.h"
 
 #include <commctrl.h>
 #include <string.h>
@@ -20,10 +21,8 @@ thread_local CInputDriver* t_pInputDriver = nullptr;
 // A dialog the program runs modally (a window note shown while work goes on is none).
 bool IsModalDialog(HWND hWnd)
 {
-    char name[16] = "";
-    ::GetClassNameA(hWnd, name, sizeof(name));
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    return lstrcmpA(name, "#32770") == 0 && pWnd != nullptr && pWnd->ContinueModal();
+    return IsDialogWindow(hWnd) && pWnd != nullptr && pWnd->ContinueModal();
 }
 
 void SendKey(WORD vk, BOOL bUp)

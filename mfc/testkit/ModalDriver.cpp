@@ -1,5 +1,7 @@
 #include "mfc/testkit/ModalDriver.h"
 
+#include "mfc/testkit/WindowDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <process.h>
@@ -8,13 +10,6 @@ namespace {
 
 // The driver waiting on this thread; one at a time.
 thread_local CModalDriver* t_pDriver = nullptr;
-
-bool IsDialogWindow(HWND hWnd)
-{
-    char name[16] = "";
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
-}
 
 }  // namespace
 
@@ -89,4 +84,12 @@ BOOL CModalDriver::Finish()
     ::CloseHandle(m_hThread);
     m_hThread = nullptr;
     return m_bFinished;
+}
+
+INT_PTR DoModalDriven(CDialog& dialog, std::function<void(HWND)> script)
+{
+    CModalDriver driver(std::move(script));
+    INT_PTR nResult = dialog.DoModal();
+    EXPECT_TRUE(driver.Finish());
+    return nResult;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "mfc/Afx.h"
+#include "mfc/Dialog.h"
 #include "mfc/testkit/TestWait.h"
 
 #include <functional>
@@ -42,3 +43,7 @@ private:
     BOOL m_bAppeared;
     BOOL m_bFinished;
 };
+
+// The dialog's DoModal on this thread under a modal driver with the script; the test fails when the
+// driver does not finish. Returns what DoModal returned.
+INT_PTR DoModalDriven(CDialog& dialog, std::function<void(HWND)> script);

@@ -1,9 +1,17 @@
 #include "mfc/testkit/WindowDriver.h"
 
+#include "mfc/TreeCtrl.h"
 #include "mfc/Wnd.h"
 #include "mfc/testkit/TestWait.h"
 
 #include <gtest/gtest.h>
+
+bool IsDialogWindow(HWND hWnd)
+{
+    char name[16] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    return lstrcmpA(name, "#32770") == 0;
+}
 
 HWND TestControl(HWND hWndParent, int nID)
 {
@@ -74,10 +82,7 @@ HWND WaitForOwnedDialog(HWND hWndOwner)
             dwThread,
             [](HWND hWnd, LPARAM lParam) -> BOOL {
                 Search* pSearch = reinterpret_cast<Search*>(lParam);
-                char name[16] = "";
-                ::GetClassNameA(hWnd, name, sizeof(name));
-                if (::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner && ::IsWindowVisible(hWnd) &&
-                    lstrcmpA(name, "#32770") == 0) {
+                if (::GetWindow(hWnd, GW_OWNER) == pSearch->hOwner && ::IsWindowVisible(hWnd) && IsDialogWindow(hWnd)) {
                     pSearch->hFound = hWnd;
                     return FALSE;
                 }
@@ -90,12 +95,31 @@ HWND WaitForOwnedDialog(HWND hWndOwner)
     return search.hFound;
 }
 
-BOOL WaitUntilGone(HWND hWnd)
+BOOL WaitUntilGone(HWND hWnd, DWORD dwTimeoutMs)
 {
-    return PollUntil([hWnd] { return !::IsWindow(hWnd); });
+    return PollUntil([hWnd] { return !::IsWindow(hWnd); }, dwTimeoutMs);
 }
 
 BOOL IsChecked(HWND hWndParent, int nID)
 {
     return ::SendMessageA(TestControl(hWndParent, nID), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool IsControlEnabled(HWND hWndParent, int nID)
+{
+    return ::IsWindowEnabled(TestControl(hWndParent, nID)) != FALSE;
+}
+
+HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch)
+{
+    HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
+                                                (LPARAM)hParent);
+    for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
+        if (lstrcmpiA(GetTreeItemText(hTree, hItem), pszText) == 0)
+            return hItem;
+        HTREEITEM hBelow = bWholeBranch ? FindTreeItem(hTree, hItem, pszText, true) : nullptr;
+        if (hBelow != nullptr)
+            return hBelow;
+    }
+    return nullptr;
 }

@@ -3,6 +3,12 @@
 #pragma once
 
 #include "mfc/String.h"
+#include "mfc/testkit/TestWait.h"
+
+#include <commctrl.h>
+
+// Whether the window is a dialog box (class #32770): the program's own dialogs and message boxes.
+bool IsDialogWindow(HWND hWnd);
 
 // Child control nID of hWndParent; fails the test when there is none.
 HWND TestControl(HWND hWndParent, int nID);
@@ -26,6 +32,11 @@ void PostClick(HWND hWndParent, int nID);
 // none does in time.
 HWND WaitForOwnedDialog(HWND hWndOwner);
 // Waits until the window of another thread is destroyed; FALSE when it is still there in time.
-BOOL WaitUntilGone(HWND hWnd);
+BOOL WaitUntilGone(HWND hWnd, DWORD dwTimeoutMs = kWindowWaitMs);
 // Whether a check box or radio button is checked (BST_CHECKED).
 BOOL IsChecked(HWND hWndParent, int nID);
+// Whether control nID of the window is enabled.
+bool IsControlEnabled(HWND hWndParent, int nID);
+// The item with that label (compared without case) among the children of hParent (the top level
+// for NULL), or with bWholeBranch anywhere below it, depth first; NULL when there is none.
+HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText, bool bWholeBranch = false);

@@ -224,6 +224,70 @@ TEST(CMap, LookupSetAtAndRemove)
     EXPECT_TRUE(StoreBytes(map).empty());  // addresses are not stored
 }
 
+TEST(CMapHashIndex, AnswersWalksAndStoresAsWithoutIt)
+{
+    // "Aa" and "B@" have the same whole hash (2242): the index holds both under one value.
+    ASSERT_EQ(ReferenceHash("Aa"), ReferenceHash("B@"));
+    enum When { fromStart, afterFilling, beforeLoading };
+    for (When when : {fromStart, afterFilling, beforeLoading}) {
+        SCOPED_TRACE("index turned on " + std::to_string((int)when));
+        CMapStringToInt plain, indexed;
+        if (when == fromStart)
+            indexed.KeepHashIndex();
+        auto both = [&](const std::function<void(CMapStringToInt&)>& step) {
+            step(plain);
+            step(indexed);
+        };
+        // Hundreds of keys in 17 buckets: chains far longer than one.
+        std::vector<std::string> keys = {"Aa", "B@"};
+        for (int i = 0; i < 400; ++i)
+            keys.push_back("file" + std::to_string(i) + ".txt");
+        for (size_t i = 0; i < keys.size(); ++i)
+            both([&](CMapStringToInt& map) { map.SetAt(keys[i].c_str(), (int)i); });
+        if (when == afterFilling)
+            indexed.KeepHashIndex();
+        both([](CMapStringToInt& map) {
+            map.SetAt("B@", -1);                 // a key already there keeps its place
+            map["file7.txt"] = 77;
+            map.SetAtNew("new.txt", 5);
+            map["added"] += 3;
+            EXPECT_TRUE(map.RemoveKey("Aa"));
+            EXPECT_TRUE(map.RemoveKey("file399.txt"));
+            EXPECT_FALSE(map.RemoveKey("absent"));
+            map.SetAt("Aa", 9);                  // back, now at the head of its chain
+        });
+        EXPECT_EQ(WalkKeys(plain), WalkKeys(indexed));
+        Bytes stored = StoreBytes(plain);
+        EXPECT_EQ(stored, StoreBytes(indexed));
+        for (const char* key : {"Aa", "B@", "file7.txt", "file399.txt", "new.txt", "added", "absent", "file0.txt"}) {
+            int nPlain = -100, nIndexed = -100;
+            EXPECT_EQ(plain.Lookup(key, nPlain), indexed.Lookup(key, nIndexed)) << key;
+            EXPECT_EQ(nPlain, nIndexed) << key;
+        }
+
+        // Loading sets each pair into what is there, a key read again taking the loaded value.
+        CMapStringToInt plainBack, indexedBack;
+        if (when == beforeLoading)
+            indexedBack.KeepHashIndex();
+        both([&](CMapStringToInt& map) { map.RemoveAll(); });
+        for (CMapStringToInt* pBack : {&plainBack, &indexedBack}) {
+            pBack->SetAt("B@", 1000);
+            pBack->SetAt("kept", 1);
+            LoadBytes(stored, *pBack);
+        }
+        if (when != beforeLoading)
+            indexedBack.KeepHashIndex();
+        EXPECT_EQ(WalkKeys(plainBack), WalkKeys(indexedBack));
+        EXPECT_EQ(StoreBytes(plainBack), StoreBytes(indexedBack));
+        int nValue = 0;
+        EXPECT_TRUE(indexedBack.Lookup("B@", nValue));
+        EXPECT_EQ(-1, nValue);
+        EXPECT_TRUE(indexedBack.Lookup("kept", nValue));
+        EXPECT_EQ(1, nValue);
+        EXPECT_FALSE(indexed.Lookup("B@", nValue));  // emptied above
+    }
+}
+
 TEST(CMapSerialize, StringToObStoresPairsInWalkOrder)
 {
     CCollectionItem* pOne = new CCollectionItem(1);

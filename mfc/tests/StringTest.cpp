@@ -114,6 +114,14 @@ TEST(CString, CaseAndComparison)
     EXPECT_NE(0, CString("\xE9t\xE9").CompareNoCase("\xC9T\xC9"));
     EXPECT_LT(CString("ab").CompareNoCase("ABC"), 0);
     EXPECT_GT(CString("B").CompareNoCase("a"), 0);
+    // Letters fold to lower case: "_" (0x5F) sorts before every letter.
+    EXPECT_LT(CString("_").CompareNoCase("A"), 0);
+    EXPECT_GT(CString("a").CompareNoCase("_"), 0);
+    EXPECT_EQ(0, CString("C:\\Data\\Caf\xE9.txt").CompareNoCase("c:\\DATA\\CAF\xE9.TXT"));
+    EXPECT_NE(0, CString("C:\\caf\xE9").CompareNoCase("C:\\CAF\xC9"));
+    s = "C:\\Data\\Caf\xE9.txt";
+    s.MakeLower();
+    EXPECT_STREQ("c:\\data\\caf\xE9.txt", s);
     EXPECT_EQ(0, CString("").CompareNoCase(nullptr));
     EXPECT_LT(CString("").CompareNoCase("a"), 0);
     EXPECT_TRUE(CString("x") == "x");

@@ -19,7 +19,6 @@
 #include "ui/dialogs/HelpTopic.h"
 #include "ui/dialogs/PlaceholderList.h"
 
-
 namespace {
 
 const int kAddedBackupImage = 3;

@@ -5,6 +5,7 @@
 #include "engine/FolderListFile.h"
 #include "engine/JobFolders.h"
 #include "engine/WildCardFolder.h"
+#include "foundation/OwnedMapValues.h"
 #include "foundation/RunLog.h"
 #include "mfc/Exception.h"
 #include "mfc/FileDialog.h"
@@ -204,14 +205,7 @@ void CFolderListDlg::OnRemove()
 
 void CFolderListDlg::DeleteAllRecords()
 {
-    POSITION pos = JobFolders().GetStartPosition();
-    while (pos != nullptr) {
-        CString strFolder;
-        CObject* pRecord = nullptr;
-        JobFolders().GetNextAssoc(pos, strFolder, pRecord);
-        delete pRecord;
-    }
-    JobFolders().RemoveAll();
+    DeleteMapValues(JobFolders());
     m_list.ResetContent();
 }
 

@@ -75,10 +75,7 @@ protected:
     INT_PTR Run(std::function<void(HWND)> script)
     {
         CEraseDiscDlg dlg;
-        CModalDriver driver(script);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
-        return nResult;
+        return DoModalDriven(dlg, script);
     }
 
     CTestResourceModule m_resources;

@@ -100,6 +100,29 @@ TEST_F(ZipArchiveAddTest, TheEntryTakesTheFilesTimeAndAttributes)
     ZipPlatform::SetFileAttr(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// What the caller's folder walk saw of a file is taken instead of asking the system again; a
+// file that grew since is stored whole all the same.
+TEST_F(ZipArchiveAddTest, TheStatusAWalkSawIsTakenAndAFileThatGrewSinceIsStoredWhole)
+{
+    std::string bytes = std::string(3000, 'a') + Noise(5000);
+    std::string path = Source("grew.txt", bytes);
+    CZipAddNewFileInfo info(path.c_str(), "grew.txt");
+    info.m_iComprLevel = 6;
+    info.m_bStatusKnown = true;
+    info.m_uAttr = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
+    info.m_uFileSize = 3000;         // before it grew
+    info.m_tModTime = 1600000000;    // an even number of seconds: a DOS time holds it exactly
+    m_zip.SetCallback(&m_callback);
+    ASSERT_TRUE(m_zip.AddNewFile(info));
+    EXPECT_EQ((std::vector<std::string>{"Init 1 grew.txt | " + path, "Total 3000", "Total 8000", "End 8000"}),
+              m_callback.m_events);
+    CZipFileHeader header = Header(0);
+    EXPECT_EQ(8000u, header.m_uUncomprSize);
+    EXPECT_EQ(1600000000, header.GetTime());
+    EXPECT_EQ(0x21u, header.GetHostAttributes() & 0xFF);
+    EXPECT_EQ((Entries{{"grew.txt", bytes}}), ClosedEntries());
+}
+
 TEST_F(ZipArchiveAddTest, AFlushedArchiveIsWholeAndTakesMoreEntries)
 {
     ASSERT_TRUE(m_zip.AddFileFromPath(Source("a.txt", "first entry").c_str(), "a.txt", 6));

@@ -1,6 +1,7 @@
 // Progress functors over real extractions and tests: what they are told, and cancelling.
 #include "mfc/tests/TempFolder.h"
 #include "zip/ZipArchive.h"
+#include "zip/ZipMemFile.h"
 #include "zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,35 @@ TEST(ZipArchiveCallbackManyTest, SixHundredEntriesEachReportedOnce)
     // Closing an archive that was only read writes no directory and reports nothing.
     zip.Close();
     EXPECT_EQ(1800u, callback.m_events.size());
+}
+
+// A source that grew after its length was asked: the add reads it to its end, and the total the
+// functor is left with is what the entry holds (the backup's catalog takes it as the file's size).
+TEST(ZipArchiveCallbackAddTest, ASourceThatGrewEndsWithTheBytesStored)
+{
+    class CGrownFile : public CZipMemFile
+    {
+    public:
+        DWORD GetLength() const override { return 60000; }
+    };
+    CGrownFile source;
+    std::string bytes(150000, 'x');
+    for (size_t i = 0; i < bytes.size(); i += 7)
+        bytes[i] = (char)('a' + i % 23);
+    source.Write(bytes.data(), (UINT)bytes.size());
+    source.SeekToBegin();
+    TempFolder folder;
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(folder.PathOf("grown.zip").c_str(), CZipArchive::zipCreate));
+    CRecordingCallback callback;
+    zip.SetCallback(&callback);
+    ASSERT_TRUE(zip.AddFileFromObject(source, "grown.txt", 6));
+    EXPECT_EQ((std::vector<std::string>{"Init 1 grown.txt | ", "Total 60000", "Total 150000", "End 150000"}),
+              callback.m_events);
+    CZipFileHeader header;
+    ASSERT_TRUE(zip.GetFileInfo(header, 0));
+    EXPECT_EQ(150000u, header.m_uUncomprSize);
+    zip.Close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/JobFolders.h"
 #include "engine/WildCardFolder.h"
 #include "foundation/AppPaths.h"
+#include "foundation/OwnedMapValues.h"
 #include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -43,14 +44,7 @@ CMapStringToOb& Folders()
 
 void ClearFolders()
 {
-    POSITION pos = Folders().GetStartPosition();
-    while (pos != nullptr) {
-        CString strKey;
-        CObject* pRecord = nullptr;
-        Folders().GetNextAssoc(pos, strKey, pRecord);
-        delete pRecord;
-    }
-    Folders().RemoveAll();
+    DeleteMapValues(Folders());
 }
 
 CWildCardFolder* Record(const char* pszFolder)
@@ -205,7 +199,7 @@ TEST_F(FolderListDlgTest, AListWrittenByAnotherProgramImportsAndExportsBackByteF
     prompts.ExpectOpenFile({ZexPath("good.zex").c_str()}).ExpectMessageBox(IDYES, "Replace the folders");
     EXPECT_EQ(IDOK, RunFolderList("", "", {[&](HWND hDlg) {
                   EXPECT_TRUE(ListTexts(hDlg).empty());
-                  EXPECT_FALSE(IsEnabled(hDlg, IDC_FOLDERS_EXPORT));
+                  EXPECT_FALSE(IsControlEnabled(hDlg, IDC_FOLDERS_EXPORT));
                   SendCommand(hDlg, ID_FOLDER_IMPORT_FILE, 0);
                   EXPECT_EQ(expected, FolderLines());
                   // The list shows the map's walk reversed, the first entry selected.
@@ -325,8 +319,8 @@ TEST_F(FolderListDlgTest, FoldersAreAddedRemovedClearedAndTheirPatternsEdited)
             EXPECT_EQ(std::vector<std::string>{toAdd}, ListTexts(hDlg));
             EXPECT_EQ(CString("*.*"), GetControlText(hDlg, IDC_FOLDERS_INCLUDE));
             EXPECT_TRUE(IsChecked(hDlg, IDC_FOLDERS_SUBFOLDERS));
-            EXPECT_TRUE(IsEnabled(hDlg, IDC_FOLDERS_INCLUDE));
-            EXPECT_FALSE(IsEnabled(hDlg, IDC_FOLDERS_EXCLUDE));
+            EXPECT_TRUE(IsControlEnabled(hDlg, IDC_FOLDERS_INCLUDE));
+            EXPECT_FALSE(IsControlEnabled(hDlg, IDC_FOLDERS_EXCLUDE));
             ClickControl(hDlg, IDC_FOLDERS_ADD);   // the offered folder
             ClickControl(hDlg, IDC_FOLDERS_ADD);   // again: refused
             ClickControl(hDlg, IDC_FOLDERS_ADD);   // every folder
@@ -337,8 +331,8 @@ TEST_F(FolderListDlgTest, FoldersAreAddedRemovedClearedAndTheirPatternsEdited)
             SelectRow(hDlg, 1);
             TypeInto(hDlg, IDC_FOLDERS_INCLUDE, "*.doc;*.xls");
             ClickControl(hDlg, IDC_FOLDERS_CHOICE_EXCLUDE);
-            EXPECT_FALSE(IsEnabled(hDlg, IDC_FOLDERS_INCLUDE));
-            EXPECT_TRUE(IsEnabled(hDlg, IDC_FOLDERS_EXCLUDE));
+            EXPECT_FALSE(IsControlEnabled(hDlg, IDC_FOLDERS_INCLUDE));
+            EXPECT_TRUE(IsControlEnabled(hDlg, IDC_FOLDERS_EXCLUDE));
             TypeInto(hDlg, IDC_FOLDERS_EXCLUDE, "*.bak");
             ClickControl(hDlg, IDC_FOLDERS_SUBFOLDERS);
             CWildCardFolder* pRecord = Record(offered.c_str());
@@ -354,8 +348,8 @@ TEST_F(FolderListDlgTest, FoldersAreAddedRemovedClearedAndTheirPatternsEdited)
             ClickControl(hDlg, IDC_FOLDERS_REMOVE);
             EXPECT_EQ(nullptr, Record(offered.c_str()));
             EXPECT_EQ((std::vector<std::string>{toAdd, "<All folders>", other}), ListTexts(hDlg));
-            EXPECT_FALSE(IsEnabled(hDlg, IDC_FOLDERS_REMOVE));
-            EXPECT_FALSE(IsEnabled(hDlg, IDC_FOLDERS_EXPORT));
+            EXPECT_FALSE(IsControlEnabled(hDlg, IDC_FOLDERS_REMOVE));
+            EXPECT_FALSE(IsControlEnabled(hDlg, IDC_FOLDERS_EXPORT));
             EXPECT_EQ(CString("*.*"), GetControlText(hDlg, IDC_FOLDERS_INCLUDE));
             ClickControl(hDlg, IDC_FOLDERS_HELP);
             ClickControl(hDlg, IDC_FOLDERS_CLEAR);
@@ -399,7 +393,7 @@ TEST_F(FolderListDlgTest, FoldersAreAddedRemovedClearedAndTheirPatternsEdited)
                                               ClickControl(hDlg, IDOK);
                                           },
                                           [](HWND hChoice) {
-                                              EXPECT_FALSE(IsEnabled(hChoice, IDC_FOLDER_BROWSE_THIS));
+                                              EXPECT_FALSE(IsControlEnabled(hChoice, IDC_FOLDER_BROWSE_THIS));
                                               EXPECT_TRUE(IsChecked(hChoice, IDC_FOLDER_BROWSE_ALL));
                                               ClickControl(hChoice, IDOK);
                                           }}));

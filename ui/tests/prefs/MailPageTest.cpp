@@ -25,18 +25,6 @@ namespace {
 
 const char kSmtpServer[] = "transfer/tests/servers/smtp_server.py";
 
-typedef std::function<void(HWND)> Script;
-
-INT_PTR RunPreferences(std::vector<Script> scripts)
-{
-    CInputDriver driver(std::move(scripts));
-    CPreferencesDlg dialog;
-    dialog.m_nStartPage = CPreferencesDlg::pageMail;
-    INT_PTR nResult = dialog.DoModal();
-    EXPECT_TRUE(driver.Finish());
-    return nResult;
-}
-
 void FillMail(HWND hPage, const char* pszServer, const char* pszPort, const char* pszRecipients)
 {
     SetControlText(hPage, IDC_MAIL_SERVER, pszServer);
@@ -67,27 +55,27 @@ TEST_F(MailPageTest, ATestMailReachesTheServerWithTheLoginChosenInTheAuthenticat
     PromptScript prompts;
     prompts.ExpectMessageBox(IDOK, "The mail was sent.");
     prompts.ExpectMessageBox(IDOK, "Couldn't");
-    EXPECT_EQ(IDCANCEL, RunPreferences({[&](HWND hDlg) {
-                                            HWND hPage = CurrentPage(hDlg);
-                                            FillMail(hPage, "127.0.0.1", port.c_str(), "anna@example.com");
-                                            SetControlText(hPage, IDC_MAIL_SUBJECT, "Test of the mail");
-                                            ClickControl(hPage, IDC_MAIL_AUTH);
-                                            ClickControl(hPage, IDC_MAIL_TEST);
-                                            ClickControl(hPage, IDC_MAIL_AUTH);
-                                            ClickControl(hPage, IDC_MAIL_TEST);
-                                            ClickControl(hDlg, IDCANCEL);
-                                        },
-                                        [](HWND hAuth) {
-                                            ChooseMethod(hAuth, 1);
-                                            SetControlText(hAuth, IDC_SMTP_AUTH_USER, "zelvo");
-                                            SetControlText(hAuth, IDC_SMTP_AUTH_PASSWORD, "secret");
-                                            ClickControl(hAuth, IDOK);
-                                        },
-                                        [](HWND hAuth) {
-                                            ChooseMethod(hAuth, 2);
-                                            SetControlText(hAuth, IDC_SMTP_AUTH_PASSWORD, "wrong");
-                                            ClickControl(hAuth, IDOK);
-                                        }}));
+    EXPECT_EQ(IDCANCEL, RunPreferences(CPreferencesDlg::pageMail, {[&](HWND hDlg) {
+                  HWND hPage = CurrentPage(hDlg);
+                  FillMail(hPage, "127.0.0.1", port.c_str(), "anna@example.com");
+                  SetControlText(hPage, IDC_MAIL_SUBJECT, "Test of the mail");
+                  ClickControl(hPage, IDC_MAIL_AUTH);
+                  ClickControl(hPage, IDC_MAIL_TEST);
+                  ClickControl(hPage, IDC_MAIL_AUTH);
+                  ClickControl(hPage, IDC_MAIL_TEST);
+                  ClickControl(hDlg, IDCANCEL);
+              },
+              [](HWND hAuth) {
+                  ChooseMethod(hAuth, 1);
+                  SetControlText(hAuth, IDC_SMTP_AUTH_USER, "zelvo");
+                  SetControlText(hAuth, IDC_SMTP_AUTH_PASSWORD, "secret");
+                  ClickControl(hAuth, IDOK);
+              },
+              [](HWND hAuth) {
+                  ChooseMethod(hAuth, 2);
+                  SetControlText(hAuth, IDC_SMTP_AUTH_PASSWORD, "wrong");
+                  ClickControl(hAuth, IDOK);
+              }}));
     EXPECT_EQ(0u, prompts.Remaining());
     std::vector<CPromptQuestion> asked = prompts.Asked();
     ASSERT_EQ(2u, asked.size());
@@ -126,7 +114,7 @@ TEST_F(MailPageTest, EachMethodOfTheAuthenticationDialogIsStoredAsTheTypeTheMail
             EXPECT_STREQ(c.label, text);
             for (int nID : {IDC_SMTP_AUTH_USER, IDC_SMTP_AUTH_PASSWORD, IDC_SMTP_AUTH_USER_LABEL,
                             IDC_SMTP_AUTH_PASSWORD_LABEL})
-                EXPECT_EQ(c.bLogin, IsEnabled(hAuth, nID)) << nID;
+                EXPECT_EQ(c.bLogin, IsControlEnabled(hAuth, nID)) << nID;
             SetControlText(hAuth, IDC_SMTP_AUTH_USER, "anna");
             SetControlText(hAuth, IDC_SMTP_AUTH_PASSWORD, "pass");
             ClickButton(hAuth, IDOK);
@@ -169,7 +157,7 @@ TEST_F(MailPageTest, BadValuesAreRefusedWithTheirMessageAndNothingIsStored)
         // Switching the mail on checks at once; OK checks again.
         prompts.ExpectMessageBox(IDOK, c.message);
         prompts.ExpectMessageBox(IDOK, c.message);
-        EXPECT_EQ(IDCANCEL, RunPreferences({[&](HWND hDlg) {
+        EXPECT_EQ(IDCANCEL, RunPreferences(CPreferencesDlg::pageMail, {[&](HWND hDlg) {
                       HWND hPage = CurrentPage(hDlg);
                       FillMail(hPage, c.server, c.port, c.recipients);
                       ClickButton(hPage, IDC_MAIL_ENABLE);
@@ -190,7 +178,7 @@ TEST_F(MailPageTest, BadValuesAreRefusedWithTheirMessageAndNothingIsStored)
     Settings().ResetToDefaults();
     PromptScript prompts;
     prompts.ExpectMessageBox(IDOK, "port number from 1 to 65535");
-    EXPECT_EQ(IDOK, RunPreferences({[](HWND hDlg) {
+    EXPECT_EQ(IDOK, RunPreferences(CPreferencesDlg::pageMail, {[](HWND hDlg) {
                   FillMail(CurrentPage(hDlg), "", "abc", "");
                   ClickButton(hDlg, IDOK);
                   EXPECT_TRUE(::IsWindowVisible(hDlg));

@@ -31,16 +31,6 @@ namespace {
 
 typedef std::function<void(HWND)> Script;
 
-INT_PTR RunPreferences(int nStartPage, std::vector<Script> scripts)
-{
-    CInputDriver driver(std::move(scripts));
-    CPreferencesDlg dialog;
-    dialog.m_nStartPage = nStartPage;
-    INT_PTR nResult = dialog.DoModal();
-    EXPECT_TRUE(driver.Finish());
-    return nResult;
-}
-
 void SetCheck(HWND hPage, int nID, bool bChecked)
 {
     if ((IsChecked(hPage, nID) != FALSE) != bChecked)
@@ -292,7 +282,7 @@ TEST_F(PreferencesDlgTest, StoredValuesOutsideTheirChoicesShowTheDefault)
                                     [](HWND hAuth) {
                                         EXPECT_EQ(0, (int)::SendDlgItemMessageA(hAuth, IDC_SMTP_AUTH_METHOD,
                                                                                 CB_GETCURSEL, 0, 0));
-                                        EXPECT_FALSE(IsEnabled(hAuth, IDC_SMTP_AUTH_USER));
+                                        EXPECT_FALSE(IsControlEnabled(hAuth, IDC_SMTP_AUTH_USER));
                                         ClickButton(hAuth, IDOK);
                                     }}));
     EXPECT_EQ(6, Settings().m_nComLevel);

@@ -106,10 +106,10 @@ TEST_F(PreferencesInputTest, EveryPageChangedByClicksAndKeysIsStoredAtTheEndAndL
         HWND hPage = CurrentPage(hDlg);
         ClickChecks(hPage, {{IDC_GENERAL_CONFIRM_EXIT, false}, {IDC_GENERAL_FILE_TYPE, false},
                             {IDC_GENERAL_UPDATE_MONTHLY, true}});
-        EXPECT_FALSE(IsEnabled(hPage, IDC_GENERAL_TEMP_FOLDER));
+        EXPECT_FALSE(IsControlEnabled(hPage, IDC_GENERAL_TEMP_FOLDER));
         ClickChecks(hPage, {{IDC_GENERAL_TEMP_OWN, true}});
-        EXPECT_TRUE(IsEnabled(hPage, IDC_GENERAL_TEMP_FOLDER));
-        EXPECT_TRUE(IsEnabled(hPage, IDC_GENERAL_TEMP_BROWSE));
+        EXPECT_TRUE(IsControlEnabled(hPage, IDC_GENERAL_TEMP_FOLDER));
+        EXPECT_TRUE(IsControlEnabled(hPage, IDC_GENERAL_TEMP_BROWSE));
         TypeInto(hPage, IDC_GENERAL_TEMP_FOLDER, "C:\\Zelvo Work");
         EXPECT_EQ(CString("C:\\Zelvo Work"), GetControlText(hPage, IDC_GENERAL_TEMP_FOLDER));
         SaveScreenshot(hDlg, "preferences_general");
@@ -128,7 +128,7 @@ TEST_F(PreferencesInputTest, EveryPageChangedByClicksAndKeysIsStoredAtTheEndAndL
         ClickChecks(hPage, {{IDC_DISC_FINALIZE, true}, {IDC_DISC_JOLIET, false}, {IDC_DISC_CACHE_IMAGE, false},
                             {IDC_DISC_BURN_PROOF, false}, {IDC_DISC_IMPORT_SESSIONS_RW, false},
                             {IDC_DISC_IMPORT_SESSIONS, false}, {IDC_DISC_CHECK_TEMP_SIZE, false}});
-        EXPECT_FALSE(IsEnabled(hPage, IDC_DISC_IMPORT_SESSIONS_RW));
+        EXPECT_FALSE(IsControlEnabled(hPage, IDC_DISC_IMPORT_SESSIONS_RW));
         SaveScreenshot(hDlg, "preferences_disc");
 
         ShowPage(hDlg, "Restore");
@@ -154,27 +154,27 @@ TEST_F(PreferencesInputTest, EveryPageChangedByClicksAndKeysIsStoredAtTheEndAndL
 
         ShowPage(hDlg, "Sounds");
         hPage = CurrentPage(hDlg);
-        EXPECT_FALSE(IsEnabled(hPage, IDC_SOUNDS_BROWSE));
+        EXPECT_FALSE(IsControlEnabled(hPage, IDC_SOUNDS_BROWSE));
         ASSERT_TRUE(ClickListBoxRow(::GetDlgItem(hPage, IDC_SOUNDS_EVENTS), 3));
-        EXPECT_TRUE(IsEnabled(hPage, IDC_SOUNDS_BROWSE));
+        EXPECT_TRUE(IsControlEnabled(hPage, IDC_SOUNDS_BROWSE));
         // The file name is shown, never typed.
         const CString strDefault = GetControlText(hPage, IDC_SOUNDS_FILE);
         EXPECT_EQ(Settings().m_strSound5, strDefault);
         // The default sound file is not there: nothing to play.
-        EXPECT_FALSE(IsEnabled(hPage, IDC_SOUNDS_PLAY));
+        EXPECT_FALSE(IsControlEnabled(hPage, IDC_SOUNDS_PLAY));
         ClickControl(hPage, IDC_SOUNDS_FILE);
         TypeText("typed.wav");
         EXPECT_EQ(strDefault, GetControlText(hPage, IDC_SOUNDS_FILE));
         ClickControl(hPage, IDC_SOUNDS_BROWSE);
         EXPECT_EQ(CString(sound.c_str()), GetControlText(hPage, IDC_SOUNDS_FILE));
         EXPECT_EQ(CString(sound.c_str()), Settings().m_strSound5);
-        EXPECT_TRUE(IsEnabled(hPage, IDC_SOUNDS_PLAY));
+        EXPECT_TRUE(IsControlEnabled(hPage, IDC_SOUNDS_PLAY));
         ClickControl(hPage, IDC_SOUNDS_PLAY);
         ClickChecks(hPage, {{IDC_SOUNDS_EVENT_PLAYS, false}});
         SaveScreenshot(hDlg, "preferences_sounds");
         ClickChecks(hPage, {{IDC_SOUNDS_ENABLE, false}});
         for (int nID : {IDC_SOUNDS_EVENTS, IDC_SOUNDS_FILE, IDC_SOUNDS_BROWSE, IDC_SOUNDS_PLAY, IDC_SOUNDS_EVENT_PLAYS})
-            EXPECT_FALSE(IsEnabled(hPage, nID)) << nID;
+            EXPECT_FALSE(IsControlEnabled(hPage, nID)) << nID;
 
         ShowPage(hDlg, "Exclusions");
         hPage = CurrentPage(hDlg);
@@ -184,9 +184,9 @@ TEST_F(PreferencesInputTest, EveryPageChangedByClicksAndKeysIsStoredAtTheEndAndL
         ClickControl(hDlg, IDOK);
     };
     auto authentication = [](HWND hDlg) {
-        EXPECT_FALSE(IsEnabled(hDlg, IDC_SMTP_AUTH_USER));
+        EXPECT_FALSE(IsControlEnabled(hDlg, IDC_SMTP_AUTH_USER));
         ASSERT_TRUE(ChooseComboItem(hDlg, IDC_SMTP_AUTH_METHOD, 2));
-        EXPECT_TRUE(IsEnabled(hDlg, IDC_SMTP_AUTH_USER));
+        EXPECT_TRUE(IsControlEnabled(hDlg, IDC_SMTP_AUTH_USER));
         TypeInto(hDlg, IDC_SMTP_AUTH_USER, "zelvo");
         TypeInto(hDlg, IDC_SMTP_AUTH_PASSWORD, "secret");
         SaveScreenshot(hDlg, "smtp_authentication");

@@ -1,7 +1,10 @@
 #include "ui/tests/prefs/PrefsTestSupport.h"
 
 #include "engine/CurrentJob.h"
+#include "mfc/TreeCtrl.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/PrefPage.h"
 #include "ui/dialogs/PreferencesDlg.h"
@@ -9,13 +12,21 @@
 namespace PrefsTest
 {
 
+INT_PTR RunPreferences(int nStartPage, std::vector<std::function<void(HWND)>> scripts)
+{
+    CInputDriver driver(std::move(scripts));
+    CPreferencesDlg dialog;
+    dialog.m_nStartPage = nStartPage;
+    INT_PTR nResult = dialog.DoModal();
+    EXPECT_TRUE(driver.Finish());
+    return nResult;
+}
+
 HWND CurrentPage(HWND hDlg)
 {
     HWND hPages = ::GetDlgItem(hDlg, IDC_PREFS_PAGES);
     for (HWND hChild = ::GetWindow(hPages, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        char name[16] = "";
-        ::GetClassNameA(hChild, name, sizeof(name));
-        if (lstrcmpA(name, "#32770") == 0 && ::IsWindowVisible(hChild))
+        if (IsDialogWindow(hChild) && ::IsWindowVisible(hChild))
             return hChild;
     }
     ADD_FAILURE() << "no page shown";
@@ -32,45 +43,15 @@ HWND PageWindow(HWND hDlg, int nPage)
 
 HTREEITEM TreeItem(HWND hDlg, const char* pszLabel)
 {
-    HWND hTree = ::GetDlgItem(hDlg, IDC_PREFS_TREE);
-    HTREEITEM hItem = TreeView_GetRoot(hTree);
-    while (hItem != nullptr) {
-        char text[64] = "";
-        TVITEMA item = {};
-        item.mask = TVIF_TEXT;
-        item.hItem = hItem;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
-        if (lstrcmpA(text, pszLabel) == 0)
-            return hItem;
-        HTREEITEM hNext = TreeView_GetChild(hTree, hItem);
-        if (hNext == nullptr)
-            hNext = TreeView_GetNextSibling(hTree, hItem);
-        for (HTREEITEM hUp = hItem; hNext == nullptr && (hUp = TreeView_GetParent(hTree, hUp)) != nullptr;)
-            hNext = TreeView_GetNextSibling(hTree, hUp);
-        hItem = hNext;
-    }
-    ADD_FAILURE() << "no tree item " << pszLabel;
-    return nullptr;
+    HTREEITEM hItem = FindTreeItem(::GetDlgItem(hDlg, IDC_PREFS_TREE), nullptr, pszLabel, true);
+    EXPECT_NE(nullptr, hItem) << "no tree item " << pszLabel;
+    return hItem;
 }
 
 std::string SelectedTreeLabel(HWND hDlg)
 {
     HWND hTree = ::GetDlgItem(hDlg, IDC_PREFS_TREE);
-    char text[64] = "";
-    TVITEMA item = {};
-    item.mask = TVIF_TEXT;
-    item.hItem = TreeView_GetSelection(hTree);
-    item.pszText = text;
-    item.cchTextMax = sizeof(text);
-    ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
-    return text;
-}
-
-bool IsEnabled(HWND hWnd, int nID)
-{
-    return ::IsWindowEnabled(::GetDlgItem(hWnd, nID)) != FALSE;
+    return (LPCSTR)GetTreeItemText(hTree, TreeView_GetSelection(hTree));
 }
 
 PrefsFixture::PrefsFixture()

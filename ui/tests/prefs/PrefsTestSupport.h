@@ -11,11 +11,17 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace PrefsTest
 {
 
+// The preferences dialog opened at the page, driven by real input: the scripts take it and the
+// dialogs it opens in turn (see CInputDriver). Returns what DoModal returned.
+INT_PTR RunPreferences(int nStartPage, std::vector<std::function<void(HWND)>> scripts);
 // The page window the preferences dialog shows now.
 HWND CurrentPage(HWND hDlg);
 // The page window of a page of the dialog, shown or not.
@@ -24,8 +30,6 @@ HWND PageWindow(HWND hDlg, int nPage);
 HTREEITEM TreeItem(HWND hDlg, const char* pszLabel);
 // The label of the tree's selected item.
 std::string SelectedTreeLabel(HWND hDlg);
-// Whether control nID of the window is enabled.
-bool IsEnabled(HWND hWnd, int nID);
 
 class PrefsFixture : public ::testing::Test
 {

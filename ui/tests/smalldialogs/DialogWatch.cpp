@@ -1,6 +1,8 @@
 #include "ui/tests/smalldialogs/DialogWatch.h"
 
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@ namespace {
 
 // The watch of each watched thread.
 thread_local DialogWatch* t_pWatch = nullptr;
-thread_local HHOOK t_hHook = nullptr;
 thread_local HHOOK t_hShownHook = nullptr;
 
 // Sent to a window of a watched thread with the work to run there (lParam a RunRequest).
@@ -22,36 +23,23 @@ struct RunRequest
     bool bRan;
 };
 
-bool IsDialogWindow(HWND hWnd)
-{
-    char name[16] = "";
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
-}
-
 }  // namespace
 
-DialogWatch::DialogWatch() : m_hHook(nullptr), m_hShownHook(nullptr)
+DialogWatch::DialogWatch() : m_hShownHook(nullptr)
 {
     EXPECT_EQ(t_pWatch, nullptr) << "one dialog watch per thread";
     t_pWatch = this;
-    m_hHook = ::SetWindowsHookExA(WH_CBT, CbtProc, nullptr, ::GetCurrentThreadId());
     m_hShownHook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, ShownProc, nullptr, ::GetCurrentThreadId());
-    t_hHook = m_hHook;
     t_hShownHook = m_hShownHook;
-    EXPECT_NE(nullptr, m_hHook);
     EXPECT_NE(nullptr, m_hShownHook);
 }
 
 DialogWatch::~DialogWatch()
 {
-    if (m_hHook != nullptr)
-        ::UnhookWindowsHookEx(m_hHook);
     if (m_hShownHook != nullptr)
         ::UnhookWindowsHookEx(m_hShownHook);
     if (t_pWatch == this) {
         t_pWatch = nullptr;
-        t_hHook = nullptr;
         t_hShownHook = nullptr;
     }
 }
@@ -81,18 +69,6 @@ LRESULT CALLBACK DialogWatch::ShownProc(int nCode, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(t_hShownHook, nCode, wParam, lParam);
 }
 
-LRESULT CALLBACK DialogWatch::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
-{
-    DialogWatch* pWatch = t_pWatch;
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
-    if (pWatch != nullptr && nCode == HCBT_DESTROYWND) {
-        std::lock_guard<std::mutex> guard(pWatch->m_lock);
-        pWatch->m_destroyed.push_back(hWnd);
-        pWatch->m_changed.notify_all();
-    }
-    return ::CallNextHookEx(t_hHook, nCode, wParam, lParam);
-}
-
 HWND DialogWatch::WaitForDialog(size_t nIndex, DWORD dwTimeoutMs)
 {
     std::unique_lock<std::mutex> guard(m_lock);
@@ -109,38 +85,17 @@ size_t DialogWatch::Count() const
     return m_dialogs.size();
 }
 
-BOOL DialogWatch::WaitGone(HWND hWnd, DWORD dwTimeoutMs)
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    return m_changed.wait_for(guard, std::chrono::milliseconds(dwTimeoutMs), [&] {
-        for (HWND h : m_destroyed) {
-            if (h == hWnd)
-                return true;
-        }
-        return false;
-    });
-}
-
 INT_PTR RunDialog(const std::function<INT_PTR()>& showDialog, const std::function<void(HWND)>& script)
 {
+    // Watched, so that the script can work on the dialog's thread (its pictures and pixels); the
+    // script starts once the dialog is on the screen, not at its activation.
     DialogWatch watch;
-    HANDLE hDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::thread scriptThread([&watch, &script, hDone] {
-        HWND hDlg = watch.WaitForDialog(0);
-        if (hDlg != nullptr) {
+    CModalDriver driver([&watch, &script](HWND hDlg) {
+        if (watch.WaitForDialog(0) != nullptr)
             script(hDlg);
-            if (!watch.WaitGone(hDlg)) {
-                ADD_FAILURE() << "the script left the dialog open: cancelled";
-                ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-            }
-        }
-        ::SetEvent(hDone);
     });
     INT_PTR nResult = showDialog();
-    // A script that waits for a dialog that never came gives up by itself.
-    PumpUntilSignaled(hDone, 2 * kWindowWaitMs);
-    scriptThread.join();
-    ::CloseHandle(hDone);
+    driver.Finish();
     return nResult;
 }
 
@@ -179,24 +134,6 @@ bool ShowsAsDrawn(HWND hWnd)
         nBlack += drawn[i] == RGB(0, 0, 0);
     }
     return nSame * 100 >= drawn.size() * 95 && nBlack * 5 < drawn.size();
-}
-
-HTREEITEM FindTreeItem(HWND hTree, HTREEITEM hParent, LPCSTR pszText)
-{
-    HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, hParent ? TVGN_CHILD : TVGN_ROOT,
-                                                (LPARAM)hParent);
-    for (; hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
-        char szText[MAX_PATH] = "";
-        TVITEMA item = {};
-        item.mask = TVIF_TEXT;
-        item.hItem = hItem;
-        item.pszText = szText;
-        item.cchTextMax = sizeof(szText);
-        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
-        if (lstrcmpiA(szText, pszText) == 0)
-            return hItem;
-    }
-    return nullptr;
 }
 
 DEV_BROADCAST_VOLUME VolumeBroadcast(char cDrive, WORD wFlags)

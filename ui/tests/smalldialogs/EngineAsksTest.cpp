@@ -204,8 +204,7 @@ TEST_F(EngineAsksTest, AMissingVolumeOnARemovableDiskIsAskedForAndFoundWhereChos
         HWND hAgain = watch.WaitForDialog(1);
         if (hAgain == nullptr)
             return;
-        ::PostMessageA(hAgain, WM_COMMAND, MAKEWPARAM(IDC_DISK_PROMPT_BROWSE, BN_CLICKED),
-                       (LPARAM)TestControl(hAgain, IDC_DISK_PROMPT_BROWSE));
+        PostClick(hAgain, IDC_DISK_PROMPT_BROWSE);
         HWND hTree = watch.WaitForDialog(2);
         if (hTree == nullptr)
             return;
@@ -214,7 +213,7 @@ TEST_F(EngineAsksTest, AMissingVolumeOnARemovableDiskIsAskedForAndFoundWhereChos
         Shoot(hTree, "engine_300_tree_select");
         ClickButton(hTree, IDOK);
         // The disk prompt ends with the tree's folder, without its own OK.
-        EXPECT_TRUE(watch.WaitGone(hAgain));
+        EXPECT_TRUE(WaitUntilGone(hAgain));
     });
     EXPECT_TRUE(manager.FindVolumeFile(strPath));
     person.join();

@@ -37,11 +37,6 @@
 
 namespace {
 
-BOOL Enabled(HWND hDlg, int nID)
-{
-    return ::IsWindowEnabled(TestControl(hDlg, nID));
-}
-
 void Check(HWND hDlg, int nID)
 {
     ClickButton(hDlg, nID);
@@ -282,24 +277,24 @@ TEST_F(SmallDialogsTest, EachShowsWhatItWasGivenAndGivesBackWhatWasChosen)
                                               IDC_OUTPUT_KEEP, IDC_OUTPUT_KEEP_SPIN, IDC_OUTPUT_DAYS,
                                               IDC_OUTPUT_DAYS_SPIN};
                            for (int nID : all)
-                               EXPECT_FALSE(Enabled(hDlg, nID)) << "no date: " << nID;
+                               EXPECT_FALSE(IsControlEnabled(hDlg, nID)) << "no date: " << nID;
                            EXPECT_EQ(8, (int)::SendMessageA(TestControl(hDlg, IDC_OUTPUT_DATE_FORMAT), CB_GETCOUNT, 0, 0));
                            Check(hDlg, IDC_OUTPUT_DATE_STAMP);
                            const struct
                            {
                                int nChoice;
-                               BOOL bKeep;
-                               BOOL bDays;
-                           } rules[] = {{IDC_OUTPUT_PURGE_OFF, FALSE, FALSE},
-                                        {IDC_OUTPUT_PURGE_KEEP, TRUE, FALSE},
-                                        {IDC_OUTPUT_PURGE_AGE, FALSE, TRUE}};
+                               bool bKeep;
+                               bool bDays;
+                           } rules[] = {{IDC_OUTPUT_PURGE_OFF, false, false},
+                                        {IDC_OUTPUT_PURGE_KEEP, true, false},
+                                        {IDC_OUTPUT_PURGE_AGE, false, true}};
                            for (const auto& r : rules) {
                                Check(hDlg, r.nChoice);
-                               EXPECT_TRUE(Enabled(hDlg, IDC_OUTPUT_DATE_FORMAT));
-                               EXPECT_EQ(r.bKeep, Enabled(hDlg, IDC_OUTPUT_KEEP)) << r.nChoice;
-                               EXPECT_EQ(r.bKeep, Enabled(hDlg, IDC_OUTPUT_KEEP_SPIN)) << r.nChoice;
-                               EXPECT_EQ(r.bDays, Enabled(hDlg, IDC_OUTPUT_DAYS)) << r.nChoice;
-                               EXPECT_EQ(r.bDays, Enabled(hDlg, IDC_OUTPUT_DAYS_SPIN)) << r.nChoice;
+                               EXPECT_TRUE(IsControlEnabled(hDlg, IDC_OUTPUT_DATE_FORMAT));
+                               EXPECT_EQ(r.bKeep, IsControlEnabled(hDlg, IDC_OUTPUT_KEEP)) << r.nChoice;
+                               EXPECT_EQ(r.bKeep, IsControlEnabled(hDlg, IDC_OUTPUT_KEEP_SPIN)) << r.nChoice;
+                               EXPECT_EQ(r.bDays, IsControlEnabled(hDlg, IDC_OUTPUT_DAYS)) << r.nChoice;
+                               EXPECT_EQ(r.bDays, IsControlEnabled(hDlg, IDC_OUTPUT_DAYS_SPIN)) << r.nChoice;
                            }
                            // The days' spin goes further than OK takes.
                            HWND hSpin = TestControl(hDlg, IDC_OUTPUT_DAYS_SPIN);
@@ -433,7 +428,7 @@ TEST_F(SmallDialogsTest, TheSplitSizeRefusalIsARealBoxOverTheDialog)
             ::GetWindowRect(hDlg, &rect);
             SaveScreenArea(rect, "dialog_293_refusal_box");
             ClickButton(hBox, IDOK);
-            EXPECT_TRUE(watch.WaitGone(hBox));
+            EXPECT_TRUE(WaitUntilGone(hBox));
         }
         ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     });

@@ -26,9 +26,7 @@ protected:
         dlg.SetSeconds(nSeconds);
         dlg.m_nMessageID = IDS_COUNTDOWN_JOB;
         dlg.m_strCaption = "Nightly";
-        CModalDriver driver(script);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
+        INT_PTR nResult = DoModalDriven(dlg, script);
         EXPECT_LE(dlg.GetRemainingSeconds(), 0);
         return nResult;
     }
@@ -63,9 +61,7 @@ TEST_F(CountdownDlgTest, StartNowAndCancel)
     EXPECT_EQ(IDOK, Run(0, [](HWND hDlg) { ClickButton(hDlg, IDC_COUNTDOWN_START); }));
     CCountdownDlg dlg;
     dlg.SetSeconds(30);
-    CModalDriver driver([](HWND hDlg) { PressKey(hDlg, VK_ESCAPE); });
-    EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    EXPECT_TRUE(driver.Finish());
+    EXPECT_EQ(IDCANCEL, DoModalDriven(dlg, [](HWND hDlg) { PressKey(hDlg, VK_ESCAPE); }));
 }
 
 }  // namespace

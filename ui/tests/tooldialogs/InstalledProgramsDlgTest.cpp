@@ -79,10 +79,7 @@ protected:
     INT_PTR Run(std::function<void(HWND)> script)
     {
         CInstalledProgramsDlg dlg;
-        CModalDriver driver(script);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
-        return nResult;
+        return DoModalDriven(dlg, script);
     }
 
     std::string IniValue(const char* pszName) const

@@ -35,11 +35,6 @@ void SelectRow(HWND hDlg, int nRow)
     SelectListRows(TestControl(hDlg, IDC_JOBS_LIST), {nRow});
 }
 
-bool Enabled(HWND hDlg, int nID)
-{
-    return ::IsWindowEnabled(TestControl(hDlg, nID)) != FALSE;
-}
-
 class JobsManagerDlgTest : public EngineTest::DataFolderTest
 {
 protected:
@@ -61,10 +56,7 @@ protected:
     INT_PTR Run(std::function<void(HWND)> script)
     {
         CJobsManagerDlg dlg;
-        CModalDriver driver(script);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
-        return nResult;
+        return DoModalDriven(dlg, script);
     }
 };
 
@@ -79,11 +71,11 @@ TEST_F(JobsManagerDlgTest, ListsTheJobFoldersOnly)
                   EXPECT_EQ((std::vector<std::string>{"Daily", "Weekly"}), JobRows(hDlg));
                   // Nothing selected: only Delete all, Help and Close.
                   for (int nID : {IDC_JOBS_DELETE, IDC_JOBS_RENAME, IDC_JOBS_SHORTCUT, IDC_JOBS_REPORT})
-                      EXPECT_FALSE(Enabled(hDlg, nID)) << nID;
-                  EXPECT_TRUE(Enabled(hDlg, IDC_JOBS_DELETE_ALL));
+                      EXPECT_FALSE(IsControlEnabled(hDlg, nID)) << nID;
+                  EXPECT_TRUE(IsControlEnabled(hDlg, IDC_JOBS_DELETE_ALL));
                   SelectRow(hDlg, 1);
                   for (int nID : {IDC_JOBS_DELETE, IDC_JOBS_RENAME, IDC_JOBS_SHORTCUT, IDC_JOBS_REPORT})
-                      EXPECT_TRUE(Enabled(hDlg, nID)) << nID;
+                      EXPECT_TRUE(IsControlEnabled(hDlg, nID)) << nID;
                   SaveScreenshot(hDlg, "jobs_manager");
                   ClickButton(hDlg, IDOK);
               }));
@@ -95,8 +87,8 @@ TEST_F(JobsManagerDlgTest, AnEmptyFolderLeavesHelpAndClose)
                   EXPECT_TRUE(JobRows(hDlg).empty());
                   for (int nID : {IDC_JOBS_DELETE, IDC_JOBS_RENAME, IDC_JOBS_SHORTCUT, IDC_JOBS_REPORT,
                                   IDC_JOBS_DELETE_ALL})
-                      EXPECT_FALSE(Enabled(hDlg, nID)) << nID;
-                  EXPECT_TRUE(Enabled(hDlg, IDC_JOBS_HELP));
+                      EXPECT_FALSE(IsControlEnabled(hDlg, nID)) << nID;
+                  EXPECT_TRUE(IsControlEnabled(hDlg, IDC_JOBS_HELP));
                   ::SendMessageA(hDlg, WM_CLOSE, 0, 0);
               }));
 }

@@ -163,10 +163,7 @@ protected:
         dlg.m_strText1 = "Identity: Main Identity";
         dlg.m_strText2 = "Folder: Inbox";
         dlg.m_strText3 = pszFixture;
-        CModalDriver driver(script);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
-        return nResult;
+        return DoModalDriven(dlg, script);
     }
 
     // Selects the row and waits for its message on view.

@@ -88,10 +88,7 @@ protected:
 
     INT_PTR Run(CFixedSizeCalcDlg& dlg, std::function<void(HWND)> script)
     {
-        CModalDriver driver(script);
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
-        return nResult;
+        return DoModalDriven(dlg, script);
     }
 };
 

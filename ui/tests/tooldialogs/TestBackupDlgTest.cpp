@@ -84,10 +84,7 @@ protected:
     INT_PTR Run(std::function<void(CDlg_TestBackup&, HWND)> script)
     {
         CDlg_TestBackup dlg;
-        CModalDriver driver([&dlg, &script](HWND hDlg) { script(dlg, hDlg); });
-        INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finish());
-        return nResult;
+        return DoModalDriven(dlg, [&dlg, &script](HWND hDlg) { script(dlg, hDlg); });
     }
 
     // Test pressed; waits for the end of the test.

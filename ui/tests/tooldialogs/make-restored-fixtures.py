@@ -11,18 +11,15 @@ and restored-cut.dat, the same record cut short.
 
     make-restored-fixtures.py OUTDIR ROOT
 """
-import importlib.util
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ENGINE_FIXTURES = os.path.join(HERE, '..', '..', '..', 'engine', 'tests', 'fixtures')
 sys.path.insert(0, ENGINE_FIXTURES)
-from archive_stream import write_fixture_files  # noqa: E402
+from archive_stream import load_engine_fixtures, write_fixture_files  # noqa: E402
 
-spec = importlib.util.spec_from_file_location('engine_fixtures', os.path.join(ENGINE_FIXTURES, 'make-fixtures.py'))
-engine_fixtures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(engine_fixtures)
+engine_fixtures = load_engine_fixtures()
 
 
 def program(name, folder, listed, registry=(), ini=()):
