@@ -6,6 +6,7 @@
 #include "engine/JobControl.h"
 #include "engine/ReportFiles.h"
 #include "foundation/Formatting.h"
+#include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
@@ -124,7 +125,9 @@ void CPage_RestoreProgress::OnSetActive()
     CCurrentJob& job = GetCurrentJob();
     SetDlgItemText(IDC_RPROG_SOURCE, job.GetRestoreSource());
     CBackupManger& engine = GetBackupManager();
-    engine.WriteRestoreReport(job.GetRestoreSource());
+    // The report names the folder restored into, when the files do not go back to their places.
+    const CSettings& settings = GetGlobals().m_settings;
+    engine.WriteRestoreReport(settings.m_nResLocationType != 0 ? (LPCSTR)settings.m_strResLocation : "");
     SetBars(0);
     m_uFinished = 0;
     m_bFilePhase = FALSE;
