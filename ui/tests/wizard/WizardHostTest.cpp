@@ -8,6 +8,7 @@
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
@@ -17,6 +18,8 @@
 #include "ui/wizard/WizardPages.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -57,17 +60,24 @@ TEST_F(WizardHostTest, EveryPageOfTheTableStandsAtItsIndexWithItsBar)
     // Every page can be selected by its template, the bar as its flag says; Next and Back go to
     // the neighbouring indexes when no page armed a target.
     for (UINT nTemplate : templates) {
+        // The restore progress page asks for the restore options first: declined, it goes back
+        // to the restore items.
+        std::unique_ptr<PromptScript> pScript;
+        if (nTemplate == 175) {
+            pScript = std::make_unique<PromptScript>();
+            pScript->ExpectDialog("RestoreOptions", IDCANCEL);
+        }
         m_host.ShowPage(nTemplate);
-        EXPECT_EQ(nTemplate, m_host.Current());
-        bool bBar = nTemplate != 194 && nTemplate != 136 && nTemplate != 175;
+        EXPECT_EQ(nTemplate == 175 ? 152u : nTemplate, m_host.Current());
+        bool bBar = nTemplate != 194 && nTemplate != 136;
         EXPECT_EQ(bBar, pages.IsControlVisible() != FALSE) << nTemplate;
     }
-    m_host.ShowPage(151);
+    m_host.ShowPage(132);
     ASSERT_TRUE(m_host.ClickNext());
-    EXPECT_EQ(152u, m_host.Current());
+    EXPECT_EQ(135u, m_host.Current());
     ASSERT_TRUE(m_host.ClickBack());
     ASSERT_TRUE(m_host.ClickBack());
-    EXPECT_EQ(142u, m_host.Current());
+    EXPECT_EQ(156u, m_host.Current());
     SaveScreenshot(m_host.m_hWnd, "wizard_host_placeholder");
 }
 
