@@ -402,7 +402,10 @@ LRESULT CGPropertiesPages::OnShowFirst(WPARAM, LPARAM)
 
 LRESULT CGPropertiesPages::OnShowTemplate(WPARAM wParam, LPARAM lParam)
 {
-    return ShowSelected(FindPage((UINT)lParam, TRUE, FALSE), wParam == 1 ? BAR_SHOW : BAR_AS_PAGE);
+    UINT nFrom = HIWORD(wParam);
+    if (nFrom != 0 && GetCurrentPageDlg() != nFrom)
+        return FALSE;
+    return ShowSelected(FindPage((UINT)lParam, TRUE, FALSE), LOWORD(wParam) == 1 ? BAR_SHOW : BAR_AS_PAGE);
 }
 
 LRESULT CGPropertiesPages::OnShowTag(WPARAM wParam, LPARAM lParam)

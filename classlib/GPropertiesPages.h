@@ -6,8 +6,10 @@
 // (SetBtnNextPage/SetBtnPrivousPage: a template id or a tag). Messages select pages too:
 // WM_GPAGES_SHOWFIRST shows page 0, WM_GPAGES_SHOWTEMPLATE the page with a template id (lParam;
 // wParam 1 also shows the bar) and WM_GPAGES_SHOWTAG the page with a tag (lParam; wParam 1 shows,
-// 2 hides the bar). The host owns its pages and deletes them when its window is destroyed. Used
-// on the thread of its window only.
+// 2 hides the bar). A WM_GPAGES_SHOWTEMPLATE whose wParam names a template in its high word
+// (GPAGES_FROM) switches only while that page is current: a page that posts a switch and is left
+// before it arrives has it dropped, with nothing changed. The host owns its pages and deletes them
+// when its window is destroyed. Used on the thread of its window only.
 #pragma once
 
 #include "classlib/GPageDlg.h"
@@ -19,6 +21,8 @@
 #define WM_GPAGES_SHOWFIRST (WM_USER + 1)
 #define WM_GPAGES_SHOWTEMPLATE (WM_USER + 4)
 #define WM_GPAGES_SHOWTAG (WM_USER + 5)
+// The wParam of WM_GPAGES_SHOWTEMPLATE that switches only while the page of nFrom is current.
+#define GPAGES_FROM(nFrom) ((WPARAM)MAKELONG(0, (nFrom)))
 
 // Creation flags: the buttons are made only with both of the first two; the third adds the extra button.
 #define GPAGES_BUTTONS1 0x0002

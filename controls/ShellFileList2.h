@@ -14,6 +14,10 @@ public:
     CShellFileList2();
 
     void SetOwnerTree(CShellFolderTree* pTree);
+    // The rows chosen by their check state and given the mode's tick: mode 0 ticks every unticked
+    // row (and every partly ticked folder), mode 1 unticks every ticked or partly ticked row. The
+    // tree follows and the folder is shown again (CheckAll); the number of rows changed.
+    int SelectByState(int nMode) { return CheckAll(nMode); }
 
     // The sort callback: column 0 by the shell's order of the last ids, column 1 by size; other
     // columns compare equal. Larger first when the lists sort descending.

@@ -135,8 +135,9 @@ int CShellFileListBase::ApplyRowCheck(int nRow)
     return 0;
 }
 
-void CShellFileListBase::CheckAll(int nMode)
+int CShellFileListBase::CheckAll(int nMode)
 {
+    int nChanged = 0;
     for (int nRow = 0; nRow < GetItemCount(); ++nRow) {
         int nValue = GetCheckState(nRow);
         BOOL bChange = nMode == 0 ? nValue == 1 || nValue == 3 : nValue == 2 || nValue == 3 || nValue == 4;
@@ -144,8 +145,10 @@ void CShellFileListBase::CheckAll(int nMode)
             continue;
         SetCheck(nRow, nMode == 0 ? CHECK : UNCHECK);
         ApplyRowCheck(nRow);
+        ++nChanged;
     }
     RefillFromTree();
+    return nChanged;
 }
 
 void CShellFileListBase::OnDestroy()

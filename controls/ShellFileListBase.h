@@ -32,8 +32,8 @@ public:
     // The row's check value into the tree (-1: the lowest selected row); 0.
     int ApplyRowCheck(int nRow);
     // Mode 0 checks every unchecked row, 1 unchecks every checked one; each change goes into the
-    // tree, then the list is filled again.
-    void CheckAll(int nMode);
+    // tree, then the list is filled again. The number of rows changed.
+    int CheckAll(int nMode);
 
     const CShellRowEntry* GetRowEntry(int nRow) const;
     HTREEITEM GetShownItem() const { return m_hItem; }

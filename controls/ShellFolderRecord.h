@@ -33,6 +33,8 @@ public:
 
     int m_nFirstWord = 1;
     int m_nSecondWord = 0;
+    // The folder's sub-folders and files were read (its tree item was filled).
+    BOOL m_bListed = FALSE;
     CPidl m_pidlCopy;
 
 private:

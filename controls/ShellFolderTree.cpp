@@ -6,7 +6,6 @@
 #include "controls/ShellSelectionList.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/Menu.h"
-#include "mfc/SystemActions.h"
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
 
@@ -164,6 +163,10 @@ LPITEMIDLIST CShellFolderTree::GetPidlFromPath(LPCSTR pszPath)
 
 BOOL CShellFolderTree::RefreshItem(HTREEITEM hItem)
 {
+    // A folder read before keeps what it holds, the ticks of its files too.
+    CShellFolderRecord* pRecord = GetRecord(hItem);
+    if (pRecord != nullptr && pRecord->m_bListed)
+        return TRUE;
     BeginPopulate(hItem);
     EndPopulate(hItem);
     return TRUE;
@@ -247,6 +250,12 @@ BOOL CShellFolderTree::CheckItem(HTREEITEM hItem, CheckType nType)
 void CShellFolderTree::PropagateToChildren(HTREEITEM hItem)
 {
     CFolderCheckRules(*this, CFolderCheckRules::kindShellTree).PropagateToChildren(hItem);
+}
+
+void CShellFolderTree::CollectChecked(HTREEITEM hItem)
+{
+    if (hItem != nullptr)
+        PropagateToChildren(hItem);
 }
 
 BOOL CShellFolderTree::AllFilesChecked(HTREEITEM hItem) const
@@ -350,6 +359,9 @@ BOOL CShellFolderTree::PopulateItem(HTREEITEM hItem)
     CReleasing<IEnumIDList> objects;
     if (folder->EnumObjects(nullptr, dwFlags, &objects) != S_OK || objects.Get() == nullptr)
         return FALSE;
+    // Read again (the whole branch filled anew): each file keeps one entry.
+    if (pRecord != nullptr)
+        pRecord->RemoveFileEntries();
     SetProgress(0, 0);
     LPITEMIDLIST pidlNext = nullptr;
     ULONG nFetched = 0;
@@ -372,6 +384,8 @@ BOOL CShellFolderTree::PopulateItem(HTREEITEM hItem)
     sort.lpfnCompare = CompareItems;
     sort.lParam = reinterpret_cast<LPARAM>(folder.Get());
     SendMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+    if (pRecord != nullptr)
+        pRecord->m_bListed = TRUE;
     return TRUE;
 }
 
@@ -414,31 +428,22 @@ void CShellFolderTree::OnRButtonDown(UINT nFlags, POINT point)
 
 void CShellFolderTree::OnProperties()
 {
-    LPCITEMIDLIST pidl = GetCaretPidl();
-    if (GetSelectedPath().IsEmpty())
-        return;
-    SHELLEXECUTEINFOA info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_INVOKEIDLIST;
-    info.hwnd = m_hWnd;
-    info.lpVerb = "properties";
-    info.lpIDList = const_cast<LPITEMIDLIST>(pidl);
-    info.nShow = SW_SHOWNORMAL;
-    CSystemActions::Current().ShellExecuteEx(info);
+    if (!GetSelectedPath().IsEmpty())
+        ShowShellProperties(m_hWnd, GetCaretPidl());
 }
 
 void CShellFolderTree::OnExplore()
 {
     CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty())
-        CSystemActions::Current().ShellExecute(m_hWnd, "open", "explorer", "/e," + strPath, nullptr, SW_SHOWNORMAL);
+        ExploreFolder(m_hWnd, strPath, TRUE);
 }
 
 void CShellFolderTree::OnOpen()
 {
     CString strPath = GetSelectedPath();
     if (!strPath.IsEmpty())
-        CSystemActions::Current().ShellExecute(m_hWnd, "open", "explorer", strPath, nullptr, SW_SHOWNORMAL);
+        ExploreFolder(m_hWnd, strPath, FALSE);
 }
 
 void CShellFolderTree::OnFolderList()

@@ -46,13 +46,18 @@ public:
     // its folder's CompareIDs), each matched item filled (bExpand: expanded) on the way; NULL when
     // a level has no match. A match of only the first levels finds nothing.
     HTREEITEM FindItemByPidl(LPCITEMIDLIST pidl, BOOL bExpand);
-    // Fills the item now if it was never filled. TRUE.
+    // Fills the item now if it was never filled (a folder read before keeps its children and files
+    // with their ticks). TRUE.
     BOOL RefreshItem(HTREEITEM hItem);
     // The absolute id list of an existing path (the caller frees it with CPidl::FreeList).
     static LPITEMIDLIST GetPidlFromPath(LPCSTR pszPath);
 
     BOOL CheckItem(HTREEITEM hItem, CheckType nType) override;
     void PropagateToChildren(HTREEITEM hItem);
+    // After the user ticked or unticked the item (a click on its box checks only the item and its
+    // ancestors): its sub-folders, their files and its own files follow its tick, and it is judged
+    // again from what lies below it. Nothing for NULL or a locked item.
+    void CollectChecked(HTREEITEM hItem);
     BOOL AllFilesChecked(HTREEITEM hItem) const;
 
     // The host's folder lists for the path (menu command ID_SHELL_FOLDER_LIST).

@@ -73,7 +73,11 @@ bool MatchWildcardList(CString strPath, CString strPatterns)
     return MatchFileNameList(nSlash >= 0 ? strPath.Mid(nSlash + 1) : strPath, strPatterns);
 }
 
-bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns)
+namespace {
+
+// The first pattern of the list (trimmed, empty ones passed over) for which the test holds.
+template <class Test>
+bool AnyPattern(const CString& strPatterns, Test test)
 {
     int nStart = 0;
     while (nStart < strPatterns.GetLength()) {
@@ -82,9 +86,38 @@ bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns)
             nEnd = strPatterns.GetLength();
         CString strPattern = strPatterns.Mid(nStart, nEnd - nStart);
         strPattern.Trim();
-        if (!strPattern.IsEmpty() && MatchWildcard(strPattern, pszName, false))
+        if (!strPattern.IsEmpty() && test(strPattern))
             return true;
         nStart = nEnd + 1;
     }
     return false;
+}
+
+}  // namespace
+
+bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns)
+{
+    return AnyPattern(strPatterns, [&](const CString& strPattern) { return MatchWildcard(strPattern, pszName, false); });
+}
+
+CString FileTypePattern(LPCSTR pszPath)
+{
+    CString strName = pszPath;
+    int nSlash = strName.ReverseFind('\\');
+    strName = strName.Mid(nSlash + 1);
+    int nDot = strName.ReverseFind('.');
+    if (nDot < 0 || nDot == strName.GetLength() - 1)
+        return CString();
+    return "*" + strName.Mid(nDot);
+}
+
+bool AddPatternToList(CString& strPatterns, LPCSTR pszPattern)
+{
+    if (pszPattern == nullptr || *pszPattern == 0 ||
+        AnyPattern(strPatterns, [&](const CString& strPattern) { return strPattern.CompareNoCase(pszPattern) == 0; }))
+        return false;
+    if (!strPatterns.IsEmpty() && strPatterns[strPatterns.GetLength() - 1] != ';')
+        strPatterns += ';';
+    strPatterns += pszPattern;
+    return true;
 }

@@ -15,3 +15,9 @@ bool MatchWildcard(LPCSTR pszPattern, LPCSTR pszText, bool bCaseSensitive);
 bool MatchWildcardList(CString strPath, CString strPatterns);
 // The same for a name the caller knows to be a file's, without asking the file system.
 bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns);
+// The pattern of a file's type: "*" and the extension of its name ("*.doc" for
+// "C:\Letters\May.doc"); empty for a name without one, whatever dots the folders have.
+CString FileTypePattern(LPCSTR pszPath);
+// Appends the pattern to the ";"-separated list, after a ";" unless the list is empty or ends in
+// one, when no pattern of the list is the same (without regard to case). Whether it was appended.
+bool AddPatternToList(CString& strPatterns, LPCSTR pszPattern);

@@ -134,6 +134,7 @@ public:
     CBackupItem* GetIdentityData(LPCSTR pszGuid) const;
     // The items tree of the backup pages, whose ticks SaveSelection keeps (NULL: none).
     void SetItemsTree(CItemsTreeWnd* pTree) { m_pItemsTree = pTree; }
+    CItemsTreeWnd* GetItemsTree() const { return m_pItemsTree; }
 
     // ---- The item base ----
     void ClearData() override;

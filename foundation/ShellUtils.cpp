@@ -114,8 +114,26 @@ BOOL OpenInExplorer(LPCSTR pszPath)
     int nSlash = strFolder.ReverseFind('\\');
     if (strFolder.ReverseFind('.') > nSlash && nSlash >= 0)
         strFolder = strFolder.Left(nSlash);
-    CSystemActions::Current().ShellExecute(nullptr, "open", "explorer", "\"" + strFolder + "\"", nullptr, SW_SHOWNORMAL);
+    ExploreFolder(nullptr, strFolder, FALSE);
     return TRUE;
+}
+
+void ShowShellProperties(HWND hOwner, LPCITEMIDLIST pidl)
+{
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_INVOKEIDLIST;
+    info.hwnd = hOwner;
+    info.lpVerb = "properties";
+    info.lpIDList = const_cast<LPITEMIDLIST>(pidl);
+    info.nShow = SW_SHOWNORMAL;
+    CSystemActions::Current().ShellExecuteEx(info);
+}
+
+void ExploreFolder(HWND hOwner, LPCSTR pszFolder, BOOL bFolderPane)
+{
+    CString strParameters = CString(bFolderPane ? "/e," : "") + "\"" + pszFolder + "\"";
+    CSystemActions::Current().ShellExecute(hOwner, "open", "explorer", strParameters, nullptr, SW_SHOWNORMAL);
 }
 
 void OpenWebPage(LPCSTR pszAddress, BOOL bUseShell)

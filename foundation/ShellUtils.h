@@ -4,6 +4,8 @@
 
 #include "mfc/String.h"
 
+#include <shlobj.h>
+
 class CImageButton;
 class CWinThread;
 
@@ -25,6 +27,11 @@ void SetupImageButton(CImageButton* pButton, COLORREF clrFace, UINT nIconID = 0)
 CString BrowseForFolder(LPCSTR pszTitle);
 // Opens the file manager on the path's folder (on the path itself when it has no extension).
 BOOL OpenInExplorer(LPCSTR pszPath);
+// Starts the file manager on the folder, with its folder pane (bFolderPane) or without; the path is
+// passed in double quotes, so blanks and commas in it stay part of it.
+void ExploreFolder(HWND hOwner, LPCSTR pszFolder, BOOL bFolderPane);
+// The shell's properties dialog of the object with that absolute item id list.
+void ShowShellProperties(HWND hOwner, LPCITEMIDLIST pidl);
 // Opens the address through the shell, or in a new, maximised window of the system's web browser
 // driven through automation; a failure of the browser is logged.
 void OpenWebPage(LPCSTR pszAddress, BOOL bUseShell);

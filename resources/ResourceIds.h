@@ -745,6 +745,157 @@
 #define IDS_WIZARD_BACK 573
 // ---- end of the main dialog's pages block ----
 
+// ---- Backup wizard: the data selection, backup settings and easy settings pages (Pentra) ----
+// The backup pages of the items, which the data selection page hosts (item pages plug in there).
+#define IDD_ITEM_OUTLOOK_BACKUP 133
+#define IDD_ITEM_OE_BACKUP 134
+#define IDD_ITEM_FAVORITES_BACKUP 148
+#define IDD_ITEM_WAB_BACKUP 149
+#define IDD_ITEM_FONTS 182
+#define IDD_ITEM_EUDORA_BACKUP 245
+#define IDD_ITEM_DESKTOP_BACKUP 247
+#define IDD_ITEM_REGISTRY_BACKUP 336
+#define IDD_ITEM_IE_SETTINGS_BACKUP 347
+#define IDD_ITEM_WIN_SETTINGS_BACKUP 348
+#define IDD_ITEM_MSN_BACKUP 366
+// The data selection page: where the tree goes, the frame of the item pages, the tree, the buttons
+// to the folders and applications pages, and the header picture.
+#define IDC_PROGRAMS_TREE_FRAME 1002
+#define IDC_PROGRAMS_PAGE_FRAME 1003
+#define IDC_PROGRAMS_TREE 1006
+#define IDC_PROGRAMS_TO_FOLDERS 1010
+#define IDC_PROGRAMS_TO_APPS 1015
+#define IDC_PROGRAMS_HINT 1004
+#define IDB_PROGRAMS_HEADER 141
+// Eudora is ticked while its data was not found.
+#define IDS_EUDORA_NOT_FOUND 327
+// The password of a protected backup: missing, or not confirmed.
+#define IDS_PASSWORD_MISSING 134
+#define IDS_PASSWORD_MISMATCH 135
+// The security section's caption (backup and easy settings).
+#define IDS_SETTINGS_SECURITY_CAPTION 137
+// The easy settings page: name, description, destination, protection; its sections' frames,
+// help buttons, header picture, caption and tips.
+#define IDC_EASY_NAME 1031
+#define IDC_EASY_DESCRIPTION 1043
+#define IDC_EASY_FOLDER 1042
+#define IDC_EASY_BROWSE 1077
+#define IDC_EASY_PASSWORD 1015
+#define IDC_EASY_CONFIRMATION 1018
+#define IDC_EASY_PROTECT 1014
+#define IDC_EASY_NAME_FRAME 1038
+#define IDC_EASY_SECURITY_FRAME 1039
+#define IDC_EASY_NAME_HELP 1040
+#define IDC_EASY_SECURITY_HELP 1047
+#define IDB_EASY_HEADER 281
+#define IDS_EASY_NAME_CAPTION 323
+#define IDS_EASY_NAME_TIP 23501
+#define IDS_EASY_FOLDER_TIP 23502
+// The backup settings page: backup type (full and the two updates), storage (a set of volumes, one
+// archive file) with compression, protection (none, archive password, Blowfish) with the password,
+// the mail after the job (always, on an error) in its group, the test after the backup, the
+// preferences button; the sections' frames, help buttons, labels, captions and header picture.
+#define IDC_SETTINGS_FULL 1055
+#define IDC_SETTINGS_UPDATE_OPTION1 1056
+#define IDC_SETTINGS_UPDATE_OPTION2 1060
+#define IDC_SETTINGS_VOLUME_SET 1165
+#define IDC_SETTINGS_ONE_FILE 1010
+#define IDC_SETTINGS_COMPRESSION 1011
+#define IDC_SETTINGS_NO_PROTECTION 1175
+#define IDC_SETTINGS_ARCHIVE_PASSWORD 1012
+#define IDC_SETTINGS_BLOWFISH 1013
+#define IDC_SETTINGS_PASSWORD 1015
+#define IDC_SETTINGS_CONFIRMATION 1018
+#define IDC_SETTINGS_MAIL 1174
+#define IDC_SETTINGS_MAIL_ALWAYS 1181
+#define IDC_SETTINGS_MAIL_ON_ERROR 1014
+#define IDC_SETTINGS_MAIL_GROUP 1212
+#define IDC_SETTINGS_VALIDATE 1172
+#define IDC_SETTINGS_PREFERENCES 1173
+#define IDC_SETTINGS_TYPE_FRAME 1038
+#define IDC_SETTINGS_SECURITY_FRAME 1039
+#define IDC_SETTINGS_COMPRESSION_FRAME 1126
+#define IDC_SETTINGS_ADVANCED_FRAME 1043
+#define IDC_SETTINGS_TYPE_HELP 1040
+#define IDC_SETTINGS_SECURITY_HELP 1041
+#define IDC_SETTINGS_COMPRESSION_HELP 1042
+#define IDC_SETTINGS_ADVANCED_HELP 1044
+#define IDC_SETTINGS_STORAGE_TEXT 1108
+#define IDC_SETTINGS_COMPRESSION_LABEL 1191
+#define IDC_SETTINGS_PASSWORD_LABEL 1192
+#define IDC_SETTINGS_CONFIRMATION_LABEL 1193
+#define IDS_SETTINGS_TYPE_CAPTION 132
+#define IDS_SETTINGS_ADVANCED_CAPTION 362
+#define IDS_SETTINGS_COMPRESSION_CAPTION 363
+#define IDB_SETTINGS_HEADER 192
+// ---- end of the backup wizard's data selection and settings block ----
+
+
+// ---- Backup wizard's folders and applications pages: the backup folders page 142 with its menu
+// 354, the applications page 248 with its nested pages 259 and 260 (Pentra), and their help panes
+// "data_folders" and "data_app1" (Helvar) ----
+#define IDD_PAGE_APP_LIST 259
+#define IDD_PAGE_APP_DETAILS 260
+// The header pictures of the two pages, and the face of the button that leads back to the data
+// selection page (the faces of the buttons to these pages are the main dialog block's).
+#define IDB_FOLDERS_HEADER 140
+#define IDB_APPS_HEADER 249
+#define IDB_TO_DATA 144
+// Buttons the three data pages share: to the data selection, folders and applications pages.
+#define IDC_PAGE_TO_FOLDERS 1010
+#define IDC_PAGE_TO_DATA 1011
+#define IDC_PAGE_TO_APPS 1015
+// The folders page.
+#define IDC_MYFILES_UNSELECT 1000
+#define IDC_MYFILES_SELECT 1001
+#define IDC_MYFILES_TREE_PLACE 1002
+#define IDC_MYFILES_LIST_PLACE 1007
+#define IDC_MYFILES_TREE 1012
+#define IDC_MYFILES_LIST 1013
+#define IDC_MYFILES_HELP 1040
+#define IDC_MYFILES_FOLDER_LISTS 1071
+#define IDS_MYFILES_COLUMN_NAME 154
+#define IDS_MYFILES_COLUMN_SIZE 155
+// Its context menu on a file or folder of the list: the first sub-menu, the open-file entry at
+// position 3, then the two sub-menus the folder lists fill (ids from 5500 and from 6000, at most
+// 400 folders each).
+#define IDR_MYFILES_MENU 354
+#define ID_MYFILES_EXPLORE 32772
+#define ID_MYFILES_OPEN_FOLDER 32774
+#define ID_MYFILES_PROPERTIES 32806
+#define ID_MYFILES_OPEN_FILE 32807
+#define ID_MYFILES_INCLUDE_FIRST 5500
+#define ID_MYFILES_EXCLUDE_FIRST 6000
+#define MYFILES_MENU_FOLDERS_MAX 400
+// The applications page.
+#define IDC_BACKUPAPPS_LIST_PLACE 1003
+#define IDC_BACKUPAPPS_LIST 1014
+#define IDC_BACKUPAPPS_HELP 1092
+#define IDC_BACKUPAPPS_WEB 1093
+#define IDC_BACKUPAPPS_PAGES_PLACE 1119
+#define IDC_BACKUPAPPS_HIDE 1210
+#define IDS_BACKUPAPPS_COLUMN_NAME 283
+#define IDS_BACKUPAPPS_COLUMN_VERSION 284
+#define IDS_BACKUPAPPS_COLUMN_CATEGORY 417
+#define IDS_BACKUPAPPS_COLUMN_KIND 492
+// Its nested pages: the introduction and a program's details.
+#define IDC_APPLIST_CAPTION 1117
+#define IDC_APPLIST_HELP 1040
+#define IDC_APPLIST_TEXT 1116
+#define IDC_APPDETAILS_CAPTION 1117
+#define IDC_APPDETAILS_HELP 1040
+#define IDC_APPDETAILS_AUTHOR 1113
+#define IDC_APPDETAILS_NAME 1120
+#define IDC_APPDETAILS_VERSION 1121
+#define IDC_APPDETAILS_STATUS_LABEL 1122
+#define IDC_APPDETAILS_STATUS 1123
+#define IDC_APPDETAILS_NOTE_LABEL 1124
+#define IDC_APPDETAILS_NOTE 1125
+#define IDC_APPDETAILS_LINKS 1199
+#define IDS_APPS_CAPTION 298
+#define IDS_APPS_VERSION 299
+// ---- end of the folders and applications pages block ----
+
 // ---- Preferences and folder lists: the preferences dialog (254) with its pages General (255),
 // Backup (261), CD/DVD (290), Restore (264), Mail (296), Sounds (357) and Exclusions (372), the
 // SMTP authentication dialog (368), the layout dialog's pictures, the folder list dialog (288)

@@ -197,6 +197,29 @@ TEST_F(GPropertiesPagesTest, APageThatRefusesToBeLeftStaysCurrent)
     EXPECT_EQ(m_host.GetCurrentPage(), 0);
 }
 
+TEST_F(GPropertiesPagesTest, ASwitchPostedFromAPageIsDroppedOnceThePageWasLeft)
+{
+    InsertPages();
+    m_host.SetPage(0);
+    // Posted by the first page while it is current, then the road moves on before it arrives.
+    m_host.PostMessage(WM_GPAGES_SHOWTEMPLATE, GPAGES_FROM(IDD_PAGETEST_FIRST), IDD_PAGETEST_THIRD);
+    m_host.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_PAGETEST_SECOND);
+    m_host.SetBtnNextPage(IDD_PAGETEST_FIRST);
+    m_log.clear();
+    PumpPending();
+    EXPECT_EQ(m_host.GetCurrentPage(), 1);
+    EXPECT_TRUE(m_log.empty()) << "the second page is neither left nor activated again";
+    Click(IDC_PAGES_NEXT);
+    EXPECT_EQ(m_host.GetCurrentPage(), 0) << "the target armed before is still there";
+
+    // Arriving while its page is still current, it switches, with the bar as wParam asks.
+    m_host.SetControlVisible(FALSE);
+    m_host.PostMessage(WM_GPAGES_SHOWTEMPLATE, GPAGES_FROM(IDD_PAGETEST_FIRST) | 1, IDD_PAGETEST_THIRD);
+    PumpPending();
+    EXPECT_EQ(m_host.GetCurrentPage(), 2);
+    EXPECT_TRUE(m_host.IsControlVisible());
+}
+
 TEST_F(GPropertiesPagesTest, PageFlagsShowAndHideTheButtonBar)
 {
     InsertPages(0, GPAGE_HIDEBAR, GPAGE_SHOWBAR);

@@ -6,6 +6,7 @@
 #include "controls/ShellFolderRecord.h"
 
 #include "controls/tests/ShellTreeHost.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-void PressKey(WORD vk)
-{
-    INPUT inputs[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = vk;
-        inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
-    }
-    ::SendInput(2, inputs, sizeof(INPUT));
-}
 
 // The shell tree steering its own context menu from inside the menu's loop: it notes which items
 // are enabled, then moves down to the wanted item and chooses it (or closes the menu with Escape).
@@ -52,13 +42,9 @@ protected:
             if (::GetMenuItemID(hMenu, i) != 0)
                 m_enabled.push_back((::GetMenuState(hMenu, (UINT)i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0);
         }
-        if (m_nDowns == 0) {
-            PressKey(VK_ESCAPE);
-            return 0;
-        }
-        for (int i = 0; i < m_nDowns; ++i)
-            PressKey(VK_DOWN);
-        PressKey(VK_RETURN);
+        std::vector<WORD> keys((size_t)m_nDowns, VK_DOWN);
+        keys.push_back(VK_RETURN);
+        QueueKeys(m_nDowns == 0 ? std::vector<WORD>{VK_ESCAPE} : keys);
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -232,31 +218,35 @@ TEST_F(ShellFolderTreeTest, VirtualFoldersAreLockedAndTheirMenuIsDisabled)
     EXPECT_TRUE(actions.Calls().empty());
 }
 
-TEST_F(ShellFolderTreeTest, TheMenuCommandsOfAFolderAreRecorded)
+TEST_F(ShellFolderTreeTest, TheMenuCommandsOfAFolderAreRecordedWithItsPathQuoted)
 {
-    HTREEITEM hComputer = OpenMyComputer();
-    ASSERT_NE(nullptr, hComputer);
-    HTREEITEM hDrive = Drive(hComputer, 'C');
-    ASSERT_NE(nullptr, hDrive);
+    // Blanks and a comma would split the file manager's arguments of an unquoted path.
+    TempFolder folder;
+    ASSERT_TRUE(folder.MakeFolder("Tax papers, 2023"));
+    std::string path = folder.PathOf("Tax papers, 2023");
+    ASSERT_TRUE(m_tree.SelectPath(path.c_str()));
+    HTREEITEM hFolder = m_tree.GetSelectedItem();
     std::vector<CString> folderLists;
     m_tree.SetFolderListHandler([&](LPCSTR pszPath) { folderLists.push_back(pszPath); });
     SystemActionsRecorder actions;
 
-    std::vector<bool> enabled = ChooseFromMenu(hDrive, 1);   // Open
+    std::vector<bool> enabled = ChooseFromMenu(hFolder, 1);   // Open
     ASSERT_EQ(6u, enabled.size());
     for (bool bEnabled : enabled)
         EXPECT_TRUE(bEnabled);
-    EXPECT_EQ(6u, ChooseFromMenu(hDrive, 2).size());   // Explore
-    EXPECT_EQ(6u, ChooseFromMenu(hDrive, 3).size());   // Folder Lists...
-    EXPECT_EQ(6u, ChooseFromMenu(hDrive, 6).size());   // Properties
+    EXPECT_EQ(6u, ChooseFromMenu(hFolder, 2).size());   // Explore
+    EXPECT_EQ(6u, ChooseFromMenu(hFolder, 3).size());   // Folder Lists...
+    EXPECT_EQ(6u, ChooseFromMenu(hFolder, 6).size());   // Properties
     std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
     ASSERT_EQ(3u, calls.size());
     EXPECT_EQ(CString("explorer"), calls[0].strTarget);
-    EXPECT_EQ(0, calls[0].strParameters.CompareNoCase("C:\\"));
-    EXPECT_EQ(0, calls[1].strParameters.CompareNoCase("/e,C:\\"));
+    EXPECT_EQ(CString("open"), calls[0].strVerb);
+    EXPECT_EQ(0, calls[0].strParameters.CompareNoCase(("\"" + path + "\"").c_str())) << (LPCSTR)calls[0].strParameters;
+    EXPECT_EQ(CString("explorer"), calls[1].strTarget);
+    EXPECT_EQ(0, calls[1].strParameters.CompareNoCase(("/e,\"" + path + "\"").c_str())) << (LPCSTR)calls[1].strParameters;
     EXPECT_EQ(CString("ShellExecuteEx"), calls[2].strAction);
     ASSERT_EQ(1u, folderLists.size());
-    EXPECT_EQ(0, folderLists[0].CompareNoCase("C:\\"));
+    EXPECT_EQ(0, folderLists[0].CompareNoCase(path.c_str()));
 }
 
 TEST_F(ShellFolderTreeTest, ASelectionIsSavedFromTheMenu)

@@ -227,6 +227,25 @@ TEST_F(ShellSelectionTest, AnEmptySelectionHoldsTheCountAloneAndChangesNothing)
     EXPECT_EQ(before, m_host.Describe());
 }
 
+TEST_F(ShellSelectionTest, AFolderListedBeforeIsNotListedAgainWhenASelectionComes)
+{
+    // Gamma holds files only: listed once, it has no children, and a second listing would give
+    // each of its files a second entry.
+    CShellFolderTree& tree = m_host.m_tree;
+    HTREEITEM hGamma = m_host.Child(nullptr, "Gamma");
+    ASSERT_NE(nullptr, hGamma);
+    tree.Expand(hGamma, TVE_EXPAND);
+    ASSERT_EQ(1, tree.GetRecord(hGamma)->GetFileCount());
+    tree.GetRecord(hGamma)->GetFileEntry(0)->SetState(2);
+    tree.CheckItem(hGamma, CItemsTreeWnd::RECOMPUTE);
+    std::string described = m_host.Describe();
+    SavedFile("gamma.zbs");
+    ASSERT_TRUE(CShellSelectionList(&tree).Load(m_files.PathOf("gamma.zbs").c_str()));
+    EXPECT_TRUE(tree.RefreshItem(hGamma));
+    EXPECT_EQ(1, tree.GetRecord(hGamma)->GetFileCount());
+    EXPECT_EQ(described, m_host.Describe());
+}
+
 TEST_F(ShellSelectionTest, OlderRecordsAndRecordsWithoutAnIdListAreFoundByTheirPath)
 {
     // Gamma as an older record (no "V1", no lists), Alpha with an empty id list and its file's name

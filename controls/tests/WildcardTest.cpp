@@ -93,4 +93,42 @@ TEST(Wildcard, AnExistingFolderMatchesNothing)
     EXPECT_TRUE(MatchWildcardList(folder.PathOf("missing.doc").c_str(), "*.doc"));
 }
 
+// A file's type added to a file-type list: the extension of the name only, once, after a ";"
+// where one is needed.
+struct FileTypeCase
+{
+    const char* pszFile;
+    const char* pszBefore;
+    const char* pszAfter;
+};
+
+const FileTypeCase kFileTypes[] = {
+    {"C:\\Letters\\May.doc", "", "*.doc"},
+    {"C:\\Letters\\May.doc", "*.txt", "*.txt;*.doc"},
+    {"C:\\Letters\\May.doc", "*.txt;", "*.txt;*.doc"},
+    {"C:\\Letters\\May.doc", "*.txt;*.doc", "*.txt;*.doc"},
+    {"C:\\Letters\\May.DOC", "*.txt; *.doc ", "*.txt; *.doc "},
+    // A pattern that only begins like it is another type.
+    {"C:\\Letters\\May.doc", "*.docx", "*.docx;*.doc"},
+    {"C:\\Letters\\archive.tar.gz", "*.*", "*.*;*.gz"},
+    // No extension: the dots of the folders do not make one.
+    {"C:\\My.Documents\\README", "*.txt", "*.txt"},
+    {"C:\\My.Documents\\README", "", ""},
+    {"C:\\Letters\\ends-in-dot.", "*.txt", "*.txt"},
+};
+
+TEST(Wildcard, AFileTypeIsAddedOnceFromTheNamesExtension)
+{
+    for (const FileTypeCase& c : kFileTypes) {
+        CString strList = c.pszBefore;
+        bool bAdded = AddPatternToList(strList, FileTypePattern(c.pszFile));
+        EXPECT_EQ(CString(c.pszAfter), strList) << c.pszFile << " into \"" << c.pszBefore << "\"";
+        EXPECT_EQ(strcmp(c.pszBefore, c.pszAfter) != 0, bAdded) << c.pszFile << " into \"" << c.pszBefore << "\"";
+    }
+    CString strTwice;
+    EXPECT_TRUE(AddPatternToList(strTwice, FileTypePattern("C:\\a\\b.txt")));
+    EXPECT_FALSE(AddPatternToList(strTwice, FileTypePattern("C:\\other\\c.TXT")));
+    EXPECT_EQ(CString("*.txt"), strTwice);
+}
+
 }  // namespace

@@ -154,4 +154,12 @@ std::string MakeBytes(size_t nSize, unsigned nSeed, bool bText)
     return bytes;
 }
 
+std::string FullDiskDrive()
+{
+    ULARGE_INTEGER uFree, uTotal, uTotalFree;
+    if (!::GetDiskFreeSpaceExA("R:\\", &uFree, &uTotal, &uTotalFree) || uTotal.QuadPart > 16 * 1024 * 1024)
+        return std::string();
+    return "R:";
+}
+
 }  // namespace EngineTest

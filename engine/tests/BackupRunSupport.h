@@ -48,6 +48,10 @@ void StartReport(CBackupManger& manager);
 std::map<std::string, std::string> ReadZip(const std::string& path, const char* pszPassword = nullptr,
                                            const char* pszBlowfishKey = nullptr);
 
+// The removable drive "R:" when the build mounted a small tmpfs on it (full-disk.sh); empty when
+// it did not (mounting needs root).
+std::string FullDiskDrive();
+
 // The last bytes of a file.
 std::string Tail(const std::string& path, size_t nBytes);
 

@@ -550,21 +550,12 @@ TEST(BackupWorkerChoice, AVolumeSetIsThereOnlyWithItsIndex)
 
 namespace {
 
-// The removable drive R: when the build mounted a small tmpfs on it; empty when it did not.
-std::string FullDiskFolder()
-{
-    ULARGE_INTEGER uFree, uTotal, uTotalFree;
-    if (!::GetDiskFreeSpaceExA("R:\\", &uFree, &uTotal, &uTotalFree) || uTotal.QuadPart > 16 * 1024 * 1024)
-        return std::string();
-    return "R:";
-}
-
 class FullDiskTest : public BackupRunTest
 {
 protected:
     void SetUp() override
     {
-        m_disk = FullDiskFolder();
+        m_disk = FullDiskDrive();
         if (m_disk.empty())
             GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
         BackupRunTest::SetUp();
@@ -612,7 +603,7 @@ namespace {
 
 TEST(FullDiskTempFolder, AFileInUseIsNotCopiedToATemporaryDriveWithoutRoom)
 {
-    if (FullDiskFolder().empty())
+    if (FullDiskDrive().empty())
         GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
     CSettings& settings = GetGlobals().m_settings;
     int nType = settings.m_nTempType;

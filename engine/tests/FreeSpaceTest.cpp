@@ -161,8 +161,8 @@ TEST(ItemImages, TheItemsShareOneImageList)
     CTestResourceModule pentra("Pentra.dll");
     CCurrentJob& job = GetCurrentJob();
     ASSERT_TRUE(job.CreateImageList());
-    // Up to image 47, the last one the items ask for.
-    EXPECT_EQ(48, job.GetItemImages().GetImageCount());
+    // Up to image 48, the last one the pages ask for.
+    EXPECT_EQ(49, job.GetItemImages().GetImageCount());
     IMAGEINFO info;
     ASSERT_TRUE(job.GetItemImages().GetImageInfo(0, &info));
     EXPECT_EQ(16, info.rcImage.right - info.rcImage.left);
@@ -170,7 +170,7 @@ TEST(ItemImages, TheItemsShareOneImageList)
     EXPECT_NE(nullptr, info.hbmMask);
     // Made again, not twice.
     ASSERT_TRUE(job.CreateImageList());
-    EXPECT_EQ(48, job.GetItemImages().GetImageCount());
+    EXPECT_EQ(49, job.GetItemImages().GetImageCount());
 }
 
 }  // namespace

@@ -54,6 +54,29 @@ std::string ShortcutTarget(const std::string& path)
     return target;
 }
 
+void InstallTinyProgram(const std::string& folder)
+{
+    // Its setup script, run by the system's command processor; the outer quotes are the ones it
+    // takes away.
+    const std::string command = "cmd.exe /c \"\"" + TestFixturePath("programs\\install-tiny.cmd") + "\" \"" + folder +
+                                "\" \"" + TestProgramFolder() + "\\..\\engine\" \"" + TestFixturePath("programs") + "\"\"";
+    CSystemActions system;
+    DWORD dwExit = 1;
+    ASSERT_TRUE(system.RunAndWait(command.c_str(), &dwExit)) << command;
+    ASSERT_EQ(0u, dwExit) << command;
+    ASSERT_TRUE(ReadWholeFile(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe") == ReadWholeFile(folder + "\\Tiny.exe"));
+    ASSERT_EQ(5000u, ReadWholeFile(folder + "\\Plugins\\plugin.dat").size());
+    std::string config = std::string((LPCSTR)GetSpecialFolder(CSIDL_APPDATA)) + "\\Zelvo Tiny\\tiny.cfg";
+    ASSERT_EQ("[Tiny]\r\nfolder=" + folder + "\r\n", ReadWholeFile(config));
+}
+
+void RemoveTinyProgram()
+{
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPathsKey);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRoot);
+    DeleteTree((std::string((LPCSTR)GetSpecialFolder(CSIDL_APPDATA)) + "\\Zelvo Tiny").c_str(), TRUE, TRUE);
+}
+
 void ProgramsFixture::SetUp()
 {
     m_strOldModulePath = GetGlobals().m_settings.m_strModulePath;
@@ -86,28 +109,10 @@ void ProgramsFixture::TearDown()
     m_manager.SetItem(CBackupManger::slotPrograms, nullptr);
     m_manager.ClearData();
     m_item.ClearData();
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPathsKey);
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRoot);
-    DeleteTree(m_configFolder.c_str(), TRUE, TRUE);
+    RemoveTinyProgram();
     GetCurrentJob().CleanupBackupTempDir();
     GetCurrentJob().ResetToDefaults();
     GetGlobals().m_settings.m_strModulePath = m_strOldModulePath;
-}
-
-void ProgramsFixture::Install()
-{
-    // Its setup script, run by the system's command processor; the outer quotes are the ones it
-    // takes away.
-    const std::string command = "cmd.exe /c \"\"" + TestFixturePath("programs\\install-tiny.cmd") + "\" \"" +
-                                m_install.Path() + "\" \"" + TestProgramFolder() + "\\..\\engine\" \"" +
-                                TestFixturePath("programs") + "\"\"";
-    CSystemActions system;
-    DWORD dwExit = 1;
-    ASSERT_TRUE(system.RunAndWait(command.c_str(), &dwExit)) << command;
-    ASSERT_EQ(0u, dwExit) << command;
-    ASSERT_TRUE(ReadWholeFile(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe") == ReadWholeFile(m_install.PathOf("Tiny.exe")));
-    ASSERT_EQ(5000u, ReadWholeFile(m_install.PathOf("Plugins\\plugin.dat")).size());
-    ASSERT_EQ("[Tiny]\r\nfolder=" + m_install.Path() + "\r\n", ReadWholeFile(m_configFolder + "\\tiny.cfg"));
 }
 
 void ProgramsFixture::ChooseTiny()

@@ -29,6 +29,12 @@ extern const char kSettingsRoot[];   // the vendor key above it
 // The target of a shortcut, read through the shell's own interface.
 std::string ShortcutTarget(const std::string& path);
 
+// The tiny program installed into the folder (made by the caller) by its setup script: its files
+// with a subfolder, an App Paths key with an empty "Path", a settings key and a configuration file
+// in the application data naming its folder. RemoveTinyProgram takes away what is not in the folder.
+void InstallTinyProgram(const std::string& folder);
+void RemoveTinyProgram();
+
 // Records the system actions, but the registry editor, which imports the restored registry files
 // and is waited for, really runs.
 class RegistryEditorRuns : public SystemActionsRecorder
@@ -52,10 +58,8 @@ protected:
     // Where the job's backup goes.
     virtual std::string BackupFolder() const { return m_dest.Path(); }
 
-    // The tiny program installed into m_install by its setup script: its files with a subfolder,
-    // an App Paths key with an empty "Path", a settings key and a configuration file in the
-    // application data naming its folder.
-    void Install();
+    // The tiny program installed into m_install.
+    void Install() { InstallTinyProgram(m_install.Path()); }
     // The definitions loaded and listed, the tiny program's row ticked.
     void ChooseTiny();
     // The gathering of a job with the main items tree (Programs stands locked there: it is chosen

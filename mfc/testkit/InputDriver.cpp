@@ -149,7 +149,13 @@ BOOL ClickControl(HWND hDlg, int nID)
         return FALSE;
     RECT rc;
     ::GetClientRect(hControl, &rc);
-    return ClickAt(hControl, Middle(rc));
+    // Two clicks in a row on one spot would make a double click, which owner-drawn buttons take
+    // as no click at all: they alternate between the control's thirds.
+    static bool s_bLeft = false;
+    s_bLeft = !s_bLeft;
+    POINT pt = Middle(rc);
+    pt.x = s_bLeft ? rc.right / 3 : rc.right * 2 / 3;
+    return ClickAt(hControl, pt);
 }
 
 void TypeText(LPCSTR lpszText)
@@ -166,14 +172,19 @@ void TypeText(LPCSTR lpszText)
     }
 }
 
-void PressKeys(std::initializer_list<WORD> keys, BOOL bShift)
+void QueueKeys(const std::vector<WORD>& keys)
 {
-    if (bShift)
-        SendKey(VK_SHIFT, FALSE);
     for (WORD vk : keys) {
         SendKey(vk, FALSE);
         SendKey(vk, TRUE);
     }
+}
+
+void PressKeys(std::initializer_list<WORD> keys, BOOL bShift)
+{
+    if (bShift)
+        SendKey(VK_SHIFT, FALSE);
+    QueueKeys(keys);
     if (bShift)
         SendKey(VK_SHIFT, TRUE);
     PumpPending();

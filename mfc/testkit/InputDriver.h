@@ -46,7 +46,8 @@ private:
     BOOL m_bFinished;
 };
 
-// A left click in the middle of control nID of the dialog (its client area).
+// A left click on control nID of the dialog, half-way down, a third of the way in from the left
+// or the right, in turn.
 BOOL ClickControl(HWND hDlg, int nID);
 // A left click at a point of the window's client area.
 BOOL ClickPoint(HWND hWnd, POINT ptClient);
@@ -54,6 +55,10 @@ BOOL ClickPoint(HWND hWnd, POINT ptClient);
 void TypeText(LPCSTR lpszText);
 // Keys pressed and let go one after the other; with bShift, Shift is held meanwhile.
 void PressKeys(std::initializer_list<WORD> keys, BOOL bShift = FALSE);
+// The same keys only queued, nothing handled: for a loop that reads them itself once the caller
+// returns, as a popup menu's does after its filter hook or its owner's WM_ENTERIDLE (handling
+// them there would run the menu again within itself).
+void QueueKeys(const std::vector<WORD>& keys);
 // Clicks into the edit control, selects its whole text with the keyboard and types the new one.
 void TypeInto(HWND hDlg, int nID, LPCSTR lpszText);
 // Opens the drop-down list of the combo box and clicks its item nItem.

@@ -169,11 +169,12 @@ def item_images():
     colour magenta: the items' discs of their own colours with a white centre, and pictures where
     an image means one thing: a person (12, an identity), a person taken (13), a green arrow going
     round (20, refresh), a folder (26, the browse and add buttons) and an excluded file (34, the
-    exclusion list). The list reaches image 47, the last one the items ask for."""
+    exclusion list), a globe (28, a web page) and a blue sign of information (48, a program's
+    details). The list reaches image 48, the last one the pages ask for."""
     colours = [(29, 98, 186), (46, 139, 87), (218, 165, 32), (178, 34, 34), (106, 90, 205), (70, 130, 180),
                (210, 105, 30), (60, 179, 113), (128, 128, 0), (199, 21, 133), (0, 139, 139), (139, 69, 19),
                (112, 128, 144)]
-    count = 48
+    count = 49
     magenta = (255, 0, 255)
 
     def disc_colour(img):
@@ -246,12 +247,34 @@ def item_images():
             return (255, 255, 255)
         return magenta
 
+    def globe(x, y):
+        cx, cy = x + 0.5 - 8, y + 0.5 - 8
+        d = math.hypot(cx, cy)
+        if d > 7:
+            return magenta
+        # The outline, the equator, the central meridian and one meridian each side, in dark blue
+        # over sea blue.
+        meridian = abs(math.hypot(cx / 3.5, cy / 6.6) - 1) < 0.14
+        on_line = d > 6.1 or y == 7 or x == 7 or meridian
+        return (20, 60, 140) if on_line else (110, 175, 230)
+
+    def information(x, y):
+        cx, cy = x + 0.5 - 8, y + 0.5 - 8
+        d = math.hypot(cx, cy)
+        if d > 7:
+            return magenta
+        if (abs(cx) < 1.1 and -1.5 <= cy <= 4.5) or math.hypot(cx, cy + 4) < 1.2:
+            return (255, 255, 255)
+        return (20, 90, 190) if d < 6.2 else (10, 50, 120)
+
     pictures = {
         12: lambda x, y: person(x, y, (150, 170, 210), (40, 60, 120)),
         13: taken,
         20: refresh,
         26: folder,
+        28: globe,
         34: excluded,
+        48: information,
     }
 
     def pixel(x, y):
@@ -546,15 +569,16 @@ def page_empty(x, y):
     return (255, 255, 255)
 
 
-def header_band(width, height, title, title_left, label=None):
+def header_band(width, height, title, title_left, label=None, label_span=(0, 106)):
     """A page header: a band shading from pale blue at its top to a deeper blue at its bottom, a
-    line under it, the page's title in dark grey and, at its left, a label on the buttons' colour.
-    Every column right of the title's end is alike, so that the band can be tiled."""
+    line under it, the page's title in dark grey and a label on the buttons' colour over the
+    columns of label_span (where the page's own button would stand among the buttons to the other
+    pages). Every column right of the title's end is alike, so that the band can be tiled."""
     def pixel(x, y):
         if y == height - 1:
             return PAGE_LINE
-        if label is not None and x < 106:
-            if text_pixel(label, 8, (height - 8) // 2, x, y):
+        if label is not None and label_span[0] <= x < label_span[1]:
+            if text_pixel(label, label_span[0] + 8, (height - 8) // 2, x, y):
                 return (255, 255, 255)
             return blend(PAGE_FACE, (0x7A, 0x88, 0xA8), y / float(height))
         if text_pixel(title, title_left, (height - 8) // 2, x, y):
@@ -801,6 +825,8 @@ if __name__ == "__main__":
     bmp("ProjectHeader.bmp", 600, 31, header_band(600, 31, "Name the backup job", 300, "Backup job"))
     bmp("ProgressHeader.bmp", 600, 31, header_band(600, 31, "Backing up your data", 300, "Backup"))
     bmp("NameLink.bmp", 8, 30, name_link)
+    bmp("EasyHeader.bmp", 1024, 36, header_band(1024, 36, "Name the backup and choose where it goes", 330, "Easy backup"))
+    bmp("SettingsHeader.bmp", 1024, 36, header_band(1024, 36, "How the backup is written", 330, "Settings"))
     bmp("MediaHeader.bmp", 600, 31, header_band(600, 31, "Choose where the backup goes", 330, "Backup media"))
     bmp("RestoreInfoHeader.bmp", 600, 31, header_band(600, 31, "Open the backup to restore from", 300, "Restore"))
     bmp("RestoreItemsHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to restore", 330, "Restore data"))
@@ -808,6 +834,10 @@ if __name__ == "__main__":
     bmp("RestoreAppsHeader.bmp", 600, 31, header_band(600, 31, "Choose the programs to restore", 330))
     bmp("RestoreProgressHeader.bmp", 600, 31, header_band(600, 31, "Restoring your data", 300, "Restore"))
     bmp("ToRestoreItems.bmp", 78, 17, jump_button(78, 17, "Items"))
+    bmp("FoldersHeader.bmp", 600, 31, header_band(600, 31, "Choose files and folders", 330, "My Files", (106, 202)))
+    bmp("AppsHeader.bmp", 600, 31, header_band(600, 31, "Choose programs to back up", 330, "Programs", (202, 316)))
+    bmp("ToData.bmp", 78, 17, jump_button(78, 17, "Data"))
+
     bmp("AboutPicture.bmp", 300, 64, about_picture)
     bmp("AboutImages.bmp", 32, 16, about_images)
     bmp16("MainToolbar.bmp", 16 * 8, 15,

@@ -3,6 +3,7 @@
 #include "foundation/VaultraApp.h"
 #include "mfc/PromptLayer.h"
 #include "platform/StandInDiscWriters.h"
+#include "transfer/DiscWriterServices.h"
 #include "ui/VaultraStartup.h"
 
 #include <memory>
@@ -20,5 +21,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     CPromptLayer::SetLogSink(std::make_shared<CJobReportPromptSink>());
     // The disc writer controls this platform lacks: stand-ins that write into the CD-ROM drives.
     CStandInDiscWriters::Register();
+    // The engine writes discs through the burn dialog and the writer controls.
+    g_startup.SetDiscServices(&GetDiscWriterServices());
     return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }

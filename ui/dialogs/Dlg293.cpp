@@ -31,19 +31,27 @@ BOOL CDlg293::OnInitDialog()
     return CSmallDialog::OnInitDialog();
 }
 
+BOOL CDlg293::SplitSizeOf(LPCSTR pszText, DWORD& nBytes)
+{
+    ULONGLONG uBytes = ParseSizeText(pszText);
+    if (uBytes < kSmallest || uBytes > kLargest)
+        return FALSE;
+    nBytes = (DWORD)std::min(uBytes, kLargestKept);
+    return TRUE;
+}
+
 void CDlg293::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    // Read whole: a size past 4 GB must not come back as its low 32 bits ("5 GB" as 1 GB).
-    ULONGLONG uBytes = ParseSizeText(m_strSize);
-    if (uBytes < kSmallest || uBytes > kLargest) {
+    DWORD nBytes = 0;
+    if (!SplitSizeOf(m_strSize, nBytes)) {
         CPromptLayer::MessageBox(LoadText(IDS_SPLIT_SIZE_RANGE), nullptr, MB_OK | MB_ICONEXCLAMATION, m_hWnd);
         GotoDlgCtrl(GetDlgItem(IDC_SPLIT_SIZE));
         return;
     }
     CCurrentJob& job = GetCurrentJob();
     job.m_strMediaSize3 = m_strSize;
-    job.m_nVolumeSize0 = (int)std::min(uBytes, kLargestKept);
+    job.m_nVolumeSize0 = (int)nBytes;
     EndDialog(IDOK);
 }

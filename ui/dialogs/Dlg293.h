@@ -19,6 +19,9 @@ public:
     static const ULONGLONG kSmallest = 1000000;
     static const ULONGLONG kLargest = 0x80000000;
     static const ULONGLONG kLargestKept = 2000000000;
+    // The byte count the job keeps for a split size text; FALSE when the text is no size within
+    // the range (read whole: a size past 4 GB must not pass as its low 32 bits, "5 GB" as 1 GB).
+    static BOOL SplitSizeOf(LPCSTR pszText, DWORD& nBytes);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

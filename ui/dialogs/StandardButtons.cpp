@@ -54,12 +54,14 @@ CImageButton* CStandardButtons::Get(UINT nID) const
 
 void CStandardButtons::ShowItemImage(UINT nID, int nImage)
 {
-    CImageButton* pButton = Get(nID);
+    if (CImageButton* pButton = Get(nID))
+        ShowItemImage(*pButton, nImage);
+}
+
+void CStandardButtons::ShowItemImage(CImageButton& button, int nImage)
+{
     HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
-    if (pButton == nullptr || hShared == nullptr)
-        return;
-    // The button frees the list it is given, and the trees and lists still need theirs: a copy.
-    HIMAGELIST hCopy = ImageList_Duplicate(hShared);
+    HIMAGELIST hCopy = hShared != nullptr ? ImageList_Duplicate(hShared) : nullptr;
     if (hCopy != nullptr)
-        pButton->SetImageList(nImage, hCopy, nullptr, nullptr, nullptr);
+        button.SetImageList(nImage, hCopy, nullptr, nullptr, nullptr);
 }

@@ -20,6 +20,9 @@ public:
     CImageButton* Get(UINT nID) const;
     // The attached button nID also shows image nImage of the shared item images.
     void ShowItemImage(UINT nID, int nImage);
+    // Any image button shows image nImage of the shared item images, on a copy of the list: a
+    // button frees the list it is given, and the trees and lists still need theirs.
+    static void ShowItemImage(CImageButton& button, int nImage);
 
 private:
     BOOL AttachWindow(HWND hButton);

@@ -13,6 +13,7 @@
 #include "transfer/DVDWriterPro.h"
 #include "ui/dialogs/Dlg_NoticeCheck.h"
 #include "ui/dialogs/HelpTopic.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/WizardPages.h"
 
 #include <set>
@@ -86,8 +87,8 @@ BOOL CPage_MediaDisc::OnInitDialog()
     m_help.SetFaceColor(kMediaDiscHelpFace);
     m_help.SetFaceColorHot(kMediaDiscHelpFace);
     m_help.SetMouseCursorHand();
-    m_help.SetImageList(kMediaDiscHelpImage, (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList, nullptr, nullptr,
-                        nullptr);
+    // The button destroys the image list it holds: it gets its own copy of the shared images.
+    CStandardButtons::ShowItemImage(m_help, kMediaDiscHelpImage);
     for (const char* pszSize : kMediaDiscSizes)
         SendDlgItemMessage(IDC_MDISC_SIZE, CB_ADDSTRING, 0, (LPARAM)pszSize);
     ListDrives();
@@ -97,7 +98,12 @@ BOOL CPage_MediaDisc::OnInitDialog()
 void CPage_MediaDisc::ListDrives()
 {
     CComboBox* pList = (CComboBox*)GetDlgItem(IDC_MDISC_DRIVES);
+    // The writer's drive roots, in capitals.
     std::set<CString> writerRoots;
+    auto upper = [](CString strRoot) {
+        strRoot.MakeUpper();
+        return strRoot;
+    };
     long nWriterDrives = 0;
     CDVDWriterPro writer;
     if (!writer.Create(WS_CHILD, CRect(0, 0, 0, 0), this, kWriterControlId)) {
@@ -110,9 +116,7 @@ void CPage_MediaDisc::ListDrives()
     }
     for (long i = 0; i < nWriterDrives; ++i) {
         CString strName = writer.GetDriveName(i);
-        CString strRoot = strName + ":\\";
-        strRoot.MakeUpper();
-        writerRoots.insert(strRoot);
+        writerRoots.insert(upper(strName + ":\\"));
         CString strLabel = strName + ": " + writer.GetDriveInfo26(i) + " " + writer.GetDriveInfo25(i);
         if (!writer.CanEraseDrive(i))
             continue;
@@ -128,9 +132,7 @@ void CPage_MediaDisc::ListDrives()
         CString strNotDriven = LoadText(IDS_MDISC_NOT_DRIVEN);
         for (INT_PTR i = 0; i < m_cdDrives.GetSize(); ++i) {
             CString strRoot = m_cdDrives[i];
-            CString strUpper = strRoot;
-            strUpper.MakeUpper();
-            if (writerRoots.count(strUpper))
+            if (writerRoots.count(upper(strRoot)))
                 continue;
             int nLine = pList->AddString(strRoot.Left(2) + " " + strNotDriven);
             pList->SetItemData(nLine, (DWORD_PTR)-1);

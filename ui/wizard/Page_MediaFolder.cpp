@@ -1,17 +1,15 @@
 #include "ui/wizard/Page_MediaFolder.h"
 
 #include "engine/CurrentJob.h"
-#include "foundation/Formatting.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/Dlg293.h"
 #include "ui/dialogs/StandardButtonLook.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/Dlg_FtpSettings.h"
 #include "ui/wizard/WizardPages.h"
-
-#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CPage_MediaFolder, CWhitePageDlg)
     ON_BN_CLICKED(IDC_MFOLDER_BROWSE, OnBrowse)
@@ -35,16 +33,6 @@ CPage_MediaFolder::CPage_MediaFolder()
 {
 }
 
-BOOL CPage_MediaFolder::SplitSizeOf(LPCSTR pszText, DWORD& nBytes)
-{
-    // Read whole: a size past 4 GB must not pass as its low 32 bits ("5 GB" as 1 GB).
-    ULONGLONG uBytes = ParseSizeText(pszText);
-    if (uBytes < kSmallestSplit || uBytes > kLargestSplit)
-        return FALSE;
-    nBytes = (DWORD)std::min(uBytes, kLargestSplitKept);
-    return TRUE;
-}
-
 void CPage_MediaFolder::DoDataExchange(CDataExchange* pDX)
 {
     CWhitePageDlg::DoDataExchange(pDX);
@@ -60,14 +48,15 @@ BOOL CPage_MediaFolder::OnInitDialog()
 {
     CWhitePageDlg::OnInitDialog();
     UpdateData(FALSE);
-    HIMAGELIST hImages = (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList;
     for (CImageButton* pButton : {&m_browse, &m_ftp, &m_split})
         ApplyStandardButtonLook(*pButton);
-    m_browse.SetImageList(kMediaFolderImage, hImages, nullptr, nullptr, nullptr);
-    m_ftp.SetImageList(kMediaFtpImage, hImages, nullptr, nullptr, nullptr);
+    // A button destroys the image list it holds: each gets its own copy of the shared images.
+    CStandardButtons::ShowItemImage(m_browse, kMediaFolderImage);
+    CStandardButtons::ShowItemImage(m_ftp, kMediaFtpImage);
     AddAnchor(IDC_MFOLDER_FOLDER, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
-    AddAnchor(IDC_MFOLDER_BROWSE, CResizableLayout::kTopRight);
-    AddAnchor(IDC_MFOLDER_SPLIT, CResizableLayout::kTopRight);
+    // The FTP button stays in the column of the two buttons round it.
+    for (UINT nID : {IDC_MFOLDER_BROWSE, IDC_MFOLDER_FTP_SETTINGS, IDC_MFOLDER_SPLIT})
+        AddAnchor(nID, CResizableLayout::kTopRight);
     return TRUE;
 }
 
@@ -146,7 +135,7 @@ BOOL CPage_MediaFolder::OnKillActive()
     job.m_bSelfExtracting = m_bSelfExtractor;
     job.SetDestinationChoice(m_nDestination);
     DWORD nBytes = 0;
-    if (!SplitSizeOf(job.m_strMediaSize3, nBytes)) {
+    if (!CDlg293::SplitSizeOf(job.m_strMediaSize3, nBytes)) {
         CPromptLayer::MessageBox(LoadText(IDS_SPLIT_SIZE_RANGE), nullptr, MB_OK | MB_ICONEXCLAMATION, m_hWnd);
         return FALSE;
     }

@@ -16,14 +16,6 @@ public:
     void OnSetActive() override;
     BOOL OnKillActive() override;
 
-    // The split size the job keeps: at least this many bytes, at most 2 GB typed, stored as at
-    // most 2,000,000,000.
-    static const ULONGLONG kSmallestSplit = 1000000;
-    static const ULONGLONG kLargestSplit = 0x80000000;
-    static const ULONGLONG kLargestSplitKept = 2000000000;
-    // The split size a text gives the job; FALSE when the text is no size within the range.
-    static BOOL SplitSizeOf(LPCSTR pszText, DWORD& nBytes);
-
     enum { destinationFolder = 0, destinationFtp = 1 };
 
     CString m_strFolder;    // edit 1078

@@ -118,8 +118,15 @@ void CPage_MediaType::ShowMediaPage()
 {
     UpdateData(TRUE);
     m_nKind = KnownMediaKind(m_nKind);
-    if (m_pages.m_hWnd != nullptr)
-        m_pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)kMediaKindTemplates[m_nKind]);
+    UINT nTemplate = kMediaKindTemplates[m_nKind];
+    CGPageDlg* pShown = GetKindPage(m_nKind);
+    if (m_pages.m_hWnd != nullptr && m_pages.GetCurrentPageDlg() == nTemplate && pShown != nullptr) {
+        // The page is not left, so it is not checked: it only shows the job's values again (a
+        // bad split size must not greet the user who comes back to this page).
+        pShown->OnSetActive();
+    } else if (m_pages.m_hWnd != nullptr) {
+        m_pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)nTemplate);
+    }
     GetCurrentJob().m_nMediaKind = m_nKind;
     RefreshSummaryWindow();
 }

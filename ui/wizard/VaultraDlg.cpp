@@ -211,21 +211,22 @@ void CVaultraDlg::OnClose()
     // Closing during the countdown cancels the job before it starts.
     if (m_pCountdown != nullptr && m_pCountdown->GetSafeHwnd() != nullptr)
         m_pCountdown->EndDialog(IDCANCEL);
-    const RunOptions& options = GetRunOptions();
-    if (!options.bUnattended) {
-        CBackupManger& manager = GetBackupManager();
-        if (manager.GetJobControl().IsRunning() || manager.IsWorkerRunning()) {
-            CString strAsk;
-            strAsk.LoadString(IDS_MAIN_CLOSE_DURING_JOB);
-            if (CPromptLayer::MessageBox(strAsk, nullptr, MB_YESNO | MB_ICONQUESTION, m_hWnd) != IDYES)
-                return;
-            // The worker must be gone before the program ends: stopped, and waited for to its very
-            // end. Its own last notices go to the page as usual.
-            manager.StopJob();
-            if (HANDLE hWorker = manager.GetWorkerThread())
-                ::WaitForSingleObject(hWorker, INFINITE);
-            m_bJobRunning = FALSE;
-        }
+    const BOOL bUnattended = GetRunOptions().bUnattended;
+    CBackupManger& manager = GetBackupManager();
+    if (manager.GetJobControl().IsRunning() || manager.IsWorkerRunning()) {
+        // An unattended job is stopped without a question.
+        CString strAsk;
+        strAsk.LoadString(IDS_MAIN_CLOSE_DURING_JOB);
+        if (!bUnattended && CPromptLayer::MessageBox(strAsk, nullptr, MB_YESNO | MB_ICONQUESTION, m_hWnd) != IDYES)
+            return;
+        // The worker must be gone before the program ends: stopped, and waited for to its very
+        // end. Its own last notices go to the page as usual.
+        manager.StopJob();
+        if (HANDLE hWorker = manager.GetWorkerThread())
+            ::WaitForSingleObject(hWorker, INFINITE);
+        m_bJobRunning = FALSE;
+    }
+    if (!bUnattended) {
         if (GetGlobals().m_settings.m_nQuitb == 0) {
             const int nAnswer = CPromptLayer::Ask("Exit", "Exit Zelvo Backup?", IDOK, [this] {
                 CExitDlg dlg(this);

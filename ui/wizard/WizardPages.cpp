@@ -1,5 +1,6 @@
 #include "ui/wizard/WizardPages.h"
 
+#include "classlib/ImageButton.h"
 #include "controls/CaptionPanel.h"
 #include "engine/SummaryWindow.h"
 #include "foundation/AppPaths.h"
@@ -8,6 +9,7 @@
 #include "mfc/Rect.h"
 #include "mfc/WinApp.h"
 #include "platform/XHelpTip.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -44,11 +46,19 @@ void SetPageTargets(CWnd* pPage, UINT nNext, UINT nBack)
     pPages->SetBtnPrivousPage(nBack);
 }
 
+void SetDataPageTargets(CWnd* pPage)
+{
+    if (IsEasyLayout())
+        SetPageTargets(pPage, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS);
+    else
+        SetPageTargets(pPage, IDD_PAGE_BACKUP_SETTINGS, IDD_PAGE_MEDIA_TYPE);
+}
+
 void PostShowPage(CWnd* pPage, UINT nTemplate)
 {
     CGPropertiesPages* pPages = GetPageContainer(pPage);
     if (pPages != nullptr)
-        pPages->PostMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)nTemplate);
+        pPages->PostMessage(WM_GPAGES_SHOWTEMPLATE, GPAGES_FROM(pPages->GetCurrentPageDlg()), (LPARAM)nTemplate);
 }
 
 CGPageDlg* FindSiblingPage(CWnd* pPage, UINT nTemplate)
@@ -56,6 +66,17 @@ CGPageDlg* FindSiblingPage(CWnd* pPage, UINT nTemplate)
     CGPropertiesPages* pPages = GetPageContainer(pPage);
     HWND hPage = pPages != nullptr ? pPages->GetPageDlgHandle(nTemplate) : nullptr;
     return hPage != nullptr ? dynamic_cast<CGPageDlg*>(CWnd::FromHandlePermanent(hPage)) : nullptr;
+}
+
+BOOL CreateJumpButton(CImageButton& button, CWnd* pPage, UINT nID, const RECT& rect, UINT nImageID)
+{
+    if (!button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, pPage, nID))
+        return FALSE;
+    button.SetImage(nImageID);
+    button.SetBorderStyle(CImageButton::BORDER_NONE);
+    button.SetDrawFocus(FALSE);
+    button.SetMouseCursorHand();
+    return TRUE;
 }
 
 BOOL IsEasyLayout()

@@ -6,6 +6,7 @@
 #include "classlib/GPropertiesPages.h"
 
 class CCaptionPanel;
+class CImageButton;
 
 // How every page container of the main dialog is made: with both bar buttons, under one id.
 const UINT kPagesStyle = GPAGES_BUTTONS1 | GPAGES_BUTTONS2;
@@ -20,8 +21,13 @@ const COLORREF kNestedBackground = 0xC8C8C8;
 CGPropertiesPages* GetPageContainer(CWnd* pPage);
 // Arms the one-shot Next and Back targets of the page's container.
 void SetPageTargets(CWnd* pPage, UINT nNext, UINT nBack);
+// The one-shot targets of the pages that choose the data (data selection, folders, applications):
+// Next to the backup settings and Back to the media page, or in the easy layout Next to the
+// progress page and Back to the easy settings.
+void SetDataPageTargets(CWnd* pPage);
 // Posts WM_USER+4 with the template to the page's container: the switch happens once the
-// current message is done.
+// current message is done, and only while the page current now is still current then (a road
+// that went on in between, as an unattended run does at once, keeps its page).
 void PostShowPage(CWnd* pPage, UINT nTemplate);
 // The page of that template in the container of pPage; NULL when there is none.
 CGPageDlg* FindSiblingPage(CWnd* pPage, UINT nTemplate);
@@ -34,6 +40,10 @@ public:
     virtual ~CProgramSelectionReset() = default;
     virtual void ResetProgramSelection() = 0;
 };
+
+// An owner-drawn button of a page showing the picture nImageID (a button to another page), with
+// the hand cursor. FALSE when it cannot be made.
+BOOL CreateJumpButton(CImageButton& button, CWnd* pPage, UINT nID, const RECT& rect, UINT nImageID);
 
 // Whether the user chose the easy layout (preference Layout 1).
 BOOL IsEasyLayout();

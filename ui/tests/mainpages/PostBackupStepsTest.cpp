@@ -51,6 +51,7 @@ struct StepsCase
     int nMails;
     int nExits;               // exit commands to the main window (the shutdown road)
     int nJobResult;           // the run's exit code to the window
+    BOOL bNoStub = FALSE;     // the resource library carries no restore program to build with
 };
 
 const StepsCase kCases[] = {
@@ -70,6 +71,10 @@ const StepsCase kCases[] = {
     {"mail always, report attached", 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, "", 0, 1, 0, 0},
     {"mail on failure, none",        0, 2, 0, 1, 0, 0, 2, 0, 0, 0, "", 0, 0, 0, 0},
     {"mail on failure, failed",      1, 2, 0, 1, 0, 0, 2, 0, 1, 0, "", 0, 1, 0, 1},
+    // A self-extractor that cannot be built fails an unattended job (which promised one) and
+    // keeps the backup; a person still has the backup, and no mail on failure goes.
+    {"self-extractor fails, unattended", 1, 2, 1, 1, 1, 0, 2, 0, 0, 0, "", 0, 1, 0, 1, TRUE},
+    {"self-extractor fails, person",     0, 2, 0, 1, 1, 0, 2, 0, 0, 0, "", 0, 0, 0, 0, TRUE},
 };
 
 class PostBackupStepsTest : public ProgressRunTest
@@ -197,7 +202,16 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
             if (c.nUpload == 3)
                 pScript->ExpectMessageBox(IDOK, "could not be reached");
         }
-        ASSERT_TRUE(RunPage());
+        {
+            // Plain Pentra.dll carries no stub: the build fails (status 22), and a person is told.
+            std::unique_ptr<CTestResourceModule> pPlain;
+            if (c.bNoStub) {
+                pPlain = std::make_unique<CTestResourceModule>("Pentra.dll");
+                if (pScript)
+                    pScript->ExpectMessageBox(IDOK);
+            }
+            ASSERT_TRUE(RunPage());
+        }
         pScript.reset();
         pUnattended.reset();
 
@@ -211,9 +225,14 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
         std::string report = BackupReport();
         EXPECT_FALSE(report.empty());
         const std::string backup = (LPCSTR)Job().GetBackupFilePath();
-        if (c.bSelfExtractor) {
+        if (c.bSelfExtractor && !c.bNoStub) {
             EXPECT_TRUE(Exists((LPCSTR)Job().GetSelfExtractorPath()));
             EXPECT_FALSE(Exists(backup));
+        }
+        if (c.bNoStub) {
+            EXPECT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult());
+            EXPECT_TRUE(Exists(backup));
+            EXPECT_FALSE(Exists((LPCSTR)Job().GetSelfExtractorPath()));
         }
         if (c.nUpload == 1 || c.nUpload == 2) {
             EXPECT_FALSE(ReadWholeFile(m_ftpRoot.PathOf("backups\\PgRun.zbm")).empty());

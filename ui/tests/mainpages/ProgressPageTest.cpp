@@ -8,6 +8,7 @@
 #include "engine/JobControl.h"
 #include "engine/ReportFiles.h"
 #include "engine/RunOptions.h"
+#include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/UnattendedPrompts.h"
@@ -19,6 +20,8 @@
 #include "resources/ResourceIds.h"
 
 #include <string>
+
+#include <shlobj.h>
 
 namespace {
 
@@ -36,6 +39,10 @@ TEST_F(ProgressPageTest, ARunEndsWithItsValidationPassedAndTheTimeNotWrappedPast
 {
     PrepareJob();
     Job().SetValidateAfterBackup(TRUE);
+    // The box of the project settings page: the shortcut is made when the backup starts.
+    Job().m_bDesktopShortcut = TRUE;
+    const std::string shortcut = std::string((LPCSTR)GetSpecialFolder(CSIDL_DESKTOPDIRECTORY)) + "\\PgRun.lnk";
+    ::DeleteFileA(shortcut.c_str());
     GetGlobals().m_settings.m_nVerifyT = 0;
     g_now = 1700000000;
     CProjectData::SetClock(TestClock);
@@ -49,6 +56,7 @@ TEST_F(ProgressPageTest, ARunEndsWithItsValidationPassedAndTheTimeNotWrappedPast
     EXPECT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult());
     EXPECT_EQ(CPage_BackupProgress::resultPassed, Page()->GetValidationResult());
     EXPECT_EQ(LoadText(IDS_TEST_PASSED), Text(IDC_BPROG_STATUS));
+    EXPECT_TRUE(::DeleteFileA(shortcut.c_str())) << shortcut;
     EXPECT_EQ(CString("100:00:05"), Text(IDC_BPROG_ELAPSED));
     EXPECT_EQ(CString("PgRun"), Text(IDC_BPROG_JOB));
     EXPECT_FALSE(Text(IDC_BPROG_BYTES).IsEmpty());
@@ -102,6 +110,15 @@ TEST_F(ProgressPageTest, StopAfterTheFirstFileKeepsTheEarlierBackupAndPurgesNoth
     EXPECT_TRUE(strEarlier == ReadWholeFile(strEarlierPath)) << strEarlierPath;
     EXPECT_EQ(0, ExitCommands());
     SaveScreenshot(m_pHost->m_hWnd, "backup-progress-stopped");
+}
+
+TEST_F(ProgressPageTest, SelfExtractorPositionsPastTwoGigabytesStayPositive)
+{
+    CreateHost(IDD_PAGE_HOME);
+    CProgressCtrlXEX& bar = Page()->GetBar();
+    bar.SetRange(0ULL, 0x100000000ULL);
+    ::SendMessageA(PageHwnd(), WM_JOB_STATUS, 19, (LPARAM)(DWORD)0xF0000000u);
+    EXPECT_EQ(0xF0000000ULL, bar.GetPos_Total());
 }
 
 TEST_F(ProgressPageTest, SizeCheckCancelledGoesBackToTheDataSelection)

@@ -8,6 +8,7 @@
 #include "engine/RunOptions.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestWait.h"
@@ -183,6 +184,29 @@ TEST_F(ProjectSettingsPageTest, TipShowsOnTheFirstVisitOnly)
     m_pHost->ShowPage(IDD_PAGE_PROJECT_SETTINGS);
     PumpPending();
     EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectSettingsPageTest, OutputOptionsRebuildTheBackupName)
+{
+    Open();
+    Job().m_nDateFormat = 2;   // "%Y-%m-%d"
+    CString strBefore = Text(IDC_PSET_BACKUP_NAME);
+    CModalDriver driver([](HWND hDlg) {
+        if (!IsChecked(hDlg, IDC_OUTPUT_DATE_STAMP))
+            ClickButton(hDlg, IDC_OUTPUT_DATE_STAMP);
+        ClickButton(hDlg, IDOK);
+    });
+    ClickButton(m_hPage, IDC_PSET_OUTPUT_OPTIONS);
+    ASSERT_TRUE(driver.Finish());
+    PumpPending();
+    CString strStamp = CProjectData::FormatDate(Job().m_nDateFormat, 0);
+    EXPECT_NE(-1, Text(IDC_PSET_BACKUP_NAME).Find(strStamp)) << (LPCSTR)Text(IDC_PSET_BACKUP_NAME);
+    EXPECT_EQ(Job().GetBackupFileName(), Text(IDC_PSET_BACKUP_NAME));
+    EXPECT_NE(strBefore, Text(IDC_PSET_BACKUP_NAME));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // page's roads and saved jobs, and closing it.
 #include "ui/tests/mainwindow/MainWindowFixture.h"
 
+#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobControl.h"
 #include "engine/JobFolders.h"
 #include "engine/RunOptions.h"
 #include "foundation/AppPaths.h"
@@ -16,10 +18,13 @@
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_Home.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -383,10 +388,16 @@ TEST_F(MainWindowTest, ASavedJobRunsItsRoadAndAMissingOneIsNeitherRunNorMade)
     EXPECT_FALSE(GetRunOptions().bUnattended);
 
     GoHome();
-    EXPECT_TRUE(m_dlg.RunJob(kJob));
+    {
+        // The progress page runs the job: its size check finds nothing chosen and says so (the
+        // answer given here), and the run ends without a backup.
+        UnattendedPrompts prompts;
+        EXPECT_TRUE(m_dlg.RunJob(kJob));
+        EXPECT_TRUE(PumpUntil([this] { return !m_dlg.IsJobRunning(); }, 30000));
+    }
     EXPECT_EQ(std::string(kJob), std::string(job.m_strName));
-    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, Current());
     EXPECT_FALSE(GetRunOptions().bUnattended) << "the road's mark stays after the road";
+    EXPECT_FALSE(m_dlg.IsJobRunning());
     RemoveProjectFolder(kJob);
 }
 
@@ -405,4 +416,63 @@ TEST_F(MainWindowTest, ClosingAsksOnceUnlessToldNotTo)
         EXPECT_TRUE(script.Asked().empty());
         EXPECT_FALSE(m_dlg.IsWindowVisible());
     }
+}
+
+TEST_F(MainWindowTest, ClosingDuringAJobAsksAndStopsTheJobBeforeTheWindowEnds)
+{
+    CString strAsk;
+    strAsk.LoadString(IDS_MAIN_CLOSE_DURING_JOB);
+    CJobControl& control = GetBackupManager().GetJobControl();
+    control.ClearStop();
+    control.SetRunning();
+    // Stands for the job's worker: it ends once asked to stop.
+    std::atomic<bool> bFinished(false);
+    std::thread worker([&] {
+        while (!control.IsStopRequested())
+            ::Sleep(10);
+        ::Sleep(100);
+        bFinished = true;
+        control.JobFinished(1);
+    });
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDNO, strAsk);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(m_dlg.IsWindowVisible());
+        EXPECT_FALSE(control.IsStopRequested()) << "No keeps the job running";
+    }
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDYES, strAsk);
+        // The exit question comes once the job has stopped.
+        script.ExpectDialog("Exit", IDCANCEL);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(bFinished);
+        EXPECT_FALSE(control.IsRunning());
+        EXPECT_TRUE(m_dlg.IsWindowVisible()) << "Cancel in the exit question keeps the program";
+    }
+    worker.join();
+    control.ClearStop();
+
+    // A job that runs unattended is stopped without a question, and the window ends.
+    GetRunOptions().bUnattended = TRUE;
+    control.SetRunning();
+    bFinished = false;
+    std::thread unattended([&] {
+        while (!control.IsStopRequested())
+            ::Sleep(10);
+        bFinished = true;
+        control.JobFinished(1);
+    });
+    {
+        PromptScript script;
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(script.Asked().empty());
+        EXPECT_TRUE(bFinished);
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+    }
+    unattended.join();
+    control.ClearStop();
 }

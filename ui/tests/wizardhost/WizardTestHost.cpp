@@ -1,6 +1,7 @@
 #include "ui/tests/wizardhost/WizardTestHost.h"
 
 #include "mfc/Rect.h"
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/TestWait.h"
 #include "resources/ResourceIds.h"
@@ -102,4 +103,17 @@ void CWizardTestHost::JobRunEnded(int nExitCode, LPCSTR pszFailure)
     ++m_nRunsEnded;
     m_nLastExitCode = nExitCode;
     m_strLastFailure = pszFailure != nullptr ? pszFailure : "";
+}
+
+CString HelpTipAddress(const std::function<void()>& open)
+{
+    CString strAddress;
+    CModalDriver driver([&](HWND hTip) {
+        char szAddress[MAX_PATH * 2] = "";
+        ::SendMessageA(hTip, WM_GETTEXT, sizeof(szAddress), (LPARAM)szAddress);
+        strAddress = szAddress;
+        ::PostMessageA(hTip, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    open();
+    return driver.Finish() ? strAddress : CString();
 }

@@ -12,6 +12,7 @@
 #include "mfc/WinApp.h"
 #include "ui/wizard/JobRunHost.h"
 
+#include <functional>
 #include <memory>
 
 class CWizardTestHost : public CWnd, public CSummaryWindow, public CJobRunHost
@@ -75,3 +76,7 @@ private:
     CString m_strLastFailure;
     BOOL m_bClickLeft;
 };
+
+// The address of the help pane the action opens (a click on a help button), the tip dismissed
+// with Escape at once; empty when no tip appeared.
+CString HelpTipAddress(const std::function<void()>& open);

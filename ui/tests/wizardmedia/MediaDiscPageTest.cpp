@@ -181,6 +181,45 @@ TEST_F(MediaDiscPageTest, AnUnattendedRunShowsNoNotice)
     EXPECT_EQ(1, GetGlobals().m_settings.m_nEraseCD);
 }
 
+// The page itself, with more CD drives on the machine than the writer drives: a drive chosen in the
+// list that only the machine knows gets the files copied at once (the list is a drop-down list:
+// it reports a choice as a change of selection, never as an edit).
+TEST_F(MediaDiscPageTest, AChosenDriveTheWriterCannotDriveTicksTheFileCopy)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Disc page", WS_POPUP, 0, 0, 600, 300, nullptr, nullptr));
+    CPage_MediaDisc* pPage = new CPage_MediaDisc;
+    pPage->m_cdDrives.RemoveAll();
+    pPage->m_cdDrives.Add("S:\\");
+    pPage->m_cdDrives.Add("W:\\");
+    ASSERT_TRUE(pPage->Create(IDD_PAGE_MEDIA_DISC, &parent));
+    HWND hPage = pPage->m_hWnd;
+    EXPECT_EQ((std::vector<std::string>{"T: ZELVO DVD-RW Folder", kNotDriven, "W: CD/DVD drive (the backup files are copied to it)"}),
+              ComboLines(hPage, IDC_MDISC_DRIVES));
+    EXPECT_FALSE(IsChecked(hPage, IDC_MDISC_FILE_COPY));
+    const struct
+    {
+        int nLine;
+        int nWriterIndex;
+        const char* root;
+    } choices[] = {{2, -1, "W:\\"}, {0, 0, "T:\\"}, {1, -1, "S:\\"}};
+    for (const auto& c : choices) {
+        ChooseLine(hPage, IDC_MDISC_DRIVES, c.nLine);
+        EXPECT_EQ(c.nWriterIndex, Job().m_nDiscDrive) << c.nLine;
+        EXPECT_EQ(CString(c.root), Job().m_strFolder2) << c.nLine;
+        EXPECT_EQ(c.nLine, Job().GetDiscListIndex());
+        // Once forced on, the copy stays on (the person unticks it for a writer's drive).
+        if (c.nWriterIndex == -1) {
+            EXPECT_TRUE(IsChecked(hPage, IDC_MDISC_FILE_COPY)) << c.nLine;
+            EXPECT_TRUE(Job().GetDiscFileCopy()) << c.nLine;
+            EXPECT_FALSE(IsEnabled(hPage, IDC_MDISC_ERASE)) << c.nLine;
+        }
+    }
+    pPage->DestroyWindow();
+    delete pPage;
+    parent.DestroyWindow();
+}
+
 // Without any drive, the page itself: the notice once per creation while NoCDCheck is on.
 TEST_F(MediaDiscPageTest, NoDriveAtAllGivesTheNoticeOnce)
 {

@@ -3,6 +3,7 @@
 // messages and the field that gets the focus, and Cancel that changes nothing.
 #include "ui/tests/wizardmedia/MediaPagesFixture.h"
 
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -109,8 +110,12 @@ TEST_F(MediaFolderPageTest, FtpCancelledWithoutAServerFallsBackToTheFolder)
     EXPECT_FALSE(Job().GetFtpAskBeforeReplacing());
     SaveScreenshot(m_pHost->m_hWnd, "media_folder_ftp");
 
-    // A second click on the chosen radio asks nothing again.
-    EXPECT_FALSE(ClickAndDrive(IDC_MFOLDER_TO_FTP, [](HWND hDlg) { ClickButton(hDlg, IDCANCEL); }));
+    // A second click on the chosen radio asks nothing again (a dialog would be cancelled and fail).
+    {
+        CInputDriver noDialog({});
+        ClickButton(m_hPage, IDC_MFOLDER_TO_FTP);
+        EXPECT_TRUE(noDialog.Finish());
+    }
     EXPECT_EQ(1, Job().GetDestinationChoice());
 }
 
@@ -120,7 +125,9 @@ TEST_F(MediaFolderPageTest, TheFtpSettingsNeedAServerAndCancelChangesNothing)
     Job().m_nFtpPort = 21;
     PromptScript script;
     script.ExpectMessageBox(IDOK, "FTP server").ExpectMessageBox(IDOK, "between 1 and 65535");
-    ClickButton(m_hPage, IDC_MFOLDER_TO_FTP);
+    // The switch to FTP asks for the settings; cancelled, the stored server keeps the choice.
+    EXPECT_TRUE(ClickAndDrive(IDC_MFOLDER_TO_FTP, [](HWND hDlg) { ClickButton(hDlg, IDCANCEL); }));
+    EXPECT_TRUE(IsChecked(m_hPage, IDC_MFOLDER_TO_FTP));
     EXPECT_TRUE(ClickAndDrive(IDC_MFOLDER_FTP_SETTINGS, [](HWND hDlg) {
         EXPECT_EQ(CString("old.example.com"), GetControlText(hDlg, IDC_FTPSET_SERVER));
         SetControlText(hDlg, IDC_FTPSET_SERVER, "");
@@ -136,6 +143,19 @@ TEST_F(MediaFolderPageTest, TheFtpSettingsNeedAServerAndCancelChangesNothing)
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_EQ(CString("old.example.com"), Job().m_strFtpHost);
     EXPECT_EQ(21, Job().m_nFtpPort);
+}
+
+TEST_F(MediaFolderPageTest, TheSplitSizeButtonSetsTheSizeTheLeavingCheckTakes)
+{
+    EXPECT_TRUE(ClickAndDrive(IDC_MFOLDER_SPLIT, [](HWND hDlg) {
+        EXPECT_EQ(CString("650 MB"), GetControlText(hDlg, IDC_SPLIT_SIZE));
+        SetControlText(hDlg, IDC_SPLIT_SIZE, "700 MB");
+        ClickButton(hDlg, IDOK);
+    }));
+    EXPECT_EQ(CString("700 MB"), Job().m_strMediaSize3);
+    ASSERT_TRUE(m_pHost->ClickNext());
+    EXPECT_EQ((UINT)IDD_PAGE_PROGRAMS, m_pHost->Current());
+    EXPECT_EQ(700 * 1024 * 1024, Job().m_nVolumeSize0);
 }
 
 TEST_F(MediaFolderPageTest, TheProxySettingsNeedTheFieldsTheirTicksAsk)

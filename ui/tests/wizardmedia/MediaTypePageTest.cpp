@@ -9,6 +9,7 @@
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
@@ -85,8 +86,9 @@ TEST_F(MediaPagesTest, TheFolderPageKeepsTheWizardWhileTheSplitSizeIsOutOfRange)
         m_pHost->ShowPage(IDD_PAGE_HOME);
         Job().m_strMediaSize3 = c.text;
         Job().m_nVolumeSize0 = 0;
-        m_pHost->ShowPage(IDD_PAGE_MEDIA_TYPE);
+        // Coming to the page checks nothing: only leaving it does, on Next and on Back.
         PromptScript script;
+        m_pHost->ShowPage(IDD_PAGE_MEDIA_TYPE);
         if (!c.bAccepted)
             script.ExpectMessageBox(IDOK, kSplitMessage).ExpectMessageBox(IDOK, kSplitMessage);
         ASSERT_TRUE(m_pHost->ClickNext());
@@ -165,6 +167,32 @@ TEST_F(MediaPagesTest, TheRemovablePageOffersWinesRemovableDrive)
     EXPECT_EQ(0, Job().GetBackupFilePath().Find("R:\\")) << (LPCSTR)Job().GetBackupFilePath();
 }
 
+TEST_F(MediaPagesTest, TheHelpButtonsOpenTheirTopics)
+{
+    CreateHost();
+    ChooseKind(IDC_MTYPE_DISC);
+    const struct
+    {
+        HWND hPage;
+        int nButton;
+        const char* topic;
+        HWND hOwner;
+    } cases[] = {{MediaType()->m_hWnd, IDC_MTYPE_HELP_TOPIC, "backupmediatype.html", ::GetDesktopWindow()},
+                 {KindPage(IDD_PAGE_MEDIA_DISC), IDC_MDISC_HELP, "howtodvdcd.html", nullptr}};
+    for (const auto& c : cases) {
+        SystemActionsRecorder actions;
+        ClickButton(c.hPage, c.nButton);
+        std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
+        ASSERT_EQ(1u, calls.size()) << c.topic;
+        EXPECT_EQ(CString("HtmlHelp"), calls[0].strAction);
+        EXPECT_EQ(CString((TestProgramFolder() + "\\help.chm::/").c_str()) + c.topic, calls[0].strTarget);
+        EXPECT_EQ((UINT)HH_DISPLAY_TOPIC, calls[0].nFlags);
+        if (c.hOwner != nullptr) {
+            EXPECT_EQ(c.hOwner, calls[0].hwnd) << c.topic;
+        }
+    }
+}
+
 TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
 {
     const struct
@@ -174,6 +202,7 @@ TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
     } cases[] = {{IDC_MTYPE_DISC, "MTYPE_CDRW"}, {IDC_MTYPE_REMOVABLE, "MTYPE_REMOVABLE"}, {IDC_MTYPE_FOLDER, "MTYPE_FILE"}};
     CreateHost();
     const CString strLibrary = CString("res://") + (TestProgramFolder() + "\\Helvar.dll/").c_str();
+    int nClick = 0;
     for (const auto& c : cases) {
         // Checked without a click: the stored kind stays what it was.
         for (UINT nRadio : {IDC_MTYPE_FOLDER, IDC_MTYPE_REMOVABLE, IDC_MTYPE_DISC})
@@ -191,11 +220,23 @@ TEST_F(MediaPagesTest, TheHelpTipShowsThePaneOfTheKindChosenAtTheClick)
         HWND hButton = TestControl(MediaType()->m_hWnd, IDC_MTYPE_HELP_TIP);
         RECT rect;
         ::GetClientRect(hButton, &rect);
-        ASSERT_TRUE(ClickAt(hButton, POINT{rect.right / 2, rect.bottom / 2}));
+        // Two clicks on one spot in a row would make a double click: they move along the button.
+        ASSERT_TRUE(ClickAt(hButton, POINT{rect.right / 2 - 2 + 2 * (nClick++ % 3), rect.bottom / 2}));
         EXPECT_TRUE(driver.Finish());
         EXPECT_EQ(strLibrary + c.pane, strShown);
     }
     EXPECT_EQ(0, Job().m_nMediaKind);
+}
+
+TEST_F(MediaPagesTest, ThePagesGoWithoutTheSharedItemImagesTheirButtonsShow)
+{
+    CreateHost();
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    m_pHost->DestroyWindow();
+    // The trees and lists of the windows made later still draw from it.
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
 }
 
 }  // namespace

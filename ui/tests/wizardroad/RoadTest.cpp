@@ -1,0 +1,397 @@
+// The backup road through the wizard's pages in the host, as a person takes it, then what the
+// progress page does (the report's head, the gathering, the header files, the backup) and the
+// job saved: the normal road (data selection, My Files, a program, the settings) and the easy road
+// (a protected backup, twice in a row without a question). A second process reads the saved job
+// back. A run into a destination whose parent is a file, and one onto a full disk, fail and leave
+// the saved job and the earlier backup as they were. The backups stay in written-road\ for
+// Debian's unzip and 7-Zip (check-road.py), with what each entry must hold.
+#include "ui/tests/wizard/WizardTestSupport.h"
+
+#include "controls/CheckListCtrl.h"
+#include "controls/ShellFolderTree.h"
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/PathChecks.h"
+#include "engine/SelectionCategories.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
+#include "foundation/Globals.h"
+#include "items/ProgramsItem.h"
+#include "items/tests/ItemsTestSupport.h"
+#include "items/tests/ProgramTestSupport.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
+#include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
+#include "ui/wizard/Page_BackupApps.h"
+#include "ui/wizard/Page_BackupFolders.h"
+#include "ui/wizard/Page_EasySettings.h"
+#include "ui/wizard/Page_Programs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace EngineTest;
+using namespace WizardTest;
+
+namespace {
+
+const char kSource[] = "C:\\zelvo-road-source";
+const char kProgramFolder[] = "C:\\zelvo-road-program";
+const char kPassword[] = "Open Sesame";
+
+std::string WrittenFolder()
+{
+    return TestProgramFolder() + "\\written-road";
+}
+
+BOOL RunCommand(const std::string& command)
+{
+    CSystemActions system;
+    DWORD dwExit = 1;
+    return system.RunAndWait(command.c_str(), &dwExit) && dwExit == 0;
+}
+
+// The job's stored fields that a second process must read back alike (not the date and time,
+// which loading stamps anew).
+std::string DescribeJob(const CProjectData& job)
+{
+    std::ostringstream out;
+    out << "name=" << (LPCSTR)job.m_strName << "\ndescription=" << (LPCSTR)job.m_strDescription
+        << "\nbackup=" << (LPCSTR)job.m_strBackupFileName << "\npath=" << (LPCSTR)job.m_strBackupPath
+        << "\nfolder=" << (LPCSTR)job.m_strFolder << "\nmedia=" << job.m_nMediaKind << "\nstorage=" << job.m_nStorage
+        << "\nprotection=" << job.m_nProtection << "\npassword=" << (LPCSTR)job.GetPassword()
+        << "\ncompression=" << job.GetCompressionLevel() << "\ntype=" << job.m_nBackupType
+        << "\nvalidate=" << job.GetValidateAfterBackup() << "\nmail=" << job.GetMailAfterJob() << "/"
+        << job.GetMailChoice() << "\ndestination=" << job.GetDestinationChoice()
+        << "\nselfextracting=" << job.m_bSelfExtracting << "\n";
+    return out.str();
+}
+
+class RoadTest : public WizardFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Once for the program (the derived suite comes here too): the script-made tree and the
+        // backups stay for the host's check.
+        static bool s_bMade = false;
+        if (s_bMade)
+            return;
+        s_bMade = true;
+        DeleteTree(kSource, TRUE, TRUE);
+        ASSERT_TRUE(RunCommand("xcopy /e /i /q /y \"" + TestFixturePath("road\\source") + "\" \"" + kSource + "\""));
+        DeleteTree(WrittenFolder().c_str(), TRUE, TRUE);
+        ::CreateDirectoryA(WrittenFolder().c_str(), nullptr);
+    }
+
+    void SetUp() override
+    {
+        WizardFixture::SetUp();
+        CSettings& settings = GetGlobals().m_settings;
+        settings.m_strModulePath = m_program.Path().c_str();
+        ::CreateDirectoryA(m_program.PathOf("Scrivo").c_str(), nullptr);
+        for (const char* pszName : {"Main.zpc", "tiny.zpc"})
+            ASSERT_TRUE(::CopyFileA(TestFixturePath(std::string("programs\\Scrivo\\") + pszName).c_str(),
+                                    m_program.PathOf(std::string("Scrivo\\") + pszName).c_str(), FALSE));
+        for (const char* pszLibrary : {"Pagrel.dll", "Helvar.dll"})
+            ASSERT_TRUE(::CopyFileA((TestProgramFolder() + "\\" + pszLibrary).c_str(), m_program.PathOf(pszLibrary).c_str(),
+                                    FALSE));
+        DeleteTree(kProgramFolder, TRUE, TRUE);
+        ::CreateDirectoryA(kProgramFolder, nullptr);
+        ProgramTest::InstallTinyProgram(kProgramFolder);
+        m_manager.SetItem(CBackupManger::slotPrograms, &m_programs);
+        m_manager.SetProgramsCollector(&m_programs);
+        m_programs.SetMode(0);
+        StartReport(m_manager);
+    }
+
+    void TearDown() override
+    {
+        m_manager.SetProgramsCollector(nullptr);
+        m_programs.ClearData();
+        ProgramTest::RemoveTinyProgram();
+        GetCurrentJob().CleanupBackupTempDir();
+        WizardFixture::TearDown();
+    }
+
+    // The job of the normal road: its name, where its backup goes, a folder and one archive file.
+    void NameJob(const std::string& destination)
+    {
+        CCurrentJob& job = GetCurrentJob();
+        job.m_strName = kJobName;
+        job.m_strDescription = "The road's own job";
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_strBackupFileName = "Road";
+        job.SetBackupFolder(destination.c_str());
+        job.BuildBackupFileName();
+    }
+
+    // A picture of the host when the road has a name for its pictures.
+    void Shot(const char* pszRoad, const char* pszPage)
+    {
+        if (pszRoad != nullptr)
+            SaveScreenshot(m_host.m_hWnd, (std::string(pszRoad) + "_" + pszPage).c_str());
+    }
+
+    // On the data selection page: My Files (Documents whole, Photos\2024 alone) ticked in the
+    // folders page's tree, then the program in the applications page's list (the folders page's
+    // button leads there), and on with Next to the page after them.
+    void ChooseData(bool bProgram, const char* pszExtraFolder = nullptr, const char* pszRoad = nullptr)
+    {
+        ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+        CPage_Programs* pPage = m_host.Page<CPage_Programs>(IDD_PAGE_PROGRAMS);
+        ASSERT_NE(nullptr, pPage);
+        Shot(pszRoad, "132_data");
+        // The entry is selected anew (a click on the selected one changes nothing).
+        ASSERT_TRUE(ClickTreeItem(pPage->GetTree().m_hWnd, FindEntry(pPage->GetTree(), categoryRoot)));
+        ASSERT_TRUE(ClickTreeItem(pPage->GetTree().m_hWnd, FindEntry(pPage->GetTree(), categoryMyFiles)));
+        ASSERT_EQ((UINT)IDD_PAGE_BACKUP_FOLDERS, m_host.Current());
+        CPage_BackupFolders* pFolders = m_host.Page<CPage_BackupFolders>(IDD_PAGE_BACKUP_FOLDERS);
+        ASSERT_NE(nullptr, pFolders);
+        CShellFolderTree& tree = *pFolders->GetTree();
+        std::vector<std::string> folders = {std::string(kSource) + "\\Documents", std::string(kSource) + "\\Photos\\2024"};
+        if (pszExtraFolder != nullptr)
+            folders.push_back(pszExtraFolder);
+        for (const std::string& folder : folders) {
+            ASSERT_TRUE(tree.SelectPath(folder.c_str())) << folder;
+            PumpPending();
+            HTREEITEM hItem = tree.GetSelectedItem();
+            // A job's second road finds the folders ticked from its stored selection.
+            auto ticked = [&] {
+                int nState = tree.GetItemCheckState(hItem);
+                return nState == CShellFolderTree::STATE_CHECKED || nState == CShellFolderTree::STATE_CHECKED_SUB_CHECKED;
+            };
+            if (!ticked()) {
+                ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, hItem)));
+            }
+            EXPECT_TRUE(ticked()) << folder;
+        }
+        Shot(pszRoad, "142_folders");
+        if (bProgram) {
+            ASSERT_TRUE(ClickControl(pFolders->m_hWnd, IDC_PAGE_TO_APPS));
+            PumpPending();
+            ASSERT_EQ((UINT)IDD_PAGE_BACKUP_APPS, m_host.Current());
+            CPage_BackupApps* pApps = m_host.Page<CPage_BackupApps>(IDD_PAGE_BACKUP_APPS);
+            ASSERT_NE(nullptr, pApps);
+            CCheckListCtrl& list = *pApps->GetList();
+            int nRow = FindListRow(list.m_hWnd, "Tiny Program");
+            ASSERT_GE(nRow, 0);
+            if (list.GetCheckState(nRow) != 2) {
+                ASSERT_TRUE(ClickAt(list.m_hWnd, ListBoxPoint(list.m_hWnd, nRow)));
+            }
+            ASSERT_EQ(2, list.GetCheckState(nRow));
+            Shot(pszRoad, "248_apps");
+        }
+        ASSERT_TRUE(m_host.ClickNext());
+    }
+
+    // The normal road into the folder: media, data, My Files and the program, settings; then the
+    // progress page's steps.
+    JobRun RunNormalRoad(const std::string& destination, bool bProgram, const char* pszExtraFolder = nullptr,
+                         const char* pszRoad = nullptr)
+    {
+        NameJob(destination);
+        m_host.ShowPage(IDD_PAGE_MEDIA_TYPE);
+        Shot(pszRoad, "156_media");
+        EXPECT_TRUE(m_host.ClickNext());
+        ChooseData(bProgram, pszExtraFolder, pszRoad);
+        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
+        Shot(pszRoad, "135_settings");
+        EXPECT_TRUE(m_host.ClickNext());
+        return RunProgressSteps();
+    }
+
+    // What the progress page does once its pre-backup dialog has gone on: the report's head, the
+    // gathering, the header files and the backup; then the job is saved.
+    JobRun RunProgressSteps()
+    {
+        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current());
+        m_manager.WriteBackupReport();
+        EXPECT_EQ(0, m_manager.PrepareJob());
+        EXPECT_EQ(1, m_manager.WriteProjectHeaderFiles());
+        JobRun run = RunBackup(m_manager);
+        if (run.nFinalStatus == 10) {
+            EXPECT_TRUE(SaveCurrentJob());
+        }
+        return run;
+    }
+
+    // For the host's check: the form of the backup and, per entry, the file it must equal.
+    void WriteForm(const std::string& name, const char* pszPassword, bool bProgram)
+    {
+        std::string form = std::string("zip\n") + (pszPassword != nullptr ? pszPassword : "") + "\n";
+        for (const char* pszFile : {"Documents\\letter.txt", "Documents\\empty.txt", "Documents\\Caf\xe9 menu 2024.txt",
+                                    "Documents\\Taxes\\2023 return.txt", "Documents\\Taxes\\receipts.csv",
+                                    "Photos\\2024\\garden.jpg"})
+            form += "file " + std::string(kSource) + "\\" + pszFile + "\n";
+        for (const char* pszAbsent : {"Photos\\2023\\beach.jpg", "Music\\song.mp3"})
+            form += "absent " + std::string(kSource) + "\\" + pszAbsent + "\n";
+        if (bProgram)
+            form += std::string("program ") + kProgramFolder + "\\TinyServer.dll\n";
+        ASSERT_TRUE(WriteWholeFile(WrittenFolder() + "\\" + name + ".form", form));
+    }
+
+    TempFolder m_program;
+    CProgramsItem m_programs;
+};
+
+}  // namespace
+
+// Runs only as the second process of the road test: reads the saved job named by the environment.
+TEST(RoadSecondProcess, DISABLED_ReadsTheSavedJob)
+{
+    char szName[MAX_PATH] = "", szOut[MAX_PATH] = "";
+    ASSERT_NE(0u, ::GetEnvironmentVariableA("ZELVO_ROAD_JOB", szName, MAX_PATH));
+    ASSERT_NE(0u, ::GetEnvironmentVariableA("ZELVO_ROAD_OUT", szOut, MAX_PATH));
+    CProjectData project;
+    ASSERT_TRUE(project.Load(GetAppDataProductFolder(szName)));
+    ASSERT_TRUE(WriteWholeFile(szOut, DescribeJob(project)));
+}
+
+TEST_F(RoadTest, TheNormalRoadBacksUpTheChosenFilesAndProgramAndSavesTheJob)
+{
+    std::string destination = WrittenFolder() + "\\normal";
+    UnattendedPrompts prompts;
+    JobRun run = RunNormalRoad(destination, true, nullptr, "road_normal");
+    ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_EQ(0, run.nFinalValue);
+    EXPECT_EQ(0u, prompts.Count());
+    std::string backup = destination + "\\Road.zbm";
+    ASSERT_TRUE(IsExistingFile(backup.c_str()));
+    ASSERT_TRUE(::CopyFileA(backup.c_str(), (WrittenFolder() + "\\normal.zbm").c_str(), FALSE));
+    WriteForm("normal", nullptr, true);
+
+    // The entries with our own reader too: each chosen file, and nothing left unticked.
+    std::map<std::string, std::string> entries = ReadZip(backup);
+    std::string letter = ReadWholeFile(std::string(kSource) + "\\Documents\\letter.txt");
+    int nLetters = 0, nBeaches = 0;
+    for (const auto& entry : entries) {
+        nLetters += entry.second == letter ? 1 : 0;
+        nBeaches += entry.first.find("beach.jpg") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(1, nLetters);
+    EXPECT_EQ(0, nBeaches);
+
+    // A second process reads the saved job with the same fields.
+    std::string out = m_program.PathOf("job.txt");
+    ::SetEnvironmentVariableA("ZELVO_ROAD_JOB", kJobName);
+    ::SetEnvironmentVariableA("ZELVO_ROAD_OUT", out.c_str());
+    {
+        ProgramRun child(TestProgramPath(), "--gtest_filter=RoadSecondProcess.DISABLED_ReadsTheSavedJob --gtest_also_run_disabled_tests",
+                         TestProgramFolder());
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.WaitForExit());
+    }
+    EXPECT_EQ(DescribeJob(GetCurrentJob()), ReadWholeFile(out));
+}
+
+TEST_F(RoadTest, TheEasyRoadProtectsTheBackupAndTwoBackupsInARowAskNothing)
+{
+    GetGlobals().m_settings.m_nLayout = 1;
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        std::string name = "easy" + std::to_string(nRun);
+        std::string destination = WrittenFolder() + "\\" + name;
+        ::CreateDirectoryA(destination.c_str(), nullptr);
+        PromptScript script;
+        script.ExpectFolder(destination.c_str());
+        // The home page's reset, then the easy road's first page.
+        GetCurrentJob().ResetSelection();
+        m_host.ShowPage(IDD_PAGE_EASY_SETTINGS);
+        HWND hPage = m_host.PageWnd(IDD_PAGE_EASY_SETTINGS);
+        TypeInto(hPage, IDC_EASY_NAME, "Easy Road");
+        ASSERT_TRUE(ClickControl(hPage, IDC_EASY_BROWSE));
+        if (IsDlgButtonChecked(hPage, IDC_EASY_PROTECT) != BST_CHECKED) {
+            ASSERT_TRUE(ClickControl(hPage, IDC_EASY_PROTECT));
+        }
+        TypeInto(hPage, IDC_EASY_PASSWORD, kPassword);
+        TypeInto(hPage, IDC_EASY_CONFIRMATION, kPassword);
+        if (nRun == 0)
+            SaveScreenshot(m_host.m_hWnd, "road_easy_277_easy");
+        ASSERT_TRUE(m_host.ClickNext());
+        ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+        ChooseData(false, nullptr, nRun == 0 ? "road_easy" : nullptr);
+        JobRun run = RunProgressSteps();
+        ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_EQ(CString(LoadText(IDS_JOBLIST_HIDDEN_ENTRY)), GetCurrentJob().m_strName);
+        std::string backup = destination + "\\Easy Road.zbm";
+        ASSERT_TRUE(IsExistingFile(backup.c_str())) << nRun;
+        ASSERT_TRUE(::CopyFileA(backup.c_str(), (WrittenFolder() + "\\" + name + ".zbm").c_str(), FALSE));
+        WriteForm(name, kPassword, false);
+        // Our own reader needs the password too.
+        EXPECT_EQ(ReadWholeFile(std::string(kSource) + "\\Photos\\2024\\garden.jpg"),
+                  ReadZip(backup, kPassword)["C\\zelvo-road-source\\Photos\\2024\\garden.jpg"]);
+        EXPECT_EQ(1u, script.Asked().size()) << nRun;
+    }
+}
+
+namespace {
+
+class FailedRoadTest : public RoadTest
+{
+protected:
+    // A backup into the first folder, then the same job into the second, which cannot take it
+    // (with pszExtraFolder ticked as well): the second run fails with the engine's report, and the
+    // saved job and the first backup stay byte for byte.
+    void FailSecondRun(const std::string& good, const std::string& bad, const char* pszExtraFolder)
+    {
+        UnattendedPrompts prompts;
+        JobRun first = RunNormalRoad(good, false);
+        ASSERT_EQ(10u, first.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        std::string backup = good + "\\Road.zbm";
+        std::string backupBytes = ReadWholeFile(backup);
+        ASSERT_FALSE(backupBytes.empty());
+        std::string jobFile = (LPCSTR)GetProjectFolderPath("ProjectData.xdat");
+        std::string jobBytes = ReadWholeFile(jobFile);
+        ASSERT_FALSE(jobBytes.empty());
+
+        StartReport(m_manager);
+        JobRun second = RunNormalRoad(bad, false, pszExtraFolder);
+        EXPECT_EQ(11u, second.nFinalStatus);
+        CString strReport = m_manager.m_report.GetText();
+        EXPECT_GE(strReport.Find(LoadText(IDS_REPORT_BACKUP_FAILED)), 0) << (LPCSTR)strReport;
+        CString strWriteFailed = LoadText(IDS_REPORT_WRITE_FAILED);
+        EXPECT_TRUE(strReport.Find(LoadText(IDS_REPORT_CANNOT_CREATE)) >= 0 ||
+                    strReport.Find(strWriteFailed.Left(strWriteFailed.Find("%s"))) >= 0)
+            << (LPCSTR)strReport;
+        EXPECT_TRUE(ReadWholeFile(jobFile) == jobBytes);
+        EXPECT_TRUE(ReadWholeFile(backup) == backupBytes);
+        EXPECT_EQ(0u, prompts.Count());
+    }
+};
+
+}  // namespace
+
+TEST_F(FailedRoadTest, ADestinationWhoseParentIsAFile)
+{
+    std::string file = WrittenFolder() + "\\not a folder.txt";
+    ASSERT_TRUE(WriteWholeFile(file, "a file where the backup's folder would go"));
+    FailSecondRun(WrittenFolder() + "\\earlier", file + "\\Backups", nullptr);
+    EXPECT_EQ("a file where the backup's folder would go", ReadWholeFile(file));
+}
+
+TEST_F(FailedRoadTest, AFullDisk)
+{
+    if (FullDiskDrive().empty())
+        GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    std::string disk = FullDiskDrive() + "\\road";
+    DeleteTree(disk.c_str(), TRUE, TRUE);
+    // More than the disk holds, beside the tree.
+    std::string big = std::string(kSource) + "-big";
+    ::CreateDirectoryA(big.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(big + "\\big.bin", MakeBytes(3 * 1024 * 1024, 11, false)));
+    FailSecondRun(disk, disk, big.c_str());
+    DeleteTree(big.c_str(), TRUE, TRUE);
+    DeleteTree(disk.c_str(), TRUE, TRUE);
+}

@@ -1,0 +1,264 @@
+#include "ui/wizard/Page_BackupApps.h"
+
+#include "classlib/MemDC.h"
+#include "controls/CheckListCtrl.h"
+#include "controls/CheckListCtrlRows.h"
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/DataApplicationObject.h"
+#include "foundation/Globals.h"
+#include "foundation/RunLog.h"
+#include "foundation/ShellUtils.h"
+#include "items/ProgramsItem.h"
+#include "mfc/DataExchange.h"
+#include "mfc/PaintDC.h"
+#include "resources/ResourceIds.h"
+#include "ui/dialogs/HelpTopic.h"
+#include "ui/dialogs/StandardButtons.h"
+#include "ui/wizard/Page_AppDetails.h"
+#include "ui/wizard/Page_AppList.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const DWORD kProgramListStyle = 0x5083044D;
+// Where the maker keeps the program definitions.
+const char kDefinitionsPage[] = "http://www.zelvo-soft.com/products/zbm/programs/default.html";
+// The pictures of the shared item images on the help and web page buttons.
+const int kAppsHelpImage = 20;
+const int kAppsWebImage = 28;
+const int kAppsIntroduction = 0;
+const int kAppsDetails = 1;
+
+struct ProgramColumn
+{
+    UINT nTitleID;
+    int nWidth;
+};
+
+const ProgramColumn kProgramColumns[] = {
+    {IDS_BACKUPAPPS_COLUMN_NAME, 240},
+    {IDS_BACKUPAPPS_COLUMN_VERSION, 80},
+    {IDS_BACKUPAPPS_COLUMN_CATEGORY, 110},
+    {IDS_BACKUPAPPS_COLUMN_KIND, 110},
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPage_BackupApps, CGPageDlg)
+    ON_BN_CLICKED(IDC_PAGE_TO_DATA, OnToData)
+    ON_BN_CLICKED(IDC_PAGE_TO_FOLDERS, OnToFolders)
+    ON_BN_CLICKED(IDC_BACKUPAPPS_HELP, OnHelp)
+    ON_BN_CLICKED(IDC_BACKUPAPPS_WEB, OnWebPage)
+    ON_BN_CLICKED(IDC_BACKUPAPPS_HIDE, OnHideClicked)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_BACKUPAPPS_LIST, OnItemChanged)
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPage_BackupApps::CPage_BackupApps()
+    : CGPageDlg(IDD_PAGE_BACKUP_APPS), m_pDetails(nullptr), m_bHide(GetGlobals().m_settings.m_nHidePrograms),
+      m_nDefinitions(0), m_bInitialised(FALSE)
+{
+}
+
+CPage_BackupApps::~CPage_BackupApps() = default;
+
+void CPage_BackupApps::DoDataExchange(CDataExchange* pDX)
+{
+    CGPageDlg::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_BACKUPAPPS_HIDE, m_bHide);
+}
+
+BOOL CPage_BackupApps::OnInitDialog()
+{
+    CGPageDlg::OnInitDialog();
+    SetBackgroundColor(kPageBackground, TRUE);
+    EnableEraseBackground(FALSE);
+    const std::pair<CImageButton*, std::pair<UINT, int>> buttons[] = {
+        {&m_help, {IDC_BACKUPAPPS_HELP, kAppsHelpImage}}, {&m_webPage, {IDC_BACKUPAPPS_WEB, kAppsWebImage}}};
+    for (const auto& button : buttons) {
+        CImageButton& imageButton = *button.first;
+        if (!imageButton.SubclassDlgItem(button.second.first, this))
+            continue;
+        imageButton.SetVertMargin(2);
+        imageButton.SetHorzMargin(4);
+        imageButton.SetFaceColor(kPageBackground);
+        imageButton.SetFaceColorHot(kPageBackground);
+        CStandardButtons::ShowItemImage(imageButton, button.second.second);
+        imageButton.SetMouseCursorHand();
+    }
+    m_header.Load(IDB_APPS_HEADER);
+    if (!CreateJumpButton(m_toData, this, IDC_PAGE_TO_DATA, CRect(11, 6, 89, 23), IDB_TO_DATA) ||
+        !CreateJumpButton(m_toFolders, this, IDC_PAGE_TO_FOLDERS, CRect(112, 6, 195, 23), IDB_TO_MYFILES))
+        LogPrintf("Fail to create Libraya fils playlist button");
+    if (CreateNestedPages(m_pages, this, IDC_BACKUPAPPS_PAGES_PLACE)) {
+        m_pages.InsertPage(IDD_PAGE_APP_LIST, new CPage_AppList, GPAGE_HIDEBAR);
+        m_pDetails = new CPage_AppDetails;
+        if (m_pages.InsertPage(IDD_PAGE_APP_DETAILS, m_pDetails, GPAGE_HIDEBAR) < 0)
+            m_pDetails = nullptr;
+        m_pages.SetPage(kAppsIntroduction);
+    }
+    AddAnchor(IDC_BACKUPAPPS_LIST_PLACE, CSize(0, 0), CSize(100, 100));
+    AddAnchor(IDC_BACKUPAPPS_PAGES_PLACE, CSize(100, 0), CSize(100, 100));
+    AddAnchor(IDC_BACKUPAPPS_HELP, CSize(100, 100));
+    AddAnchor(IDC_BACKUPAPPS_HIDE, CSize(0, 100));
+    AddAnchor(IDC_BACKUPAPPS_WEB, CSize(100, 100));
+    m_bInitialised = TRUE;
+    return TRUE;
+}
+
+CProgramsItem* CPage_BackupApps::GetProgramsItem()
+{
+    return dynamic_cast<CProgramsItem*>(GetBackupManager().GetItem(CBackupManger::slotPrograms));
+}
+
+void CPage_BackupApps::OnSetActive()
+{
+    SetDataPageTargets(this);
+    CCurrentJob& job = GetCurrentJob();
+    if (job.GetSelectionWord(CCurrentJob::wordAppsLoaded))
+        return;
+    ResetProgramSelection();
+    if (!CreateList())
+        DestroyList();
+    if (CProgramsItem* pItem = GetProgramsItem()) {
+        pItem->LoadPrograms();
+        pItem->FillProgramList(m_pRows.get(), !m_bHide);
+        m_nDefinitions = pItem->GetDefinitionCount();
+        int nVersion = 0;
+        pItem->ReadMainZpcVersion(nVersion, m_strDefinitionsVersion);
+    }
+    UpdateData(FALSE);
+    m_pages.SetPage(kAppsIntroduction);
+    job.SetSelectionWord(CCurrentJob::wordAppsLoaded, TRUE);
+}
+
+BOOL CPage_BackupApps::OnKillActive()
+{
+    UpdateData(TRUE);
+    GetGlobals().m_settings.m_nHidePrograms = m_bHide;
+    return TRUE;
+}
+
+void CPage_BackupApps::ResetProgramSelection()
+{
+    DestroyList();
+    if (CProgramsItem* pItem = GetProgramsItem())
+        pItem->FillProgramList(nullptr, TRUE);
+}
+
+BOOL CPage_BackupApps::CreateList()
+{
+    CRect rect;
+    GetDlgItem(IDC_BACKUPAPPS_LIST_PLACE)->GetWindowRect(rect);
+    ScreenToClient(rect);
+    m_pList = std::make_unique<CCheckListCtrl>();
+    if (!m_pList->Create(this, rect, kProgramListStyle, IDC_BACKUPAPPS_LIST))
+        return FALSE;
+    m_pList->SetStateImages(1);
+    SHFILEINFOA info = {};
+    HIMAGELIST hIcons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    if (hIcons != nullptr)
+        m_pList->SetImageList(hIcons, LVSIL_SMALL);
+    for (const ProgramColumn& column : kProgramColumns) {
+        CString strTitle;
+        strTitle.LoadString(column.nTitleID);
+        m_pList->InsertColumn(strTitle, column.nWidth);
+    }
+    m_pRows = std::make_unique<CCheckListCtrlRows>(*m_pList);
+    AddAnchor(m_pList->m_hWnd, CSize(0, 0), CSize(100, 100));
+    return TRUE;
+}
+
+void CPage_BackupApps::DestroyList()
+{
+    // The Programs item reads the rows until it is told they are gone.
+    if (CProgramsItem* pItem = GetProgramsItem(); pItem != nullptr && pItem->m_pList == m_pRows.get())
+        pItem->m_pList = nullptr;
+    if (m_pList != nullptr && m_pList->m_hWnd != nullptr) {
+        RemoveAnchor(m_pList->m_hWnd);
+        m_pList->DestroyWindow();
+    }
+    m_pRows.reset();
+    m_pList.reset();
+    if (m_pDetails != nullptr)
+        m_pDetails->SetProgram(nullptr);
+}
+
+void CPage_BackupApps::OnToData()
+{
+    PostShowPage(this, IDD_PAGE_PROGRAMS);
+}
+
+void CPage_BackupApps::OnToFolders()
+{
+    PostShowPage(this, IDD_PAGE_BACKUP_FOLDERS);
+}
+
+void CPage_BackupApps::OnHelp()
+{
+    ShowHelpTopic("Scrivo/introduction.html", ::GetDesktopWindow());
+}
+
+void CPage_BackupApps::OnWebPage()
+{
+    OpenWebPage(kDefinitionsPage, FALSE);
+}
+
+void CPage_BackupApps::OnHideClicked()
+{
+    UpdateData(TRUE);
+    CProgramsItem* pItem = GetProgramsItem();
+    if (pItem != nullptr && m_pRows != nullptr) {
+        if (m_pDetails != nullptr)
+            m_pDetails->SetProgram(nullptr);
+        m_pages.SetPage(kAppsIntroduction);
+        pItem->FillProgramList(m_pRows.get(), !m_bHide);
+    }
+}
+
+void CPage_BackupApps::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const NMLISTVIEW* pView = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
+    if (m_pList == nullptr || pView->iItem < 0 || pView->iItem >= m_pList->GetItemCount() ||
+        (pView->uNewState & LVIS_SELECTED) == 0 || m_pDetails == nullptr)
+        return;
+    auto pProgram = reinterpret_cast<CDataApplicationObject*>(m_pList->GetItemData(pView->iItem));
+    if (pProgram == nullptr)
+        return;
+    m_pDetails->SetProgram(pProgram);
+    m_pages.SetPage(kAppsDetails);
+}
+
+void CPage_BackupApps::OnSize(UINT nType, int cx, int cy)
+{
+    CGPageDlg::OnSize(nType, cx, cy);
+    if (nType != SIZE_MINIMIZED && m_bInitialised)
+        MoveOverControl(m_pages, this, IDC_BACKUPAPPS_PAGES_PLACE);
+}
+
+BOOL CPage_BackupApps::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CPage_BackupApps::OnPaint()
+{
+    CPaintDC paint(this);
+    CMemDC dc(&paint);
+    CRect client;
+    GetClientRect(client);
+    m_header.Paint(&dc, client);
+}
+
+void CPage_BackupApps::OnDestroy()
+{
+    DestroyList();
+    m_header.Free();
+    CGPageDlg::OnDestroy();
+}

@@ -1,0 +1,75 @@
+// CPage_BackupApps: the backup road's page of installed programs (template 248): the list of the
+// programs the compiled definitions describe, with check boxes, filled by the Programs item with
+// the ticks of the job's programs.xsel, beside a nested container that shows an introduction
+// (page 259) or the details of the program chosen in the list (page 260). A box hides the
+// programs that are not installed; its state is the preference HidePrograms. The list is made on
+// the first activation after a reset of the job's selection and kept until the next one.
+// User-interface thread.
+#pragma once
+
+#include "classlib/GPageDlg.h"
+#include "classlib/GPropertiesPages.h"
+#include "classlib/ImageButton.h"
+#include "ui/wizard/PageHeader.h"
+#include "ui/wizard/WizardPages.h"
+
+#include <memory>
+
+class CCheckListCtrl;
+class CCheckListCtrlRows;
+class CPage_AppDetails;
+class CProgramsItem;
+
+class CPage_BackupApps : public CGPageDlg, public CProgramSelectionReset
+{
+public:
+    CPage_BackupApps();
+    ~CPage_BackupApps() override;
+
+    BOOL OnInitDialog() override;
+    // Sets the one-shot targets; builds the list when the job's programs are not loaded.
+    void OnSetActive() override;
+    // Stores the hide box in the preferences; the page is always left.
+    BOOL OnKillActive() override;
+    // The list goes and the Programs item forgets it: the next activation starts it afresh.
+    void ResetProgramSelection() override;
+
+    CCheckListCtrl* GetList() const { return m_pList.get(); }
+    CGPropertiesPages& GetInfoPages() { return m_pages; }
+    int GetDefinitionCount() const { return m_nDefinitions; }
+    const CString& GetDefinitionsVersion() const { return m_strDefinitionsVersion; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    afx_msg void OnToData();
+    afx_msg void OnToFolders();
+    afx_msg void OnHelp();
+    afx_msg void OnWebPage();
+    afx_msg void OnHideClicked();
+    afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateList();
+    void DestroyList();
+    static CProgramsItem* GetProgramsItem();
+
+    std::unique_ptr<CCheckListCtrl> m_pList;
+    std::unique_ptr<CCheckListCtrlRows> m_pRows;   // the list as the Programs item fills it
+    CGPropertiesPages m_pages;
+    CPage_AppDetails* m_pDetails;                  // owned by m_pages
+    CImageButton m_help;
+    CImageButton m_webPage;
+    CImageButton m_toData;
+    CImageButton m_toFolders;
+    int m_bHide;
+    int m_nDefinitions;
+    CString m_strDefinitionsVersion;
+    CPageHeader m_header;
+    BOOL m_bInitialised;
+};
