@@ -37,7 +37,7 @@ END_MESSAGE_MAP()
 namespace {
 
 const DWORD kListStyle = 0x5083040D;
-const int kBrowseImage = 26;
+const int kFolderBrowseImage = 26;
 const UINT kModeTexts[] = {IDS_RFOLD_MODE_ORIGINAL, IDS_RFOLD_MODE_BELOW, IDS_RFOLD_MODE_INTO};
 
 }  // namespace
@@ -75,7 +75,7 @@ BOOL CPage_RestoreFolders::OnInitDialog()
     m_tip.SetImage((HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PANEL_BUTTON), IMAGE_ICON, 16, 16, 0));
     ApplyStandardButtonLook(m_browse);
     ApplyStandardButtonLook(m_filesThere);
-    m_browse.SetImageList(kBrowseImage, hImages, nullptr, nullptr, nullptr);
+    m_browse.SetImageList(kFolderBrowseImage, hImages, nullptr, nullptr, nullptr);
     AddAnchor(IDC_RFOLD_TREE_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
     AddAnchor(IDC_RFOLD_LIST_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     for (UINT nID : {IDC_RFOLD_MODE_LABEL, IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE, IDC_RFOLD_FILES_THERE, IDC_RFOLD_MODE,

@@ -31,10 +31,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const UINT kAfterRunButtons[] = {IDC_RPROG_REPORT, IDC_RPROG_HOME, IDC_RPROG_EXIT};
-const UINT kTextControls[] = {IDC_RPROG_ITEM, IDC_RPROG_STATUS, IDC_RPROG_SOURCE, IDC_RPROG_FILES, IDC_RPROG_SIZE};
+const UINT kRestoreEndButtons[] = {IDC_RPROG_REPORT, IDC_RPROG_HOME, IDC_RPROG_EXIT};
+const UINT kRestoreTextControls[] = {IDC_RPROG_ITEM, IDC_RPROG_STATUS, IDC_RPROG_SOURCE, IDC_RPROG_FILES, IDC_RPROG_SIZE};
 // Progress kinds of one file's own phases, whose counters are the file's.
-const int kFilePhases = 0x416;
+const int kRestoreFilePhases = 0x416;
 // StartRestore's results the page answers with a message and the road back.
 const int kNothingChecked = 13;
 const int kOutlookKeptOpen = 16;
@@ -86,7 +86,7 @@ BOOL CPage_RestoreProgress::OnInitDialog()
 
 void CPage_RestoreProgress::EnableButtons(BOOL bEnable)
 {
-    for (UINT nID : kAfterRunButtons)
+    for (UINT nID : kRestoreEndButtons)
         GetDlgItem((int)nID)->EnableWindow(bEnable);
 }
 
@@ -113,7 +113,7 @@ void CPage_RestoreProgress::OnSetActive()
 {
     EnableButtons(FALSE);
     EnableStop(TRUE);
-    for (UINT nID : kTextControls)
+    for (UINT nID : kRestoreTextControls)
         SetDlgItemText((int)nID, "");
     SetBars(0);
     m_nResult = resultNone;
@@ -242,7 +242,7 @@ LRESULT CPage_RestoreProgress::OnJobProgress(WPARAM wParam, LPARAM)
     int nKind = pJob->GetKind();
     if (nKind == 0)
         return 0;
-    BOOL bFilePhase = (nKind & kFilePhases) != 0;
+    BOOL bFilePhase = (nKind & kRestoreFilePhases) != 0;
     if (pJob->IsRangeChanged() || (bFilePhase && !m_bFilePhase)) {
         m_bFilePhase = bFilePhase;
         pJob->ClearRangeChanged();
