@@ -9,7 +9,6 @@
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/ResourceModule.h"
-#include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
@@ -19,8 +18,6 @@
 #include "ui/wizard/WizardPages.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -36,6 +33,17 @@ protected:
         ASSERT_TRUE(m_host.Create());
     }
     void TearDown() override { GetGlobals().m_settings.m_strModulePath = m_strModulePath; }
+
+    // Every page of the table is built now: the placeholder (which item pages still show) stands
+    // on its own over the host's client area.
+    bool ShowPlaceholder(CPage_Empty& page)
+    {
+        if (!page.CreatePage(IDD_PAGE_EMPTY, &m_host))
+            return false;
+        ::SetWindowPos(page.m_hWnd, HWND_TOP, 0, 0, 500, 300, SWP_SHOWWINDOW);
+        PumpPending();
+        return true;
+    }
 
     CTestResourceModule m_pentra{"Pentra.dll"};
     CString m_strModulePath;
@@ -83,10 +91,9 @@ TEST_F(WizardHostTest, EveryPageOfTheTableStandsAtItsIndexWithItsBar)
 
 TEST_F(WizardHostTest, ThePlaceholderCentresItsPictureSixtySevenPixelsDown)
 {
-    m_host.ShowPage(175);
-    HWND hPage = m_host.PageWnd(175);
-    CPage_Empty* pPage = m_host.Page<CPage_Empty>(175);
-    ASSERT_NE(nullptr, pPage);
+    CPage_Empty page;
+    ASSERT_TRUE(ShowPlaceholder(page));
+    HWND hPage = page.m_hWnd;
     for (int nWidth : {500, 331}) {
         ::SetWindowPos(hPage, nullptr, 0, 0, nWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
         ::InvalidateRect(hPage, nullptr, TRUE);
@@ -101,8 +108,9 @@ TEST_F(WizardHostTest, ThePlaceholderCentresItsPictureSixtySevenPixelsDown)
 
 TEST_F(WizardHostTest, AHelpTipShowsThePaneAtTheButtonUntilDismissed)
 {
-    m_host.ShowPage(175);
-    CWnd* pPage = CWnd::FromHandle(m_host.PageWnd(175));
+    CPage_Empty page;
+    ASSERT_TRUE(ShowPlaceholder(page));
+    CWnd* pPage = &page;
     CButton button;
     ASSERT_TRUE(button.Create("?", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(40, 30, 60, 50), pPage, 1040));
     CRect rcButton;
@@ -136,7 +144,7 @@ TEST_F(WizardHostTest, AHelpTipShowsThePaneAtTheButtonUntilDismissed)
         EXPECT_TRUE(driver.Finish()) << nWay;
         EXPECT_EQ(strExpected, strShown) << nWay;
         EXPECT_EQ(CRect(rcButton.left, rcButton.top, rcButton.left + 300, rcButton.top + 200), rcTip) << nWay;
-        EXPECT_EQ(175u, m_host.Current());
+        EXPECT_TRUE(page.IsWindowVisible()) << nWay;
     }
     button.DestroyWindow();
 }
