@@ -15,6 +15,7 @@
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 #include "ui/LayoutDlg.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/VaultraDlg.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -150,12 +151,11 @@ void CPage_Home::SetupButtons()
         pButton->SetBorderStyle(CImageButton::BORDER_NONE);
         pButton->SetMouseCursorHand();
     }
-    HIMAGELIST hImages = (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList;
     for (const IconButton& button : kIconButtons) {
         CImageButton* pButton = dynamic_cast<CImageButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, (int)button.nID)));
         if (pButton == nullptr)
             continue;
-        pButton->SetImageList(button.nImage, hImages, nullptr, nullptr, nullptr);
+        CStandardButtons::ShowItemImage(*pButton, button.nImage);
         pButton->SetFaceColor(kIconFace);
         pButton->SetFaceColorHot(kIconFaceHot);
         pButton->SetBorderStyle(CImageButton::BORDER_FLAT);

@@ -85,6 +85,18 @@ TEST_F(MainWindowTest, StartsOnTheHomePageAndResizesButNeverBelowItsLayout)
     SaveScreenshot(m_dlg.m_hWnd, "main_home_larger");
 }
 
+TEST_F(MainWindowTest, ClosingLeavesTheSharedItemImagesTheHomePageButtonsShowed)
+{
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    ASSERT_GT(nImages, 0);
+    m_dlg.DestroyWindow();
+    PumpPending();
+    // The trees and lists of the windows made later still draw from it.
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+}
+
 TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
 {
     SystemActionsRecorder recorder;

@@ -111,8 +111,7 @@ TEST_F(BackupSettingsTest, TheMediaAndDestinationGreyOrForceTheChoices)
         EXPECT_EQ(c.bMailChoice, IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ALWAYS)) << c.pszName;
         EXPECT_EQ(c.bMailChoice, IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ON_ERROR)) << c.pszName;
         // What was shown is what the job keeps: the forced one archive file and full backup too.
-        ASSERT_TRUE(m_host.ClickNext()) << c.pszName;
-        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current()) << c.pszName;
+        ASSERT_TRUE(m_host.EnterProgressPage()) << c.pszName;
         EXPECT_EQ(c.nShownStorage, job.m_nStorage) << c.pszName;
         EXPECT_EQ(c.nShownType, job.m_nBackupType) << c.pszName;
     }
@@ -175,8 +174,12 @@ TEST_F(BackupSettingsTest, AMissingOrUnconfirmedPasswordKeepsThePageOnNextAndBac
             // Put right, the road goes on either way.
             TypeInto(hPage, IDC_SETTINGS_PASSWORD, "Open Sesame");
             TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, "Open Sesame");
-            ASSERT_TRUE(bNext ? m_host.ClickNext() : m_host.ClickBack());
-            EXPECT_EQ(bNext ? (UINT)IDD_PAGE_BACKUP_PROGRESS : (UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+            if (bNext) {
+                ASSERT_TRUE(m_host.EnterProgressPage());
+            } else {
+                ASSERT_TRUE(m_host.ClickBack());
+                EXPECT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+            }
             EXPECT_EQ(c.nProtectionButton == IDC_SETTINGS_BLOWFISH ? 2 : 1, GetCurrentJob().m_nProtection);
             EXPECT_EQ(CString("Open Sesame"), GetCurrentJob().GetPassword());
             EXPECT_EQ(CString("Open Sesame"), GetCurrentJob().GetPasswordConfirmation());

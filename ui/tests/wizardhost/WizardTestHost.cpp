@@ -4,6 +4,7 @@
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/WizardPageTable.h"
 
@@ -69,6 +70,26 @@ BOOL CWizardTestHost::ClickNext()
 BOOL CWizardTestHost::ClickBack()
 {
     return ClickBarButton(IDC_PAGES_PREVIOUS);
+}
+
+BOOL CWizardTestHost::EnterProgressPage(UINT nTemplate)
+{
+    UINT nShown = 0;
+    CModalDriver driver(
+        [this, &nShown](HWND hDlg) {
+            nShown = Current();
+            ClickButton(hDlg, IDCANCEL);
+        },
+        20000);
+    BOOL bMoved = TRUE;
+    if (nTemplate != 0)
+        ShowPage(nTemplate);
+    else
+        bMoved = ClickNext();
+    // Finished either way: a dialog left open would hang the test.
+    BOOL bAsked = driver.Finish();
+    PumpPending();
+    return bMoved && bAsked && nShown == IDD_PAGE_BACKUP_PROGRESS;
 }
 
 BOOL CWizardTestHost::ClickBarButton(UINT nID)

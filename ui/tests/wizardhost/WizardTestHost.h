@@ -45,6 +45,10 @@ public:
     // A click on the bar's Next or Back button; FALSE when the button is hidden or disabled.
     BOOL ClickNext();
     BOOL ClickBack();
+    // Next (or, with nTemplate, that page shown) into the backup progress page, whose size check is
+    // the proof that the road got there: it is cancelled, so no backup runs and the road goes back
+    // to the data selection. FALSE when the progress page did not ask it.
+    BOOL EnterProgressPage(UINT nTemplate = 0);
 
     // The summary window's part.
     int GetSizingState() const override { return 0; }

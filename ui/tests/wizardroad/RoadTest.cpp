@@ -194,7 +194,12 @@ protected:
             ASSERT_EQ(2, list.GetCheckState(nRow));
             Shot(pszRoad, "248_apps");
         }
-        ASSERT_TRUE(m_host.ClickNext());
+        // The easy road goes from here to the progress page.
+        if (GetGlobals().m_settings.m_nLayout == 1) {
+            ASSERT_TRUE(m_host.EnterProgressPage());
+        } else {
+            ASSERT_TRUE(m_host.ClickNext());
+        }
     }
 
     // The normal road into the folder: media, data, My Files and the program, settings; then the
@@ -209,15 +214,15 @@ protected:
         ChooseData(bProgram, pszExtraFolder, pszRoad);
         EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
         Shot(pszRoad, "135_settings");
-        EXPECT_TRUE(m_host.ClickNext());
+        EXPECT_TRUE(m_host.EnterProgressPage());
         return RunProgressSteps();
     }
 
-    // What the progress page does once its pre-backup dialog has gone on: the report's head, the
-    // gathering, the header files and the backup; then the job is saved.
+    // What the progress page does once its size check has gone on (the road stopped at the check,
+    // the steps taken here one by one): the report's head, the gathering, the header files and the
+    // backup; then the job is saved.
     JobRun RunProgressSteps()
     {
-        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current());
         m_manager.WriteBackupReport();
         EXPECT_EQ(0, m_manager.PrepareJob());
         EXPECT_EQ(1, m_manager.WriteProjectHeaderFiles());
