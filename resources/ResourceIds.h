@@ -1385,4 +1385,6 @@
 #define IDS_RFOLD_MODE_ORIGINAL 20950
 #define IDS_RFOLD_MODE_BELOW 20951
 #define IDS_RFOLD_MODE_INTO 20952
+// The restore's line for a target it refuses to write (a device, "..", outside the chosen folder).
+#define IDS_RESTORE_TARGET_REFUSED 20953
 // ---- end of the restore road block ----
