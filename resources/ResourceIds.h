@@ -1267,12 +1267,10 @@
 #define ID_MAIN_WEB_SITE 32895
 #define ID_MAIN_EXTRACT_BACKUP 32898
 // The main dialog's texts: the system menu's About item, the question when closing during a job,
-// the countdown before a job the command line names, and the backup to restore that this version
-// cannot open yet.
+// and the countdown before a job the command line names.
 #define IDS_MAIN_ABOUT_ITEM 101
 #define IDS_MAIN_CLOSE_DURING_JOB 221
 #define IDS_MAIN_COUNTDOWN 262
-#define IDS_MAIN_RESTORE_NOT_READY 20970
 // The home page: its buttons (backup, restore, schedule pictures; preferences, update, tour,
 // layout, test and saved-jobs icons), their tips, the empty saved-jobs menu, and its pictures.
 #define IDC_HOME_BACKUP 1100

@@ -136,8 +136,7 @@ BOOL CPage_Home::OnInitDialog()
     for (const IconButton& button : kIconButtons)
         AddAnchor(button.nID, CResizableLayout::kTopRight);
     m_update.ShowWindow(SW_SHOW);
-    // The restore and schedule wizards are not part of this program yet.
-    m_restore.EnableWindow(FALSE);
+    // The schedule wizard is not part of this program yet.
     m_schedule.EnableWindow(FALSE);
     return TRUE;
 }

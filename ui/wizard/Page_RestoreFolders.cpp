@@ -15,6 +15,7 @@
 #include "ui/dialogs/FileExistsDlg.h"
 #include "ui/dialogs/PlaceholderList.h"
 #include "ui/dialogs/StandardButtonLook.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -69,13 +70,13 @@ BOOL CPage_RestoreFolders::OnInitDialog()
     m_header.Load(IDB_RESTORE_FOLDERS_HEADER);
     CreateRoadButton(m_toItems, this, IDC_RFOLD_TO_ITEMS, kToRestoreItemsRect, IDB_TO_RESTORE_ITEMS);
     CreateRoadButton(m_toApps, this, IDC_RFOLD_TO_APPS, kToRestoreAppsRect, IDB_TO_PROGRAMS);
-    HIMAGELIST hImages = (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList;
     m_tip.SetFaceColor(kPageBackground);
     m_tip.SetFaceColorHot(kPageBackground);
     m_tip.SetImage((HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PANEL_BUTTON), IMAGE_ICON, 16, 16, 0));
     ApplyStandardButtonLook(m_browse);
     ApplyStandardButtonLook(m_filesThere);
-    m_browse.SetImageList(kFolderBrowseImage, hImages, nullptr, nullptr, nullptr);
+    // The button destroys the list it holds: it shows a copy of the shared images.
+    CStandardButtons::ShowItemImage(m_browse, kFolderBrowseImage);
     AddAnchor(IDC_RFOLD_TREE_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
     AddAnchor(IDC_RFOLD_LIST_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     for (UINT nID : {IDC_RFOLD_MODE_LABEL, IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE, IDC_RFOLD_FILES_THERE, IDC_RFOLD_MODE,

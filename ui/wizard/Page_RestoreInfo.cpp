@@ -17,6 +17,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/HelpTopic.h"
 #include "ui/dialogs/StandardButtonLook.h"
+#include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/VaultraDlg.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -66,16 +67,16 @@ BOOL CPage_RestoreInfo::OnInitDialog()
     SetBackgroundColor(kPageBackground, TRUE);
     EnableEraseBackground(FALSE);
     UpdateData(FALSE);
-    HIMAGELIST hImages = (HIMAGELIST)GetCurrentJob().GetItemImages().m_hImageList;
+    // A button destroys the list it holds: each shows a copy of the shared images.
     ApplyStandardButtonLook(m_open);
-    m_open.SetImageList(kOpenImage, hImages, nullptr, nullptr, nullptr);
+    CStandardButtons::ShowItemImage(m_open, kOpenImage);
     m_help.SetFaceColor(kPageBackground);
     m_help.SetFaceColorHot(kPageBackground);
     m_help.SetTextColor(0);
     m_help.SetTextColorHot(kPageButtonFace);
     m_help.SetHorzMargin(2);
     m_help.SetVertMargin(4);
-    m_help.SetImageList(kHelpImage, hImages, nullptr, nullptr, nullptr);
+    CStandardButtons::ShowItemImage(m_help, kHelpImage);
     m_header.Load(IDB_RESTORE_INFO_HEADER);
     SetupSectionPanel(m_filePanel, this, IDC_RINFO_FILE_FRAME, IDS_RINFO_FILE_CAPTION, IDC_RINFO_TIP);
     SetupSectionPanel(m_headerPanel, this, IDC_RINFO_HEADER_FRAME, IDS_RINFO_HEADER_CAPTION, 0);

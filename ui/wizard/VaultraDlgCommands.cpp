@@ -90,8 +90,8 @@ const UINT kRefusedDuringJob[] = {
     IDC_HOME_SCHEDULE, IDC_HOME_TEST, IDC_HOME_UPDATE,
 };
 
-// The restore and schedule wizards are not part of this program yet.
-const UINT kNotAvailable[] = {ID_MAIN_RESTORE, ID_MAIN_SCHEDULE, IDC_HOME_RESTORE, IDC_HOME_SCHEDULE};
+// The schedule wizard is not part of this program yet.
+const UINT kNotAvailable[] = {ID_MAIN_SCHEDULE, IDC_HOME_SCHEDULE};
 
 BOOL IsIn(const UINT* pIds, size_t nCount, UINT nID)
 {

@@ -179,12 +179,12 @@ TEST_F(RestoreRoadTest, ABackupOpenedTickedAndRestoredIntoANewFolder)
     EXPECT_STREQ("A job to restore", GetControlText(hInfo, IDC_RINFO_DESCRIPTION));
     EXPECT_STREQ(m_strBackup.c_str(), GetControlText(hInfo, IDC_RINFO_PATH));
     EXPECT_FALSE(GetControlText(hInfo, IDC_RINFO_DATE).IsEmpty());
-    SaveScreenshot(m_pHost->m_hWnd, "restore-info.png");
+    SaveScreenshot(m_pHost->m_hWnd, "restore-info");
 
     TickEverythingOnFoldersPage();
     const std::string target = m_scratch.PathOf("restored");
     ChooseLocation(CPage_RestoreFolders::modeBelow, target);
-    SaveScreenshot(m_pHost->m_hWnd, "restore-folders.png");
+    SaveScreenshot(m_pHost->m_hWnd, "restore-folders");
     ASSERT_TRUE(RunRestore());
 
     HWND hProgress = Page(IDD_PAGE_RESTORE_PROGRESS);
@@ -199,7 +199,7 @@ TEST_F(RestoreRoadTest, ABackupOpenedTickedAndRestoredIntoANewFolder)
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hProgress, IDC_RPROG_STOP)));
     EXPECT_EQ(1, m_pHost->GetRunsEnded());
     EXPECT_EQ(0, m_pHost->GetLastExitCode());
-    SaveScreenshot(m_pHost->m_hWnd, "restore-progress.png");
+    SaveScreenshot(m_pHost->m_hWnd, "restore-progress");
 
     for (int i = 0; i < kFiles; i++) {
         std::string restored = BelowFolder(target, SourceName(i));
@@ -210,6 +210,13 @@ TEST_F(RestoreRoadTest, ABackupOpenedTickedAndRestoredIntoANewFolder)
     // Home leads back to where the road starts.
     ClickButton(hProgress, IDC_RPROG_HOME);
     EXPECT_EQ((UINT)IDD_PAGE_HOME, m_pHost->Current());
+
+    // The folder page's browse button showed the shared item images: they outlive its window.
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    const int nImages = ImageList_GetImageCount(hShared);
+    ASSERT_GT(nImages, 0);
+    m_pHost.reset();
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
 }
 
 // The ways back: the options cancelled leave the engine alone, nothing ticked says so; both
