@@ -364,10 +364,21 @@ void CImageButton::PaintFace(CDC* pDC, CRect rect, UINT nState)
             rectImage.OffsetRect(0, -(m_sizeImage.cy / 2 + m_nVertMargin / 2));
             rectText.top = rectImage.bottom;
             break;
-        default:
+        default: {
             rectImage.OffsetRect(-nShift, 0);
             rectText.left = rectImage.right;
+            // A text wider than its half takes room from the left, the picture moving with it.
+            HGDIOBJ hOldFont =
+                pDC->SelectObject(m_hFont != nullptr ? (HGDIOBJ)m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+            int nMissing = pDC->GetTextExtent(strText).cx - rectText.Width();
+            pDC->SelectObject(hOldFont);
+            int nMove = std::min(nMissing, (int)(rectImage.left - (rect.left + m_nHorzMargin)));
+            if (nMove > 0) {
+                rectImage.OffsetRect(-nMove, 0);
+                rectText.left -= nMove;
+            }
             break;
+        }
         }
     }
     PaintImage(pDC, rectImage, nState);
@@ -532,7 +543,9 @@ void CImageButton::OnMouseMove(UINT, CPoint point)
 {
     CRect rect;
     GetClientRect(rect);
-    BOOL bInside = rect.PtInRect(point);
+    // A button hidden with its page (another page of the container at the same place) lets the
+    // mouse go, or the next click would press it unseen.
+    BOOL bInside = rect.PtInRect(point) && IsWindowVisible();
     if (bInside && !m_bHot) {
         m_bHot = TRUE;
         if (!m_bCaptured) {

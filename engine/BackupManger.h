@@ -255,6 +255,7 @@ public:
     void SetOwnerWindow(HWND hWindow);
     // The Outlook Express identities of this machine (NULL: none); not owned.
     void SetOEIdentities(COEIdentityList* pIdentities) { m_pOEIdentities = pIdentities; }
+    COEIdentityList* GetOEIdentities() const { return m_pOEIdentities; }
     // -1 without an identities list; an empty text for an identity outside it.
     int GetOEIdentityCount() const;
     CString GetOEIdentityGuid(int nIndex) const;

@@ -11,9 +11,9 @@ class COEIdentityList
 public:
     virtual ~COEIdentityList() = default;
 
-    virtual int GetIdentityCount() = 0;
-    virtual CString GetIdentityGuid(int nIndex) = 0;
-    virtual CString GetIdentityName(int nIndex) = 0;
+    virtual int GetIdentityCount() const = 0;
+    virtual CString GetIdentityGuid(int nIndex) const = 0;
+    virtual CString GetIdentityName(int nIndex) const = 0;
     // Clears the per-identity choice of a restore.
     virtual void ResetSelection() = 0;
 };

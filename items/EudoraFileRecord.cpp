@@ -4,6 +4,6 @@
 #include "foundation/FileUtils.h"
 
 CEudoraFileRecord::CEudoraFileRecord(LPCSTR pszPath)
-    : m_strFileName(GetFileNamePart(pszPath)), m_strPath(pszPath), m_nSize(GetFileSize32(pszPath))
+    : m_strFileName(GetFileNamePart(pszPath)), m_strPath(pszPath), m_nSize(GetFileSize64(pszPath))
 {
 }

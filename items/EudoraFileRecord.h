@@ -12,5 +12,5 @@ public:
 
     CString m_strFileName;
     CString m_strPath;
-    DWORD m_nSize;
+    ULONGLONG m_nSize;   // 0 when the file cannot be opened
 };

@@ -352,7 +352,7 @@ ULONGLONG CEudoraItem::GetSubItemSize(int nCode, int& nCount)
     ULONGLONG uTotal = 0;
     for (const auto& pRecord : records) {
         if (PathExists(pRecord->m_strPath))
-            uTotal += GetFileSize32(pRecord->m_strPath);
+            uTotal += GetFileSize64(pRecord->m_strPath);
     }
     return uTotal;
 }

@@ -43,6 +43,7 @@ public:
     // when Eudora is not there; once found it is kept.
     CString FindDataFolder();
     BOOL IsInstalled() { return !FindDataFolder().IsEmpty(); }
+    BOOL IsDataFound() override { return IsInstalled(); }
 
     // Backup: the data files of the folder the preference "EudoraStorePath" names when it holds
     // in.mbx, else of the folder found. Restore: the item's list out of the backup. 0, or the

@@ -5,6 +5,7 @@
 #include "engine/ItemErrors.h"
 #include "engine/PathChecks.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Identifiers.h"
 #include "foundation/RunLog.h"
 #include "items/ItemFiles.h"
@@ -63,6 +64,15 @@ int CFavoritesItem::Load()
     int nResult = m_favorites.Load();
     m_bLoaded = TRUE;
     return nResult;
+}
+
+ULONGLONG CFavoritesItem::GetFavoritesSize()
+{
+    ULONGLONG uTotal = 0;
+    const CStringArray& paths = *m_favorites.GetFavoritesArray();
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        uTotal += GetFileSize64(paths[i]);
+    return uTotal;
 }
 
 int CFavoritesItem::Backup(CString* pDataFile)

@@ -20,7 +20,8 @@ public:
     // Loads the manager's list once per reset: 1 when loaded before, else the manager's result.
     int Load();
     int GetFavoritesCount() const { return m_favorites.GetFavoritesCount(); }
-    DWORD GetFavoritesSize() const { return m_favorites.GetFavoritesSize(); }
+    // The bytes of the listed favourites (the manager's own total stops at 4 GiB).
+    ULONGLONG GetFavoritesSize();
 
     // Every readable favourite of the loaded list into the backup list and the data file, whose
     // name comes back. 0, or 7 when the user stops at a file error (nothing is saved then).

@@ -35,6 +35,12 @@ public:
     int BuildRestoreList(CCheckListRows* pList);
     // The restore list of the rows of the list the page filled last.
     int PrepareRestore() override { return BuildRestoreList(m_pList); }
+    // The page's list is going: the item no longer reads it.
+    void ReleaseList(CCheckListRows* pList)
+    {
+        if (m_pList == pList)
+            m_pList = nullptr;
+    }
     // One row appended to the page list: its index, or -1.
     int AddRow(CCheckListRows* pList, LPCSTR pszText);
 

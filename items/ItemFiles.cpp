@@ -47,6 +47,20 @@ int LoadItemDataForRestore(CBackupItem& item)
     return itemOk;
 }
 
+CString GetStoredFileCopy(LPCSTR pszStoredName)
+{
+    CItemJobHost& host = GetItemJobHost();
+    CString strPath = host.ExtractBackupFileToTemp(pszStoredName, "", TRUE);
+    if (!strPath.IsEmpty() && IsExistingFile(strPath))
+        return strPath;
+    CStringArray names;
+    names.Add(pszStoredName);
+    if (host.ExtractItemForRestore(names, "") != itemOk)
+        return CString();
+    strPath = host.ExtractBackupFileToTemp(pszStoredName, "", TRUE);
+    return !strPath.IsEmpty() && IsExistingFile(strPath) ? strPath : CString();
+}
+
 void AddRestoreRecord(CBackupItem& item, const CAddInfo& record, LPCSTR pszFolder, LPCSTR pszTargetPath)
 {
     CAddInfo* pRestore = new CAddInfo;

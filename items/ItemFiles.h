@@ -18,6 +18,10 @@ CString MakeStoredName(int nCode, LPCSTR pszSubFolder, LPCSTR pszPath);
 // Replaces the item's backup list by its data file from the backup being restored: 0, or the
 // error code of the extraction; 0 with an empty list when the file cannot be read.
 int LoadItemDataForRestore(CBackupItem& item);
+// The stored file of the backup being restored as a file on this machine: found in the backup's
+// temporary folder (taken out of a one-file backup only when it is not there yet) or in the volume
+// set. Its path, empty when it cannot be had.
+CString GetStoredFileCopy(LPCSTR pszStoredName);
 // Appends to the item's restore list a record that takes the stored file of the backup record
 // into the folder, as the target path (empty: the folder and the file-name part of the record's
 // path).

@@ -59,6 +59,13 @@ int CMsnItem::Reset()
     return itemNoMsn;
 }
 
+BOOL CMsnItem::IsDataFound()
+{
+    if (!m_bFound && LoadUsers() == itemOk)
+        m_bFound = m_bSelected = TRUE;
+    return m_bFound;
+}
+
 CString CMsnItem::GetStoreFolder()
 {
     return GetSpecialFolder(CSIDL_LOCAL_APPDATA) + "\\Microsoft\\MSN\\db";
@@ -264,10 +271,15 @@ int CMsnItem::Backup(CCheckListRows* pList)
 int CMsnItem::BuildRestoreList()
 {
     m_restoreList.RemoveAll();
-    if (m_pList == nullptr)
-        return itemOk;
     std::set<int> codes;
-    for (int nRow = 0; nRow < m_pList->GetItemCount(); ++nRow) {
+    if (m_bSelected) {
+        // The page's first choice: everything the backup holds, every row ticked.
+        for (int nCode = codeStore; nCode <= codeAddressBook; ++nCode)
+            codes.insert(nCode);
+        if (m_pList != nullptr)
+            m_pList->SetAllChecks(0);
+    }
+    for (int nRow = 0; !m_bSelected && m_pList != nullptr && nRow < m_pList->GetItemCount(); ++nRow) {
         if (CCheckListRows::IsChecked(m_pList->GetCheckState(nRow))) {
             std::set<int> rowCodes = CodesOfRow((int)m_pList->GetItemData(nRow));
             codes.insert(rowCodes.begin(), rowCodes.end());

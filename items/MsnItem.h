@@ -41,9 +41,12 @@ public:
     void SetCurrentUser(int nIndex);
     ULONGLONG GetTotalSize() const { return m_uSize; }
     DWORD GetFileCount() const { return m_nFileCount; }
+    // On restore: TRUE restores everything the backup holds, FALSE the ticked rows only.
     void SetSelected(BOOL bSelected) { m_bSelected = bSelected; }
     BOOL IsSelected() const { return m_bSelected; }
     BOOL IsFound() const { return m_bFound; }
+    // Whether this Windows user has MSN users; looked for again while none were found.
+    BOOL IsDataFound() override;
 
     // Backup: the rows of the current user, ticked, and the store's size (19 without users); a
     // single row "Can't Find MSN Email User Data" without a store folder. Restore: one ticked row

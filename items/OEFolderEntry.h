@@ -14,5 +14,5 @@ public:
     int m_nMessageCount = -1;
     CString m_strFolderName;
     CString m_strFullPath;      // the store folder and the .dbx file name; empty without a file
-    DWORD m_nFileSize = 0;
+    ULONGLONG m_nFileSize = 0;
 };

@@ -95,7 +95,7 @@ void COEFolderFile::ReadEntries(CFile& file, const CDbxFileHeader& header)
         }
         if (!pEntry->m_strDbxFileName.IsEmpty()) {
             pEntry->m_strFullPath = m_strStoreFolder + pEntry->m_strDbxFileName;
-            pEntry->m_nFileSize = GetFileSize32(pEntry->m_strFullPath);
+            pEntry->m_nFileSize = GetFileSize64(pEntry->m_strFullPath);
         }
         m_entries.push_back(std::move(pEntry));
     }

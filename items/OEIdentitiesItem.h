@@ -7,10 +7,11 @@
 #pragma once
 
 #include "engine/BackupItem.h"
+#include "engine/OEIdentityList.h"
 #include "mfc/ByteArray.h"
 #include "mfc/StringArray.h"
 
-class COEIdentitiesItem : public CBackupItem
+class COEIdentitiesItem : public CBackupItem, public COEIdentityList
 {
 public:
     enum { pageCode = 2, summaryCategory = 1 };
@@ -23,12 +24,12 @@ public:
     BOOL LoadIdentities();
     BOOL IsLoaded() const { return m_bLoaded; }
     // One cleared selection byte per identity.
-    void ResetSelection();
+    void ResetSelection() override;
     // The number of identities while loaded, -1 otherwise; GUID and name i, empty when not loaded
     // or i is out of range.
-    int GetIdentityCount() const;
-    CString GetIdentityGuid(int i) const;
-    CString GetIdentityName(int i) const;
+    int GetIdentityCount() const override;
+    CString GetIdentityGuid(int i) const override;
+    CString GetIdentityName(int i) const override;
 
     // A new identity named after string 177, made unique among the names; its index (the count
     // before), with its name and GUID.

@@ -8,9 +8,9 @@
 class COutlookFileEntry : public CObject
 {
 public:
-    COutlookFileEntry(LPCSTR pszName, LPCSTR pszPath, DWORD nSize) : m_strName(pszName), m_strPath(pszPath), m_nSize(nSize) {}
+    COutlookFileEntry(LPCSTR pszName, LPCSTR pszPath, ULONGLONG nSize) : m_strName(pszName), m_strPath(pszPath), m_nSize(nSize) {}
 
     CString m_strName;   // the last component of the path
     CString m_strPath;
-    DWORD m_nSize;       // 0 when the file cannot be opened
+    ULONGLONG m_nSize;   // 0 when the file cannot be opened
 };

@@ -192,7 +192,7 @@ void COutlookItem::ScanStores()
         if (bListed)
             continue;
         m_lstStorePaths.AddTail(strPath);
-        m_arrStores.Add(new COutlookFileEntry(GetFileNamePart(strPath), strPath, GetFileSize32(strPath)));
+        m_arrStores.Add(new COutlookFileEntry(GetFileNamePart(strPath), strPath, GetFileSize64(strPath)));
     }
 }
 
@@ -251,7 +251,7 @@ int COutlookItem::ListFolderFiles(LPCSTR pszFolder, COwnedObArray& entries)
         if (strExtension.CompareNoCase(".xbak") == 0 || strExtension.Left(2) == ".0")
             continue;
         CString strPath = CString(pszFolder) + "\\" + names[i];
-        entries.Add(new COutlookFileEntry(names[i], strPath, GetFileSize32(strPath)));
+        entries.Add(new COutlookFileEntry(names[i], strPath, GetFileSize64(strPath)));
     }
     return 1;
 }

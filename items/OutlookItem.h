@@ -39,6 +39,7 @@ public:
     // without a profile.
     int Detect();
     BOOL IsFound() const { return m_bFound; }
+    BOOL IsDataFound() override { return m_bFound; }
 
     // The profile names into the combo box (kept as the item's), the last one selected. 0.
     int FillProfileCombo(HWND hCombo);

@@ -86,16 +86,7 @@ int CWabItem::BuildRestoreList()
 CString CWabItem::GetRestoredFilePath(CString* pPath)
 {
     pPath->Empty();
-    if (m_backupList.GetSize() == 0)
-        return *pPath;
-    CString strStored = static_cast<CAddInfo*>(m_backupList.GetAt(0))->m_strEntryName;
-    CStringArray names;
-    names.Add(strStored);
-    CItemJobHost& host = GetItemJobHost();
-    if (host.ExtractItemForRestore(names, "") != itemOk)
-        return *pPath;
-    CString strPath = host.ExtractBackupFileToTemp(strStored, "", TRUE);
-    if (!strPath.IsEmpty() && IsExistingFile(strPath))
-        *pPath = strPath;
+    if (m_backupList.GetSize() != 0)
+        *pPath = GetStoredFileCopy(static_cast<CAddInfo*>(m_backupList.GetAt(0))->m_strEntryName);
     return *pPath;
 }

@@ -1386,3 +1386,156 @@
 // The restore's line for a target it refuses to write (a device, "..", outside the chosen folder).
 #define IDS_RESTORE_TARGET_REFUSED 20953
 // ---- end of the restore road block ----
+// ---- Item pages: the backup and restore page of every item (fragments resources/ItemPages.rc and
+// resources/HelvarItemPanes.rc; the pages of each item add their own controls below) ----
+// Templates, backup road: the data selection page's block above names them.
+// Templates, restore road (the Fonts page serves both).
+#define IDD_ITEM_OUTLOOK_RESTORE 359
+#define IDD_ITEM_OE_RESTORE 186
+#define IDD_ITEM_FAVORITES_RESTORE 185
+#define IDD_ITEM_WAB_RESTORE 184
+#define IDD_ITEM_EUDORA_RESTORE 252
+#define IDD_ITEM_DESKTOP_RESTORE 253
+#define IDD_ITEM_REGISTRY_RESTORE 360
+#define IDD_ITEM_IE_SETTINGS_RESTORE 361
+#define IDD_ITEM_WIN_SETTINGS_RESTORE 362
+#define IDD_ITEM_MSN_RESTORE 363
+// Caption strings of the pages.
+#define IDS_ITEM_CAPTION_OUTLOOK 160
+#define IDS_ITEM_CAPTION_WAB 168
+#define IDS_ITEM_CAPTION_FAVORITES 169
+#define IDS_ITEM_CAPTION_FONTS 172
+#define IDS_ITEM_CAPTION_EUDORA 266
+#define IDS_ITEM_CAPTION_DESKTOP_RESTORE 281
+#define IDS_ITEM_CAPTION_DESKTOP 376
+#define IDS_ITEM_CAPTION_REGISTRY 398
+#define IDS_ITEM_CAPTION_WIN_SETTINGS 415
+#define IDS_ITEM_CAPTION_IE_SETTINGS 416
+#define IDS_ITEM_CAPTION_MSN 455
+// Controls the pages share: uncheck all, check all, the tree's place and the tree made there, the
+// check list made over its place, the help tip button (the caption's icon button), the location
+// choice with its browse button and folder, the group frame and the message under it.
+#define IDC_ITEM_UNCHECK_ALL 1000
+#define IDC_ITEM_CHECK_ALL 1001
+#define IDC_ITEM_TREE_FRAME 1002
+#define IDC_ITEM_TREE 1006
+#define IDC_ITEM_LIST 1014
+#define IDC_ITEM_LIST_FRAME 1073
+#define IDC_ITEM_HELP 1040
+#define IDC_ITEM_LOCATION_ORIGINAL 1055
+#define IDC_ITEM_LOCATION_OTHER 1056
+#define IDC_ITEM_BROWSE 1077
+#define IDC_ITEM_FOLDER 1078
+#define IDC_ITEM_GROUP 1138
+#define IDC_ITEM_MESSAGE 1116
+// The Desktop backup page's choice to leave the shortcuts out.
+#define IDC_DESKTOP_NO_SHORTCUTS 1115
+// Eudora: the backup page's text, tree caption, inbox button with its text, help button and
+// not-found notice; the restore page's not-found notice; the texts of the restore choices.
+#define IDC_EUDORA_TEXT 1038
+#define IDC_EUDORA_TREE_LABEL 1039
+#define IDC_EUDORA_INBOX_LABEL 1126
+#define IDC_EUDORA_INBOX 1091
+#define IDC_EUDORA_HELP 1062
+#define IDC_EUDORA_NOT_FOUND 1040
+#define IDC_EUDORA_RESTORE_NOT_FOUND 1041
+#define IDS_EUDORA_RESTORE_TICKED 286
+#define IDS_EUDORA_RESTORE_HIDDEN 287
+// MSN: the user button and account, the sizes with their labels, the list's caption and the
+// not-found notice; the restore choice (the ticked parts, or everything); the list's column and
+// the texts of the restore choices.
+#define IDC_MSN_USER 1207
+#define IDC_MSN_ACCOUNT 1208
+#define IDC_MSN_SIZE 1162
+#define IDC_MSN_ESTIMATE 1163
+#define IDC_MSN_SIZE_LABEL 1108
+#define IDC_MSN_ESTIMATE_LABEL 1191
+#define IDC_MSN_LIST_LABEL 1126
+#define IDC_MSN_ACCOUNT_LABEL 1038
+#define IDC_MSN_NOT_FOUND 1039
+#define IDC_MSN_RESTORE_TICKED 1209
+#define IDC_MSN_RESTORE_ALL 1056
+#define IDS_MSN_COLUMN 456
+#define IDS_MSN_RESTORE_TICKED 463
+#define IDS_MSN_RESTORE_ALL 464
+// Favorites: the count and size texts, the button that opens the folder, the text above them;
+// the waiting notice, the words after the count and the size.
+#define IDC_FAVORITES_COUNT 1022
+#define IDC_FAVORITES_SIZE 1023
+#define IDC_FAVORITES_OPEN 1024
+#define IDC_FAVORITES_TEXT 1038
+#define IDS_FAVORITES_WAIT 122
+#define IDS_ITEM_FILES_WORD 589
+#define IDS_ITEM_BYTES_WORD 601
+// Fonts: the list's place, its text and the count below it; the columns and the count's word.
+#define IDC_FONTS_LIST_FRAME 1007
+#define IDC_FONTS_TEXT 1038
+#define IDC_FONTS_COUNT 1095
+#define IDS_FONTS_COLUMN_FILE 583
+#define IDS_FONTS_COLUMN_SIZE 584
+#define IDS_FONTS_COUNT_WORD 585
+// Internet Explorer settings: the two parts to back up; the restore list's column.
+#define IDC_IE_SETTINGS 1196
+#define IDC_IE_COOKIES 1197
+#define IDS_IE_RESTORE_COLUMN 431
+// Windows settings: the eleven groups; the restore list's column.
+#define IDC_WS_ADVANCED 1207
+#define IDC_WS_APPEARANCE 1198
+#define IDC_WS_CONSOLE 1204
+#define IDC_WS_DIALUP 1202
+#define IDC_WS_INTERNATIONAL 1199
+#define IDC_WS_KEYBOARD 1200
+#define IDC_WS_MOUSE_CURSORS 1201
+#define IDC_WS_MOUSE_PREFS 1206
+#define IDC_WS_MULTIMEDIA 1205
+#define IDC_WS_POWER 1203
+#define IDC_WS_WALLPAPER 1197
+#define IDS_WS_RESTORE_COLUMN 432
+// ---- end of the item pages block ----
+
+// ---- Item pages of Outlook, Outlook Express, the registry and the Address Book (fragment
+// resources/ItemPagesOffice.rc) ----
+// Outlook: the profile with its label, the text over the tree, the help topic button, the
+// not-found notice; the restore page's label of the PST folder.
+#define IDC_OUTLOOK_PROFILE 1228
+#define IDC_OUTLOOK_PROFILE_LABEL 1043
+#define IDC_OUTLOOK_TEXT 1038
+#define IDC_OUTLOOK_HELP_TOPIC 1091
+#define IDC_OUTLOOK_NOT_FOUND 1039
+#define IDC_OUTLOOK_PST_LABEL 1182
+// Outlook Express: the backup page's view and folder properties buttons, the sizes with their
+// labels; the restore page's target identity button, its name and label, and save mailbox; the
+// save's failure.
+#define IDC_OE_VIEW_MAIL 1164
+#define IDC_OE_FOLDER_INFO 1165
+#define IDC_OE_SAVE_MAILBOX 1165
+#define IDC_OE_SIZE 1162
+#define IDC_OE_ESTIMATE 1163
+#define IDC_OE_SIZE_LABEL 1108
+#define IDC_OE_ESTIMATE_LABEL 1191
+#define IDC_OE_CHOOSE_TARGET 1097
+#define IDC_OE_TARGET_NAME 1053
+#define IDC_OE_TARGET_LABEL 1038
+#define IDS_OE_SAVE_FAILED 20852
+// Registry: the text, the two scopes, add, remove and clear; the restore page's view and export;
+// the lists' columns and the export's failure.
+#define IDC_REG_TEXT 1038
+#define IDC_REG_SCOPE_ALL 1194
+#define IDC_REG_SCOPE_KEYS 1056
+#define IDC_REG_ADD 1195
+#define IDC_REG_REMOVE 1092
+#define IDC_REG_CLEAR 1093
+#define IDC_REG_VIEW 1002
+#define IDC_REG_EXPORT 1003
+#define IDS_REG_RESTORE_COLUMN 429
+#define IDS_REG_BACKUP_COLUMN 430
+#define IDS_REG_EXPORT_FAILED 20851
+// Address Book: the texts, the file, open and open folder; the restore page's keep-the-old-book
+// choice.
+#define IDC_WAB_TEXT 1038
+#define IDC_WAB_LABEL 1039
+#define IDC_WAB_PATH 1025
+#define IDC_WAB_OPEN 1026
+#define IDC_WAB_OPEN_FOLDER 1027
+#define IDC_WAB_SAVE 1096
+// ---- end of the Outlook, Outlook Express, registry and Address Book pages block ----

@@ -272,6 +272,14 @@ DWORD_PTR RecordedRows::GetItemData(int nRow)
     return nRow >= 0 && nRow < (int)m_rows.size() ? m_rows[nRow].dwData : 0;
 }
 
+std::vector<std::string> RecordedRows::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const Row& row : m_rows)
+        texts.push_back(row.strText + " " + std::to_string(row.nCheck));
+    return texts;
+}
+
 int RecordedRows::GetCheckState(int nRow)
 {
     return nRow >= 0 && nRow < (int)m_rows.size() ? m_rows[nRow].nCheck : -1;

@@ -119,6 +119,8 @@ public:
     BOOL SetCheck(int nRow, int nMode) override;
     BOOL SetItemText(int nRow, int nColumn, LPCSTR pszText) override;
     BOOL SetCheckState(int nRow, int nState) override;
+    // Each row as "<caption> <check state>".
+    std::vector<std::string> Texts() const;
 
     std::vector<Row> m_rows;
 };

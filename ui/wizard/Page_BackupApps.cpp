@@ -2,7 +2,7 @@
 
 #include "classlib/MemDC.h"
 #include "controls/CheckListCtrl.h"
-#include "controls/CheckListCtrlRows.h"
+#include "ui/itempages/CheckListCtrlRows.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/DataApplicationObject.h"

@@ -22,21 +22,6 @@ BEGIN_MESSAGE_MAP(CPage_RestoreItems, CGPageDlg)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CPage_RestoreItems::PageKind CPage_RestoreItems::KindOf(int nCode)
-{
-    switch (nCode) {
-    case codeMyFiles:
-        return kindFolders;
-    case codePrograms:
-        return kindApps;
-    case codeOutlook: case codeIdentity: case codeIdentities: case codeFavorites: case codeWab: case codeFonts:
-    case codeEudora: case codeDesktop: case codeRegistry: case codeIESettings: case codeWinSettings: case codeMsn:
-        return kindPlaceholder;
-    default:
-        return kindNothing;
-    }
-}
-
 CPage_RestoreItems::CPage_RestoreItems() : CGPageDlg(IDD_PAGE_RESTORE_ITEMS), m_bInitialised(FALSE)
 {
 }
@@ -89,8 +74,32 @@ void CPage_RestoreItems::RebuildItemPages()
         m_pItemPages.reset();
         return;
     }
+    m_pageSlots.clear();
     m_pItemPages->InsertPage(IDD_PAGE_EMPTY, new CPage_Empty, GPAGE_HIDEBAR);
     m_pItemPages->SetPage(0);
+}
+
+int CPage_RestoreItems::ItemPageSlot(const ItemPageEntry& entry, int nIdentity)
+{
+    BOOL bIdentity = entry.nKind == ItemPageEntry::kindIdentity;
+    if (!m_pItemPages || m_pItemPages->GetSafeHwnd() == nullptr || (bIdentity && nIdentity < 0))
+        return -1;
+    const std::pair<UINT, int> key(entry.nTemplate, bIdentity ? nIdentity : -1);
+    auto found = m_pageSlots.find(key);
+    if (found != m_pageSlots.end())
+        return found->second;
+    CGPageDlg* pPage = MakeItemPage(entry);
+    int nSlot = m_pItemPages->InsertPage(entry.nTemplate, pPage, GPAGE_HIDEBAR);
+    if (nSlot < 0)
+        return -1;
+    m_pageSlots[key] = nSlot;
+    if (CIdentityItemPage* pIdentityPage = bIdentity ? dynamic_cast<CIdentityItemPage*>(pPage) : nullptr) {
+        CBackupManger& engine = GetBackupManager();
+        pIdentityPage->SetIdentity(engine.GetOEIdentityGuid(nIdentity), engine.GetOEIdentityName(nIdentity));
+        m_pItemPages->SetPage(nSlot);
+        pIdentityPage->LoadIdentityFolders();
+    }
+    return nSlot;
 }
 
 int CPage_RestoreItems::CodeOf(HTREEITEM hItem) const
@@ -103,23 +112,22 @@ int CPage_RestoreItems::CodeOf(HTREEITEM hItem) const
 
 void CPage_RestoreItems::ShowItemPage(HTREEITEM hItem)
 {
-    int nCode = CodeOf(hItem);
-    if (nCode < 0)
+    if (hItem == nullptr || m_tree.GetSafeHwnd() == nullptr)
         return;
-    switch (KindOf(nCode)) {
-    case kindFolders:
-        PostShowPage(this, IDD_PAGE_RESTORE_FOLDERS);
-        break;
-    case kindApps:
-        PostShowPage(this, IDD_PAGE_RESTORE_APPS);
-        break;
-    case kindPlaceholder:
-        if (m_pItemPages)
-            m_pItemPages->SetPage(0);
-        break;
-    case kindNothing:
-        break;
+    auto pRecord = reinterpret_cast<const CategoryRecord*>(m_tree.GetItemData(hItem));
+    if (pRecord == nullptr)
+        return;
+    const ItemPageEntry* pEntry = FindRestoreItemPage(pRecord->code);
+    if (pEntry != nullptr && pEntry->nKind == ItemPageEntry::kindWizard) {
+        PostShowPage(this, pEntry->nTemplate);
+        return;
     }
+    // The group entry, and an item without a page of its own, show the placeholder.
+    int nSlot = 0;
+    if (pEntry != nullptr && pEntry->nKind != ItemPageEntry::kindGroup)
+        nSlot = ItemPageSlot(*pEntry, (int)pRecord->index);
+    if (m_pItemPages)
+        m_pItemPages->SetPage(nSlot >= 0 ? nSlot : 0);
 }
 
 BOOL CPage_RestoreItems::MayCheck(HTREEITEM, int nCode)

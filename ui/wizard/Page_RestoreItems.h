@@ -13,7 +13,9 @@
 #include "classlib/ImageButton.h"
 #include "classlib/ItemsTreeWnd.h"
 #include "ui/wizard/HeaderBand.h"
+#include "ui/wizard/ItemPageTable.h"
 
+#include <map>
 #include <memory>
 
 class CPage_RestoreItems : public CGPageDlg
@@ -25,11 +27,6 @@ public:
         codePrograms = 22, codeFonts = 24, codeEudora = 29, codeDesktop = 30, codeMyFiles = 48,
         codeRegistry = 51, codeIESettings = 52, codeWinSettings = 55, codeMsn = 72
     };
-    // What the factory shows for a code. The items' own restore pages are not part of the program
-    // yet: their codes show the placeholder page, as the identities' parent does.
-    enum PageKind { kindNothing, kindPlaceholder, kindFolders, kindApps };
-    static PageKind KindOf(int nCode);
-
     CPage_RestoreItems();
     ~CPage_RestoreItems() override;
 
@@ -55,8 +52,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The nested container made again, with the placeholder page at index 0.
+    // The nested container made again, with the placeholder page at index 0; no item page made.
     void RebuildItemPages();
+    // The slot of the item's page in the nested container, the page made and inserted on first
+    // use (an identity's page told its identity); -1 when it cannot be made.
+    int ItemPageSlot(const ItemPageEntry& entry, int nIdentity);
     // The code of the tree item (-1: none).
     int CodeOf(HTREEITEM hItem) const;
     // Whether a check on the item may stay (a message said why not).
@@ -64,6 +64,8 @@ private:
 
     CItemsTreeWnd m_tree;
     std::unique_ptr<CGPropertiesPages> m_pItemPages;
+    // Nested slot of each item page made, by template and identity (-1 for a page of its own).
+    std::map<std::pair<UINT, int>, int> m_pageSlots;
     CImageButton m_toFolders;
     CImageButton m_toApps;
     CHeaderBand m_header;

@@ -64,7 +64,7 @@ void CProgramServices::Uninstall()
     GetCurrentJob().SetDriveRoots(nullptr);
 }
 
-void CProgramServices::LoadIdentities()
+void CProgramServices::LoadIdentities() const
 {
     if (m_bIdentitiesRead)
         return;
@@ -79,19 +79,19 @@ void CProgramServices::LoadIdentities()
     }
 }
 
-int CProgramServices::GetIdentityCount()
+int CProgramServices::GetIdentityCount() const
 {
     LoadIdentities();
     return m_identities.IsLoaded() ? m_identities.GetIdentityCount() : 0;
 }
 
-CString CProgramServices::GetIdentityGuid(int nIndex)
+CString CProgramServices::GetIdentityGuid(int nIndex) const
 {
     LoadIdentities();
     return m_identities.GetIdentityGuid(nIndex);
 }
 
-CString CProgramServices::GetIdentityName(int nIndex)
+CString CProgramServices::GetIdentityName(int nIndex) const
 {
     LoadIdentities();
     return m_identities.GetIdentityName(nIndex);

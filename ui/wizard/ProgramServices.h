@@ -43,14 +43,15 @@ public:
     void Uninstall();
 
     // The identities of this machine, read when first asked.
-    int GetIdentityCount() override;
-    CString GetIdentityGuid(int nIndex) override;
-    CString GetIdentityName(int nIndex) override;
+    int GetIdentityCount() const override;
+    CString GetIdentityGuid(int nIndex) const override;
+    CString GetIdentityName(int nIndex) const override;
     void ResetSelection() override;
 
 private:
-    // The identities read, each with its mail data object handed to the engine.
-    void LoadIdentities();
+    // The identities read, each with its mail data object handed to the engine: read when first
+    // asked, by the const readers too (the members below are a cache).
+    void LoadIdentities() const;
 
     COutlookItem m_outlook;
     CMyFilesItem m_myFiles;
@@ -64,9 +65,9 @@ private:
     CIESettingsItem m_ieSettings;
     CWinSettingsItem m_winSettings;
     CMsnItem m_msn;
-    COEIdentitiesItem m_identities;
-    std::vector<std::unique_ptr<COEData>> m_identityData;
-    BOOL m_bIdentitiesRead;
+    mutable COEIdentitiesItem m_identities;
+    mutable std::vector<std::unique_ptr<COEData>> m_identityData;
+    mutable BOOL m_bIdentitiesRead;
     CDriveList m_drives;
     CEngineDialogWindows m_dialogs;
     BOOL m_bInstalled;

@@ -15,7 +15,6 @@
 #include "items/OEData.h"
 #include "items/OEIdentitiesItem.h"
 #include "items/tests/CheckTreeWindow.h"
-#include "items/tests/restore/CheckListWindow.h"
 #include "items/tests/restore/MailLayout.h"
 #include "items/tests/restore/RestoreShare.h"
 #include "mfc/testkit/RegistryExport.h"
@@ -245,9 +244,9 @@ TEST_F(RestoreSourceMail, MsnUsersAndTheirStores)
     EXPECT_STREQ(kBobGuid, msn.GetStoreName(1));
     EXPECT_STREQ("", msn.GetUserName(2));
 
-    CheckListWindow page;
-    ASSERT_EQ(itemOk, msn.FillPage(&page.m_rows));
-    EXPECT_EQ((std::vector<std::string>{"MSN Message Store 2", "MSN Mail Settings and Accounts 2"}), page.Rows());
+    RecordedRows page;
+    ASSERT_EQ(itemOk, msn.FillPage(&page));
+    EXPECT_EQ((std::vector<std::string>{"MSN Message Store 2", "MSN Mail Settings and Accounts 2"}), page.Texts());
     // Both of the first user's stores, whatever the case of their names.
     EXPECT_EQ(2u, msn.GetFileCount());
     EXPECT_EQ(ReadWholeFile(MailFixture("msn\\alice-example-org.sdf")).size() +
@@ -257,7 +256,7 @@ TEST_F(RestoreSourceMail, MsnUsersAndTheirStores)
     EXPECT_STREQ(kAlice, msn.GetUserName(-1));
     msn.SetCurrentUser(1);
     EXPECT_EQ(0u, msn.GetFileCount());
-    ASSERT_EQ(itemOk, msn.FillPage(&page.m_rows));
+    ASSERT_EQ(itemOk, msn.FillPage(&page));
     EXPECT_EQ(1u, msn.GetFileCount());
     EXPECT_EQ(ReadWholeFile(MailFixture("msn\\bob-smith-example-net.sdf")).size(), msn.GetTotalSize());
 }
@@ -356,8 +355,8 @@ TEST_F(RestoreSourceMail, BackupThroughThePagesIntoOneArchive)
     ASSERT_EQ(itemOk, work.FillTree(workTree.GetHwnd()));
     CMsnItem msn;
     ASSERT_EQ(itemOk, msn.Reset());
-    CheckListWindow msnPage;
-    ASSERT_EQ(itemOk, msn.FillPage(&msnPage.m_rows));
+    RecordedRows msnPage;
+    ASSERT_EQ(itemOk, msn.FillPage(&msnPage));
 
     // Eudora writes into its mailbox while the backup runs.
     HeldForWriting inbox(m_layout.Path("EudoraData\\in.mbx"));
@@ -366,7 +365,7 @@ TEST_F(RestoreSourceMail, BackupThroughThePagesIntoOneArchive)
     ASSERT_EQ(itemOk, eudora.BackupChecked(&strEudora));
     ASSERT_EQ(itemOk, main.BackupChecked(&strMain));
     ASSERT_EQ(itemOk, work.BackupChecked(&strWork));
-    ASSERT_EQ(itemOk, msn.Backup(&msnPage.m_rows));
+    ASSERT_EQ(itemOk, msn.Backup(&msnPage));
     EXPECT_STREQ("Eudora.zdat", strEudora);
 
     std::vector<std::string> eudoraStored;

@@ -22,7 +22,6 @@
 #include "items/OEIdentitiesItem.h"
 #include "items/RegFileRestore.h"
 #include "items/tests/CheckTreeWindow.h"
-#include "items/tests/restore/CheckListWindow.h"
 #include "items/tests/restore/MailLayout.h"
 #include "items/tests/restore/RestoreShare.h"
 #include "mfc/testkit/MessageRecorder.h"
@@ -265,9 +264,9 @@ TEST_F(RestoreTargetMailRun, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
     CMsnItem msn;
     msn.SetMode(1);
     EXPECT_EQ(itemNoMsn, msn.Reset());
-    CheckListWindow msnPage;
-    ASSERT_EQ(itemOk, msn.FillPage(&msnPage.m_rows));
-    EXPECT_EQ((std::vector<std::string>{"MSN Message Store 2", "MSN Mail Settings and Accounts 2"}), msnPage.Rows());
+    RecordedRows msnPage;
+    ASSERT_EQ(itemOk, msn.FillPage(&msnPage));
+    EXPECT_EQ((std::vector<std::string>{"MSN Message Store 2", "MSN Mail Settings and Accounts 2"}), msnPage.Texts());
 
     CheckTreeWindow contents;
     AddContentsRow(contents, "Eudora", 29);
@@ -357,8 +356,8 @@ TEST_F(RestoreTargetMailRun, EveryFileAndKeyComesBackWhereThisMachineKeepsThem)
     CMsnItem msnHere;
     ASSERT_EQ(itemOk, msnHere.Reset());
     EXPECT_STREQ(kAlice, msnHere.GetUserName(0));
-    CheckListWindow msnHerePage;
-    ASSERT_EQ(itemOk, msnHere.FillPage(&msnHerePage.m_rows));
+    RecordedRows msnHerePage;
+    ASSERT_EQ(itemOk, msnHere.FillPage(&msnHerePage));
     EXPECT_EQ(2u, msnHere.GetFileCount());
     // The restored files stay for the host's comparison; this environment goes after the run.
 }

@@ -11,6 +11,7 @@
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestWait.h"
 #include "resources/ResourceIds.h"
+#include "ui/itempages/ItemPage.h"
 #include "ui/wizard/ItemPageTable.h"
 #include "ui/wizard/Page_Empty.h"
 #include "ui/wizard/Page_Programs.h"
@@ -135,8 +136,15 @@ TEST_F(DataSelectionTest, EachTypeCodeShowsItsPageOnceAndItsTickSetsItsCategory)
                            row.nCode != categoryOEIdentity;
         ASSERT_TRUE(ClickTreeItem(tree.m_hWnd, hItem)) << row.nCode;
         EXPECT_EQ(row.nTemplate, ShownTemplate(page)) << row.nCode;
-        // Until its item's page plugs in, the placeholder stands under the page's template.
-        EXPECT_NE(nullptr, dynamic_cast<CPage_Empty*>(ShownPage(page))) << row.nCode;
+        if (row.nCode == categoryRoot) {
+            EXPECT_NE(nullptr, dynamic_cast<CPage_Empty*>(ShownPage(page)));
+        } else {
+            const CItemPage* pItemPage = dynamic_cast<CItemPage*>(ShownPage(page));
+            ASSERT_NE(nullptr, pItemPage) << row.nCode;
+            EXPECT_FALSE(pItemPage->IsRestorePage()) << row.nCode;
+            if (row.nCode == categoryWinSettings)
+                SaveScreenshot(m_host.m_hWnd, "wizard_data_selection_item");
+        }
         int nMade = row.nCode == categoryRoot || bMadeBefore ? 0 : 1;
         EXPECT_EQ(nPages + nMade, page.GetItemPages().GetPageCount()) << row.nCode;
         // A second selection only shows the page again (the entry between the two clicks keeps them

@@ -16,13 +16,13 @@ namespace WizardTest
 
 const char kJobName[] = "Wizard Pages Test";
 
-CString TwoIdentities::GetIdentityGuid(int nIndex)
+CString TwoIdentities::GetIdentityGuid(int nIndex) const
 {
     const char* const guids[] = {"{1F2E3D4C-0000-4000-8000-00000000A001}", "{1F2E3D4C-0000-4000-8000-00000000B002}"};
     return nIndex >= 0 && nIndex < 2 ? guids[nIndex] : "";
 }
 
-CString TwoIdentities::GetIdentityName(int nIndex)
+CString TwoIdentities::GetIdentityName(int nIndex) const
 {
     const char* const names[] = {"Main Identity", "Work"};
     return nIndex >= 0 && nIndex < 2 ? names[nIndex] : "";

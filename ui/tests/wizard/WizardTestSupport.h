@@ -31,9 +31,9 @@ namespace WizardTest
 class TwoIdentities : public COEIdentityList
 {
 public:
-    int GetIdentityCount() override { return 2; }
-    CString GetIdentityGuid(int nIndex) override;
-    CString GetIdentityName(int nIndex) override;
+    int GetIdentityCount() const override { return 2; }
+    CString GetIdentityGuid(int nIndex) const override;
+    CString GetIdentityName(int nIndex) const override;
     void ResetSelection() override {}
 };
 

@@ -1,0 +1,212 @@
+#include "ui/tests/itempages/ItemPagesFixture.h"
+
+#include "engine/JobFolders.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Globals.h"
+#include "mfc/Rect.h"
+#include "mfc/testkit/ModalDriver.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "resources/ResourceIds.h"
+#include "ui/dialogs/RegKeySelectDlg.h"
+#include "ui/itempages/Page_IESettingsBackup.h"
+#include "ui/itempages/Page_WinSettingsBackup.h"
+
+namespace ItemPagesTest
+{
+
+const char kJobName[] = "Item Pages Test";
+
+void ItemPagesFixture::SetUp()
+{
+    CSettings& settings = GetGlobals().m_settings;
+    m_strOldModulePath = settings.m_strModulePath;
+    m_nOldExShortCuts = settings.m_nExShortCuts;
+    m_strOldEudoraPath = settings.m_strEudoraStorePath;
+    // The help panes are read from Helvar.dll beside the test program.
+    settings.m_strModulePath = TestProgramFolder().c_str();
+    settings.m_strEudoraStorePath.Empty();
+
+    CCurrentJob& job = GetCurrentJob();
+    job.CreateImageList();
+    job.ResetToDefaults();
+    job.ResetSelection();
+    job.GetSummary().Clear();
+    job.m_strName = kJobName;
+    RemoveProjectFolder(kJobName);
+    CreateFolderPath(GetAppDataProductFolder(kJobName));
+
+    m_pData = std::make_unique<ItemDataLayout>();
+    ASSERT_TRUE(m_pData->IsReady());
+    const std::pair<CBackupManger::ItemSlot, CBackupItem*> slots[] = {
+        {CBackupManger::slotDesktop, &m_desktop}, {CBackupManger::slotEudora, &m_eudora},
+        {CBackupManger::slotMsn, &m_msn},         {CBackupManger::slotFavorites, &m_favorites},
+        {CBackupManger::slotFonts, &m_fonts},     {CBackupManger::slotIESettings, &m_ieSettings},
+        {CBackupManger::slotWinSettings, &m_winSettings}};
+    for (const auto& slot : slots)
+        m_manager.SetItem(slot.first, slot.second);
+    SetItemsMode(0);
+    // As the manager leaves them for a new job.
+    for (const auto& slot : slots)
+        slot.second->Reset();
+    ASSERT_TRUE(m_host.Create());
+}
+
+void ItemPagesFixture::TearDown()
+{
+    m_host.DestroyWindow();
+    for (int nSlot = 0; nSlot < CBackupManger::slotCount; ++nSlot)
+        m_manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
+    m_manager.ClearData();
+    m_pData.reset();
+    RemoveProjectFolder(kJobName);
+    GetCurrentJob().ResetToDefaults();
+    GetCurrentJob().ResetSelection();
+    GetCurrentJob().GetSummary().Clear();
+    CSettings& settings = GetGlobals().m_settings;
+    settings.m_strModulePath = m_strOldModulePath;
+    settings.m_nExShortCuts = m_nOldExShortCuts;
+    settings.m_strEudoraStorePath = m_strOldEudoraPath;
+}
+
+void ItemPagesFixture::SetItemsMode(int nMode)
+{
+    for (CBackupItem* pItem : std::initializer_list<CBackupItem*>{&m_desktop, &m_eudora, &m_msn, &m_favorites, &m_fonts,
+                                                                   &m_ieSettings, &m_winSettings})
+        pItem->SetMode(nMode);
+}
+
+void ItemPagesFixture::ChooseSettingsOptions()
+{
+    CCurrentJob& job = GetCurrentJob();
+    for (int n = 0; n < CProjectData::itemOptionCount; ++n)
+        job.SetItemOption((CProjectData::ItemOption)n, FALSE);
+    job.SetItemOption(CProjectData::ieHistory, TRUE);
+    CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
+    CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
+    ASSERT_TRUE(pWin != nullptr && pIE != nullptr);
+    ASSERT_TRUE(ClickControl(pIE->m_hWnd, IDC_IE_COOKIES));
+    m_host.ShowPage(IDD_ITEM_WIN_SETTINGS_BACKUP);
+    for (UINT nID : {IDC_WS_KEYBOARD, IDC_WS_POWER, IDC_WS_CONSOLE})
+        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+}
+
+void ItemPagesFixture::Reactivate(UINT nTemplate)
+{
+    m_host.ShowPage(IDD_PAGE_HOME);
+    m_host.ShowPage(nTemplate);
+}
+
+void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths)
+{
+    HWND hTree = TestControl(hDialog, IDC_REG_KEY_TREE);
+    ASSERT_NE(nullptr, hTree);
+    for (const auto& path : paths) {
+        HTREEITEM hItem = FindTreeItem(hTree, nullptr, "My Computer");
+        for (const std::string& name : path) {
+            ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hItem);
+            hItem = FindTreeItem(hTree, hItem, name.c_str());
+            ASSERT_NE(nullptr, hItem) << name;
+        }
+        ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hItem);
+        RECT rect = {};
+        *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
+        ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect));
+        ASSERT_TRUE(ClickAt(hTree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+        ASSERT_TRUE(PollUntil([&] { return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0) == hItem; }));
+        // Add pressed by its message: the key is handed over before the next one is clicked.
+        ClickButton(hDialog, IDC_REG_KEY_ADD);
+    }
+}
+
+bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem)
+{
+    CRect rect;
+    if (!tree.GetItemRect(hItem, rect, TRUE))
+        return false;
+    for (int x = rect.left - 1; x >= 0; --x) {
+        TVHITTESTINFO info = {};
+        info.pt = {x, rect.CenterPoint().y};
+        if ((HTREEITEM)tree.SendMessage(TVM_HITTEST, 0, (LPARAM)&info) == hItem && (info.flags & TVHT_ONITEMSTATEICON))
+            return ClickAt(tree.m_hWnd, POINT{x - 6, info.pt.y});
+    }
+    return false;
+}
+
+bool ClickListBox(CCheckListCtrl& list, int nRow)
+{
+    CRect rcIcon;
+    if (!list.GetItemRect(nRow, rcIcon, LVIR_ICON))
+        return false;
+    for (POINT pt = {rcIcon.left, (rcIcon.top + rcIcon.bottom) / 2}; pt.x >= 0; pt.x--) {
+        LVHITTESTINFO hit = {};
+        hit.pt = pt;
+        if (list.HitTest(&hit) == nRow && (hit.flags & LVHT_ONITEMSTATEICON) != 0)
+            return ClickAt(list.GetSafeHwnd(), POINT{pt.x - 5, pt.y});
+    }
+    return false;
+}
+
+bool ClickControl(HWND hParent, int nID)
+{
+    HWND hControl = ::GetDlgItem(hParent, nID);
+    if (hControl == nullptr || !::IsWindowVisible(hControl))
+        return false;
+    CRect rect;
+    ::GetClientRect(hControl, rect);
+    // Two clicks in a row on one spot would make a double click: they alternate between the
+    // control's thirds.
+    static bool s_bLeft = false;
+    s_bLeft = !s_bLeft;
+    return ClickAt(hControl, POINT{s_bLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
+}
+
+HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const std::string& label)
+{
+    HTREEITEM hItem = hParent != nullptr ? tree.GetChildItem(hParent) : tree.GetRootItem();
+    for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        if (label == (LPCSTR)tree.GetItemText(hItem))
+            return hItem;
+    }
+    return nullptr;
+}
+
+std::string HelpTipShown(HWND hPage, int nButton, const char* pszShot)
+{
+    std::string shown;
+    CModalDriver driver([&](HWND hTip) {
+        char szText[MAX_PATH * 2] = "";
+        ::SendMessageA(hTip, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
+        shown = szText;
+        if (pszShot != nullptr)
+            SaveScreenshot(hTip, pszShot);
+        ::PostMessageA(hTip, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    // The page drawn and its input handled first: a click must meet the button where it shows.
+    ::RedrawWindow(::GetAncestor(hPage, GA_ROOT), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    HWND hButton = ::GetDlgItem(hPage, nButton);
+    RECT rect = {};
+    ::GetClientRect(hButton, &rect);
+    if (hButton == nullptr || !ClickAt(hButton, POINT{rect.right / 2, rect.bottom / 2}))
+        return "(no button)";
+    EXPECT_TRUE(driver.Finish());
+    return shown;
+}
+
+std::string HelpPaneAddress(const char* pszPane)
+{
+    return "res://" + TestProgramFolder() + "\\Helvar.dll/" + pszPane;
+}
+
+std::string ControlText(HWND hParent, int nID)
+{
+    char szText[512] = "";
+    ::GetDlgItemTextA(hParent, nID, szText, sizeof(szText));
+    return szText;
+}
+
+}  // namespace ItemPagesTest
