@@ -54,6 +54,7 @@ BOOL CFolderTree::NoFileMarkedBelow(HTREEITEM hItem) const
 BOOL CFolderTree::OnDeleteItem(NMHDR* pHeader, LRESULT* pResult)
 {
     // The record frees its own id lists and its entries (each entry its list) once.
-    delete reinterpret_cast<CShellFolderRecord*>(reinterpret_cast<NMTREEVIEWA*>(pHeader)->itemOld.lParam);
+    if (m_bRecordsOwned)
+        delete reinterpret_cast<CShellFolderRecord*>(reinterpret_cast<NMTREEVIEWA*>(pHeader)->itemOld.lParam);
     return OnDeleteTreeItem(pHeader, pResult);
 }

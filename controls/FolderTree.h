@@ -22,6 +22,10 @@ public:
     HTREEITEM InsertFolder(HTREEITEM hParent, LPCSTR pszText, CShellFolderRecord* pRecord, int nState,
                            int nImage = 0);
 
+    // Whether the tree frees its items' records (the default); a host whose records are owned by
+    // whoever inserted them (the My Files item's restore tree) says FALSE before inserting any.
+    void SetRecordsOwned(BOOL bOwned) { m_bRecordsOwned = bOwned; }
+
     BOOL CheckItem(HTREEITEM hItem, CheckType nType) override;
     void PropagateToChildren(HTREEITEM hItem);
     CShellFolderRecord* GetRecord(HTREEITEM hItem) const;
@@ -31,4 +35,7 @@ public:
 protected:
     afx_msg BOOL OnDeleteItem(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bRecordsOwned = TRUE;
 };

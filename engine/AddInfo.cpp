@@ -24,6 +24,7 @@ CAddInfo* CAddInfo::Clone() const
     pCopy->m_nIndex = m_nIndex;
     pCopy->m_strTargetPath = m_strTargetPath;
     pCopy->m_strTargetName = m_strTargetName;
+    pCopy->m_strTargetRoot = m_strTargetRoot;
     pCopy->m_dwAttributes = m_dwAttributes;
     pCopy->m_tModified = m_tModified;
     return pCopy;

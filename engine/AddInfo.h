@@ -27,6 +27,9 @@ public:
     int m_nIndex = -1;        // run-time only
     CString m_strTargetPath;  // run-time only: restore destination
     CString m_strTargetName;  // run-time only
+    // Run-time only: the folder the restore chose for this file (the target must stay below it);
+    // empty when the file goes back to where it came from.
+    CString m_strTargetRoot;
     // Run-time only: what the folder walk saw of the file (time 0: not known), so that the
     // backup need not ask the file system again.
     DWORD m_dwAttributes = 0;

@@ -177,6 +177,8 @@ public:
     int GetPreparedFileCount() const { return m_nTotalFiles; }
     LONGLONG GetDoneBytes() const { return m_nRestoreTotal; }
     int GetRestoreWord() const { return m_nTotalFiles; }
+    // The files the restore started last will restore (the records of every chosen item's list).
+    int GetRestoreFileCount() const { return m_nRestoreFiles; }
     int GetRestoreCodeCount() const { return (int)m_restoreCodes.GetSize(); }
 
     // ---- The job host ----
@@ -428,6 +430,8 @@ private:
     CMapStringToPtr m_restoreIdentityMap;   // identity name -> its data object (not owned)
     int m_nRestoreVolume = -1;
     int m_nRestoreFailures = 0;
+    int m_nRestoreFiles = 0;
+    int CountRestoreFiles() const;
     // A one-file backup under a zip password: 0 when the job's password opens its entries, else 11.
     int CheckRestorePassword();
     int PrepareTreeItems();

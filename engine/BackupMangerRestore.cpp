@@ -163,6 +163,7 @@ int CBackupManger::StartRestore(HWND hWindow)
     m_restoreCodes.RemoveAll();
     m_restoreIdentities.RemoveAll();
     m_nRestoreTotal = 0;
+    m_nRestoreFiles = 0;
     int nResult = PrepareTreeItems();
     if (nResult != 0)
         return nResult;
@@ -192,12 +193,36 @@ int CBackupManger::StartRestore(HWND hWindow)
     }
     if (m_restoreCodes.GetSize() == 0)
         return restoreNothing;
+    m_nRestoreFiles = CountRestoreFiles();
     m_report.SetMarker("<!--$RestoreSt$-->");
     BeginRegFileRestore();
     m_nRestoreFailures = 0;
     m_archive.SetMode(GetCurrentJob().m_nRestoreMode != 0 ? CBackupArchive::modeVolumeSet
                                                           : CBackupArchive::modeOneArchive);
     return StartWorker(workerRestore, hWindow);
+}
+
+int CBackupManger::CountRestoreFiles() const
+{
+    // The lists the worker will take, code by code, in the same order.
+    INT_PTR nFiles = 0;
+    int nIdentity = 0, nProgram = 0;
+    for (INT_PTR c = 0; c < m_restoreCodes.GetSize(); ++c) {
+        int nCode = m_restoreCodes[c];
+        const CObArray* pList = nullptr;
+        if (nCode == 2) {
+            CBackupItem* pIdentity = nIdentity < m_restoreIdentities.GetSize()
+                                         ? GetRestoreIdentity(m_restoreIdentities[nIdentity++]) : nullptr;
+            pList = pIdentity != nullptr ? &pIdentity->m_restoreList : nullptr;
+        } else if (nCode == 22) {
+            pList = m_pPrograms != nullptr ? m_pPrograms->GetRestoreProgramList(nProgram++) : nullptr;
+        } else if (CBackupItem* pItem = GetRestoreItem(nCode)) {
+            pList = &pItem->m_restoreList;
+        }
+        if (pList != nullptr)
+            nFiles += pList->GetSize();
+    }
+    return (int)nFiles;
 }
 
 BOOL CBackupManger::RenameAside(const CString& strFrom, const CString& strTo)

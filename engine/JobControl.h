@@ -84,12 +84,18 @@ public:
     void ClearRangeChanged() { m_bRangeChanged.store(FALSE, std::memory_order_relaxed); }
     int GetKind() const { return m_iType; }
     void SetKind(int iKind) { m_iType = iKind; }
+    // Bytes of the ranges a restore has finished, whole in 64 bits (a status value would cut
+    // them): the worker adds each finished range before its status 8, the window reads the sum.
+    void ClearFinished() { m_uFinished.store(0, std::memory_order_relaxed); }
+    void AddFinished(ULONGLONG uBytes) { m_uFinished.fetch_add(uBytes, std::memory_order_relaxed); }
+    ULONGLONG GetFinished() const { return m_uFinished.load(std::memory_order_relaxed); }
 
 private:
     CBackupManger* m_pEngine = nullptr;
     std::atomic<BOOL> m_bRangeChanged{FALSE};
     std::atomic<ULONGLONG> m_uDone{0};
     std::atomic<ULONGLONG> m_uTotal{0};
+    std::atomic<ULONGLONG> m_uFinished{0};
     CManualEvent m_running;
     CManualEvent m_stop;
     HWND m_hOwner = nullptr;

@@ -6,9 +6,9 @@
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
+#include "engine/RestoreTargetCheck.h"
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
-#include "zip/DeviceName.h"
 #include "zip/ZipException.h"
 
 #include <algorithm>
@@ -231,10 +231,13 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         BOOL bExtracted = FALSE;
         if (nPiece == 0) {
             m_job.PostStatus(5, (LPARAM)(LPCSTR)record.m_strTargetPath);
-            // A device in the target (its folder included) would swallow the data.
-            if (HasDeviceName(strTarget)) {
-                LogPrintf("Refused to restore %s : the name is a device name", (LPCSTR)strTarget);
-                ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
+            // A device, a part of dots, a relative target or one outside the chosen folder
+            // would put the data where nobody asked for it (or swallow it).
+            RestoreTargetCheck check = CheckRestoreTarget(strTarget, record.m_strTargetRoot);
+            if (check != targetOk) {
+                LogPrintf("Refused to restore %s to %s : the target is not safe to write (%d)", (LPCSTR)strName,
+                          (LPCSTR)strTarget, (int)check);
+                ReportFormatted(IDS_RESTORE_TARGET_REFUSED, strTarget.IsEmpty() ? strName : strTarget);
                 return fileFailed;
             }
             // One question to the file system per file: the target is created only when nothing
@@ -289,6 +292,7 @@ UINT CRestoreWorker::Run()
 {
     const CCurrentJob& job = GetCurrentJob();
     m_bSorted = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
+    m_job.ClearFinished();
     m_job.PostStatus(7, 0);
     const CWordArray& codes = m_engine.m_restoreCodes;
     for (INT_PTR c = 0; c < codes.GetSize() && !m_bStopped; ++c) {
@@ -327,7 +331,8 @@ UINT CRestoreWorker::Run()
         }
         if (m_engine.m_bCursorRestored)
             ::SystemParametersInfoA(SPI_SETCURSORS, 0, nullptr, SPIF_SENDCHANGE);
-        m_job.PostStatus(8, (LPARAM)(DWORD)uTotal);
+        m_job.AddFinished(uTotal);
+        m_job.PostStatus(8, 0);
     }
     return Finish();
 }

@@ -5,7 +5,7 @@
 // opened one after the other. Messages: status 7 at the start, 4 with each item's caption (a
 // copy in a global memory block the window frees),
 // 5 with each file's target (posted; the text lives in the item's restore list until its next
-// preparation), 8 after each item, and at the end 6 with the number of files not restored, or 9
+// preparation), 8 after each item (its bytes added to the job control's finished sum first), and at the end 6 with the number of files not restored, or 9
 // when a part could not be opened; none after a stop. Run never throws.
 #pragma once
 

@@ -44,7 +44,11 @@ BOOL ParseVolumeSetHeader(const BYTE (&header)[volumeSetHeaderSize], CString& st
     if (memcmp(header, "V30", 3) != 0)
         return FALSE;
     UINT nCipher = header[4];
-    if (header[3] == 1 && nCipher > 0 && nCipher <= volumeSetMaxCipher && nCipher % 8 == 0) {
+    if (header[3] == 1) {
+        // A protected header whose password does not fit is damaged: it must not open as a set
+        // without a password.
+        if (nCipher == 0 || nCipher > volumeSetMaxCipher || nCipher % 8 != 0)
+            return FALSE;
         BYTE plain[volumeSetMaxCipher + 1] = {};
         CBlowfish(GetTrailerKey()).Decrypt(header + 5, nCipher, plain);
         // The cipher's zero fill ends the text.

@@ -10,7 +10,8 @@ enum { volumeSetHeaderSize = 128, volumeSetMaxCipher = 120 };
 // fit the header (more than 120 bytes).
 BOOL BuildVolumeSetHeader(const CString& strPassword, BYTE (&header)[volumeSetHeaderSize]);
 
-// The password the header stores (empty when none). FALSE when the bytes are no header ("V30").
+// The password the header stores (empty when none). FALSE when the bytes are no header ("V30"),
+// or when the header says it is protected but its enciphered password does not fit.
 BOOL ParseVolumeSetHeader(const BYTE (&header)[volumeSetHeaderSize], CString& strPassword);
 
 // The fixed text key under which the trailer record and the volume-set header encipher the

@@ -140,10 +140,15 @@ int CMyFilesItem::BuildRestoreList()
             CString strFolder;
             if (GetRestoreFolder(pBackup->m_strPath, strFolder) == itemCancel)
                 return itemCancel;
-            if (strFolder.IsEmpty())
+            // Into another folder, an empty one is not skipped: the restore refuses the relative
+            // target it gives and counts the file as failed.
+            BOOL bChosenFolder = GetGlobals().m_settings.m_nResLocationType != 0;
+            if (strFolder.IsEmpty() && !bChosenFolder)
                 continue;
             CAddInfo* pRestore = new CAddInfo;
             pRestore->m_strPath = strFolder;
+            if (bChosenFolder)
+                pRestore->m_strTargetRoot = GetGlobals().m_settings.m_strResLocation;
             pRestore->m_strEntryName = pBackup->m_strEntryName;
             pRestore->m_nSize = pBackup->m_nSize;
             pRestore->m_bDirectory = pBackup->m_bDirectory;

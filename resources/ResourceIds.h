@@ -1420,12 +1420,10 @@
 #define ID_MAIN_WEB_SITE 32895
 #define ID_MAIN_EXTRACT_BACKUP 32898
 // The main dialog's texts: the system menu's About item, the question when closing during a job,
-// the countdown before a job the command line names, and the backup to restore that this version
-// cannot open yet.
+// and the countdown before a job the command line names.
 #define IDS_MAIN_ABOUT_ITEM 101
 #define IDS_MAIN_CLOSE_DURING_JOB 221
 #define IDS_MAIN_COUNTDOWN 262
-#define IDS_MAIN_RESTORE_NOT_READY 20970
 // The home page: its buttons (backup, restore, schedule pictures; preferences, update, tour,
 // layout, test and saved-jobs icons), their tips, the empty saved-jobs menu, and its pictures.
 #define IDC_HOME_BACKUP 1100
@@ -1516,3 +1514,73 @@
 // The delete button's menu of work items: the first item's command.
 #define ID_SCHEDULE_TASK_FIRST 5200
 // ---- end of the schedule dialog's block ----
+
+
+// ---- Restore road: the restore information (151), restore items (152) and restore progress (175)
+// pages ----
+#define IDC_RINFO_PATH 1031
+#define IDC_RINFO_OPEN 1032
+#define IDC_RINFO_NAME 1033
+#define IDC_RINFO_DATE 1034
+#define IDC_RINFO_TIME 1035
+#define IDC_RINFO_DESCRIPTION 1036
+#define IDC_RINFO_FILE_FRAME 1037
+#define IDC_RINFO_TIP 1040
+#define IDC_RINFO_HEADER_FRAME 1099
+#define IDC_RINFO_HELP 1216
+#define IDB_RESTORE_INFO_HEADER 218
+#define IDS_BACKUP_UNREADABLE 128
+#define IDS_RINFO_HEADER_CAPTION 178
+#define IDS_RINFO_FILE_CAPTION 179
+#define IDC_RITEMS_TREE_PLACE 1002
+#define IDC_RITEMS_PAGES_PLACE 1003
+#define IDC_RITEMS_TREE 1006
+#define IDC_RITEMS_TO_FOLDERS 1010
+#define IDC_RITEMS_TO_APPS 1015
+#define IDB_RESTORE_ITEMS_HEADER 141
+#define IDB_TO_RESTORE_ITEMS 144
+#define IDS_IDENTITY_NO_TARGET 176
+#define IDS_DESKTOP_FOLDER_MISSING 291
+#define IDS_EUDORA_ABSENT 325
+#define IDC_RPROG_STOP 1006
+#define IDC_RPROG_REPORT 1007
+#define IDC_RPROG_HOME 1008
+#define IDC_RPROG_EXIT 1009
+#define IDC_RPROG_TOTAL_BAR 1083
+#define IDC_RPROG_FILE_BAR 1084
+#define IDC_RPROG_ITEM 1086
+#define IDC_RPROG_STATUS 1087
+#define IDC_RPROG_SOURCE 1088
+#define IDC_RPROG_FILES 1089
+#define IDC_RPROG_SIZE 1090
+#define IDC_RPROG_CAPTION 1038
+#define IDB_RESTORE_PROGRESS_HEADER 217
+#define IDS_NOTHING_TO_RESTORE 215
+#define IDS_OUTLOOK_KEPT_OPEN 219
+#define IDS_RPROG_CAPTION 232
+#define IDS_RESTORE_NOT_DONE 242
+// The restore folders page (153); its headers and the applications page's (251).
+#define IDB_RESTORE_FOLDERS_HEADER 140
+#define IDB_RESTORE_APPS_HEADER 249
+#define IDC_RFOLD_TREE_PLACE 1002
+#define IDC_RFOLD_LIST_PLACE 1007
+#define IDC_RFOLD_TO_ITEMS 1011
+#define IDC_RFOLD_TREE 1012
+#define IDC_RFOLD_LIST 1013
+#define IDC_RFOLD_TO_APPS 1015
+#define IDC_RFOLD_TIP 1040
+#define IDC_RFOLD_FOLDER 1042
+#define IDC_RFOLD_BROWSE 1044
+#define IDC_RFOLD_FILES_THERE 1045
+#define IDC_RFOLD_MODE 1048
+#define IDC_RFOLD_MODE_LABEL 1081
+#define IDC_RFOLD_FOLDER_LABEL 1082
+#define IDS_RFOLD_NAME_COLUMN 154
+#define IDS_RFOLD_SIZE_COLUMN 155
+#define IDS_RESTORE_FOLDER_MISSING 491
+#define IDS_RFOLD_MODE_ORIGINAL 20950
+#define IDS_RFOLD_MODE_BELOW 20951
+#define IDS_RFOLD_MODE_INTO 20952
+// The restore's line for a target it refuses to write (a device, "..", outside the chosen folder).
+#define IDS_RESTORE_TARGET_REFUSED 20953
+// ---- end of the restore road block ----

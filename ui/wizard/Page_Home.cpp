@@ -137,8 +137,6 @@ BOOL CPage_Home::OnInitDialog()
     for (const IconButton& button : kIconButtons)
         AddAnchor(button.nID, CResizableLayout::kTopRight);
     m_update.ShowWindow(SW_SHOW);
-    // The restore wizard is not part of this program yet.
-    m_restore.EnableWindow(FALSE);
     return TRUE;
 }
 

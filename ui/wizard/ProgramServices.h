@@ -49,7 +49,8 @@ public:
     void ResetSelection() override;
 
 private:
-    // The identities read, each with its mail data object handed to the engine.
+    // The identities read, each with its mail data object handed to the engine: read when first
+    // asked, by the const readers too (the members below are a cache).
     void LoadIdentities() const;
 
     COutlookItem m_outlook;

@@ -90,8 +90,6 @@ const UINT kRefusedDuringJob[] = {
     IDC_HOME_SCHEDULE, IDC_HOME_TEST, IDC_HOME_UPDATE,
 };
 
-// The restore wizard is not part of this program yet.
-const UINT kNotAvailable[] = {ID_MAIN_RESTORE, IDC_HOME_RESTORE};
 
 BOOL IsIn(const UINT* pIds, size_t nCount, UINT nID)
 {
@@ -149,8 +147,6 @@ void CVaultraDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
 
 BOOL CVaultraDlg::IsCommandRefused(UINT nID) const
 {
-    if (IsIn(kNotAvailable, sizeof(kNotAvailable) / sizeof(kNotAvailable[0]), nID))
-        return TRUE;
     return m_bJobRunning && IsIn(kRefusedDuringJob, sizeof(kRefusedDuringJob) / sizeof(kRefusedDuringJob[0]), nID);
 }
 

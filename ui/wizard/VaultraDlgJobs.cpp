@@ -97,11 +97,7 @@ LRESULT CVaultraDlg::OnOpenBackup(WPARAM, LPARAM)
 
 void CVaultraDlg::StartRestoreRoad()
 {
-    // The restore wizard is not part of this program yet: the backup is named, and the home page
-    // stays.
-    CString strText;
-    strText.Format(IDS_MAIN_RESTORE_NOT_READY, (LPCSTR)m_strBackupToOpen);
+    // The restore information page opens the backup on its first activation.
     LogPrintf("Started with the backup %s to restore", (LPCSTR)m_strBackupToOpen);
-    CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONINFORMATION, m_hWnd);
-    ShowHomePage();
+    SendToHomePage(IDC_HOME_RESTORE);
 }

@@ -12,6 +12,10 @@
 #include "ui/wizard/Page_MediaType.h"
 #include "ui/wizard/Page_Programs.h"
 #include "ui/wizard/Page_ProjectSettings.h"
+#include "ui/wizard/Page_RestoreFolders.h"
+#include "ui/wizard/Page_RestoreInfo.h"
+#include "ui/wizard/Page_RestoreItems.h"
+#include "ui/wizard/Page_RestoreProgress.h"
 #include "ui/wizard/WizardPages.h"
 
 namespace {
@@ -34,10 +38,10 @@ const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupSettings>},
     {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, &MakePageOf<CPage_BackupProgress>},
     {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupFolders>},
-    {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, nullptr},
-    {IDD_PAGE_RESTORE_ITEMS, GPAGE_SHOWBAR, nullptr},
-    {IDD_PAGE_RESTORE_FOLDERS, GPAGE_SHOWBAR, nullptr},
-    {IDD_PAGE_RESTORE_PROGRESS, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, &MakePageOf<CPage_RestoreInfo>},
+    {IDD_PAGE_RESTORE_ITEMS, GPAGE_SHOWBAR, &MakePageOf<CPage_RestoreItems>},
+    {IDD_PAGE_RESTORE_FOLDERS, GPAGE_SHOWBAR, &MakePageOf<CPage_RestoreFolders>},
+    {IDD_PAGE_RESTORE_PROGRESS, GPAGE_HIDEBAR, &MakePageOf<CPage_RestoreProgress>},
     {IDD_PAGE_BACKUP_APPS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupApps>},
     {IDD_PAGE_RESTORE_APPS, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_EASY_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_EasySettings>},

@@ -21,6 +21,26 @@ namespace {
 const char kMainCaption[] = "Zelvo Backup";
 const char kMissingJob[] = "Command Line Missing Job";
 
+// Whether a visible window below hWnd has the control id (pages of the other road are hidden).
+bool IsControlShown(HWND hWnd, int nID)
+{
+    struct Search
+    {
+        int nID;
+        bool bShown;
+    } search = {nID, false};
+    ::EnumChildWindows(
+        hWnd,
+        [](HWND hChild, LPARAM lParam) -> BOOL {
+            Search& s = *reinterpret_cast<Search*>(lParam);
+            if (::GetDlgCtrlID(hChild) == s.nID && ::IsWindowVisible(hChild))
+                s.bShown = true;
+            return !s.bShown;
+        },
+        (LPARAM)&search);
+    return search.bShown;
+}
+
 class CommandLineTest : public ::testing::Test
 {
 protected:
@@ -78,22 +98,30 @@ TEST_F(CommandLineTest, CancelInTheCountdownEndsTheRun)
     EXPECT_NE(0u, run.ExitCode());
 }
 
-TEST_F(CommandLineTest, ABackupNamedOnTheCommandLineIsAnsweredAndTheHomePageShows)
+// The backup named on the command line is opened by the restore information page on the first
+// activation; a file that is no backup is refused there, and the page stays to choose another.
+TEST_F(CommandLineTest, ABackupNamedOnTheCommandLineOpensOnTheRestoreInformationPage)
 {
     ASSERT_TRUE(m_folder.WriteBytes("Monday.zbm", "backup"));
     const std::string backup = m_folder.PathOf("Monday.zbm");
     ProgramRun run(Program(), "\"" + backup + "\"", m_folder.Path());
     ASSERT_TRUE(run.Started());
-    // Found by its OK button: the main window holds a control of the message text's id too.
-    HWND hBox = run.WaitForWindow(IDOK);
-    ASSERT_NE(nullptr, hBox) << "no message";
-    const std::string text = (LPCSTR)GetControlText(hBox, kMessageBoxTextId);
-    EXPECT_NE(std::string::npos, text.find("Monday.zbm")) << text;
-    EXPECT_NE(std::string::npos, text.find("cannot restore")) << text;
-    SaveScreenshot(hBox, "main_backup_on_command_line");
-    ClickButton(hBox, IDOK);
+    // The archive engine names its reason, then the page says it is no backup. The boxes are
+    // found by their OK button: the main window holds a control of the message text's id too.
+    for (const char* pszText : {"central directory", "cannot be opened as a backup"}) {
+        HWND hBox = run.WaitForWindow(IDOK);
+        ASSERT_NE(nullptr, hBox) << "no message: " << pszText;
+        const std::string text = (LPCSTR)GetControlText(hBox, kMessageBoxTextId);
+        EXPECT_NE(std::string::npos, text.find(pszText)) << text;
+        SaveScreenshot(hBox, "main_backup_on_command_line");
+        ClickButton(hBox, IDOK);
+        ASSERT_TRUE(ProgramRun::WaitUntil([hBox] { return !::IsWindow(hBox); }));
+    }
     HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
     ASSERT_NE(nullptr, hMain);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return IsControlShown(hMain, IDC_RINFO_OPEN); }))
+        << "the restore information page is not shown";
+    SaveScreenshot(hMain, "main_backup_on_command_line_page");
     ASSERT_TRUE(CloseMainWindow(hMain));
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_EQ(0u, run.ExitCode());

@@ -12,6 +12,7 @@
 #include "foundation/Globals.h"
 #include "mfc/ClientDC.h"
 #include "mfc/Rect.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -128,8 +129,7 @@ TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
         {ID_MAIN_RECOMMEND, nullptr, "http://www.zelvo-soft.com/recommend.html", IDD_PAGE_HOME},
         {ID_MAIN_NEW_BACKUP, nullptr, "", IDD_PAGE_PROJECT_SETTINGS},
         {ID_MAIN_SCHEDULE, "Schedule", "", IDD_PAGE_HOME},
-        // The restore wizard is not there: nothing happens.
-        {ID_MAIN_RESTORE, nullptr, "", IDD_PAGE_HOME},
+        {ID_MAIN_RESTORE, nullptr, "", IDD_PAGE_RESTORE_INFO},
     };
     for (const auto& c : cases) {
         GoHome();
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, ShortcutKeysAreCommandsExceptThoseARunningJobMustNotMeet)
         {'P', "Preferences", IDD_PAGE_HOME, false},
         {'T', "TestBackup", IDD_PAGE_HOME, true},
         {'W', "Layout", IDD_PAGE_HOME, true},
-        {'R', nullptr, IDD_PAGE_HOME, true},
+        {'R', nullptr, IDD_PAGE_RESTORE_INFO, true},
         {'S', "Schedule", IDD_PAGE_HOME, true},
     };
     for (bool bJob : {false, true}) {
@@ -349,9 +349,15 @@ TEST_F(MainWindowTest, TheHomePagesBackupButtonTakesTheRoadOfTheLayout)
         EXPECT_EQ(nLayout == 1 ? (UINT)IDD_PAGE_EASY_SETTINGS : (UINT)IDD_PAGE_PROJECT_SETTINGS, Current()) << nLayout;
         EXPECT_TRUE(m_dlg.GetSummaryWnd().IsWindowVisible());
     }
-    // The restore wizard is not there yet; the schedule dialog is.
+    // The restore button leads to the restore information page, without the strip; the schedule
+    // button opens the schedule dialog.
+    GoHome();
     HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_RESTORE)));
+    ASSERT_TRUE(ClickControl(hHome, IDC_HOME_RESTORE));
+    PumpPending();
+    EXPECT_EQ((UINT)IDD_PAGE_RESTORE_INFO, Current());
+    EXPECT_FALSE(m_dlg.GetSummaryWnd().IsWindowVisible());
+    GoHome();
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_SCHEDULE)));
     PromptScript script;
     script.ExpectDialog("Schedule", IDCANCEL);

@@ -34,6 +34,17 @@ protected:
     }
     void TearDown() override { GetGlobals().m_settings.m_strModulePath = m_strModulePath; }
 
+    // Every page of the table is built now: the placeholder (which item pages still show) stands
+    // on its own over the host's client area.
+    bool ShowPlaceholder(CPage_Empty& page)
+    {
+        if (!page.CreatePage(IDD_PAGE_EMPTY, &m_host))
+            return false;
+        ::SetWindowPos(page.m_hWnd, HWND_TOP, 0, 0, 500, 300, SWP_SHOWWINDOW);
+        PumpPending();
+        return true;
+    }
+
     CTestResourceModule m_pentra{"Pentra.dll"};
     CString m_strModulePath;
     CWizardTestHost m_host;
@@ -66,24 +77,23 @@ TEST_F(WizardHostTest, EveryPageOfTheTableStandsAtItsIndexWithItsBar)
             continue;
         m_host.ShowPage(nTemplate);
         EXPECT_EQ(nTemplate, m_host.Current());
-        bool bBar = nTemplate != 194 && nTemplate != 136 && nTemplate != 175;
+        bool bBar = nTemplate != 194 && nTemplate != 136;
         EXPECT_EQ(bBar, pages.IsControlVisible() != FALSE) << nTemplate;
     }
-    m_host.ShowPage(151);
+    m_host.ShowPage(132);
     ASSERT_TRUE(m_host.ClickNext());
-    EXPECT_EQ(152u, m_host.Current());
+    EXPECT_EQ(135u, m_host.Current());
     ASSERT_TRUE(m_host.ClickBack());
     ASSERT_TRUE(m_host.ClickBack());
-    EXPECT_EQ(142u, m_host.Current());
+    EXPECT_EQ(156u, m_host.Current());
     SaveScreenshot(m_host.m_hWnd, "wizard_host_placeholder");
 }
 
 TEST_F(WizardHostTest, ThePlaceholderCentresItsPictureSixtySevenPixelsDown)
 {
-    m_host.ShowPage(175);
-    HWND hPage = m_host.PageWnd(175);
-    CPage_Empty* pPage = m_host.Page<CPage_Empty>(175);
-    ASSERT_NE(nullptr, pPage);
+    CPage_Empty page;
+    ASSERT_TRUE(ShowPlaceholder(page));
+    HWND hPage = page.m_hWnd;
     for (int nWidth : {500, 331}) {
         ::SetWindowPos(hPage, nullptr, 0, 0, nWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
         ::InvalidateRect(hPage, nullptr, TRUE);
@@ -98,8 +108,9 @@ TEST_F(WizardHostTest, ThePlaceholderCentresItsPictureSixtySevenPixelsDown)
 
 TEST_F(WizardHostTest, AHelpTipShowsThePaneAtTheButtonUntilDismissed)
 {
-    m_host.ShowPage(175);
-    CWnd* pPage = CWnd::FromHandle(m_host.PageWnd(175));
+    CPage_Empty page;
+    ASSERT_TRUE(ShowPlaceholder(page));
+    CWnd* pPage = &page;
     CButton button;
     ASSERT_TRUE(button.Create("?", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(40, 30, 60, 50), pPage, 1040));
     CRect rcButton;
@@ -133,7 +144,7 @@ TEST_F(WizardHostTest, AHelpTipShowsThePaneAtTheButtonUntilDismissed)
         EXPECT_TRUE(driver.Finish()) << nWay;
         EXPECT_EQ(strExpected, strShown) << nWay;
         EXPECT_EQ(CRect(rcButton.left, rcButton.top, rcButton.left + 300, rcButton.top + 200), rcTip) << nWay;
-        EXPECT_EQ(175u, m_host.Current());
+        EXPECT_TRUE(page.IsWindowVisible()) << nWay;
     }
     button.DestroyWindow();
 }
