@@ -8,9 +8,11 @@
 
 namespace {
 
-// What the stream deflates before it looks at what that gained, and how much it then stores
-// before it deflates again. Smaller files are deflated as they always were.
+// What the stream deflates before it first looks at what that gained (smaller files are deflated
+// as they always were), how much it deflates before it looks again when that gained, and how
+// much it stores before it deflates again when it did not.
 const ULONGLONG uLookStretch = 128 * 1024;
+const ULONGLONG uDeflatedStretch = 2 * 1024 * 1024;
 const ULONGLONG uStoredStretch = 1024 * 1024;
 
 }  // namespace
@@ -177,8 +179,7 @@ void CZipArchive::AdaptToData()
         SetStreamLevel(0);
         m_uLookAt = m_uUncomprTotal + uStoredStretch;
     } else {
-        // It compresses: it is deflated to its end.
-        m_uLookAt = (ULONGLONG)-1;
+        m_uLookAt = m_uUncomprTotal + uDeflatedStretch;
     }
     m_uLookedIn = m_uUncomprTotal;
     m_uLookedOut = uOut;

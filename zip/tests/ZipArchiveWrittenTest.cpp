@@ -155,12 +155,13 @@ TEST_F(ZipArchiveWrittenTest, Bf0EntriesAndStoredIncompressibleFiles)
     WriteExpectedNames(archive, {"maindata.ini", "random8", "random24", "text.txt.bf0", "five.txt.bf0"});
 }
 
-// Stretches that do not compress go into the deflate stream stored; what compresses after them
-// (in the file, or in the next file through the same stream) is deflated again.
+// Stretches that do not compress go into the deflate stream stored, also after stretches that do;
+// what compresses after them (in the file, or in the next file through the same stream) is
+// deflated again.
 TEST_F(ZipArchiveWrittenTest, StretchesThatDoNotCompressAreStoredInTheStream)
 {
     const std::string noise = Random(3000000, 7);
-    const std::string mixed = Random(1200000, 8) + Text(2000000);
+    const std::string mixed = Random(1200000, 8) + Text(2000000) + Random(3000000, 9);
     const std::string text = Text(300000);
     ZipPlatform::ForceDirectory(Written("stretches").c_str());
     WriteWholeFile(Written("stretches\\noise.bin"), noise);
@@ -176,11 +177,11 @@ TEST_F(ZipArchiveWrittenTest, StretchesThatDoNotCompressAreStoredInTheStream)
         {"noise.bin", "noise6.bin", 6, 3000000 + 3000},
         // The stream ended storing: the next file is deflated at its own level.
         {"text.txt", "text6.txt", 6, 300000 / 5},
-        {"mixed.bin", "mixed6.bin", 6, 1200000 + 2000000 / 5},
+        {"mixed.bin", "mixed6.bin", 6, 1200000 + 2000000 / 5 + 3000000 + 3000},
         // The stream stored a stretch and deflated again: it is reset for the next file.
         {"text.txt", "text6-again.txt", 6, 300000 / 5},
         {"noise.bin", "noise9.bin", 9, 3000000 + 3000},
-        {"mixed.bin", "mixed1.bin", 1, 1200000 + 2000000 / 5},
+        {"mixed.bin", "mixed1.bin", 1, 1200000 + 2000000 / 5 + 3000000 + 3000},
         {"text.txt", "text1.txt", 1, 300000 / 5},
     };
     std::string archive = "stretches.zip";
