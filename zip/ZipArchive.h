@@ -278,7 +278,7 @@ protected:
     int m_iArchiveSystCompatib;
     CZipZlibMemory m_zlibMemory;
     // A deflate stream is kept from entry to entry (reset, not made anew: making one costs far
-    // more than deflating a small file): the level it was made for, -2 when none is kept.
+    // more than deflating a small file): the level it deflates at, -2 when none is kept.
     int m_iKeptLevel = -2;
     int m_iEntryLevel = -1;
     int m_iStreamLevel = -1;      // the level the entry's stream deflates at now (0: storing)
