@@ -95,6 +95,11 @@ BOOL CGPropertiesPages::SetPage(int nIndex)
         BOOL bLeave = old.pDialog != nullptr ? old.pDialog->OnKillActive() : old.pWindow->OnKillActive();
         if (!bLeave)
             return TRUE;
+        // A control of the page that holds the mouse (a hot button) lets it go: hidden, it would
+        // still take the next click at its place, meant for the page shown there now.
+        HWND hCapture = ::GetCapture();
+        if (hCapture != nullptr && (hCapture == old.hWnd || ::IsChild(old.hWnd, hCapture)))
+            ::SendMessageA(hCapture, WM_CANCELMODE, 0, 0);
         ::ShowWindow(old.hWnd, SW_HIDE);
     }
     m_nCurrent = nIndex;

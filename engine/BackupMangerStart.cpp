@@ -16,6 +16,8 @@
 #include "classlib/ItemsTreeWnd.h"
 #include "mfc/WinThread.h"
 
+#include <shlobj.h>
+
 namespace {
 
 const char g_szMainTreeFile[] = "MainTree.xsel";
@@ -99,6 +101,9 @@ BOOL CBackupManger::SaveSelection()
         if (m_items[nSlot] != nullptr)
             m_items[nSlot]->SaveSelection();
     }
+    const CCurrentJob& job = GetCurrentJob();
+    if (job.m_bDesktopShortcut && !CreateJobShortcut(job.m_strName, GetSpecialFolder(CSIDL_DESKTOPDIRECTORY)))
+        LogPrintf("Failed to create the desktop shortcut of the job %s", (LPCSTR)job.m_strName);
     return TRUE;
 }
 

@@ -21,6 +21,7 @@ void CCurrentJob::ResetToDefaults()
 {
     LoadDefaults();
     m_bNewJob = TRUE;
+    m_bDesktopShortcut = FALSE;
     BuildBackupFileName();
 }
 

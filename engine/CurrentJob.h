@@ -47,6 +47,10 @@ public:
     CString GetRestoreSource() const { return m_strRestoreSource; }
     void SetRestoreSource(LPCSTR pszFolder) { m_strRestoreSource = pszFolder; }
 
+    // The user asked for a desktop shortcut that runs the job: it is made when the backup starts
+    // (the shortcut itself is what lasts; the wish is not stored with the job).
+    BOOL m_bDesktopShortcut = FALSE;
+
     // A disc backup is written into the temporary folder first (and then copied to the disc).
     BOOL m_bBackupInTemp = FALSE;
     CString m_strTempBackupPath;
@@ -81,7 +85,9 @@ public:
     // shown, and whether the easy road gave the job its defaults.
     enum SelectionWord {
         wordDataLoaded, wordFoldersLoaded, wordAppsLoaded, wordMediaPageSeen, wordDefaultsApplied,
-        wordRestoreContentsBuilt, wordRestoreFoldersBuilt, wordRestoreAppsBuilt
+        wordRestoreContentsBuilt, wordRestoreFoldersBuilt, wordRestoreAppsBuilt,
+        // The project settings page made the job fresh and listed the saved jobs.
+        wordSettingsSeen
     };
     BOOL GetSelectionWord(SelectionWord nWord) const { return m_nSelectionWords[nWord] != 0; }
     void SetSelectionWord(SelectionWord nWord, BOOL bSet) { m_nSelectionWords[nWord] = bSet ? 1 : 0; }

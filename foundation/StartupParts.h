@@ -20,4 +20,7 @@ public:
     virtual void RunFirstRunDialog() = 0;
     // Builds the main dialog, makes it app's main window, runs it modally and destroys it.
     virtual void RunMainDialog(CWinApp& app) = 0;
+    // The program's exit code once the main dialog ended: 0, or the code of a job the command
+    // line ran that failed.
+    virtual int GetExitCode() const { return 0; }
 };

@@ -48,8 +48,13 @@ BOOL CVaultraApp::InitInstance()
     // An unattended job must never wait for a person: its switches are read before any question
     // is asked, the one about a missing resource library included.
     ReadStartArgument();
-    if (m_parts.IsUnattended())
+    if (m_parts.IsUnattended()) {
         CPromptLayer::SetMode(CPromptLayer::modeUnattended);
+        // No one watches an unattended job: its log is the record of what it did and why it
+        // failed, so it is written, header first.
+        GetRunLog().Enable(TRUE);
+        WriteLogHeader();
+    }
     if (!LoadResourceLibrary()) {
         CPromptLayer::MessageBox(kMissingResourceDll);
         return FALSE;
@@ -109,5 +114,8 @@ int CVaultraApp::ExitInstance()
         ::WSACleanup();
         m_bSocketsStarted = FALSE;
     }
-    return CWinApp::ExitInstance();
+    CWinApp::ExitInstance();
+    // The program runs no message loop of its own, so the last message its dialogs handled says
+    // nothing of the run: the result is the main dialog's (0 unless a job failed).
+    return m_parts.GetExitCode();
 }

@@ -159,8 +159,7 @@
 // checked items below, locked), 16 pixels each on the mask colour magenta.
 #define IDB_CHECK_STATES 380
 
-// The main dialog of the main program.
-#define IDD_VAULTRA_DIALOG 102
+// The main program's icon (its main dialog: the main window's block below).
 #define IDI_VAULTRA 128
 
 // The first-run layout dialog: the radio group of the layout choice (normal wizard, easy layout),
@@ -1167,3 +1166,156 @@
 #define IDC_COUNTDOWN_START 224
 #define IDS_COUNTDOWN_JOB 20739
 // ---- end of the mail viewer, identities, restored programs, test, size, jobs and countdown block ----
+
+// ---- Main window: the project settings page (154), the backup progress page (136) and the steps
+// after a backup ----
+// The project settings page: the job section (caption frame, help tip button), the names, the
+// output options, the description, the desktop shortcut, the saved jobs section with its list (made
+// over the placeholder), the jobs manager and the last report.
+#define IDC_PSET_JOB_FRAME 1038
+#define IDC_PSET_JOB_HELP 1040
+#define IDC_PSET_JOB_NAME 1041
+#define IDC_PSET_BACKUP_NAME 1031
+#define IDC_PSET_NAME_FOLLOWS 1092
+#define IDC_PSET_OUTPUT_OPTIONS 1091
+#define IDC_PSET_DESCRIPTION 1043
+#define IDC_PSET_SHORTCUT 1093
+#define IDC_PSET_JOBS_FRAME 1039
+#define IDC_PSET_JOBS_HELP 1047
+#define IDC_PSET_LIST_PLACE 1007
+#define IDC_PSET_LIST 1014
+#define IDC_PSET_JOBS_MANAGER 1046
+#define IDC_PSET_REPORT 1048
+#define IDB_PROJECT_HEADER 172
+#define IDB_NAME_LINK 178
+#define IDS_PSET_JOBS_COLUMN 180
+#define IDS_PSET_JOB_CAPTION 181
+#define IDS_PSET_JOBS_CAPTION 182
+#define IDS_PSET_TIP 493
+// The backup progress page: the caption frame, the headings, the job's values, the status and
+// self-extractor lines, the bar, the times and counters, the shutdown box and the buttons.
+#define IDC_BPROG_CAPTION 1038
+#define IDC_BPROG_LABEL1 1123
+#define IDC_BPROG_LABEL2 1170
+#define IDC_BPROG_LABEL3 1168
+#define IDC_BPROG_LABEL4 1169
+#define IDC_BPROG_JOB 1095
+#define IDC_BPROG_OUTPUT 1096
+#define IDC_BPROG_MODE 1097
+#define IDC_BPROG_STATUS 1087
+#define IDC_BPROG_SFX_TEXT 1086
+#define IDC_BPROG_BAR 1005
+#define IDC_BPROG_ELAPSED 1098
+#define IDC_BPROG_BYTES 1099
+#define IDC_BPROG_ITEM 1094
+#define IDC_BPROG_ADDED 1065
+#define IDC_BPROG_UPDATED 1066
+#define IDC_BPROG_REMOVED 1067
+#define IDC_BPROG_UNCHANGED 1068
+#define IDC_BPROG_SHUTDOWN 1172
+#define IDC_BPROG_STOP 1006
+#define IDC_BPROG_VALIDATE 1012
+#define IDC_BPROG_REPORT 1007
+#define IDC_BPROG_HOME 1008
+#define IDC_BPROG_EXIT 1009
+#define IDB_PROGRESS_HEADER 234
+#define IDS_HEADER_NOT_WRITTEN 127
+#define IDS_BPROG_CAPTION 186
+#define IDS_BPROG_FAILED 188
+#define IDS_BPROG_DONE 189
+#define IDS_BPROG_LEFT_OUT 576
+#define IDS_BPROG_STORING_BLOWFISH 586
+#define IDS_BPROG_STORING 587
+#define IDS_BPROG_OF 588
+#define IDS_BPROG_ADDED 589
+// The steps after a backup: the self-extractor, the upload, a backup not verified, and the report
+// line of an unattended job that had to end early.
+#define IDS_SFX_BUILDING 329
+#define IDS_UPLOAD_RUNNING 334
+#define IDS_UPLOAD_DONE 335
+#define IDS_UPLOAD_FAILED 336
+#define IDS_NOT_VERIFIED 382
+#define IDS_JOB_NOT_FINISHED 23601
+// ---- end of the project settings and backup progress block ----
+
+// ---- Main window: the main dialog (102) with its menu and tool bar images (179), the home page
+// (194) and the summary strip (Pentra) ----
+#define IDD_VAULTRA_DIALOG 102
+#define IDR_MAIN_MENU 179
+// Menu commands.
+#define ID_MAIN_NEW_BACKUP 32775
+#define ID_MAIN_RESTORE 32776
+#define ID_MAIN_EXIT 32777
+#define ID_MAIN_SCHEDULE 32779
+#define ID_MAIN_RECOMMEND 32780
+#define ID_MAIN_HELP_CONTENTS 32781
+#define ID_MAIN_HELP_HOWTOBACKUP 32782
+#define ID_MAIN_HELP_HOWTORESTORE 32783
+#define ID_MAIN_HELP_PROFILE 32784
+#define ID_MAIN_HELP_SUPPORT 32785
+#define ID_MAIN_ABOUT 32789
+#define ID_MAIN_PREFERENCES 32790
+#define ID_MAIN_HOME_SCHEDULE_PREFS 32791
+#define ID_MAIN_CHECK_UPDATE 32792
+#define ID_MAIN_HELP_FAQ 32794
+#define ID_MAIN_TEST_BACKUP 32795
+#define ID_MAIN_ERASE_DISC 32797
+#define ID_MAIN_INSTALLED_PROGRAMS 32809
+#define ID_MAIN_JOBS_MANAGER 32810
+#define ID_MAIN_TOUR 32813
+#define ID_MAIN_HELP_COMMANDLINE 32894
+#define ID_MAIN_WEB_SITE 32895
+#define ID_MAIN_EXTRACT_BACKUP 32898
+// The main dialog's texts: the system menu's About item, the question when closing during a job,
+// the countdown before a job the command line names, and the backup to restore that this version
+// cannot open yet.
+#define IDS_MAIN_ABOUT_ITEM 101
+#define IDS_MAIN_CLOSE_DURING_JOB 221
+#define IDS_MAIN_COUNTDOWN 262
+#define IDS_MAIN_RESTORE_NOT_READY 20970
+// The home page: its buttons (backup, restore, schedule pictures; preferences, update, tour,
+// layout, test and saved-jobs icons), their tips, the empty saved-jobs menu, and its pictures.
+#define IDC_HOME_BACKUP 1100
+#define IDC_HOME_RESTORE 1092
+#define IDC_HOME_SCHEDULE 1093
+#define IDC_HOME_PREFERENCES 1094
+#define IDC_HOME_UPDATE 1091
+#define IDC_HOME_TEST 1096
+#define IDC_HOME_LAYOUT 1097
+#define IDC_HOME_TOUR 1098
+#define IDC_HOME_JOBS 1099
+#define IDS_HOME_TIP_PREFERENCES 343
+#define IDS_HOME_TIP_BACKUP 344
+#define IDS_HOME_TIP_TOUR 377
+#define IDS_HOME_TIP_LAYOUT 378
+#define IDS_HOME_TIP_TEST 379
+#define IDS_HOME_NO_JOBS 477
+#define IDS_HOME_TIP_JOBS 494
+#define IDB_HOME_BACKUP_HOT 195
+#define IDB_HOME_BACKUP 196
+#define IDB_HOME_RESTORE_HOT 197
+#define IDB_HOME_RESTORE 198
+#define IDB_HOME_SCHEDULE_HOT 222
+#define IDB_HOME_SCHEDULE 223
+#define IDB_HOME_BOTTOM 238
+#define IDB_HOME_BANNER 239
+#define IDB_HOME_RIGHT 298
+#define IDB_HOME_LEFT 370
+// The home page's saved-jobs menu: the first job's command.
+#define ID_HOME_JOB_FIRST 5200
+// The summary strip: its texts and pictures (the top band, the picture behind the collapse button,
+// and the button's images while expanded and while collapsed).
+#define IDS_SUMMARY_TITLE 400
+#define IDS_SUMMARY_JOB 401
+#define IDS_SUMMARY_BACKUP_FILE 407
+#define IDS_SUMMARY_REMOVABLE 408
+#define IDS_SUMMARY_DISC 409
+#define IDS_SUMMARY_SELECTION 410
+#define IDS_SUMMARY_SIZE 411
+#define IDS_SUMMARY_ITEMS 412
+#define IDS_SUMMARY_NOTHING 469
+#define IDB_SUMMARY_BAND 340
+#define IDB_SUMMARY_COLLAPSE 344
+#define IDB_SUMMARY_BUTTON_BACK 345
+#define IDB_SUMMARY_EXPAND 351
+// ---- end of the main window's block ----

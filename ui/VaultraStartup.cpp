@@ -4,7 +4,8 @@
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "ui/LayoutDlg.h"
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/ProgramServices.h"
+#include "ui/wizard/VaultraDlg.h"
 
 void CVaultraStartup::ParseCommandLine()
 {
@@ -26,8 +27,13 @@ void CVaultraStartup::RunFirstRunDialog()
 
 void CVaultraStartup::RunMainDialog(CWinApp& app)
 {
+    // The engine's items and services for the whole run of the main dialog.
+    CProgramServices services;
+    services.Install(m_pDiscServices);
     CVaultraDlg dlg;
     app.m_pMainWnd = &dlg;
     dlg.DoModal();
     app.m_pMainWnd = nullptr;
+    m_nExitCode = dlg.GetExitCode();
+    services.Uninstall();
 }

@@ -5,6 +5,8 @@
 
 #include "foundation/StartupParts.h"
 
+class CDiscServices;
+
 class CVaultraStartup : public CStartupParts
 {
 public:
@@ -12,4 +14,12 @@ public:
     bool IsUnattended() const override;
     void RunFirstRunDialog() override;
     void RunMainDialog(CWinApp& app) override;
+    int GetExitCode() const override { return m_nExitCode; }
+    // The disc writing services the engine gets while the main dialog runs (NULL: none); not
+    // owned. Set before the start-up.
+    void SetDiscServices(CDiscServices* pServices) { m_pDiscServices = pServices; }
+
+private:
+    int m_nExitCode = 0;
+    CDiscServices* m_pDiscServices = nullptr;
 };

@@ -498,3 +498,19 @@ TEST_F(GPropertiesPagesTest, AnchoredControlsFollowThePageSize)
 }
 
 }  // namespace
+
+TEST_F(GPropertiesPagesTest, AHotButtonOfAPageLetsTheMouseGoWhenAnotherPageIsShown)
+{
+    InsertPages();
+    m_host.SetPage(0);
+    CImageButton button;
+    ASSERT_TRUE(button.Create("Help", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 50, 90, 70), m_pages[0], 500));
+    // The mouse over the button: it holds the mouse to see it leave.
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_EQ(button.m_hWnd, ::GetCapture());
+    // The next page shown at the same place while the mouse stays: the hidden button must not
+    // take the click meant for it.
+    m_host.SetPage(1);
+    EXPECT_NE(button.m_hWnd, ::GetCapture());
+    button.DestroyWindow();
+}

@@ -56,6 +56,13 @@ bool ProgramRun::WaitForExit()
     return ::WaitForSingleObject(m_process.hProcess, kWindowWaitMs) == WAIT_OBJECT_0;
 }
 
+DWORD ProgramRun::ExitCode() const
+{
+    DWORD dwCode = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_process.hProcess, &dwCode);
+    return dwCode;
+}
+
 BOOL CALLBACK ProgramRun::MatchWindow(HWND hWnd, LPARAM lParam)
 {
     ProgramRun* pThis = (ProgramRun*)lParam;

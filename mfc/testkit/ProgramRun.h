@@ -28,6 +28,8 @@ public:
 
     // Whether the program ended in time.
     bool WaitForExit();
+    // The program's exit code once it ended; STILL_ACTIVE while it runs.
+    DWORD ExitCode() const;
 
     // Looks again and again, while this thread's messages are handled, until the condition on
     // the program's windows holds; false when it still does not in time.

@@ -602,6 +602,21 @@ def jump_button(width, height, label):
         return blend((0x78, 0x88, 0xAA), PAGE_FACE, y / float(height))
     return pixel
 
+def name_link(x, y):
+    """The mark between the job name and the backup name while one follows the other: a bracket
+    whose arms point at the two boxes, with a small chain link on its middle."""
+    arm = y in (0, 1, 28, 29) and x <= 4
+    bar = x in (3, 4) and 0 <= y <= 29
+    dx, dy = x - 4.0, y - 14.5
+    ring = (dx / 3.2) ** 2 + (dy / 5.0) ** 2
+    if 0.45 <= ring <= 1.3:
+        return PAGE_FACE
+    if ring < 0.45:
+        return (255, 255, 255)
+    if arm or bar:
+        return PAGE_FACE
+    return (255, 255, 255)
+
 
 def about_picture(x, y):
     """The 300 x 64 picture at the top of the About box: the program's vault door on a band that
@@ -690,6 +705,96 @@ def layout_easy(x, y):
     return (255, 255, 255)
 
 
+SUMMARY_BACK = (0xF0, 0xF0, 0xF0)
+SUMMARY_BAND_TOP = (0x9C, 0xAE, 0xCE)
+MAGENTA = (255, 0, 255)
+
+
+def summary_band(x, y):
+    """The summary strip's top edge: a blue line fading into the strip's grey; all columns alike."""
+    return blend(SUMMARY_BAND_TOP, SUMMARY_BACK, y / 5.0)
+
+
+def summary_button_back(x, y):
+    """The tab behind the summary's collapse button: the band, darker, with sloped ends."""
+    w = 76
+    if x < 6 - y or x > w - 7 + y:
+        return summary_band(x, y)
+    return blend(PAGE_FACE, SUMMARY_BAND_TOP, y / 6.0)
+
+
+def summary_button(pointing_up):
+    """Four images of the collapse button (normal, hot, pressed, disabled), 51 x 6 each: a small
+    white chevron pointing up (collapse) or down (expand) on the tab, magenta around it."""
+    colours = [(255, 255, 255), (0xFF, 0xF3, 0xB0), (0xC8, 0xC8, 0xC8), (0x8C, 0x8C, 0x8C)]
+    def pixel(x, y):
+        image, x = divmod(x, 51)
+        row = (5 - y) if pointing_up else y
+        if 1 <= row <= 4 and abs(x - 25) <= 5 - row:
+            return colours[image]
+        if abs(x - 25) <= 9:
+            return blend(PAGE_FACE, SUMMARY_BAND_TOP, y / 6.0)
+        return MAGENTA
+    return pixel
+
+
+HOME_BLUE = (0x61, 0x70, 0x94)
+HOME_PALE = (0xEF, 0xF3, 0xFA)
+
+
+def home_banner(x, y):
+    """The home page's banner, 59 high: a blue band with the program's name at its left, shading
+    to pale at its foot; every column from x 600 on is alike, so that it can be widened."""
+    if y >= 55:
+        return blend(PAGE_LINE, (255, 255, 255), (y - 55) / 4.0)
+    if x < 600 and text_pixel("Zelvo Backup", 24, 14, x, y, 3):
+        return (255, 255, 255)
+    if x < 600 and text_pixel("Back up, validate and restore your data", 26, 40, x, y):
+        return (0xDB, 0xE4, 0xF4)
+    return blend(HOME_BLUE, (0x8C, 0x9C, 0xC0), y / 55.0)
+
+
+def home_bottom(x, y):
+    """The home page's bottom strip, 18 high, its columns from x 600 on alike."""
+    if y == 0:
+        return PAGE_LINE
+    if x < 600 and text_pixel("www.zelvo-soft.com", 8, 6, x, y):
+        return (255, 255, 255)
+    return blend((0x8C, 0x9C, 0xC0), HOME_BLUE, y / 17.0)
+
+
+def home_column(width, right):
+    """A column beside the home page's buttons: pale, with a line on its inner edge; its rows from
+    y 200 to 300 are alike, so that it can be lengthened."""
+    def pixel(x, y):
+        edge = 0 if right else width - 1
+        if x == edge:
+            return PAGE_LINE
+        if y < 200 and ((x - y // 2) % 24 == 0):
+            return blend(HOME_PALE, PAGE_LINE, 0.35)
+        return HOME_PALE
+    return pixel
+
+
+def home_button(width, height, title, line, hot):
+    """A picture button of the home page: a rounded face with a round mark, a title and a line."""
+    face = (0xE4, 0xEC, 0xFA) if hot else (0xF4, 0xF7, 0xFC)
+    def pixel(x, y):
+        if (x < 2 or x > width - 3) and (y < 2 or y > height - 3):
+            return (255, 255, 255)
+        if x in (0, width - 1) or y in (0, height - 1):
+            return PAGE_LINE if hot else (0xC8, 0xD2, 0xE6)
+        if (x - 30) ** 2 + (y - height // 2) ** 2 <= 19 ** 2:
+            inner = (x - 30) ** 2 + (y - height // 2) ** 2 <= 11 ** 2
+            return (255, 255, 255) if inner else HOME_BLUE
+        if text_pixel(title, 60, 14, x, y, 2):
+            return (0x37, 0x37, 0x37)
+        if text_pixel(line, 60, 38, x, y):
+            return (0x55, 0x60, 0x78)
+        return face
+    return pixel
+
+
 if __name__ == "__main__":
     bmp("WndTestImages.bmp", 32, 16, images)
     bmp("ButtonTestFace.bmp", 16, 16, face)
@@ -717,6 +822,9 @@ if __name__ == "__main__":
     bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data to back up", 330, "Backup data"))
     bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
+    bmp("ProjectHeader.bmp", 600, 31, header_band(600, 31, "Name the backup job", 300, "Backup job"))
+    bmp("ProgressHeader.bmp", 600, 31, header_band(600, 31, "Backing up your data", 300, "Backup"))
+    bmp("NameLink.bmp", 8, 30, name_link)
     bmp("EasyHeader.bmp", 1024, 36, header_band(1024, 36, "Name the backup and choose where it goes", 330, "Easy backup"))
     bmp("SettingsHeader.bmp", 1024, 36, header_band(1024, 36, "How the backup is written", 330, "Settings"))
     bmp("MediaHeader.bmp", 600, 31, header_band(600, 31, "Choose where the backup goes", 330, "Backup media"))
@@ -726,3 +834,19 @@ if __name__ == "__main__":
 
     bmp("AboutPicture.bmp", 300, 64, about_picture)
     bmp("AboutImages.bmp", 32, 16, about_images)
+    bmp16("MainToolbar.bmp", 16 * 8, 15,
+          toolbar_images(16, [(0, 0, 128), (0, 128, 0), (128, 0, 128), (0, 128, 128), (128, 128, 0), (255, 0, 0),
+                              (0, 0, 255), (128, 128, 128)], (192, 192, 192)))
+    bmp("SummaryBand.bmp", 8, 6, summary_band)
+    bmp("SummaryButtonBack.bmp", 76, 6, summary_button_back)
+    bmp("SummaryCollapse.bmp", 51 * 4, 6, summary_button(True))
+    bmp("SummaryExpand.bmp", 51 * 4, 6, summary_button(False))
+    bmp("HomeBanner.bmp", 650, 59, home_banner)
+    bmp("HomeBottom.bmp", 650, 18, home_bottom)
+    bmp("HomeLeft.bmp", 128, 341, home_column(128, False))
+    bmp("HomeRight.bmp", 161, 341, home_column(161, True))
+    for name, width, title, line in (("Backup", 241, "Back up", "Make a backup of your data"),
+                                     ("Restore", 246, "Restore", "Bring back data from a backup"),
+                                     ("Schedule", 246, "Schedule", "Let a job run at set times")):
+        bmp("Home%s.bmp" % name, width, 61, home_button(width, 61, title, line, False))
+        bmp("Home%sHot.bmp" % name, width, 61, home_button(width, 61, title, line, True))

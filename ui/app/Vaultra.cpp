@@ -1,8 +1,9 @@
 // The main program: its application object and the steps it hands it.
-#include "foundation/RunLogPromptSink.h"
+#include "engine/JobReportPromptSink.h"
 #include "foundation/VaultraApp.h"
 #include "mfc/PromptLayer.h"
 #include "platform/StandInDiscWriters.h"
+#include "transfer/DiscWriterServices.h"
 #include "ui/VaultraStartup.h"
 
 #include <memory>
@@ -16,9 +17,11 @@ CVaultraApp theApp(g_startup);
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
-    // What an unattended run answers without asking goes to the run log.
-    CPromptLayer::SetLogSink(std::make_shared<CRunLogPromptSink>());
+    // What an unattended run answers without asking goes to the run log and the job's report.
+    CPromptLayer::SetLogSink(std::make_shared<CJobReportPromptSink>());
     // The disc writer controls this platform lacks: stand-ins that write into the CD-ROM drives.
     CStandInDiscWriters::Register();
+    // The engine writes discs through the burn dialog and the writer controls.
+    g_startup.SetDiscServices(&GetDiscWriterServices());
     return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }

@@ -6,7 +6,7 @@
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 #include "ui/LayoutDlg.h"
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/VaultraDlg.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "transfer/UpdateCheck.h"
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/VaultraDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,10 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/VaultraDlg.h"
 #include "ui/VaultraStartup.h"
 #include "ui/tests/MainPreferences.h"
+#include "ui/tests/MainWindowClose.h"
 
 #include <string>
 
@@ -58,7 +59,7 @@ public:
             CVaultraDlg* pMain = static_cast<CVaultraDlg*>(AfxGetMainWnd());
             if (bMainShown && pMain != nullptr)
                 m_backupToOpen = pMain->GetBackupToOpen();
-            ClickButton(hDlg, IDCANCEL);
+            CloseMainWindow(hDlg);
         });
         CVaultraStartup::RunMainDialog(app);
         EXPECT_TRUE(driver.Finish());

@@ -9,12 +9,16 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
+#include "ui/tests/MainWindowClose.h"
+#include "ui/wizard/GPage_SummaryWnd.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const char kMainCaption[] = "Zelvo Backup";
+// The main dialog is found by its summary strip.
+const int kMainWindowId = CGPage_SummaryWnd::kWindowId;
 const char kMissingResourceDll[] = "Error missing Reource file Pentra.dll\nPlease re-install the Application";
 
 class VaultraProgramTest : public ::testing::Test
@@ -71,10 +75,10 @@ TEST_F(VaultraProgramTest, FirstRunWritesTheDefaultsAsksForTheLayoutOnceAndCount
         SaveScreenshot(hLayout, "vaultra_first_run_layout");
         ClickButton(hLayout, IDOK);
 
-        HWND hMain = run.WaitForWindow(IDCANCEL, kMainCaption);
+        HWND hMain = run.WaitForWindow(kMainWindowId, kMainCaption);
         ASSERT_NE(nullptr, hMain) << "no main dialog";
         SaveScreenshot(hMain, "vaultra_main_dialog");
-        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(CloseMainWindow(hMain));
         ASSERT_TRUE(run.WaitForExit());
     }
     EXPECT_EQ(1, ReadMainNumber("RunT"));
@@ -84,9 +88,9 @@ TEST_F(VaultraProgramTest, FirstRunWritesTheDefaultsAsksForTheLayoutOnceAndCount
         ProgramRun run(Program(), "", TestProgramFolder());
         ASSERT_TRUE(run.Started());
         // The main dialog comes first now: the first-run dialog would have been shown before it.
-        HWND hMain = run.WaitForWindow(IDCANCEL, kMainCaption);
+        HWND hMain = run.WaitForWindow(kMainWindowId, kMainCaption);
         ASSERT_NE(nullptr, hMain) << "no main dialog";
-        ClickButton(hMain, IDCANCEL);
+        ASSERT_TRUE(CloseMainWindow(hMain));
         ASSERT_TRUE(run.WaitForExit());
     }
     EXPECT_EQ(2, ReadMainNumber("RunT"));
@@ -127,9 +131,9 @@ TEST_F(VaultraProgramTest, AnUnattendedJobEndsByItselfUnlessToldToStayOpen)
 
     ProgramRun run(Program(), "-e -job \"Nightly\" -noexit", m_folder.Path());
     ASSERT_TRUE(run.Started());
-    HWND hMain = run.WaitForWindow(IDCANCEL, kMainCaption);
+    HWND hMain = run.WaitForWindow(kMainWindowId, kMainCaption);
     ASSERT_NE(nullptr, hMain) << "-noexit keeps the main window open";
-    ClickButton(hMain, IDCANCEL);
+    ASSERT_TRUE(CloseMainWindow(hMain));
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_EQ(2, ReadMainNumber("RunT"));
 }

@@ -2,7 +2,6 @@
 
 #include "classlib/MemDC.h"
 #include "engine/CurrentJob.h"
-#include "foundation/BitmapDrawing.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PaintDC.h"
 #include "resources/ResourceIds.h"
@@ -25,10 +24,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const COLORREF kMediaTypeFrame = 0xCE9A7B;
-// The header band: its width, and the slice at its right end that repeats beyond it.
-const int kMediaHeaderWidth = 600;
-const int kMediaHeaderSlice = 100;
-const int kMediaHeaderHeight = 31;
 const UINT kMediaKindTemplates[] = {IDD_PAGE_MEDIA_FOLDER, IDD_PAGE_MEDIA_REMOVABLE, IDD_PAGE_MEDIA_DISC};
 
 int KnownMediaKind(int nKind)
@@ -76,7 +71,7 @@ BOOL CPage_MediaType::OnInitDialog()
     SetBackgroundColor(kPageBackground, TRUE);
     EnableEraseBackground(FALSE);
     UpdateData(FALSE);
-    m_header.LoadBitmap(IDB_MEDIA_TYPE);
+    m_header.Load(IDB_MEDIA_TYPE);
 
     SetupSectionPanel(m_caption, this, IDC_MTYPE_CAPTION, IDS_MTYPE_CAPTION, IDC_MTYPE_HELP_TIP);
     CreateMediaPages();
@@ -191,14 +186,7 @@ void CPage_MediaType::OnPaint()
     CMemDC dc(&paint, client);
     dc.FillSolidRect(client, kPageBackground);
     m_caption.Draw(&dc);
-    HBITMAP hHeader = (HBITMAP)m_header.m_hObject;
-    if (hHeader != nullptr) {
-        // The band's right end repeats up to the page's width.
-        DrawBitmap(hHeader, dc.m_hDC, 0, 0);
-        for (int x = kMediaHeaderWidth; x < client.right; x += kMediaHeaderSlice)
-            DrawBitmapPart(hHeader, dc.m_hDC, x, 0, kMediaHeaderWidth - kMediaHeaderSlice, 0, kMediaHeaderSlice,
-                           kMediaHeaderHeight);
-    }
+    m_header.Draw(&dc, client.right);
     CRect frame = ControlRect(IDC_MTYPE_FRAME);
     CBrush border(kMediaTypeFrame);
     dc.FrameRect(frame, &border);

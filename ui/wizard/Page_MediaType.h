@@ -8,7 +8,7 @@
 #include "classlib/GPropertiesPages.h"
 #include "controls/CaptionPanel.h"
 #include "controls/ColorLabel.h"
-#include "mfc/Bitmap.h"
+#include "ui/wizard/HeaderBand.h"
 
 class CPage_MediaType : public CGPageDlg
 {
@@ -48,7 +48,7 @@ private:
     CColorLabel m_label;
     CGPropertiesPages m_pages;
     CCaptionPanel m_caption;
-    CBitmap m_header;   // the page's header band (bitmap 171)
+    CHeaderBand m_header;   // bitmap 171
     CGPageDlg* m_pKindPages[3];
     BOOL m_bInitialised;
 };

@@ -4,11 +4,14 @@
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_BackupApps.h"
 #include "ui/wizard/Page_BackupFolders.h"
+#include "ui/wizard/Page_BackupProgress.h"
 #include "ui/wizard/Page_BackupSettings.h"
 #include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Empty.h"
+#include "ui/wizard/Page_Home.h"
 #include "ui/wizard/Page_MediaType.h"
 #include "ui/wizard/Page_Programs.h"
+#include "ui/wizard/Page_ProjectSettings.h"
 #include "ui/wizard/WizardPages.h"
 
 namespace {
@@ -24,12 +27,12 @@ const int kSummaryHeight = 50;
 }  // namespace
 
 const WizardPageEntry kWizardPages[] = {
-    {IDD_PAGE_HOME, GPAGE_HIDEBAR, nullptr},
-    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_HOME, GPAGE_HIDEBAR, &MakePageOf<CPage_Home>},
+    {IDD_PAGE_PROJECT_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_ProjectSettings>},
     {IDD_PAGE_MEDIA_TYPE, GPAGE_SHOWBAR, &MakePageOf<CPage_MediaType>},
     {IDD_PAGE_PROGRAMS, GPAGE_SHOWBAR, &MakePageOf<CPage_Programs>},
     {IDD_PAGE_BACKUP_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupSettings>},
-    {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, nullptr},
+    {IDD_PAGE_BACKUP_PROGRESS, GPAGE_HIDEBAR, &MakePageOf<CPage_BackupProgress>},
     {IDD_PAGE_BACKUP_FOLDERS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupFolders>},
     {IDD_PAGE_RESTORE_INFO, GPAGE_SHOWBAR, nullptr},
     {IDD_PAGE_RESTORE_ITEMS, GPAGE_SHOWBAR, nullptr},

@@ -53,7 +53,7 @@ TEST_F(MailPageTest, ATestMailReachesTheServerWithTheLoginChosenInTheAuthenticat
     const std::string port = std::to_string(server.GetPort());
     // The second mail's password is wrong: the server's refusal is shown as it came.
     PromptScript prompts;
-    prompts.ExpectMessageBox(IDOK, "The test mail was sent.");
+    prompts.ExpectMessageBox(IDOK, "The mail was sent.");
     prompts.ExpectMessageBox(IDOK, "Couldn't");
     EXPECT_EQ(IDCANCEL, RunPreferences(CPreferencesDlg::pageMail, {[&](HWND hDlg) {
                   HWND hPage = CurrentPage(hDlg);

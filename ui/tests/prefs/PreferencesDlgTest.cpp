@@ -14,7 +14,7 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/VaultraDlg.h"
 #include "ui/dialogs/PrefPage_Exclusions.h"
 #include "ui/dialogs/PrefPage_General.h"
 #include "ui/dialogs/PreferencesDlg.h"

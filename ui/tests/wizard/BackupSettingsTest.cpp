@@ -111,8 +111,7 @@ TEST_F(BackupSettingsTest, TheMediaAndDestinationGreyOrForceTheChoices)
         EXPECT_EQ(c.bMailChoice, IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ALWAYS)) << c.pszName;
         EXPECT_EQ(c.bMailChoice, IsControlEnabled(hPage, IDC_SETTINGS_MAIL_ON_ERROR)) << c.pszName;
         // What was shown is what the job keeps: the forced one archive file and full backup too.
-        ASSERT_TRUE(m_host.ClickNext()) << c.pszName;
-        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current()) << c.pszName;
+        ASSERT_TRUE(m_host.EnterProgressPage()) << c.pszName;
         EXPECT_EQ(c.nShownStorage, job.m_nStorage) << c.pszName;
         EXPECT_EQ(c.nShownType, job.m_nBackupType) << c.pszName;
     }
@@ -137,7 +136,7 @@ TEST_F(BackupSettingsTest, ASetOfVolumesGivesUpTheArchivePasswordButKeepsBlowfis
     EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_PASSWORD));
     TypeInto(hPage, IDC_SETTINGS_PASSWORD, "Fish Key");
     TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, "Fish Key");
-    ASSERT_TRUE(m_host.ClickNext());
+    ASSERT_TRUE(m_host.EnterProgressPage());
     CCurrentJob& job = GetCurrentJob();
     EXPECT_EQ(2, job.m_nProtection);
     EXPECT_EQ(CProjectData::storageVolumeSet, job.m_nStorage);
@@ -175,15 +174,19 @@ TEST_F(BackupSettingsTest, AMissingOrUnconfirmedPasswordKeepsThePageOnNextAndBac
             // Put right, the road goes on either way.
             TypeInto(hPage, IDC_SETTINGS_PASSWORD, "Open Sesame");
             TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, "Open Sesame");
-            ASSERT_TRUE(bNext ? m_host.ClickNext() : m_host.ClickBack());
-            EXPECT_EQ(bNext ? (UINT)IDD_PAGE_BACKUP_PROGRESS : (UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+            if (bNext) {
+                ASSERT_TRUE(m_host.EnterProgressPage());
+            } else {
+                ASSERT_TRUE(m_host.ClickBack());
+                EXPECT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+            }
             EXPECT_EQ(c.nProtectionButton == IDC_SETTINGS_BLOWFISH ? 2 : 1, GetCurrentJob().m_nProtection);
             EXPECT_EQ(CString("Open Sesame"), GetCurrentJob().GetPassword());
             EXPECT_EQ(CString("Open Sesame"), GetCurrentJob().GetPasswordConfirmation());
             // Back to none for the next case.
             hPage = Open();
             ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_NO_PROTECTION));
-            ASSERT_TRUE(m_host.ClickNext());
+            ASSERT_TRUE(m_host.EnterProgressPage());
         }
     }
 }
@@ -208,7 +211,7 @@ TEST_F(BackupSettingsTest, EveryChoiceReachesTheJobAndTheEasyPagesRequestBecomes
     EXPECT_TRUE(IsChecked(hPage, IDC_SETTINGS_VALIDATE));
     ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_VALIDATE));
     SaveScreenshot(m_host.m_hWnd, "wizard_backup_settings");
-    ASSERT_TRUE(m_host.ClickNext());
+    ASSERT_TRUE(m_host.EnterProgressPage());
     EXPECT_EQ(1, job.m_nProtection);
     EXPECT_EQ(2, job.m_nBackupType);
     EXPECT_EQ(9, job.GetCompressionLevel());

@@ -191,9 +191,9 @@ TEST_F(DataSelectionTest, MyFilesTheProgramsAndTheirButtonsLeadToTheirPages)
     // pages at once) is dropped: it would pull the road back.
     m_host.ShowPage(IDD_PAGE_PROGRAMS);
     page.ShowItemPage(FindEntry(tree, categoryMyFiles), FALSE);
-    m_host.Pages().SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_PAGE_BACKUP_PROGRESS);
+    m_host.Pages().SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_PAGE_BACKUP_SETTINGS);
     PumpPending();
-    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current());
+    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
 }
 
 TEST_F(DataSelectionTest, EudoraWithoutItsDataSaysSoAndStaysUnticked)
@@ -224,8 +224,12 @@ TEST_F(DataSelectionTest, NextAndBackFollowTheLayout)
                           Case{1, IDD_PAGE_BACKUP_PROGRESS, IDD_PAGE_EASY_SETTINGS}}) {
         GetGlobals().m_settings.m_nLayout = c.nLayout;
         Open();
-        ASSERT_TRUE(m_host.ClickNext());
-        EXPECT_EQ(c.nNext, m_host.Current()) << c.nLayout;
+        if (c.nNext == IDD_PAGE_BACKUP_PROGRESS) {
+            EXPECT_TRUE(m_host.EnterProgressPage()) << c.nLayout;
+        } else {
+            ASSERT_TRUE(m_host.ClickNext());
+            EXPECT_EQ(c.nNext, m_host.Current()) << c.nLayout;
+        }
         Open();
         ASSERT_TRUE(m_host.ClickBack());
         EXPECT_EQ(c.nBack, m_host.Current()) << c.nLayout;

@@ -58,8 +58,12 @@ TEST_F(WizardHostTest, EveryPageOfTheTableStandsAtItsIndexWithItsBar)
     EXPECT_FALSE(pages.IsControlVisible());
 
     // Every page can be selected by its template, the bar as its flag says; Next and Back go to
-    // the neighbouring indexes when no page armed a target.
-    for (UINT nTemplate : templates) {
+    // the neighbouring indexes when no page armed a target. The pages built already are left to
+    // their own tests: selecting them starts their work (a backup, a check of what was typed).
+    for (int i = 0; i < 14; ++i) {
+        const UINT nTemplate = templates[i];
+        if (kWizardPages[i].pfnMake != nullptr && nTemplate != 194)
+            continue;
         m_host.ShowPage(nTemplate);
         EXPECT_EQ(nTemplate, m_host.Current());
         bool bBar = nTemplate != 194 && nTemplate != 136 && nTemplate != 175;
@@ -76,9 +80,9 @@ TEST_F(WizardHostTest, EveryPageOfTheTableStandsAtItsIndexWithItsBar)
 
 TEST_F(WizardHostTest, ThePlaceholderCentresItsPictureSixtySevenPixelsDown)
 {
-    m_host.ShowPage(136);
-    HWND hPage = m_host.PageWnd(136);
-    CPage_Empty* pPage = m_host.Page<CPage_Empty>(136);
+    m_host.ShowPage(175);
+    HWND hPage = m_host.PageWnd(175);
+    CPage_Empty* pPage = m_host.Page<CPage_Empty>(175);
     ASSERT_NE(nullptr, pPage);
     for (int nWidth : {500, 331}) {
         ::SetWindowPos(hPage, nullptr, 0, 0, nWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
@@ -94,8 +98,8 @@ TEST_F(WizardHostTest, ThePlaceholderCentresItsPictureSixtySevenPixelsDown)
 
 TEST_F(WizardHostTest, AHelpTipShowsThePaneAtTheButtonUntilDismissed)
 {
-    m_host.ShowPage(136);
-    CWnd* pPage = CWnd::FromHandle(m_host.PageWnd(136));
+    m_host.ShowPage(175);
+    CWnd* pPage = CWnd::FromHandle(m_host.PageWnd(175));
     CButton button;
     ASSERT_TRUE(button.Create("?", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(40, 30, 60, 50), pPage, 1040));
     CRect rcButton;
@@ -129,7 +133,7 @@ TEST_F(WizardHostTest, AHelpTipShowsThePaneAtTheButtonUntilDismissed)
         EXPECT_TRUE(driver.Finish()) << nWay;
         EXPECT_EQ(strExpected, strShown) << nWay;
         EXPECT_EQ(CRect(rcButton.left, rcButton.top, rcButton.left + 300, rcButton.top + 200), rcTip) << nWay;
-        EXPECT_EQ(136u, m_host.Current());
+        EXPECT_EQ(175u, m_host.Current());
     }
     button.DestroyWindow();
 }

@@ -317,9 +317,9 @@ TEST_F(FoldersPageTest, ASwitchPostedFromAPageIsDroppedOnceTheRoadWentOn)
     m_host.ShowPage(IDD_PAGE_BACKUP_APPS);
     CWnd* pFrom = CWnd::FromHandle(m_host.PageWnd(IDD_PAGE_BACKUP_APPS));
     PostShowPage(pFrom, IDD_PAGE_BACKUP_FOLDERS);
-    m_host.ShowPage(IDD_PAGE_BACKUP_PROGRESS);
+    m_host.ShowPage(IDD_PAGE_BACKUP_SETTINGS);
     PumpPending();
-    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current());
+    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
 
     m_host.ShowPage(IDD_PAGE_BACKUP_APPS);
     PostShowPage(pFrom, IDD_PAGE_BACKUP_FOLDERS);
@@ -342,8 +342,12 @@ TEST_F(FoldersPageTest, NextAndBackOfBothPagesFollowTheLayout)
         nLayout = road.nLayout;
         for (UINT nPage : {IDD_PAGE_BACKUP_FOLDERS, IDD_PAGE_BACKUP_APPS}) {
             m_host.ShowPage(nPage);
-            EXPECT_TRUE(m_host.ClickNext());
-            EXPECT_EQ(road.nNext, m_host.Current()) << nPage << " layout " << road.nLayout;
+            if (road.nNext == IDD_PAGE_BACKUP_PROGRESS) {
+                EXPECT_TRUE(m_host.EnterProgressPage()) << nPage;
+            } else {
+                EXPECT_TRUE(m_host.ClickNext());
+                EXPECT_EQ(road.nNext, m_host.Current()) << nPage << " layout " << road.nLayout;
+            }
             m_host.ShowPage(nPage);
             EXPECT_TRUE(m_host.ClickBack());
             EXPECT_EQ(road.nBack, m_host.Current()) << nPage << " layout " << road.nLayout;

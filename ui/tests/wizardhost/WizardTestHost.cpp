@@ -4,6 +4,8 @@
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/WizardPageTable.h"
 
@@ -71,6 +73,29 @@ BOOL CWizardTestHost::ClickBack()
     return ClickBarButton(IDC_PAGES_PREVIOUS);
 }
 
+BOOL CWizardTestHost::EnterProgressPage(UINT nTemplate)
+{
+    UINT nShown = 0;
+    // What the check says of the pages' test selections (nothing gathered, an item failing) is
+    // answered without a window: only the check itself is driven.
+    UnattendedPrompts prompts;
+    CModalDriver driver(
+        [this, &nShown](HWND hDlg) {
+            nShown = Current();
+            ClickButton(hDlg, IDCANCEL);
+        },
+        20000);
+    BOOL bMoved = TRUE;
+    if (nTemplate != 0)
+        ShowPage(nTemplate);
+    else
+        bMoved = ClickNext();
+    // Finished either way: a dialog left open would hang the test.
+    BOOL bAsked = driver.Finish();
+    PumpPending();
+    return bMoved && bAsked && nShown == IDD_PAGE_BACKUP_PROGRESS;
+}
+
 BOOL CWizardTestHost::ClickBarButton(UINT nID)
 {
     CImageButton* pButton = m_pages.GetButton(nID);
@@ -90,6 +115,19 @@ void CWizardTestHost::RefreshSummary()
     ++m_nRefreshes;
     if (m_strip.GetSafeHwnd() != nullptr)
         m_strip.Invalidate();
+}
+
+void CWizardTestHost::JobRunStarted()
+{
+    m_bJobRunning = TRUE;
+}
+
+void CWizardTestHost::JobRunEnded(int nExitCode, LPCSTR pszFailure)
+{
+    m_bJobRunning = FALSE;
+    ++m_nRunsEnded;
+    m_nLastExitCode = nExitCode;
+    m_strLastFailure = pszFailure != nullptr ? pszFailure : "";
 }
 
 CString HelpTipAddress(const std::function<void()>& open)

@@ -1,20 +1,21 @@
 // CWizardTestHost: a top-level window laid out as the main dialog: the main container built from
 // the main dialog's page table over its client area (placeholders standing for the pages not built
-// yet), a strip below the pages standing for the summary window, and the summary window's part
-// that pages call (its refreshes are counted). It is the application's main window while it lives,
-// so pages find it as they find the main dialog. Tests drive it as a person does: real clicks
-// (ClickAt) on the bar's buttons and on the pages' controls, keys, and the questions answered
-// through PromptScript. Test thread only.
+// yet), a strip below the pages standing for the summary window, the summary window's part that
+// pages call (its refreshes are counted) and the job run host's (the runs' ends are kept). It is
+// the application's main window while it lives, so pages find it as they find the main dialog.
+// Tests drive it as a person does: real clicks (ClickAt) on the bar's buttons and on the pages'
+// controls, keys, and the questions answered through PromptScript. Test thread only.
 #pragma once
 
 #include "classlib/GPropertiesPages.h"
 #include "engine/SummaryWindow.h"
 #include "mfc/WinApp.h"
+#include "ui/wizard/JobRunHost.h"
 
 #include <functional>
 #include <memory>
 
-class CWizardTestHost : public CWnd, public CSummaryWindow
+class CWizardTestHost : public CWnd, public CSummaryWindow, public CJobRunHost
 {
 public:
     static const int kWidth = 680;
@@ -44,11 +45,24 @@ public:
     // A click on the bar's Next or Back button; FALSE when the button is hidden or disabled.
     BOOL ClickNext();
     BOOL ClickBack();
+    // Next (or, with nTemplate, that page shown) into the backup progress page, whose size check is
+    // the proof that the road got there: it is cancelled, so no backup runs and the road goes back
+    // to the data selection. Questions the check asks meanwhile get their unattended answers. FALSE
+    // when the progress page did not ask it.
+    BOOL EnterProgressPage(UINT nTemplate = 0);
 
     // The summary window's part.
     int GetSizingState() const override { return 0; }
     void RefreshSummary() override;
     int GetRefreshCount() const { return m_nRefreshes; }
+
+    // The job run host's part: the runs are counted, the last end kept.
+    void JobRunStarted() override;
+    void JobRunEnded(int nExitCode, LPCSTR pszFailure) override;
+    BOOL IsJobRunning() const override { return m_bJobRunning; }
+    int GetRunsEnded() const { return m_nRunsEnded; }
+    int GetLastExitCode() const { return m_nLastExitCode; }
+    const CString& GetLastFailure() const { return m_strLastFailure; }
 
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -61,6 +75,10 @@ private:
     CGPropertiesPages m_pages;
     CWnd m_strip;                      // where the summary window goes
     int m_nRefreshes;
+    BOOL m_bJobRunning = FALSE;
+    int m_nRunsEnded = 0;
+    int m_nLastExitCode = 0;
+    CString m_strLastFailure;
     BOOL m_bClickLeft;
 };
 

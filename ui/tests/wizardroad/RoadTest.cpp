@@ -30,6 +30,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
+#include "ui/tests/wizardroad/RoadSupport.h"
 #include "ui/wizard/Page_BackupApps.h"
 #include "ui/wizard/Page_BackupFolders.h"
 #include "ui/wizard/Page_EasySettings.h"
@@ -165,18 +166,9 @@ protected:
         if (pszExtraFolder != nullptr)
             folders.push_back(pszExtraFolder);
         for (const std::string& folder : folders) {
-            ASSERT_TRUE(tree.SelectPath(folder.c_str())) << folder;
-            PumpPending();
-            HTREEITEM hItem = tree.GetSelectedItem();
-            // A job's second road finds the folders ticked from its stored selection.
-            auto ticked = [&] {
-                int nState = tree.GetItemCheckState(hItem);
-                return nState == CShellFolderTree::STATE_CHECKED || nState == CShellFolderTree::STATE_CHECKED_SUB_CHECKED;
-            };
-            if (!ticked()) {
-                ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, hItem)));
-            }
-            EXPECT_TRUE(ticked()) << folder;
+            RoadSupport::TickFolder(tree, folder);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
         Shot(pszRoad, "142_folders");
         if (bProgram) {
@@ -194,7 +186,12 @@ protected:
             ASSERT_EQ(2, list.GetCheckState(nRow));
             Shot(pszRoad, "248_apps");
         }
-        ASSERT_TRUE(m_host.ClickNext());
+        // The easy road goes from here to the progress page.
+        if (GetGlobals().m_settings.m_nLayout == 1) {
+            ASSERT_TRUE(m_host.EnterProgressPage());
+        } else {
+            ASSERT_TRUE(m_host.ClickNext());
+        }
     }
 
     // The normal road into the folder: media, data, My Files and the program, settings; then the
@@ -209,15 +206,15 @@ protected:
         ChooseData(bProgram, pszExtraFolder, pszRoad);
         EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
         Shot(pszRoad, "135_settings");
-        EXPECT_TRUE(m_host.ClickNext());
+        EXPECT_TRUE(m_host.EnterProgressPage());
         return RunProgressSteps();
     }
 
-    // What the progress page does once its pre-backup dialog has gone on: the report's head, the
-    // gathering, the header files and the backup; then the job is saved.
+    // What the progress page does once its size check has gone on (the road stopped at the check,
+    // the steps taken here one by one): the report's head, the gathering, the header files and the
+    // backup; then the job is saved.
     JobRun RunProgressSteps()
     {
-        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_PROGRESS, m_host.Current());
         m_manager.WriteBackupReport();
         EXPECT_EQ(0, m_manager.PrepareJob());
         EXPECT_EQ(1, m_manager.WriteProjectHeaderFiles());
@@ -231,16 +228,9 @@ protected:
     // For the host's check: the form of the backup and, per entry, the file it must equal.
     void WriteForm(const std::string& name, const char* pszPassword, bool bProgram)
     {
-        std::string form = std::string("zip\n") + (pszPassword != nullptr ? pszPassword : "") + "\n";
-        for (const char* pszFile : {"Documents\\letter.txt", "Documents\\empty.txt", "Documents\\Caf\xe9 menu 2024.txt",
-                                    "Documents\\Taxes\\2023 return.txt", "Documents\\Taxes\\receipts.csv",
-                                    "Photos\\2024\\garden.jpg"})
-            form += "file " + std::string(kSource) + "\\" + pszFile + "\n";
-        for (const char* pszAbsent : {"Photos\\2023\\beach.jpg", "Music\\song.mp3"})
-            form += "absent " + std::string(kSource) + "\\" + pszAbsent + "\n";
-        if (bProgram)
-            form += std::string("program ") + kProgramFolder + "\\TinyServer.dll\n";
-        ASSERT_TRUE(WriteWholeFile(WrittenFolder() + "\\" + name + ".form", form));
+        const std::string program = std::string(kProgramFolder) + "\\TinyServer.dll";
+        ASSERT_TRUE(RoadSupport::WriteRoadForm(WrittenFolder() + "\\" + name + ".form", kSource, pszPassword,
+                                               bProgram ? program.c_str() : nullptr));
     }
 
     TempFolder m_program;

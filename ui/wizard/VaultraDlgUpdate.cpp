@@ -1,5 +1,17 @@
 // The main dialog's part of the update check: starting it, and reading the update description.
-#include "ui/VaultraDlg.h"
+#include "ui/wizard/VaultraDlg.h"
+
+#include "controls/ProgressNoteDlg.h"
+#include "controls/WebLinkDlg.h"
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/DataApplicationList.h"
+#include "engine/ProjectData.h"
+#include "engine/RunOptions.h"
+#include "foundation/Globals.h"
+#include "mfc/PromptLayer.h"
+#include "mfc/SystemActions.h"
+#include "transfer/HttpDownloadDlg.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
@@ -16,6 +28,56 @@ namespace {
 
 // The version number of this program; an offered UpdateID above it is newer.
 const int kProgramVersion = 50;
+const double kSecondsPerDay = 86400.0;
+// Rounds a whole number of hours that floating point fell just short of.
+const double kHourRounding = 0.000005787037037037037;
+const char kDefinitionsFile[] = "main.zpc";
+
+// The days from the stored time to now; FALSE when the stored time is no date (never set).
+BOOL DaysSince(DWORD dwStored, double& dDays)
+{
+    if (dwStored == 0)
+        return FALSE;
+    dDays = ((double)CProjectData::Now() - (double)dwStored) / kSecondsPerDay;
+    return TRUE;
+}
+
+DWORD NowStamp()
+{
+    return (DWORD)CProjectData::Now();
+}
+
+// The version of the installed program definitions; 0 when there are none that read.
+int InstalledDefinitionsVersion()
+{
+    int nVersion = 0;
+    CString strVersion;
+    if (GetBackupManager().LoadProgramDefinitions(nVersion, strVersion))
+        return nVersion;
+    CDataApplicationList list;
+    return list.LoadZpcFile(GetAppFilePath(CString("Scrivo\\") + kDefinitionsFile)) ? list.m_nVersion : 0;
+}
+
+// Puts the downloaded definitions in place of the installed ones, only when they load whole; the
+// installed file is replaced through a new file beside it, so that it is never left half written.
+BOOL InstallDefinitions(const CString& strDownloaded)
+{
+    CDataApplicationList check;
+    if (!check.LoadZpcFile(strDownloaded)) {
+        LogPrintf("The downloaded program definitions %s do not load: the installed ones stay", (LPCSTR)strDownloaded);
+        ::DeleteFileA(strDownloaded);
+        return FALSE;
+    }
+    const CString strTarget = GetAppFilePath(CString("Scrivo\\") + kDefinitionsFile);
+    const CString strNew = strTarget + ".new";
+    if (!::CopyFileA(strDownloaded, strNew, FALSE) ||
+        !::MoveFileExA(strNew, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        LogPrintf("Failed to install the program definitions %s: error %lu", (LPCSTR)strTarget, ::GetLastError());
+        ::DeleteFileA(strNew);
+        return FALSE;
+    }
+    return TRUE;
+}
 
 // The text of the child of the main element, when it has one.
 BOOL ReadChild(CXmlDoc& doc, LPCSTR pszName, CString& strText)
@@ -42,6 +104,15 @@ BOOL IsPlainFileName(const CString& strName)
 
 }  // namespace
 
+BOOL CVaultraDlg::Download(LPCSTR pszUrl, LPCSTR pszTarget)
+{
+    // The download dialog asks nothing: it shows the transfer and ends by itself.
+    CHttpDownloadDlg dlg(this);
+    dlg.m_sURL = pszUrl;
+    dlg.m_sFileToDownloadInto = pszTarget;
+    return dlg.DoModal() == IDOK;
+}
+
 BOOL CVaultraDlg::StartUpdateThread()
 {
     if (IsThreadAlive(m_pUpdateThread))
@@ -61,12 +132,94 @@ BOOL CVaultraDlg::StartUpdateThread()
 void CVaultraDlg::OfferProgramUpdate(LPCSTR pszDownloadUrl, LPCSTR pszMoreInfoUrl, LPCSTR pszFileName)
 {
     LogPrintf("A newer program is offered: %s (%s), saved as %s", pszDownloadUrl, pszMoreInfoUrl, pszFileName);
+    const CString strMoreInfo = pszMoreInfoUrl;
+    if (CPromptLayer::Ask("NewVersion", "A newer version is available", IDCANCEL, [this, &strMoreInfo] {
+            CWebLinkDlg dlg(strMoreInfo, this);
+            return (int)dlg.DoModal();
+        }) != IDOK)
+        return;
+    const CString strTarget = GetCacheFolder(pszFileName);
+    if (!Download(pszDownloadUrl, strTarget))
+        return;
+    CSystemActions::Current().ShellExecute(m_hWnd, "open", strTarget, nullptr, nullptr, SW_SHOWNORMAL);
+    // The program quits while the installer runs.
+    SendMessageToDescendants(WM_CLOSE, 0, 0, TRUE);
+    StopMyFilesSizeScan();
+    EndDialog(IDOK);
 }
 
 BOOL CVaultraDlg::UpdateProgramDefinitions(int nVersion, LPCSTR, LPCSTR pszFileUrl, int)
 {
     LogPrintf("Program definitions %d are offered at %s", nVersion, pszFileUrl);
-    return FALSE;
+    if ((unsigned)nVersion <= (unsigned)InstalledDefinitionsVersion())
+        return FALSE;
+    const CString strTarget = GetCacheFolder(kDefinitionsFile);
+    if (!Download(pszFileUrl, strTarget))
+        return FALSE;
+    if (!InstallDefinitions(strTarget))
+        return FALSE;
+    GetCurrentJob().SetSelectionWord(CCurrentJob::wordAppsLoaded, FALSE);
+    // The applications page reloads its list now when it shows; otherwise when it shows next.
+    if (m_pages.GetSafeHwnd() != nullptr && m_pages.GetCurrentPageDlg() == IDD_PAGE_BACKUP_APPS) {
+        if (CGPageDlg* pPage = dynamic_cast<CGPageDlg*>(
+                CWnd::FromHandlePermanent(m_pages.GetPageDlgHandle(IDD_PAGE_BACKUP_APPS))))
+            pPage->OnSetActive();
+    }
+    return TRUE;
+}
+
+void CVaultraDlg::RunAutomaticUpdateCheck()
+{
+    if (GetRunOptions().bUnattended)
+        return;
+    CSettings& settings = GetGlobals().m_settings;
+    double dDays = 0;
+    if (!DaysSince(settings.m_dwLTLong, dDays)) {
+        settings.m_dwLTLong = NowStamp();
+        return;
+    }
+    const BOOL bDue = (settings.m_nUpgrade == 1 && dDays > 7.0) || (settings.m_nUpgrade == 2 && dDays > 29.0);
+    if (!bDue)
+        return;
+    m_wCheckProgramUpdates = 1;
+    settings.m_dwLTLong = NowStamp();
+    StartUpdateThread();
+}
+
+LRESULT CVaultraDlg::OnCheckUpdateNow(WPARAM, LPARAM)
+{
+    if (m_pUpdateNote != nullptr)
+        return 0;
+    CProgressNoteDlg* pNote = new CProgressNoteDlg;
+    if (!pNote->Create(this)) {
+        delete pNote;
+        return 0;
+    }
+    pNote->ShowWindow(SW_SHOW);
+    m_pUpdateNote = pNote;
+    StartUpdateThread();
+    return 0;
+}
+
+LRESULT CVaultraDlg::OnDefinitionsCheck(WPARAM, LPARAM)
+{
+    CSettings& settings = GetGlobals().m_settings;
+    double dDays = 0;
+    if (!DaysSince(settings.m_dwLastUpdateTime, dDays)) {
+        settings.m_dwLastUpdateTime = NowStamp();
+        return 0;
+    }
+    const int nHours = (int)(dDays * 24.0 + kHourRounding);
+    if (nHours > 24) {
+        settings.m_dwLastUpdateTime = NowStamp();
+        m_wCheckProgramUpdates = 0;
+        return OnCheckUpdateNow(0, 0);
+    }
+    if (nHours < 0)
+        settings.m_dwLastUpdateTime = NowStamp();
+    if (m_pUpdateNote == nullptr)
+        AfxMessageBox(IDS_UPDATE_NOTHING_NEW, MB_OK | MB_ICONINFORMATION);
+    return 0;
 }
 
 void CVaultraDlg::EndUpdateThread()
@@ -106,6 +259,7 @@ void CVaultraDlg::OnDestroy()
 LRESULT CVaultraDlg::OnUpdateNotFetched(WPARAM, LPARAM)
 {
     EndUpdateThread();
+    m_wCheckProgramUpdates = 1;
     if (CloseUpdateNote())
         AfxMessageBox(IDS_UPDATE_NOTHING_NEW, MB_OK | MB_ICONINFORMATION);
     return 0;

@@ -1,0 +1,30 @@
+#include "ui/tests/mainprogram/ProgramJobSupport.h"
+
+#include "controls/ShellSelectionList.h"
+#include "controls/tests/ShellTreeHost.h"
+#include "engine/JobFolders.h"
+#include "foundation/Settings.h"
+
+bool SaveMyFilesTick(const std::string& folder)
+{
+    ShellTreeHost host;
+    if (!host.Create())
+        return false;
+    host.m_tree.Fill(nullptr, TRUE, FALSE);
+    CPidl pidl;
+    pidl.Attach(CShellFolderTree::GetPidlFromPath(folder.c_str()));
+    HTREEITEM hFolder = host.m_tree.FindItemByPidl(pidl.Get(), TRUE);
+    if (hFolder == nullptr)
+        return false;
+    host.m_tree.CheckItem(hFolder, CItemsTreeWnd::CHECK);
+    return CShellSelectionList::SaveTreeWindow(host.m_tree.m_hWnd, GetProjectFolderPath("Shell.xsel")) != FALSE;
+}
+
+void MakeQuietSettings(CSettings& settings)
+{
+    settings.Load();
+    settings.m_nRunT = 1;
+    settings.m_nUpgrade = 0;
+    settings.m_nP_ShowBackupLog = 0;
+    settings.m_nEnableSound = 0;
+}

@@ -1,0 +1,17 @@
+// What the tests of Vaultra.exe in its own process share: preferences under which the program
+// shows and says nothing of its own, and the My Files ticks of the current job, saved as the
+// folders page saves them.
+#pragma once
+
+#include <string>
+
+class CSettings;
+
+// Ticks the folder in a shell tree filled from the desktop, as the folders page shows it, and
+// saves the ticks into the current job's folder; false when the folder is not in the tree or the
+// ticks were not saved.
+bool SaveMyFilesTick(const std::string& folder);
+
+// Loads the preferences into settings and makes them those of a program that has run before,
+// checks for no update, shows no report and plays no sound; the caller saves them.
+void MakeQuietSettings(CSettings& settings);

@@ -1,0 +1,385 @@
+// Vaultra.exe in its own process on a saved job "Docs" whose My Files ticks name a tree made here,
+// run the way a schedule or a job's shortcut runs it. A quick run backs up, validates, writes its
+// report and ends by itself; -noexit keeps the window; the countdown's Start Now runs the job; a
+// disc job is written through the program's own disc writer. Runs that cannot succeed (a missing
+// job, a destination below a file, a full disk) end by themselves too, with a failing code, their
+// reason in the run log and the report, and the earlier backup as it was. A job chosen from the
+// home page's jobs menu runs at once, without a countdown.
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/ReportFiles.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "foundation/FileLists.h"
+#include "foundation/Settings.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
+#include "ui/tests/MainPreferences.h"
+#include "ui/tests/mainprogram/ProgramJobSupport.h"
+#include "ui/wizard/GPage_SummaryWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using EngineTest::FullDiskDrive;
+using EngineTest::MakeBytes;
+
+namespace {
+
+const char kMainCaption[] = "Zelvo Backup";
+const char kJob[] = "Docs";
+// The tree the job backs up; it stays for the check of the written backups with Debian's tools.
+const char kSource[] = "C:\\zelvo-program-docs";
+const char* const kSourceFiles[] = {"notes.txt", "Letters\\to anna.txt", "Letters\\2025\\rent.txt", "photo.bin"};
+
+std::string WrittenFolder()
+{
+    return TestProgramFolder() + "\\written-program";
+}
+
+std::set<std::string> RunLogFiles()
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((TestProgramFolder() + "\\LOG*_.log").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.insert(data.cFileName);
+    while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    return names;
+}
+
+class ProgramJobTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DeleteTree(WrittenFolder().c_str(), TRUE, TRUE);
+        ::CreateDirectoryA(WrittenFolder().c_str(), nullptr);
+    }
+
+    ProgramJobTest()
+    {
+        // A program that has run before, with nothing of its own to show or say.
+        CSettings settings;
+        MakeQuietSettings(settings);
+        settings.Save();
+        RemoveProjectFolder(kJob);
+        DeleteTree(kSource, TRUE, TRUE);
+        ::CreateDirectoryA(kSource, nullptr);
+        ::CreateDirectoryA((std::string(kSource) + "\\Letters").c_str(), nullptr);
+        ::CreateDirectoryA((std::string(kSource) + "\\Letters\\2025").c_str(), nullptr);
+        unsigned nSeed = 1;
+        for (const char* pszFile : kSourceFiles) {
+            const bool bText = std::string(pszFile).find(".txt") != std::string::npos;
+            EXPECT_TRUE(WriteWholeFile(SourcePath(pszFile), MakeBytes(bText ? 3000 * nSeed : 60000, nSeed, bText)));
+            ++nSeed;
+        }
+    }
+    ~ProgramJobTest() override
+    {
+        RemoveProjectFolder(kJob);
+        GetCurrentJob().ResetToDefaults();
+        for (const std::string& name : m_newLogs)
+            ::DeleteFileA((TestProgramFolder() + "\\" + name).c_str());
+    }
+
+    static std::string Program() { return TestProgramFolder() + "\\Vaultra.exe"; }
+    static std::string SourcePath(const char* pszFile) { return std::string(kSource) + "\\" + pszFile; }
+
+    // Saves the job "Docs" backing up the tree into the folder as one file, validated after the
+    // backup; its My Files ticks are made in a shell tree as the folders page makes them.
+    void SaveJob(const std::string& destination)
+    {
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetToDefaults();
+        job.m_strName = kJob;
+        job.m_strFolder = destination.c_str();
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_strBackupFileName = "Docs.zbm";
+        job.SetValidateAfterBackup(TRUE);
+        job.BuildBackupFileName();
+        ASSERT_TRUE(SaveCurrentJob());
+
+        ASSERT_TRUE(SaveMyFilesTick(kSource)) << "the tree's folder was not ticked";
+    }
+
+    std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }
+    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+
+    // Runs the program to its end (it must end by itself); its exit code, the lines of its run log
+    // in m_log.
+    DWORD RunToEnd(const std::string& arguments)
+    {
+        const std::set<std::string> before = RunLogFiles();
+        DWORD dwCode = STILL_ACTIVE;
+        {
+            ProgramRun run(Program(), arguments, TestProgramFolder());
+            EXPECT_TRUE(run.Started());
+            EXPECT_TRUE(run.WaitForExit()) << "the job waits for a person";
+            dwCode = run.ExitCode();
+        }
+        ReadNewLog(before);
+        return dwCode;
+    }
+
+    void ReadNewLog(const std::set<std::string>& before)
+    {
+        m_log.clear();
+        for (const std::string& name : RunLogFiles()) {
+            if (before.count(name) != 0)
+                continue;
+            m_newLogs.push_back(name);
+            m_log += ReadWholeFile(TestProgramFolder() + "\\" + name);
+        }
+    }
+
+    // The backup holds the tree: Debian's unzip and 7-Zip check it after the tests.
+    void WriteForm(const std::string& name, const std::string& backup)
+    {
+        ASSERT_TRUE(::CopyFileA(backup.c_str(), (WrittenFolder() + "\\" + name + ".zbm").c_str(), FALSE));
+        std::string form = "zip\n\n";
+        for (const char* pszFile : kSourceFiles)
+            form += "file " + SourcePath(pszFile) + "\n";
+        ASSERT_TRUE(WriteWholeFile(WrittenFolder() + "\\" + name + ".form", form));
+    }
+
+    // A first backup that succeeds: its bytes.
+    std::string FirstBackup(const std::string& destination)
+    {
+        SaveJob(destination);
+        EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+        std::string bytes = ReadWholeFile(BackupPath());
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
+    }
+
+    // The run log says the job failed and why; the report holds the reason (a text of the
+    // resource library).
+    void ExpectFailureTold(const std::string& logReason, UINT nReportReasonId)
+    {
+        EXPECT_NE(std::string::npos, m_log.find("The job ended without success")) << m_log;
+        EXPECT_NE(std::string::npos, m_log.find(logReason)) << m_log;
+        const std::string report = Report();
+        EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(nReportReasonId))) << report;
+    }
+
+    FreshPreferences m_preferences;
+    CTestResourceModule m_pentra{"Pentra.dll"};
+    TempFolder m_folder;
+    std::string m_log;
+    std::vector<std::string> m_newLogs;
+};
+
+}  // namespace
+
+TEST_F(ProgramJobTest, AQuickRunBacksUpValidatesReportsAndEndsByItself)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    ASSERT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
+    WriteForm("quick", BackupPath());
+    const std::string report = Report();
+    EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << report;
+    EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_VERIFY_PASSED))) << report;
+    EXPECT_NE(std::string::npos, m_log.find("Start The Application")) << "the unattended run keeps no log";
+
+    // -noexit: the same run leaves the window open once the job ended, and closing it asks nothing.
+    ASSERT_TRUE(::DeleteFileA(GetBackupSkinPath(GetCurrentJob())));
+    const std::set<std::string> before = RunLogFiles();
+    ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick -noexit", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    const std::string passed = (LPCSTR)LoadText(IDS_VERIFY_PASSED);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Report().find(passed) != std::string::npos; }));
+    EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "-noexit ended the program";
+    SaveScreenshot(hMain, "program_after_noexit");
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(0u, run.ExitCode());
+    ReadNewLog(before);
+}
+
+TEST_F(ProgramJobTest, AJobThatCannotBeLoadedIsLoggedAndFails)
+{
+    ASSERT_NE(0u, RunToEnd("-e -job \"No Such Docs\" -quick"));
+    EXPECT_FALSE(JobFolderExists("No Such Docs"));
+    EXPECT_NE(std::string::npos, m_log.find("Failed to load project name: \"No Such Docs\"")) << m_log;
+}
+
+TEST_F(ProgramJobTest, ADestinationBelowAFileFailsAndKeepsTheEarlierBackup)
+{
+    const std::string good = m_folder.PathOf("Backups");
+    ::CreateDirectoryA(good.c_str(), nullptr);
+    const std::string earlier = FirstBackup(good);
+    const std::string earlierPath = BackupPath();
+    ASSERT_TRUE(m_folder.WriteBytes("not a folder.txt", "a file where the backup's folder would go"));
+
+    SaveJob(m_folder.PathOf("not a folder.txt\\Backups"));
+    EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
+    ExpectFailureTold("Failed to create the part", IDS_REPORT_BACKUP_FAILED);
+    EXPECT_EQ(earlier, ReadWholeFile(earlierPath));
+    EXPECT_EQ("a file where the backup's folder would go", ReadWholeFile(m_folder.PathOf("not a folder.txt")));
+}
+
+TEST_F(ProgramJobTest, AFullDiskFailsAndKeepsTheEarlierBackup)
+{
+    if (FullDiskDrive().empty())
+        GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    const std::string disk = FullDiskDrive() + "\\program";
+    DeleteTree(disk.c_str(), TRUE, TRUE);
+    ::CreateDirectoryA(disk.c_str(), nullptr);
+    const std::string earlier = FirstBackup(disk);
+    // More than the disk holds.
+    const std::string big = SourcePath("big.bin");
+    ASSERT_TRUE(WriteWholeFile(big, MakeBytes(3 * 1024 * 1024, 11, false)));
+    EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
+    ::DeleteFileA(big.c_str());
+    // The size check finds the disk too small before anything is written.
+    ExpectFailureTold((LPCSTR)LoadText(IDS_SIZECALC_NO_SPACE), IDS_SIZECALC_NO_SPACE);
+    EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_JOB_NOT_FINISHED)));
+    EXPECT_EQ(earlier, ReadWholeFile(BackupPath()));
+    DeleteTree(disk.c_str(), TRUE, TRUE);
+}
+
+TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)
+{
+    // The program's writer drives the machine's CD-ROM drive S:, a folder that reads back.
+    const std::string disc = "S:\\Docs.zbm";
+    if (::GetDriveTypeA("S:\\") != DRIVE_CDROM)
+        GTEST_SKIP() << "the test environment has no CD-ROM drive S:";
+    ::DeleteFileA(disc.c_str());
+    SaveJob(m_folder.PathOf("Backups"));
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.m_strFolder2 = "S:\\";
+    job.m_nDiscDrive = 0;
+    job.SetDiscListIndex(0);
+    job.SetDiscFileCopy(FALSE);
+    job.ForgetMeasuredDisc();
+    job.BuildBackupFileName();
+    ASSERT_TRUE(SaveCurrentJob());
+
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    ASSERT_TRUE(EngineTest::Exists(disc)) << Report();
+    WriteForm("disc", disc);
+    EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_VERIFY_PASSED))) << Report();
+    ::DeleteFileA(disc.c_str());
+}
+
+TEST_F(ProgramJobTest, TheCountdownsStartNowRunsTheJob)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    const std::set<std::string> before = RunLogFiles();
+    ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\"", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hCountdown = run.WaitForWindow(IDC_COUNTDOWN_START);
+    ASSERT_NE(nullptr, hCountdown) << "no countdown";
+    SaveScreenshot(hCountdown, "program_countdown");
+    ClickButton(hCountdown, IDC_COUNTDOWN_START);
+    ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
+    ReadNewLog(before);
+    EXPECT_EQ(0u, run.ExitCode()) << m_log;
+    EXPECT_TRUE(EngineTest::Exists(BackupPath()));
+}
+
+namespace {
+
+HWND FindDescendant(HWND hParent, int nID)
+{
+    struct Search
+    {
+        int nID;
+        HWND hFound;
+    } search = {nID, nullptr};
+    ::EnumChildWindows(
+        hParent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            if (::GetDlgCtrlID(hWnd) != pSearch->nID || !::IsWindowVisible(hWnd))
+                return TRUE;
+            pSearch->hFound = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.hFound;
+}
+
+// The popup menu on the screen, NULL when none shows.
+HWND FindPopupMenu()
+{
+    HWND hMenu = nullptr;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[16] = "";
+            ::GetClassNameA(hWnd, name, sizeof(name));
+            if (lstrcmpA(name, "#32768") != 0 || !::IsWindowVisible(hWnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&hMenu);
+    return hMenu;
+}
+
+}  // namespace
+
+TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    CSettings settings;
+    settings.Load();
+    settings.m_nVerifyT = 2;
+    settings.m_nQuitb = 1;
+    settings.Save();
+    CStringArray names;
+    ListJobNames(names);
+    int nIndex = -1;
+    for (int i = 0; i < names.GetSize(); ++i)
+        nIndex = names[i] == kJob ? i : nIndex;
+    ASSERT_GE(nIndex, 0);
+
+    ProgramRun run(Program(), "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    HWND hJobs = FindDescendant(hMain, IDC_HOME_JOBS);
+    ASSERT_NE(nullptr, hJobs);
+    ::PostMessageA(hJobs, BM_CLICK, 0, 0);
+    HWND hMenu = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&hMenu] { return (hMenu = FindPopupMenu()) != nullptr; })) << "no jobs menu";
+    SaveScreenshot(::GetDesktopWindow(), "program_jobs_menu");
+    for (int i = 0; i <= nIndex; ++i)
+        ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+
+    // The job runs at once: no countdown shows meanwhile (the road's pages and its size check
+    // accept by themselves).
+    const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
+    bool bCountdown = false;
+    const bool bDone = ProgramRun::WaitUntil([&] {
+        bCountdown = bCountdown || FindDescendant(::GetDesktopWindow(), IDC_COUNTDOWN_START) != nullptr;
+        return Report().find(done) != std::string::npos;
+    });
+    EXPECT_FALSE(bCountdown);
+    SaveScreenshot(::GetDesktopWindow(), "program_jobs_run");
+    ASSERT_TRUE(bDone) << Report();
+    EXPECT_TRUE(EngineTest::Exists(BackupPath()));
+    EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "a person's run ended the program";
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.WaitForExit());
+}

@@ -1,0 +1,490 @@
+// The main dialog in a real window: its pages and layout, its menu commands and shortcut keys
+// (and what a running job refuses), the help links of the HTML panes, the summary strip, the home
+// page's roads and saved jobs, and closing it.
+#include "ui/tests/mainwindow/MainWindowFixture.h"
+
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/JobControl.h"
+#include "engine/JobFolders.h"
+#include "engine/RunOptions.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Globals.h"
+#include "mfc/ClientDC.h"
+#include "mfc/Rect.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "resources/ResourceIds.h"
+#include "ui/wizard/Page_Home.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using MainWindowTest = MainWindowFixture;
+
+std::string HelpPath(const char* pszTopic)
+{
+    std::string path = (LPCSTR)GetAppFilePath("help.chm");
+    return *pszTopic != '\0' ? path + "::/" + pszTopic : path;
+}
+
+// The last recorded action's target, or empty when none was recorded since nBefore.
+std::string NewTarget(const SystemActionsRecorder& recorder, size_t nBefore)
+{
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    return calls.size() > nBefore ? std::string((LPCSTR)calls.back().strTarget) : std::string();
+}
+
+HGLOBAL GlobalText(const char* pszText)
+{
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, strlen(pszText) + 1);
+    memcpy(::GlobalLock(hText), pszText, strlen(pszText) + 1);
+    ::GlobalUnlock(hText);
+    return hText;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsOnTheHomePageAndResizesButNeverBelowItsLayout)
+{
+    CGPropertiesPages& pages = m_dlg.GetPages();
+    ASSERT_EQ(14, pages.GetPageCount());
+    EXPECT_EQ((UINT)IDD_PAGE_HOME, Current());
+    EXPECT_NE(nullptr, dynamic_cast<CPage_Home*>(CWnd::FromHandlePermanent(pages.GetPageDlgHandle(IDD_PAGE_HOME))));
+    EXPECT_FALSE(pages.IsControlVisible());
+    EXPECT_FALSE(m_dlg.GetSummaryWnd().IsWindowVisible());
+    EXPECT_EQ(nullptr, ::GetDlgItem(m_dlg.m_hWnd, IDCANCEL)) << "no Exit button";
+    EXPECT_TRUE(::GetWindowLongA(m_dlg.m_hWnd, GWL_STYLE) & WS_THICKFRAME);
+    SaveScreenshot(m_dlg.m_hWnd, "main_home");
+
+    CRect laidOut;
+    m_dlg.GetWindowRect(laidOut);
+    MINMAXINFO info = {};
+    m_dlg.SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_EQ(laidOut.Width(), info.ptMinTrackSize.x);
+    EXPECT_EQ(laidOut.Height(), info.ptMinTrackSize.y);
+
+    // Larger: the container follows the client area.
+    m_dlg.SetWindowPos(nullptr, 0, 0, laidOut.Width() + 160, laidOut.Height() + 90, SWP_NOMOVE | SWP_NOZORDER);
+    PumpPending();
+    CRect client;
+    m_dlg.GetClientRect(client);
+    CRect container;
+    pages.GetWindowRect(container);
+    EXPECT_EQ(client.Width(), container.Width());
+    EXPECT_EQ(client.Height(), container.Height());
+    SaveScreenshot(m_dlg.m_hWnd, "main_home_larger");
+}
+
+TEST_F(MainWindowTest, ClosingLeavesTheSharedItemImagesTheHomePageButtonsShowed)
+{
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    ASSERT_GT(nImages, 0);
+    m_dlg.DestroyWindow();
+    PumpPending();
+    // The trees and lists of the windows made later still draw from it.
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+}
+
+TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
+{
+    SystemActionsRecorder recorder;
+    const struct
+    {
+        UINT nID;
+        const char* pszDialog;   // the dialog asked for (answered with Cancel), or NULL
+        std::string target;      // the help file or address opened, or empty
+        UINT nPage;              // the page shown afterwards
+    } cases[] = {
+        {ID_MAIN_ABOUT, "About", "", IDD_PAGE_HOME},
+        {ID_MAIN_PREFERENCES, "Preferences", "", IDD_PAGE_HOME},
+        {ID_MAIN_HOME_SCHEDULE_PREFS, "Preferences", "", IDD_PAGE_HOME},
+        {ID_MAIN_TEST_BACKUP, "TestBackup", "", IDD_PAGE_HOME},
+        {ID_MAIN_ERASE_DISC, "EraseDisc", "", IDD_PAGE_HOME},
+        {ID_MAIN_INSTALLED_PROGRAMS, "InstalledPrograms", "", IDD_PAGE_HOME},
+        {ID_MAIN_JOBS_MANAGER, "JobsManager", "", IDD_PAGE_HOME},
+        {ID_MAIN_EXTRACT_BACKUP, "ExtractBackup", "", IDD_PAGE_HOME},
+        {ID_MAIN_EXIT, "Exit", "", IDD_PAGE_HOME},
+        {ID_MAIN_HELP_CONTENTS, nullptr, HelpPath(""), IDD_PAGE_HOME},
+        {ID_MAIN_HELP_HOWTOBACKUP, nullptr, HelpPath("howtobackup.html"), IDD_PAGE_HOME},
+        {ID_MAIN_HELP_HOWTORESTORE, nullptr, HelpPath("selectingafiletorestore.html"), IDD_PAGE_HOME},
+        {ID_MAIN_HELP_PROFILE, nullptr, HelpPath("myprofile.htm"), IDD_PAGE_HOME},
+        {ID_MAIN_HELP_SUPPORT, nullptr, HelpPath("productsupport.html"), IDD_PAGE_HOME},
+        {ID_MAIN_HELP_FAQ, nullptr, HelpPath("faq.html"), IDD_PAGE_HOME},
+        {ID_MAIN_HELP_COMMANDLINE, nullptr, HelpPath("commandline.html"), IDD_PAGE_HOME},
+        {ID_MAIN_TOUR, nullptr, (LPCSTR)GetAppFilePath("Tour\\default.html"), IDD_PAGE_HOME},
+        {ID_MAIN_WEB_SITE, nullptr, "http://www.zelvo-soft.com/", IDD_PAGE_HOME},
+        {ID_MAIN_RECOMMEND, nullptr, "http://www.zelvo-soft.com/recommend.html", IDD_PAGE_HOME},
+        {ID_MAIN_NEW_BACKUP, nullptr, "", IDD_PAGE_PROJECT_SETTINGS},
+        // The restore and schedule wizards are not there: nothing happens.
+        {ID_MAIN_RESTORE, nullptr, "", IDD_PAGE_HOME},
+        {ID_MAIN_SCHEDULE, nullptr, "", IDD_PAGE_HOME},
+    };
+    for (const auto& c : cases) {
+        GoHome();
+        PromptScript script;
+        if (c.pszDialog != nullptr)
+            script.ExpectDialog(c.pszDialog, IDCANCEL);
+        const size_t nBefore = recorder.Calls().size();
+        m_dlg.SendMessage(WM_COMMAND, c.nID);
+        PumpPending();
+        EXPECT_EQ(0u, script.Remaining()) << c.nID;
+        EXPECT_EQ(c.target, NewTarget(recorder, nBefore)) << c.nID;
+        EXPECT_EQ(c.nPage, Current()) << c.nID;
+        EXPECT_TRUE(m_dlg.IsWindowVisible()) << c.nID;
+    }
+    // A new backup shows the summary strip below the project settings.
+    m_dlg.SendMessage(WM_COMMAND, ID_MAIN_NEW_BACKUP);
+    PumpPending();
+    EXPECT_TRUE(m_dlg.GetSummaryWnd().IsWindowVisible());
+    SaveScreenshot(m_dlg.m_hWnd, "main_new_backup");
+}
+
+TEST_F(MainWindowTest, ShortcutKeysAreCommandsExceptThoseARunningJobMustNotMeet)
+{
+    SystemActionsRecorder recorder;
+    const struct
+    {
+        char cKey;
+        const char* pszDialog;
+        UINT nPage;
+        bool bRefusedDuringJob;
+    } keys[] = {
+        {'B', nullptr, IDD_PAGE_PROJECT_SETTINGS, true},
+        {'P', "Preferences", IDD_PAGE_HOME, false},
+        {'T', "TestBackup", IDD_PAGE_HOME, true},
+        {'W', "Layout", IDD_PAGE_HOME, true},
+        {'R', nullptr, IDD_PAGE_HOME, true},
+        {'S', nullptr, IDD_PAGE_HOME, true},
+    };
+    for (bool bJob : {false, true}) {
+        if (bJob)
+            m_dlg.JobRunStarted();
+        for (const auto& key : keys) {
+            GoHome();
+            const bool bActs = !(bJob && key.bRefusedDuringJob);
+            PromptScript script;
+            if (key.pszDialog != nullptr && bActs)
+                script.ExpectDialog(key.pszDialog, IDCANCEL);
+            PressCtrlKey(key.cKey);
+            EXPECT_EQ(0u, script.Remaining()) << key.cKey << " job " << bJob;
+            EXPECT_EQ(bActs ? key.nPage : (UINT)IDD_PAGE_HOME, Current()) << key.cKey << " job " << bJob;
+        }
+        // Ctrl+A opens the tour page, during a job too.
+        const size_t nBefore = recorder.Calls().size();
+        PressCtrlKey('A');
+        EXPECT_EQ(std::string((LPCSTR)GetAppFilePath("flash\\index.html")), NewTarget(recorder, nBefore));
+    }
+    // The saved jobs' menu never opens under a running job: an Escape closes it should it open.
+    {
+        PromptScript script;
+        PressCtrlKey('Q');
+        INPUT escape[2] = {};
+        for (int i = 0; i < 2; i++) {
+            escape[i].type = INPUT_KEYBOARD;
+            escape[i].ki.wVk = VK_ESCAPE;
+            escape[i].ki.dwFlags = i == 1 ? KEYEVENTF_KEYUP : 0;
+        }
+        ::SendInput(2, escape, sizeof(INPUT));
+        PumpPending();
+        EXPECT_TRUE(script.Asked().empty());
+    }
+    // The menu shows the refused commands greyed.
+    HMENU hTools = ::GetSubMenu(::GetMenu(m_dlg.m_hWnd), 1);
+    ASSERT_NE(nullptr, hTools);
+    m_dlg.SendMessage(WM_INITMENUPOPUP, (WPARAM)hTools, 1);
+    EXPECT_TRUE(::GetMenuState(hTools, ID_MAIN_JOBS_MANAGER, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(hTools, ID_MAIN_PREFERENCES, MF_BYCOMMAND) & MF_GRAYED);
+    {
+        PromptScript script;
+        m_dlg.SendMessage(WM_COMMAND, ID_MAIN_JOBS_MANAGER);
+        EXPECT_TRUE(script.Asked().empty());
+    }
+
+    m_dlg.JobRunEnded(0, nullptr);
+    GoHome();
+    PressCtrlKey('B');
+    EXPECT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+    m_dlg.SendMessage(WM_INITMENUPOPUP, (WPARAM)hTools, 1);
+    EXPECT_FALSE(::GetMenuState(hTools, ID_MAIN_JOBS_MANAGER, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(MainWindowTest, HelpLinksOfThePanesOpenTheirTopic)
+{
+    SystemActionsRecorder recorder;
+    const struct
+    {
+        const char* pszLink;
+        std::string target;   // empty: nothing opens
+    } cases[] = {
+        {"GEVENT:ZHelp:howtobackup.html", HelpPath("howtobackup.html")},
+        {"GEVENT:zhelp:backup%20media%20types.html", HelpPath("backup media types.html")},
+        {"GEVENT:Other:howtobackup.html", ""},
+        {"http://www.zelvo-soft.com/", ""},
+        {"GEVENT:ZHelp:", ""},
+    };
+    for (const auto& c : cases) {
+        const size_t nBefore = recorder.Calls().size();
+        m_dlg.SendMessage(WM_MAIN_HELP_LINK, 0, (LPARAM)GlobalText(c.pszLink));
+        EXPECT_EQ(c.target, NewTarget(recorder, nBefore)) << c.pszLink;
+    }
+    // F1 opens the contents.
+    const size_t nBefore = recorder.Calls().size();
+    HELPINFO info = {};
+    info.cbSize = sizeof(info);
+    m_dlg.SendMessage(WM_HELP, 0, (LPARAM)&info);
+    EXPECT_EQ(HelpPath(""), NewTarget(recorder, nBefore));
+}
+
+TEST_F(MainWindowTest, TheSummaryStripCollapsesAndExpandsHoldingTheSizeScanMeanwhile)
+{
+    m_dlg.SendMessage(WM_COMMAND, ID_MAIN_NEW_BACKUP);
+    PumpPending();
+    CGPage_SummaryWnd& strip = m_dlg.GetSummaryWnd();
+    ASSERT_TRUE(strip.IsWindowVisible());
+    const int nExpandedPage = m_dlg.GetPages().GetPageRect().Height();
+    EXPECT_EQ((UINT)IDB_SUMMARY_COLLAPSE, strip.GetButtonBitmap());
+    EXPECT_EQ(0, m_dlg.GetSizingState());
+    SaveScreenshot(m_dlg.m_hWnd, "main_summary_expanded");
+
+    CWnd* pButton = strip.GetDlgItem(CGPage_SummaryWnd::kButtonId);
+    ASSERT_NE(nullptr, pButton);
+    CRect button;
+    pButton->GetClientRect(button);
+    ASSERT_TRUE(ClickAt(pButton->m_hWnd, button.CenterPoint()));
+    PumpPending();
+    EXPECT_EQ(1, m_dlg.GetSizingState());
+    EXPECT_EQ((UINT)IDB_SUMMARY_EXPAND, strip.GetButtonBitmap());
+    EXPECT_EQ(nExpandedPage + CGPage_SummaryWnd::kExpandedHeight - CGPage_SummaryWnd::kCollapsedHeight,
+              m_dlg.GetPages().GetPageRect().Height());
+    SaveScreenshot(m_dlg.m_hWnd, "main_summary_collapsed");
+
+    pButton->GetClientRect(button);
+    POINT pt = {button.Width() / 3, button.Height() / 2};
+    ASSERT_TRUE(ClickAt(pButton->m_hWnd, pt));
+    PumpPending();
+    EXPECT_EQ(0, m_dlg.GetSizingState());
+    EXPECT_EQ((UINT)IDB_SUMMARY_COLLAPSE, strip.GetButtonBitmap());
+    EXPECT_EQ(nExpandedPage, m_dlg.GetPages().GetPageRect().Height());
+}
+
+TEST_F(MainWindowTest, TheSummaryStripSaysWhereTheBackupGoesByMediaKind)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_strName = "Docs";
+    job.m_strBackupPath = "C:\\Backups\\Docs.zbm";
+    job.SetRemovableDrive("R:\\");
+    job.SetDiscSizeText("700 MB");
+    const struct
+    {
+        int nKind;
+        int nDestination;   // 0 a folder, 1 FTP
+        const char* pszLine;
+    } cases[] = {
+        {CProjectData::mediaFolder, 0, "Backup file: C:\\Backups\\Docs.zbm"},
+        {CProjectData::mediaFolder, 1, ""},
+        {CProjectData::mediaRemovable, 0, "Removable drive: R:\\"},
+        {CProjectData::mediaDisc, 0, "CD/DVD, Size per Disk 700 MB"},
+        {CProjectData::mediaOther, 0, ""},
+    };
+    CGPage_SummaryWnd& strip = m_dlg.GetSummaryWnd();
+    CClientDC dc(&strip);
+    for (const auto& c : cases) {
+        job.m_nMediaKind = c.nKind;
+        job.SetDestinationChoice(c.nDestination);
+        CString left[3];
+        CString right[3];
+        strip.GetLines(dc, 640, left, right);
+        EXPECT_EQ(std::string("Job: Docs"), std::string(left[0])) << c.nKind;
+        EXPECT_EQ(std::string(c.pszLine), std::string(left[2])) << c.nKind << "/" << c.nDestination;
+        EXPECT_EQ(std::string("Items: Nothing selected"), std::string(right[2]));
+        EXPECT_EQ(std::string("Size: Nothing selected"), std::string(right[1]));
+    }
+    // A long path is shortened to half the strip less 60 pixels.
+    job.m_nMediaKind = CProjectData::mediaFolder;
+    job.SetDestinationChoice(0);
+    job.m_strBackupPath = "C:\\A very long folder name of backups\\and another long one below it\\Docs.zbm";
+    CString left[3];
+    CString right[3];
+    strip.GetLines(dc, 400, left, right);
+    CString strPath = left[2].Mid((int)strlen("Backup file: "));
+    EXPECT_LE(dc.GetTextExtent(strPath).cx, 400 / 2 - 60) << (LPCSTR)strPath;
+    EXPECT_NE(std::string::npos, std::string(strPath).find("Docs.zbm"));
+
+    // With something selected, its size and count.
+    job.GetSummary().SetCategoryTotals(3 * 1024 * 1024, 3, "");
+    job.GetSummary().SetCategoryCount(12, 3, "");
+    job.GetSummary().SetCategorySelected(TRUE, 3, "");
+    strip.GetLines(dc, 640, left, right);
+    EXPECT_EQ(std::string("Items: 12"), std::string(right[2]));
+    EXPECT_NE(std::string("Size: Nothing selected"), std::string(right[1]));
+    m_dlg.SendMessage(WM_COMMAND, ID_MAIN_NEW_BACKUP);
+    PumpPending();
+    SaveScreenshot(m_dlg.m_hWnd, "main_summary_lines");
+}
+
+TEST_F(MainWindowTest, TheHomePagesBackupButtonTakesTheRoadOfTheLayout)
+{
+    for (int nLayout : {0, 1, 2}) {
+        GetGlobals().m_settings.m_nLayout = nLayout;
+        GoHome();
+        HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
+        CRect button;
+        ::GetClientRect(::GetDlgItem(hHome, IDC_HOME_BACKUP), button);
+        // Two clicks in a row on one spot would make a double click.
+        POINT pt = {button.Width() * (nLayout + 1) / 4, button.Height() / 2};
+        ASSERT_TRUE(ClickAt(::GetDlgItem(hHome, IDC_HOME_BACKUP), pt));
+        PumpPending();
+        EXPECT_EQ(nLayout == 1 ? (UINT)IDD_PAGE_EASY_SETTINGS : (UINT)IDD_PAGE_PROJECT_SETTINGS, Current()) << nLayout;
+        EXPECT_TRUE(m_dlg.GetSummaryWnd().IsWindowVisible());
+    }
+    // The restore and schedule wizards are not there yet.
+    HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_RESTORE)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hHome, IDC_HOME_SCHEDULE)));
+}
+
+TEST_F(MainWindowTest, TheSavedJobsMenuOffersEachJobOrSaysThereIsNone)
+{
+    CStringArray names;
+    HMENU hMenu = CPage_Home::BuildJobsMenu(names);
+    ASSERT_EQ(1, ::GetMenuItemCount(hMenu));
+    EXPECT_EQ(0u, ::GetMenuItemID(hMenu, 0));
+    EXPECT_TRUE(::GetMenuState(hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+    char text[64] = "";
+    ::GetMenuStringA(hMenu, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ("No saved jobs", text);
+    ::DestroyMenu(hMenu);
+
+    names.Add("Docs");
+    names.Add("Photos");
+    hMenu = CPage_Home::BuildJobsMenu(names);
+    ASSERT_EQ(2, ::GetMenuItemCount(hMenu));
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ((UINT)(ID_HOME_JOB_FIRST + i), ::GetMenuItemID(hMenu, i));
+        ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+        EXPECT_EQ(std::string(names[i]), std::string(text));
+    }
+    ::DestroyMenu(hMenu);
+}
+
+TEST_F(MainWindowTest, ASavedJobRunsItsRoadAndAMissingOneIsNeitherRunNorMade)
+{
+    const char kJob[] = "Main Window Test Job";
+    const char kMissing[] = "Main Window Missing Job";
+    RemoveProjectFolder(kMissing);
+    CCurrentJob& job = GetCurrentJob();
+    job.m_strName = kJob;
+    ASSERT_TRUE(SaveCurrentJob());
+    job.ResetToDefaults();
+
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, "Failed to load project name");
+        EXPECT_FALSE(m_dlg.RunJob(kMissing));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+    EXPECT_FALSE(JobFolderExists(kMissing)) << "a missing job was made";
+    EXPECT_FALSE(GetRunOptions().bUnattended);
+
+    GoHome();
+    {
+        // The progress page runs the job: its size check finds nothing chosen and says so (the
+        // answer given here), and the run ends without a backup.
+        UnattendedPrompts prompts;
+        EXPECT_TRUE(m_dlg.RunJob(kJob));
+        EXPECT_TRUE(PumpUntil([this] { return !m_dlg.IsJobRunning(); }, 30000));
+    }
+    EXPECT_EQ(std::string(kJob), std::string(job.m_strName));
+    EXPECT_FALSE(GetRunOptions().bUnattended) << "the road's mark stays after the road";
+    EXPECT_FALSE(m_dlg.IsJobRunning());
+    RemoveProjectFolder(kJob);
+}
+
+TEST_F(MainWindowTest, ClosingAsksOnceUnlessToldNotTo)
+{
+    {
+        PromptScript script;
+        script.ExpectDialog("Exit", IDCANCEL);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(m_dlg.IsWindowVisible());
+    }
+    GetGlobals().m_settings.m_nQuitb = 1;
+    {
+        PromptScript script;
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(script.Asked().empty());
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+    }
+}
+
+TEST_F(MainWindowTest, ClosingDuringAJobAsksAndStopsTheJobBeforeTheWindowEnds)
+{
+    CString strAsk;
+    strAsk.LoadString(IDS_MAIN_CLOSE_DURING_JOB);
+    CJobControl& control = GetBackupManager().GetJobControl();
+    control.ClearStop();
+    control.SetRunning();
+    // Stands for the job's worker: it ends once asked to stop.
+    std::atomic<bool> bFinished(false);
+    std::thread worker([&] {
+        while (!control.IsStopRequested())
+            ::Sleep(10);
+        ::Sleep(100);
+        bFinished = true;
+        control.JobFinished(1);
+    });
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDNO, strAsk);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(m_dlg.IsWindowVisible());
+        EXPECT_FALSE(control.IsStopRequested()) << "No keeps the job running";
+    }
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDYES, strAsk);
+        // The exit question comes once the job has stopped.
+        script.ExpectDialog("Exit", IDCANCEL);
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(bFinished);
+        EXPECT_FALSE(control.IsRunning());
+        EXPECT_TRUE(m_dlg.IsWindowVisible()) << "Cancel in the exit question keeps the program";
+    }
+    worker.join();
+    control.ClearStop();
+
+    // A job that runs unattended is stopped without a question, and the window ends.
+    GetRunOptions().bUnattended = TRUE;
+    control.SetRunning();
+    bFinished = false;
+    std::thread unattended([&] {
+        while (!control.IsStopRequested())
+            ::Sleep(10);
+        bFinished = true;
+        control.JobFinished(1);
+    });
+    {
+        PromptScript script;
+        m_dlg.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(script.Asked().empty());
+        EXPECT_TRUE(bFinished);
+        EXPECT_FALSE(m_dlg.IsWindowVisible());
+    }
+    unattended.join();
+    control.ClearStop();
+}

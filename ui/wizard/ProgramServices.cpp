@@ -1,0 +1,103 @@
+#include "ui/wizard/ProgramServices.h"
+
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "engine/DiscServices.h"
+#include "engine/EngineDialogs.h"
+#include "engine/PostJobServices.h"
+#include "items/RegFileRestore.h"
+#include "transfer/PostJobTransfers.h"
+
+CProgramServices::CProgramServices() : m_bIdentitiesRead(FALSE), m_bInstalled(FALSE)
+{
+}
+
+CProgramServices::~CProgramServices()
+{
+    Uninstall();
+}
+
+void CProgramServices::Install(CDiscServices* pDisc)
+{
+    CBackupManger& manager = GetBackupManager();
+    const struct
+    {
+        CBackupManger::ItemSlot nSlot;
+        CBackupItem* pItem;
+    } items[] = {
+        {CBackupManger::slotOutlook, &m_outlook},     {CBackupManger::slotMyFiles, &m_myFiles},
+        {CBackupManger::slotFavorites, &m_favorites}, {CBackupManger::slotWab, &m_wab},
+        {CBackupManger::slotPrograms, &m_programs},   {CBackupManger::slotFonts, &m_fonts},
+        {CBackupManger::slotEudora, &m_eudora},       {CBackupManger::slotDesktop, &m_desktop},
+        {CBackupManger::slotRegistry, &m_registry},   {CBackupManger::slotIESettings, &m_ieSettings},
+        {CBackupManger::slotWinSettings, &m_winSettings}, {CBackupManger::slotMsn, &m_msn},
+    };
+    for (const auto& item : items)
+        manager.SetItem(item.nSlot, item.pItem);
+    manager.SetProgramsCollector(&m_programs);
+    manager.SetOEIdentities(this);
+    manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    SetPostJobServices(&GetPostJobTransfers());
+    SetEngineDialogs(&m_dialogs);
+    SetDiscServices(pDisc);
+    m_drives.Enumerate();
+    GetCurrentJob().SetDriveRoots(&m_drives);
+    m_bInstalled = TRUE;
+}
+
+void CProgramServices::Uninstall()
+{
+    if (!m_bInstalled)
+        return;
+    m_bInstalled = FALSE;
+    CBackupManger& manager = GetBackupManager();
+    for (int nSlot = 0; nSlot < CBackupManger::slotCount; ++nSlot)
+        manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
+    manager.SetProgramsCollector(nullptr);
+    manager.SetOEIdentities(nullptr);
+    for (const auto& pData : m_identityData)
+        manager.SetIdentityData(pData->GetGuid(), nullptr);
+    manager.SetRegFileRestoreHandler(nullptr);
+    SetPostJobServices(nullptr);
+    SetEngineDialogs(nullptr);
+    SetDiscServices(nullptr);
+    GetCurrentJob().SetDriveRoots(nullptr);
+}
+
+void CProgramServices::LoadIdentities()
+{
+    if (m_bIdentitiesRead)
+        return;
+    m_bIdentitiesRead = TRUE;
+    if (!m_identities.LoadIdentities())
+        return;
+    for (int i = 0; i < m_identities.GetIdentityCount(); ++i) {
+        auto pData = std::make_unique<COEData>();
+        pData->SetIdentity(m_identities.GetIdentityGuid(i), m_identities.GetIdentityName(i));
+        GetBackupManager().SetIdentityData(m_identities.GetIdentityGuid(i), pData.get());
+        m_identityData.push_back(std::move(pData));
+    }
+}
+
+int CProgramServices::GetIdentityCount()
+{
+    LoadIdentities();
+    return m_identities.IsLoaded() ? m_identities.GetIdentityCount() : 0;
+}
+
+CString CProgramServices::GetIdentityGuid(int nIndex)
+{
+    LoadIdentities();
+    return m_identities.GetIdentityGuid(nIndex);
+}
+
+CString CProgramServices::GetIdentityName(int nIndex)
+{
+    LoadIdentities();
+    return m_identities.GetIdentityName(nIndex);
+}
+
+void CProgramServices::ResetSelection()
+{
+    m_identities.ResetSelection();
+}
