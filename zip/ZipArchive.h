@@ -246,6 +246,14 @@ protected:
     void ReleaseBuffers();
     // Ends the deflate stream kept from the last entry written, when there is one.
     void ReleaseKeptStream();
+    // Deflating data that does not compress (packed or enciphered files) costs many times what
+    // storing it costs and gains nothing: at times the entry's stream looks at what its last
+    // stretch gained, stores the next stretch when it gained next to nothing and deflates again
+    // after it. The stream stays one deflate stream.
+    void AdaptToData();
+    // Ends the current deflate block, so that the bytes out so far stand for all the bytes in.
+    void EndDeflateBlock();
+    void SetStreamLevel(int iLevel);
 
     CMap<int, int, CZipActionCallback*, CZipActionCallback*> m_callbacks;
     z_stream m_stream;
@@ -270,9 +278,13 @@ protected:
     int m_iArchiveSystCompatib;
     CZipZlibMemory m_zlibMemory;
     // A deflate stream is kept from entry to entry (reset, not made anew: making one costs far
-    // more than deflating a small file): the level it was made for, -2 when none is kept.
+    // more than deflating a small file): the level it deflates at, -2 when none is kept.
     int m_iKeptLevel = -2;
     int m_iEntryLevel = -1;
+    int m_iStreamLevel = -1;      // the level the entry's stream deflates at now (0: storing)
+    ULONGLONG m_uLookAt = 0;      // the entry's bytes in when the stream looks at its data next
+    ULONGLONG m_uLookedIn = 0;    // the bytes in and out when it last looked
+    DWORD m_uLookedOut = 0;
     CZipAutoBuffer m_pszPassword;
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;

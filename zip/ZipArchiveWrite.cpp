@@ -6,6 +6,17 @@
 
 #include <string.h>
 
+namespace {
+
+// What the stream deflates before it first looks at what that gained (smaller files are deflated
+// as they always were), how much it deflates before it looks again when that gained, and how
+// much it stores before it deflates again when it did not.
+const ULONGLONG uLookStretch = 128 * 1024;
+const ULONGLONG uDeflatedStretch = 2 * 1024 * 1024;
+const ULONGLONG uStoredStretch = 1024 * 1024;
+
+}  // namespace
+
 bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFilePath, DWORD uReplaceSize)
 {
     if (IsClosed() || m_iFileOpened != fileNothing || m_storage.IsReadOnly() || m_storage.IsAccounting() ||
@@ -80,6 +91,10 @@ bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFil
             // The stream belongs to this entry now: an exception ends it with the entry.
             m_iKeptLevel = -2;
             m_iEntryLevel = iLevel;
+            m_iStreamLevel = iLevel;
+            m_uLookAt = uLookStretch;
+            m_uLookedIn = 0;
+            m_uLookedOut = 0;
             if (iErr != Z_OK)
                 ThrowError(CZipException::ZlibErrToZip(iErr));
         } else if (m_iKeptLevel == -2) {
@@ -121,9 +136,11 @@ bool CZipArchive::WriteNewFile(const void* pBuf, DWORD iSize)
     // Sizes are 32-bit in these archives: more data would be stored with wrapped sizes.
     if (m_uUncomprTotal + iSize > uMaxSize)
         ThrowError(CZipException::fileTooLarge);
+    bool bDeflate = CurrentFile()->m_uMethod == Z_DEFLATED;
+    if (bDeflate && m_uUncomprTotal >= m_uLookAt)
+        AdaptToData();
     m_uCrc32 = crc32(m_uCrc32, static_cast<const Bytef*>(pBuf), iSize);
     m_uUncomprTotal += iSize;
-    bool bDeflate = CurrentFile()->m_uMethod == Z_DEFLATED;
     m_stream.next_in = static_cast<Bytef*>(const_cast<void*>(pBuf));
     m_stream.avail_in = iSize;
     DWORD uBufferSize = m_pBuffer.GetSize();
@@ -148,6 +165,49 @@ bool CZipArchive::WriteNewFile(const void* pBuf, DWORD iSize)
         }
     }
     return true;
+}
+
+void CZipArchive::AdaptToData()
+{
+    EndDeflateBlock();
+    DWORD uOut = m_uComprTotal + m_uBytesInBuffer;
+    if (m_iStreamLevel == 0) {
+        SetStreamLevel(m_iEntryLevel);
+        m_uLookAt = m_uUncomprTotal + uLookStretch;
+    } else if ((ULONGLONG)(uOut - m_uLookedOut) * 200 >= (m_uUncomprTotal - m_uLookedIn) * 199) {
+        // Less than half a percent gained.
+        SetStreamLevel(0);
+        m_uLookAt = m_uUncomprTotal + uStoredStretch;
+    } else {
+        m_uLookAt = m_uUncomprTotal + uDeflatedStretch;
+    }
+    m_uLookedIn = m_uUncomprTotal;
+    m_uLookedOut = uOut;
+}
+
+void CZipArchive::EndDeflateBlock()
+{
+    m_stream.avail_in = 0;
+    DWORD uBufferSize = m_pBuffer.GetSize();
+    // The block's bytes are out when the stream leaves room in the buffer.
+    do {
+        if (m_uBytesInBuffer == uBufferSize)
+            FlushWorkBuffer();
+        int iErr = deflate(&m_stream, Z_BLOCK);
+        m_uBytesInBuffer = uBufferSize - m_stream.avail_out;
+        if (iErr != Z_OK && iErr != Z_BUF_ERROR)
+            ThrowError(CZipException::ZlibErrToZip(iErr));
+    } while (m_stream.avail_out == 0);
+}
+
+void CZipArchive::SetStreamLevel(int iLevel)
+{
+    // The block is ended already: the change needs no room beyond what the buffer has left.
+    int iErr = deflateParams(&m_stream, iLevel, Z_DEFAULT_STRATEGY);
+    m_uBytesInBuffer = m_pBuffer.GetSize() - m_stream.avail_out;
+    if (iErr != Z_OK)
+        ThrowError(CZipException::ZlibErrToZip(iErr));
+    m_iStreamLevel = iLevel;
 }
 
 bool CZipArchive::CloseNewFile(bool bAfterException)
@@ -177,7 +237,7 @@ bool CZipArchive::CloseNewFile(bool bAfterException)
             }
             FlushWorkBuffer();
             if (bDeflate)
-                m_iKeptLevel = m_iEntryLevel;   // kept for the next entry
+                m_iKeptLevel = m_iStreamLevel;   // kept for the next entry
             bDeflate = false;
             pHeader->m_uComprSize += m_uComprTotal;
             pHeader->m_uUncomprSize = (DWORD)m_uUncomprTotal;

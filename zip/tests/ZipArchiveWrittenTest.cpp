@@ -155,6 +155,59 @@ TEST_F(ZipArchiveWrittenTest, Bf0EntriesAndStoredIncompressibleFiles)
     WriteExpectedNames(archive, {"maindata.ini", "random8", "random24", "text.txt.bf0", "five.txt.bf0"});
 }
 
+// Stretches that do not compress go into the deflate stream stored, also after stretches that do;
+// what compresses after them (in the file, or in the next file through the same stream) is
+// deflated again.
+TEST_F(ZipArchiveWrittenTest, StretchesThatDoNotCompressAreStoredInTheStream)
+{
+    const std::string noise = Random(3000000, 7);
+    const std::string mixed = Random(1200000, 8) + Text(2000000) + Random(3000000, 9);
+    const std::string text = Text(300000);
+    ZipPlatform::ForceDirectory(Written("stretches").c_str());
+    WriteWholeFile(Written("stretches\\noise.bin"), noise);
+    WriteWholeFile(Written("stretches\\mixed.bin"), mixed);
+    WriteWholeFile(Written("stretches\\text.txt"), text);
+    const struct
+    {
+        const char* pszFile;
+        const char* pszName;
+        int iLevel;
+        size_t uMaxCompressed;
+    } kEntries[] = {
+        {"noise.bin", "noise6.bin", 6, 3000000 + 3000},
+        // The stream ended storing: the next file is deflated at its own level.
+        {"text.txt", "text6.txt", 6, 300000 / 5},
+        {"mixed.bin", "mixed6.bin", 6, 1200000 + 2000000 / 5 + 3000000 + 3000},
+        // The stream stored a stretch and deflated again: it is reset for the next file.
+        {"text.txt", "text6-again.txt", 6, 300000 / 5},
+        {"noise.bin", "noise9.bin", 9, 3000000 + 3000},
+        {"mixed.bin", "mixed1.bin", 1, 1200000 + 2000000 / 5 + 3000000 + 3000},
+        {"text.txt", "text1.txt", 1, 300000 / 5},
+    };
+    std::string archive = "stretches.zip";
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(Written(archive).c_str(), CZipArchive::zipCreate));
+    std::vector<std::string> names;
+    for (const auto& e : kEntries) {
+        ASSERT_TRUE(zip.AddFileFromPath(Written(std::string("stretches\\") + e.pszFile).c_str(), e.pszName, e.iLevel));
+        names.push_back(e.pszName);
+    }
+    for (WORD i = 0; i < (WORD)names.size(); ++i) {
+        CZipFileHeader header;
+        ASSERT_TRUE(zip.GetFileInfo(header, i));
+        EXPECT_EQ(Z_DEFLATED, header.m_uMethod) << names[i];
+        EXPECT_GE(kEntries[i].uMaxCompressed, header.m_uComprSize) << names[i];
+    }
+    zip.Close();
+    auto entries = ReadEntries(Written(archive));
+    ASSERT_EQ(names.size(), entries.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& expected = kEntries[i].pszFile[0] == 'n' ? noise : kEntries[i].pszFile[0] == 'm' ? mixed : text;
+        EXPECT_TRUE(expected == entries[i].second) << names[i];
+    }
+    WriteExpectedNames(archive, names);
+}
+
 TEST_F(ZipArchiveWrittenTest, CorpusInSplitVolumes)
 {
     // check-written.py joins the set with zip -s 0 (under the names zip gives volumes) and tests
