@@ -1,0 +1,81 @@
+#include "extractor/VaultrexApp.h"
+
+#include "extractor/ExtractDlg.h"
+#include "extractor/VaultrexDlg.h"
+#include "foundation/Globals.h"
+#include "foundation/RunLog.h"
+#include "mfc/CommonControls.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
+#include "transfer/ResourceText.h"
+#include "ui/dialogs/EngineDialogWindows.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+
+namespace {
+
+// The engine asks its questions (the backup's password among them) in this program's windows.
+CEngineDialogWindows g_engineDialogs;
+
+}  // namespace
+
+CVaultrexApp::CVaultrexApp() : m_bComStarted(FALSE)
+{
+}
+
+void CVaultrexApp::ResetSettings()
+{
+    CSettings& settings = GetGlobals().m_settings;
+    settings.ResetToDefaults();
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, szPath, sizeof(szPath));
+    CString strFolder = szPath;
+    int nSlash = strFolder.ReverseFind('\\');
+    if (nSlash > 0)
+        strFolder = strFolder.Left(nSlash);
+    settings.m_strModulePath = strFolder;
+    // The program's own file carries every resource, the report template too.
+    GetGlobals().m_strResourceDllPath = szPath;
+}
+
+BOOL CVaultrexApp::InitInstance()
+{
+    AfxInitCommonControls();
+    m_bComStarted = SUCCEEDED(::CoInitialize(nullptr));
+    ResetSettings();
+    CPromptLayer::SetDefaultCaption("Zelvo Self-extractor");
+    SetEngineDialogs(&g_engineDialogs);
+
+    if (!m_runFolder.Acquire()) {
+        CPromptLayer::MessageBox(ResourceText(IDS_VAULTREX_NO_TEMP_FOLDER), nullptr, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    // Folders of runs that were killed go now; those of copies still running stay.
+    CString strBase = m_runFolder.GetPath();
+    strBase = strBase.Left(std::max(0, strBase.ReverseFind('\\')));
+    CRunFolder::SweepAbandoned(strBase);
+
+    CExtractDlg extract(m_runFolder);
+    m_pMainWnd = &extract;
+    INT_PTR nResult = extract.DoModal();
+    m_pMainWnd = nullptr;
+    if (nResult != IDOK)
+        return FALSE;
+
+    CVaultrexDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+int CVaultrexApp::ExitInstance()
+{
+    SetEngineDialogs(nullptr);
+    m_runFolder.Release();
+    if (m_bComStarted)
+        ::CoUninitialize();
+    return CWinApp::ExitInstance();
+}
