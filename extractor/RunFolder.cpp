@@ -1,6 +1,6 @@
 #include "extractor/RunFolder.h"
 
-#include "engine/CurrentJob.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/PathParts.h"
 #include "foundation/RunLog.h"
@@ -50,11 +50,20 @@ BOOL CRunFolder::IsInside(LPCSTR pszPath, LPCSTR pszFolder)
            strPath.Left(strFolder.GetLength()).CompareNoCase(strFolder) == 0;
 }
 
-BOOL CRunFolder::Acquire()
+CString CRunFolder::Base()
 {
-    m_strPath = GetCurrentJob().GetBackupTempDir();
-    if (m_strPath.IsEmpty())
+    return SystemTempFolder() + "ZBMEXETempDir";
+}
+
+BOOL CRunFolder::Acquire(LPCSTR pszBase)
+{
+    CString strBase = pszBase != nullptr ? CString(pszBase) : Base();
+    CreateFolderPath(strBase);
+    m_strPath = CreateUniqueTempFolder(strBase);
+    if (m_strPath.IsEmpty()) {
+        LogPrintf("Cannot make a temporary folder in %s", (LPCSTR)strBase);
         return FALSE;
+    }
     CString strLock = m_strPath;
     AddSeparator(strLock);
     m_hLock = OpenLock(strLock + kLockName, CREATE_ALWAYS);
@@ -89,8 +98,13 @@ void CRunFolder::Release()
         ::CloseHandle(m_hLock);
         m_hLock = INVALID_HANDLE_VALUE;
     }
-    if (!m_strPath.IsEmpty())
-        GetCurrentJob().CleanupBackupTempDir();
+    if (m_strPath.IsEmpty())
+        return;
+    RemoveFolder(m_strPath);
+    // The base goes with the last run's folder; while other runs hold theirs it stays.
+    int nSlash = m_strPath.ReverseFind('\\');
+    if (nSlash > 0)
+        ::RemoveDirectoryA(m_strPath.Left(nSlash));
     m_strPath.Empty();
 }
 

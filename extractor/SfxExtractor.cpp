@@ -67,7 +67,8 @@ int CSfxExtractor::ExtractEntry(CSfxFile& source, int nIndex, LPCSTR pszFolder, 
             break;
         }
         if (!target.Write(buffer, nRead)) {
-            m_dwWriteError = ::GetLastError();
+            // A write that takes fewer bytes than given, without an error, is a disk filling up.
+            m_dwWriteError = ::GetLastError() != 0 ? ::GetLastError() : (DWORD)ERROR_DISK_FULL;
             nResult = sfxCannotCreate;
             break;
         }

@@ -1,5 +1,7 @@
 #include "extractor/VaultrexApp.h"
 
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
 #include "extractor/ExtractDlg.h"
 #include "extractor/VaultrexDlg.h"
 #include "foundation/Globals.h"
@@ -11,8 +13,6 @@
 #include "ui/dialogs/EngineDialogWindows.h"
 
 #include <objbase.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -48,14 +48,17 @@ BOOL CVaultrexApp::InitInstance()
     CPromptLayer::SetDefaultCaption("Zelvo Self-extractor");
     SetEngineDialogs(&g_engineDialogs);
 
+    // Folders of runs that were killed go now; those of copies still running stay.
+    CRunFolder::SweepAbandoned(CRunFolder::Base());
     if (!m_runFolder.Acquire()) {
         CPromptLayer::MessageBox(ResourceText(IDS_VAULTREX_NO_TEMP_FOLDER), nullptr, MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    // Folders of runs that were killed go now; those of copies still running stay.
-    CString strBase = m_runFolder.GetPath();
-    strBase = strBase.Left(std::max(0, strBase.ReverseFind('\\')));
-    CRunFolder::SweepAbandoned(strBase);
+    // The engine's working files (the catalog of the backup opened) go inside the run's folder
+    // too, so that they leave with it, also after a run that was killed.
+    CSettings& settings = GetGlobals().m_settings;
+    settings.m_nTempType = 1;
+    settings.m_strTempLevel = m_runFolder.GetPath() + "\\Work";
 
     CExtractDlg extract(m_runFolder);
     m_pMainWnd = &extract;
@@ -74,6 +77,9 @@ BOOL CVaultrexApp::InitInstance()
 int CVaultrexApp::ExitInstance()
 {
     SetEngineDialogs(nullptr);
+    // The backup stays open for the restore until now; an open file could not be removed.
+    GetBackupManager().CloseArchive();
+    GetCurrentJob().CleanupBackupTempDir();
     m_runFolder.Release();
     if (m_bComStarted)
         ::CoUninitialize();
