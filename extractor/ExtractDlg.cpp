@@ -103,6 +103,8 @@ void CExtractDlg::Fail(const CString& strText)
 CExtractDlg::Outcome CExtractDlg::Extract()
 {
     CWaitCursor wait;
+    // A backup opened by an attempt before stays open until now, and would be in the copy's way.
+    GetBackupManager().CloseArchive();
     m_strBackupPath.Empty();
     m_strShFolderPath.Empty();
     SetDlgItemText(IDC_VAULTREX_EXTRACT_STATUS, "");

@@ -58,6 +58,7 @@ int CSfxExtractor::ExtractEntry(CSfxFile& source, int nIndex, LPCSTR pszFolder, 
     BYTE buffer[kCopyBlock];
     ULONGLONG nDone = 0;
     ULONGLONG nNext = 0;
+    ULONGLONG nReported = 0;
     int nResult = source.Seek(entry.m_nOffset) ? sfxSuccess : (int)sfxShortSource;
     while (nResult == sfxSuccess && nDone < entry.m_nSize) {
         DWORD nWanted = (DWORD)std::min<ULONGLONG>(kCopyBlock, entry.m_nSize - nDone);
@@ -66,8 +67,9 @@ int CSfxExtractor::ExtractEntry(CSfxFile& source, int nIndex, LPCSTR pszFolder, 
             nResult = sfxShortSource;
             break;
         }
+        // A write that takes fewer bytes than given sets no error: that is a disk filling up.
+        ::SetLastError(0);
         if (!target.Write(buffer, nRead)) {
-            // A write that takes fewer bytes than given, without an error, is a disk filling up.
             m_dwWriteError = ::GetLastError() != 0 ? ::GetLastError() : (DWORD)ERROR_DISK_FULL;
             nResult = sfxCannotCreate;
             break;
@@ -75,9 +77,13 @@ int CSfxExtractor::ExtractEntry(CSfxFile& source, int nIndex, LPCSTR pszFolder, 
         nDone += nRead;
         if (pfnProgress != nullptr && nDone > nNext) {
             nNext += kProgressStep;
+            nReported = nDone;
             pfnProgress((DWORD)nDone, (DWORD)(nDone >> 32), pCookie);
         }
     }
+    // The file's last bytes are reported too, so a bar of the file ends full.
+    if (nResult == sfxSuccess && pfnProgress != nullptr && nDone > 0 && nDone != nReported)
+        pfnProgress((DWORD)nDone, (DWORD)(nDone >> 32), pCookie);
     if (nResult == sfxSuccess && !target.Flush()) {
         m_dwWriteError = ::GetLastError();
         nResult = sfxCannotCreate;

@@ -25,8 +25,9 @@ public:
     int ExtractAll(LPCSTR pszFolder, SFX_FILE_CALLBACK pfnFileStart, void* pCookie);
     // The same from the named executable instead of the running one.
     int ExtractAllFrom(LPCSTR pszExePath, LPCSTR pszFolder, SFX_FILE_CALLBACK pfnFileStart, void* pCookie);
-    // Copies entry nIndex from the open source into pszFolder (ending in a backslash). 1002, 1005
-    // or 1008; a failed copy leaves no file behind.
+    // Copies entry nIndex from the open source into pszFolder (ending in a backslash), calling the
+    // progress callback after the first block, about once per 150000 bytes and at the end. 1002,
+    // 1005 or 1008; a failed copy leaves no file behind.
     int ExtractEntry(CSfxFile& source, int nIndex, LPCSTR pszFolder, void* pCookie);
 
     // The Win32 error of the last 1005 (ERROR_DISK_FULL when the disk filled up).

@@ -64,8 +64,9 @@ TEST(SfxExtractor, CopiesEveryFileLastAddedFirstWithProgressPerFile)
     for (const Carried& file : files)
         EXPECT_EQ(file.second, work.ReadBytes("out\\" + file.first)) << file.first;
     EXPECT_EQ((std::vector<std::string>{"Backup File.zbm", "empty.txt", "shfolder.dll"}), calls.starts);
-    // Per file from zero: after the first block, then once per 150000 bytes; none for an empty file.
-    EXPECT_EQ((std::vector<DWORD>{1000, 1000, 151000, 301000}), calls.progress);
+    // Per file from zero: after the first block, then once per 150000 bytes, and at its end; none
+    // for an empty file.
+    EXPECT_EQ((std::vector<DWORD>{1000, 1500, 1000, 151000, 301000, 400000}), calls.progress);
     g_pCalls = nullptr;
 }
 
