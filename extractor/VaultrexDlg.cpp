@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CVaultrexDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
     ON_WM_CLOSE()
+    ON_COMMAND(IDC_PAGES_EXTRA, OnClose)
 END_MESSAGE_MAP()
 
 CVaultrexDlg::CVaultrexDlg(CWnd* pParentWnd)

@@ -22,7 +22,6 @@ namespace {
 const char kExtractCaption[] = "Zelvo Self-extractor";
 const char kMainCaption[] = "Zelvo V4.0 (4.0.480)";
 const char kNoData[] = "Archive contins no data";
-const int kPreviousButton = 2002;
 
 std::string Stub()
 {
@@ -105,8 +104,9 @@ TEST_F(VaultrexProgramTest, ExtractsItsFilesOpensTheBackupAndShowsTheMainDialog)
     // The backup is chosen already: Back is never offered.
     HWND hPages = ::GetDlgItem(hMain, IDC_VAULTREX_PAGES);
     ASSERT_NE(nullptr, hPages);
-    HWND hBack = ::GetDlgItem(hPages, kPreviousButton);
-    EXPECT_TRUE(hBack == nullptr || !::IsWindowEnabled(hBack));
+    HWND hBack = ::GetDlgItem(hPages, IDC_PAGES_PREVIOUS);
+    ASSERT_NE(nullptr, hBack);
+    EXPECT_FALSE(::IsWindowEnabled(hBack));
     SaveScreenshot(hMain, "vaultrex_376_frame");
 
     // Every command of 16 to 31 from the system menu opens the About box.
@@ -120,8 +120,8 @@ TEST_F(VaultrexProgramTest, ExtractsItsFilesOpensTheBackupAndShowsTheMainDialog)
         WaitUntilGone(hAbout);
     }
 
-    // Closing with no restore running asks nothing; the run's folder goes with the program.
-    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    // Exit with no restore running asks nothing; the run's folder goes with the program.
+    PostClick(hPages, IDC_PAGES_EXTRA);
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_TRUE(RunFolders().empty());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(RunBase().c_str()));
