@@ -4,8 +4,10 @@
 #include "engine/CurrentJob.h"
 #include "extractor/ExtractDlg.h"
 #include "extractor/VaultrexDlg.h"
+#include "extractor/VaultrexOutlookItem.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
+#include "items/RegFileRestore.h"
 #include "mfc/CommonControls.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
@@ -18,6 +20,8 @@ namespace {
 
 // The engine asks its questions (the backup's password among them) in this program's windows.
 CEngineDialogWindows g_engineDialogs;
+// This program's form of the Outlook item.
+CVaultrexOutlookItem g_outlook;
 
 }  // namespace
 
@@ -47,6 +51,9 @@ BOOL CVaultrexApp::InitInstance()
     ResetSettings();
     CPromptLayer::SetDefaultCaption("Zelvo Self-extractor");
     SetEngineDialogs(&g_engineDialogs);
+    CBackupManger& manager = GetBackupManager();
+    manager.SetItem(CBackupManger::slotOutlook, &g_outlook);
+    manager.SetRegFileRestoreHandler(&GetRegFileRestore());
 
     // Folders of runs that were killed go now; those of copies still running stay.
     CRunFolder::SweepAbandoned(CRunFolder::Base());
@@ -77,8 +84,11 @@ BOOL CVaultrexApp::InitInstance()
 int CVaultrexApp::ExitInstance()
 {
     SetEngineDialogs(nullptr);
+    CBackupManger& manager = GetBackupManager();
+    manager.SetRegFileRestoreHandler(nullptr);
+    manager.SetItem(CBackupManger::slotOutlook, nullptr);
     // The backup stays open for the restore until now; an open file could not be removed.
-    GetBackupManager().CloseArchive();
+    manager.CloseArchive();
     GetCurrentJob().CleanupBackupTempDir();
     m_runFolder.Release();
     if (m_bComStarted)
