@@ -13,6 +13,7 @@
 #include "resources/ResourceIds.h"
 #include "transfer/ResourceText.h"
 #include "ui/dialogs/EngineDialogWindows.h"
+#include "ui/dialogs/HtmlPageSource.h"
 
 #include <objbase.h>
 
@@ -40,8 +41,9 @@ void CVaultrexApp::ResetSettings()
     if (nSlash > 0)
         strFolder = strFolder.Left(nSlash);
     settings.m_strModulePath = strFolder;
-    // The program's own file carries every resource, the report template too.
+    // The program's own file carries every resource, the report template and HTML pages too.
     GetGlobals().m_strResourceDllPath = szPath;
+    CHtmlPageSource::SetModule(szPath);
 }
 
 BOOL CVaultrexApp::InitInstance()
