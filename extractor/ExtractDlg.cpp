@@ -4,6 +4,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/TrailerCheck.h"
 #include "extractor/RunFolder.h"
+#include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
@@ -123,8 +124,11 @@ CExtractDlg::Outcome CExtractDlg::Extract()
     CString strFolder = m_folder.GetPath() + "\\";
     int nCount = m_reader.GetCount();
     m_strBackupPath = strFolder + m_reader.GetEntry(nCount - 1).m_strName;
-    if (nCount > 1)
+    if (nCount > 1) {
+        // The special-folder lookup falls back to this copy on a system without its own.
         m_strShFolderPath = strFolder + m_reader.GetEntry(0).m_strName;
+        SetFallbackShellFolderLibrary(m_strShFolderPath);
+    }
     return OpenBackup();
 }
 

@@ -5,6 +5,7 @@
 #include "extractor/ExtractDlg.h"
 #include "extractor/VaultrexDlg.h"
 #include "extractor/VaultrexOutlookItem.h"
+#include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "items/RegFileRestore.h"
@@ -92,6 +93,7 @@ int CVaultrexApp::ExitInstance()
     // The backup stays open for the restore until now; an open file could not be removed.
     manager.CloseArchive();
     GetCurrentJob().CleanupBackupTempDir();
+    UnloadFallbackShellFolderLibrary();
     m_runFolder.Release();
     if (m_bComStarted)
         ::CoUninitialize();
