@@ -3,11 +3,13 @@
 // dialog's frame, the run folders of copies running at once, and containers that cannot be used.
 #include "extractor/tests/VaultrexTestSupport.h"
 #include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "transfer/SfxBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@ namespace {
 const char kExtractCaption[] = "Zelvo Self-extractor";
 const char kMainCaption[] = "Zelvo V4.0 (4.0.480)";
 const char kNoData[] = "Archive contins no data";
+// The restore program in the user interface library.
+const UINT kStubResource = 283;
 
 std::string Stub()
 {
@@ -126,6 +130,41 @@ TEST_F(VaultrexProgramTest, ExtractsItsFilesOpensTheBackupAndShowsTheMainDialog)
     EXPECT_TRUE(RunFolders().empty());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(RunBase().c_str()));
     EXPECT_EQ((std::vector<std::string>{"Restore.exe"}), FilesBelow(m_folder.Path()));
+}
+
+// The program as the main program ships it: the stub of Pentra.dll, which the self-extractor
+// builder puts in front of the shell-folder library and the backup.
+TEST_F(VaultrexProgramTest, TheShippedStubBuiltAroundABackupRestoresIt)
+{
+    std::string program = m_folder.PathOf("Pictures.exe");
+    std::string backup = m_folder.PathOf("Pictures.zbm");
+    std::string library = m_folder.PathOf("shfolder.dll");
+    ASSERT_TRUE(WriteWholeFile(backup, Fixture("plain.zbm")));
+    ASSERT_TRUE(WriteWholeFile(library, Fixture("shfolder.dll")));
+    {
+        CTestResourceModule shipped("shipped\\Pentra.dll");
+        CSfxBuilder builder;
+        ASSERT_TRUE(builder.AddFile(library.c_str()));
+        ASSERT_TRUE(builder.AddFile(backup.c_str()));
+        ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kStubResource, program.c_str(), nullptr, nullptr));
+    }
+    ASSERT_EQ(Stub(), ReadWholeFile(program).substr(0, Stub().size()));
+    ::DeleteFileA(backup.c_str());
+    ::DeleteFileA(library.c_str());
+
+    ProgramRun run(program, "", m_folder.Path());
+    HWND hExtract = WaitForExtractDialog(run);
+    ASSERT_NE(nullptr, hExtract);
+    PostClick(hExtract, IDOK);
+    HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
+    ASSERT_NE(nullptr, hMain) << "no main dialog";
+    std::vector<std::string> folders = RunFolders();
+    ASSERT_EQ(1u, folders.size());
+    EXPECT_EQ(Fixture("plain.zbm"), ReadWholeFile(folders[0] + "\\Pictures.zbm"));
+    EXPECT_EQ(Fixture("shfolder.dll"), ReadWholeFile(folders[0] + "\\shfolder.dll"));
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_TRUE(RunFolders().empty());
 }
 
 TEST_F(VaultrexProgramTest, ABackupCarriedAloneIsOpenedWithoutTheLibrary)
