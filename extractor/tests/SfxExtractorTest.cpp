@@ -92,12 +92,10 @@ TEST(SfxExtractor, AFileThatCannotBeCreatedStopsTheCopyAndNothingOfItStays)
 TEST(SfxExtractor, ADiskThatFillsUpStopsTheCopyWithTheFileDeleted)
 {
     // A small file system the test run mounts in the build tree, when the machine allows it.
-    std::string folder = TestProgramFolder() + "\\full_disk";
-    std::string reason = ReadWholeFile(folder + ".skip");
-    if (!reason.empty())
+    std::string reason;
+    std::string folder = MountedFullDisk(reason);
+    if (folder.empty())
         GTEST_SKIP() << reason;
-    if (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "no small file system is mounted at " << folder << " (the test run mounts one)";
 
     TempFolder work;
     ASSERT_TRUE(work.WriteBytes("Restore.exe", Container(kStub, {{"big.zbm", Bytes(300000, 'z')}})));

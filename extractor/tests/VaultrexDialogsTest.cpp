@@ -13,6 +13,7 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/tooldialogs/WizardLink.h"
 #include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/IdentityDlg.h"
 #include "ui/dialogs/OEWizardDlg.h"
@@ -49,26 +50,17 @@ protected:
     HINSTANCE m_hPrevious = nullptr;
 };
 
-void ClickLink(COEWizardDlg& dlg, const char* pszHref)
-{
-    RECT rc;
-    ASSERT_TRUE(PollUntil([&] { return dlg.GetPage().GetLinkRect(pszHref, rc) != FALSE; })) << pszHref;
-    LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    ::SendMessageA(dlg.GetPage().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-    ::SendMessageA(dlg.GetPage().m_hWnd, WM_LBUTTONUP, 0, lPoint);
-}
-
 TEST_F(VaultrexDialogsTest, TheIdentityWizardShowsTheProgramsOwnPages)
 {
     COEWizardDlg dlg;
     CModalDriver driver([&dlg](HWND hDlg) {
-        ClickLink(dlg, "GEVENT:GE_IDNOTEMPTY");
+        ClickWizardLink(dlg, "GEVENT:GE_IDNOTEMPTY");
         EXPECT_TRUE(PollUntil([&dlg] { return dlg.GetPage().GetLocationURL().Find("oewiz2.html") >= 0; }));
         EXPECT_NE(-1, dlg.GetPage().GetLocationURL().Find("Vaultrex.exe")) << (LPCSTR)dlg.GetPage().GetLocationURL();
         RECT rc;
         PollUntil([&] { return dlg.GetPage().GetLinkRect("GEVENT:GE_SYNC_GETIT", rc) != FALSE; });
         SaveScreenshot(hDlg, "vaultrex_190_identity_wizard");
-        ClickLink(dlg, "GEVENT:GE_SYNC_GETIT");
+        ClickWizardLink(dlg, "GEVENT:GE_SYNC_GETIT");
     });
     EXPECT_EQ(COEWizardDlg::resultChooseIdentity, dlg.DoModal());
     EXPECT_TRUE(driver.Finish());

@@ -40,9 +40,9 @@ protected:
     {
         ASSERT_FALSE(Stub().empty()) << "no program at " << ProgramPath();
         // Folders of earlier, failed runs of this test program.
-        RemoveTree(RunBase());
+        TempFolder::RemoveTree(RunBase());
     }
-    void TearDown() override { RemoveTree(RunBase()); }
+    void TearDown() override { TempFolder::RemoveTree(RunBase()); }
 
     // The program with the files, alone in a folder of the test's.
     std::string Write(const std::string& container, const char* pszName = "Restore.exe")
@@ -56,6 +56,18 @@ protected:
     HWND WaitForExtractDialog(ProgramRun& run)
     {
         return run.WaitForWindow(IDC_VAULTREX_EXTRACT_PROGRESS, kExtractCaption);
+    }
+    // Extract clicked at the extraction dialog; the main dialog that follows, NULL when none does.
+    HWND ExtractToMainDialog(ProgramRun& run)
+    {
+        HWND hExtract = WaitForExtractDialog(run);
+        EXPECT_NE(nullptr, hExtract) << "no extraction dialog";
+        if (hExtract == nullptr)
+            return nullptr;
+        PostClick(hExtract, IDOK);
+        HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
+        EXPECT_NE(nullptr, hMain) << "no main dialog";
+        return hMain;
     }
     // The message box shown now, its text checked, answered with OK.
     void ExpectMessage(ProgramRun& run, const std::string& text, const char* pszShot = nullptr)
@@ -153,11 +165,8 @@ TEST_F(VaultrexProgramTest, TheShippedStubBuiltAroundABackupRestoresIt)
     ::DeleteFileA(library.c_str());
 
     ProgramRun run(program, "", m_folder.Path());
-    HWND hExtract = WaitForExtractDialog(run);
-    ASSERT_NE(nullptr, hExtract);
-    PostClick(hExtract, IDOK);
-    HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
-    ASSERT_NE(nullptr, hMain) << "no main dialog";
+    HWND hMain = ExtractToMainDialog(run);
+    ASSERT_NE(nullptr, hMain);
     std::vector<std::string> folders = RunFolders();
     ASSERT_EQ(1u, folders.size());
     EXPECT_EQ(Fixture("plain.zbm"), ReadWholeFile(folders[0] + "\\Pictures.zbm"));
@@ -170,11 +179,8 @@ TEST_F(VaultrexProgramTest, TheShippedStubBuiltAroundABackupRestoresIt)
 TEST_F(VaultrexProgramTest, ABackupCarriedAloneIsOpenedWithoutTheLibrary)
 {
     ProgramRun run(Write(Container(Stub(), {{"Pictures.zbm", Fixture("plain.zbm")}})), "", m_folder.Path());
-    HWND hExtract = WaitForExtractDialog(run);
-    ASSERT_NE(nullptr, hExtract);
-    PostClick(hExtract, IDOK);
-    HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
-    ASSERT_NE(nullptr, hMain) << "no main dialog";
+    HWND hMain = ExtractToMainDialog(run);
+    ASSERT_NE(nullptr, hMain);
     std::vector<std::string> folders = RunFolders();
     ASSERT_EQ(1u, folders.size());
     EXPECT_EQ(Fixture("plain.zbm"), ReadWholeFile(folders[0] + "\\Pictures.zbm"));
@@ -309,15 +315,15 @@ TEST_F(VaultrexProgramTest, ContainersThatCannotBeRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProgramRun run(Write(c.container), "", m_folder.Path());
-        HWND hExtract = WaitForExtractDialog(run);
-        ASSERT_NE(nullptr, hExtract);
-        PostClick(hExtract, IDOK);
         if (c.bOpens) {
-            HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
+            HWND hMain = ExtractToMainDialog(run);
             ASSERT_NE(nullptr, hMain);
             ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         } else {
-            ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, kNoData, c.bOpens ? nullptr : "vaultrex_no_data"));
+            HWND hExtract = WaitForExtractDialog(run);
+            ASSERT_NE(nullptr, hExtract);
+            PostClick(hExtract, IDOK);
+            ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, kNoData, "vaultrex_no_data"));
         }
         ASSERT_TRUE(run.WaitForExit());
         EXPECT_TRUE(RunFolders().empty());
@@ -377,12 +383,10 @@ TEST_F(VaultrexProgramTest, CopiesRunningAtOnceKeepTheirOwnFolders)
 TEST_F(VaultrexProgramTest, AFullDiskSaysSoAndLeavesNothing)
 {
     // A small file system the test run mounts in the build tree, when the machine allows it.
-    std::string disk = TestProgramFolder() + "\\full_disk";
-    std::string reason = ReadWholeFile(disk + ".skip");
-    if (!reason.empty())
+    std::string reason;
+    std::string disk = MountedFullDisk(reason);
+    if (disk.empty())
         GTEST_SKIP() << reason;
-    if (::GetFileAttributesA(disk.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "no small file system is mounted at " << disk << " (the test run mounts one)";
 
     // The program's temporary folder on that disk, for the copy started now.
     struct TempOn

@@ -15,24 +15,6 @@ std::string Dword(DWORD n)
     return std::string{(char)(n & 0xFF), (char)((n >> 8) & 0xFF), (char)((n >> 16) & 0xFF), (char)(n >> 24)};
 }
 
-void ListBelow(const std::string& folder, const std::string& prefix, std::vector<std::string>& files)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListBelow(folder + "\\" + name, prefix + name + "\\", files);
-        else
-            files.push_back(prefix + name);
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
-}
-
 }  // namespace
 
 std::string ProgramPath()
@@ -86,34 +68,6 @@ std::vector<std::string> RunFolders()
     ::FindClose(hFind);
     std::sort(folders.begin(), folders.end());
     return folders;
-}
-
-std::vector<std::string> FilesBelow(const std::string& folder)
-{
-    std::vector<std::string> files;
-    ListBelow(folder, "", files);
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-void RemoveTree(const std::string& folder)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(hFind, &data));
-        ::FindClose(hFind);
-    }
-    ::RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace VaultrexTest

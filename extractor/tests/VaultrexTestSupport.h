@@ -29,9 +29,5 @@ std::string Container(const std::string& stub, const std::vector<Carried>& files
 // The folder the program's runs make their folders in, and the folders now in it.
 std::string RunBase();
 std::vector<std::string> RunFolders();
-// Every file below the folder, as paths relative to it, sorted.
-std::vector<std::string> FilesBelow(const std::string& folder);
-// Removes the folder with everything in it.
-void RemoveTree(const std::string& folder);
 
 }  // namespace VaultrexTest
