@@ -1,6 +1,7 @@
 // Vaultrex.exe itself, run as its own process around containers the tests make, driven by
 // messages as a user's clicks would: the extraction dialog, the backup's password, the main
 // dialog's frame, the run folders of copies running at once, and containers that cannot be used.
+#include "engine/TrailerRecord.h"
 #include "extractor/tests/VaultrexTestSupport.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ResourceModule.h"
@@ -224,6 +225,34 @@ TEST_F(VaultrexProgramTest, ThePasswordIsAskedUntilRightAndCancelLeavesExtractEn
     PostClick(hPassword, IDOK);
     HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
     ASSERT_NE(nullptr, hMain) << "no main dialog after the right password";
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+// A backup whose trailer stores its Blowfish key: the key is asked for first, again after a wrong
+// one with string 220, and taken without regard to case; the backup then opens.
+TEST_F(VaultrexProgramTest, ABackupsStoredKeyIsAskedForUntilRight)
+{
+    BYTE record[trailerSize];
+    ASSERT_TRUE(BuildTrailerRecord(0, "Key Pass", record));
+    std::string backup = Fixture("plain.zbm") + std::string((const char*)record, trailerSize);
+    ProgramRun run(Write(Container(Stub(), {{"Keyed.zbm", backup}})), "", m_folder.Path());
+    HWND hExtract = WaitForExtractDialog(run);
+    ASSERT_NE(nullptr, hExtract);
+    PostClick(hExtract, IDOK);
+    HWND hPassword = run.WaitForWindow(IDC_PASSWORD_EDIT);
+    ASSERT_NE(nullptr, hPassword) << "no password dialog";
+    SetControlText(hPassword, IDC_PASSWORD_EDIT, "other key");
+    PostClick(hPassword, IDOK);
+    ASSERT_TRUE(WaitUntilGone(hPassword));
+    ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, Text(IDS_WRONG_PASSWORD)));
+    hPassword = run.WaitForWindow(IDC_PASSWORD_EDIT);
+    ASSERT_NE(nullptr, hPassword) << "no second question";
+    SetControlText(hPassword, IDC_PASSWORD_EDIT, "key pass");
+    PostClick(hPassword, IDOK);
+    HWND hMain = run.WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
+    ASSERT_NE(nullptr, hMain) << "no main dialog after the right key";
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_TRUE(RunFolders().empty());
