@@ -11,6 +11,7 @@ BEGIN_MESSAGE_MAP(CGPropertiesPages, CWnd)
     ON_MESSAGE(WM_GPAGES_SHOWTAG, OnShowTag)
     ON_COMMAND(IDC_PAGES_NEXT, OnNext)
     ON_COMMAND(IDC_PAGES_PREVIOUS, OnPrevious)
+    ON_COMMAND(IDC_PAGES_EXTRA, OnExtra)
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
@@ -174,6 +175,8 @@ BOOL CGPropertiesPages::CreateButton(CImageButton*& pButton, UINT nID, UINT nTex
     }
     pButton->SetFaceColor(m_clrFace);
     pButton->SetFaceColorHot(m_clrFaceHot);
+    // A button that cannot be used must look so (a wizard's Back on its first page).
+    pButton->SetDisableColors(0x8C8C8C, 0xDCDCDC);
     pButton->SendMessage(WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), FALSE);
     if (nIconID != 0) {
         LPCSTR lpszIcon = MAKEINTRESOURCEA(nIconID);
@@ -398,6 +401,13 @@ void CGPropertiesPages::OnPrevious()
     }
     if (m_nCurrent > 0)
         SetPage(m_nCurrent - 1);
+}
+
+void CGPropertiesPages::OnExtra()
+{
+    // What the extra button does is the owner's to say.
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGES_EXTRA, BN_CLICKED), (LPARAM)m_hWnd);
 }
 
 LRESULT CGPropertiesPages::OnShowFirst(WPARAM, LPARAM)

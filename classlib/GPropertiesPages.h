@@ -1,6 +1,7 @@
 // CGPropertiesPages: the page host of every wizard and multi-page window. A child window holding
 // pages (CGPageDlg dialogs, or CGPageWnd windows) of which one is shown at a time, over a bar of
-// buttons along its bottom: Previous (2002), Next (2001) and an optional extra button (2003).
+// buttons along its bottom: Previous (2002), Next (2001) and an optional extra button (2003), whose
+// click the host's parent gets as command 2003.
 //
 // Next and Previous go to the neighbouring page, unless the current page named a one-shot target
 // (SetBtnNextPage/SetBtnPrivousPage: a template id or a tag). Messages select pages too:
@@ -82,6 +83,8 @@ protected:
     afx_msg LRESULT OnShowTag(WPARAM wParam, LPARAM lParam);
     afx_msg void OnNext();
     afx_msg void OnPrevious();
+    // The extra button's click goes on to the host's parent as its own command.
+    afx_msg void OnExtra();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

@@ -5,6 +5,8 @@
 
 #include <shlobj.h>
 
+#include <mutex>
+
 namespace {
 
 typedef HRESULT(WINAPI* SHGetFolderPathFn)(HWND, int, HANDLE, DWORD, LPSTR);
@@ -32,14 +34,48 @@ CString TempFolder()
     return szTemp;
 }
 
-// Bound once for the life of the process; null when the library cannot be loaded.
+HMODULE LoadLibraryOfSystem(LPCSTR pszPath)
+{
+    return ::LoadLibraryA(pszPath);
+}
+
+// Asked from the user-interface thread and from workers: guarded.
+struct ShellFolderBinding
+{
+    std::mutex lock;
+    ShellFolderLoader pfnLoad = LoadLibraryOfSystem;
+    CString strFallback;
+    HMODULE hFallback = nullptr;   // the fallback copy, when it is the one loaded
+    SHGetFolderPathFn pfn = nullptr;
+};
+
+ShellFolderBinding& Binding()
+{
+    static ShellFolderBinding s_binding;
+    return s_binding;
+}
+
+SHGetFolderPathFn BindShellFolder(LPCSTR pszLibrary, HMODULE& hLibrary)
+{
+    hLibrary = Binding().pfnLoad(pszLibrary);
+    return hLibrary == nullptr ? nullptr : BindFunction<SHGetFolderPathFn>(hLibrary, "SHGetFolderPathA");
+}
+
+// The system's library, else the fallback copy; bound once found, and the library stays loaded
+// for the life of the process. Null while neither loads.
 SHGetFolderPathFn ShellFolderFunction()
 {
-    static const SHGetFolderPathFn s_pfn = []() -> SHGetFolderPathFn {
-        HMODULE hLibrary = ::LoadLibraryA("SHFolder.dll");
-        return hLibrary == nullptr ? nullptr : BindFunction<SHGetFolderPathFn>(hLibrary, "SHGetFolderPathA");
-    }();
-    return s_pfn;
+    ShellFolderBinding& binding = Binding();
+    std::lock_guard<std::mutex> guard(binding.lock);
+    HMODULE hLibrary = nullptr;
+    if (binding.pfn == nullptr)
+        binding.pfn = BindShellFolder("SHFolder.dll", hLibrary);
+    if (binding.pfn == nullptr && !binding.strFallback.IsEmpty()) {
+        binding.pfn = BindShellFolder(binding.strFallback, hLibrary);
+        if (binding.pfn != nullptr)
+            binding.hFallback = hLibrary;
+    }
+    return binding.pfn;
 }
 
 // Creates what is missing of the path, parents first; strReached is the deepest folder that exists
@@ -121,6 +157,30 @@ CString GetCacheFolder(LPCSTR pszSubFolder)
     if (pszSubFolder != nullptr && *pszSubFolder != '\0')
         strCache += CString("\\") + pszSubFolder;
     return strCache;
+}
+
+void SetFallbackShellFolderLibrary(LPCSTR pszPath)
+{
+    std::lock_guard<std::mutex> guard(Binding().lock);
+    Binding().strFallback = pszPath;
+}
+
+void UnloadFallbackShellFolderLibrary()
+{
+    ShellFolderBinding& binding = Binding();
+    std::lock_guard<std::mutex> guard(binding.lock);
+    if (binding.hFallback == nullptr)
+        return;
+    ::FreeLibrary(binding.hFallback);
+    binding.hFallback = nullptr;
+    binding.pfn = nullptr;
+}
+
+void SetShellFolderLoader(ShellFolderLoader pfnLoad)
+{
+    std::lock_guard<std::mutex> guard(Binding().lock);
+    Binding().pfnLoad = pfnLoad != nullptr ? pfnLoad : LoadLibraryOfSystem;
+    Binding().pfn = nullptr;
 }
 
 CString GetSpecialFolder(int nFolder)

@@ -12,6 +12,15 @@ CString GetCacheFolder(LPCSTR pszSubFolder);
 // CSIDL 36 gives the Windows directory; any other id goes to the shell-folder library, created when
 // missing. Empty when that fails or the library is not there.
 CString GetSpecialFolder(int nFolder);
+// The shell-folder library loaded when the system's cannot be (the copy a self-extracting backup
+// carries); empty: none.
+void SetFallbackShellFolderLibrary(LPCSTR pszPath);
+// Frees the fallback copy when it is the library in use (so that its file can be removed).
+void UnloadFallbackShellFolderLibrary();
+// How the special-folder lookup loads its library (tests replace it; NULL: LoadLibrary). The
+// function is looked up again with the next lookup.
+typedef HMODULE (*ShellFolderLoader)(LPCSTR pszPath);
+void SetShellFolderLoader(ShellFolderLoader pfnLoad);
 // The long form of a short path into the buffer; the count of characters as the system's
 // GetLongPathName gives it, 0 on failure.
 DWORD ResolveLongPath(LPCSTR pszShortPath, LPSTR pszBuffer, DWORD nBufferSize);

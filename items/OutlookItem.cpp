@@ -113,18 +113,27 @@ int COutlookItem::Detect()
         m_nOfficeVersion = nVersion;
         if (nVersion < 8)
             return 1;
-        CString strBase = kOfficeKey;
-        if (nVersion <= 11) {
-            CString strVersion;
-            strVersion.Format("\\%d.0\\Outlook", nVersion);
-            strBase += strVersion;
-        }
+        CString strBase = CString(kOfficeKey) + GetVersionKeyPart(nVersion);
         m_strOptionsKey = KeyExists(strBase + "\\Options") ? strBase + "\\Options" : CString();
         m_strCategoriesKey = KeyExists(strBase + "\\Categories") ? strBase + "\\Categories" : CString();
         m_strOmiKey = KeyExists(kOmiKey) ? CString(kOmiKey) : CString();
     }
 
     m_strProfilesKey = GetGlobals().m_bNT ? kProfilesKeyNT : kProfilesKey9x;
+    return ListProfiles();
+}
+
+CString COutlookItem::GetVersionKeyPart(int nVersion) const
+{
+    if (nVersion > 11)
+        return CString();
+    CString strVersion;
+    strVersion.Format("\\%d.0\\Outlook", nVersion);
+    return strVersion;
+}
+
+int COutlookItem::ListProfiles()
+{
     m_arrProfiles.RemoveAll();
     CRegistry profiles(HKEY_CURRENT_USER);
     if (profiles.Open(HKEY_CURRENT_USER, m_strProfilesKey, KEY_READ))

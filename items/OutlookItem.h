@@ -37,7 +37,7 @@ public:
     // The folders, settings keys, Office version and profile names of this user: 0 when at least
     // one profile was found; 1 without both Outlook folders, for an Office older than 8.0, or
     // without a profile.
-    int Detect();
+    virtual int Detect();
     BOOL IsFound() const { return m_bFound; }
     BOOL IsDataFound() override { return m_bFound; }
 
@@ -70,7 +70,7 @@ public:
     int PrepareRestore() override { return BuildRestoreList(); }
     // Points the profile's store entry of the restored PST at it; another profile that used the
     // replaced file is pointed at its old data, kept under a free name beside it.
-    void FixStorePath(LPCSTR pszProfile, LPCSTR pszRestoredPath);
+    virtual void FixStorePath(LPCSTR pszProfile, LPCSTR pszRestoredPath);
 
     // The folder the restore sends stores from outside the Outlook folders to; the Outlook restore
     // page sets it (a folder that does not exist is made); empty gives Documents\My Restored Files\PST.
@@ -101,6 +101,15 @@ public:
     CStringArray m_arrProfiles;
     HWND m_hProfileList = nullptr;
 
+protected:
+    // The part of the Outlook key of an Office version below "Software\Microsoft\Office"
+    // ("\11.0\Outlook" for 8 to 11; nothing for a later one).
+    virtual CString GetVersionKeyPart(int nVersion) const;
+    // The profile names under m_strProfilesKey into m_arrProfiles: 0 when there is one, else 1.
+    virtual int ListProfiles();
+    // The folder of this system a restored record goes to (empty: it is left out).
+    virtual CString GetRestoreFolder(const CAddInfo& record) const;
+
 private:
     void ScanStores();
     // Rows of the backup tree.
@@ -111,7 +120,6 @@ private:
     int AddRegistryExport(LPCSTR pszFileName, LPCSTR pszKey, int nCode, HTREEITEM hRow);
     // The stored name of a file of the code, made free among the list's names.
     CString MakeFreeStoredName(int nCode, LPCSTR pszPath) const;
-    CString GetRestoreFolder(const CAddInfo& record) const;
 
     // The store path an entry key holds, as this Office version keeps it; FALSE when it holds none.
     BOOL ReadStorePath(CRegistry& entry, CString& strPath) const;

@@ -1584,3 +1584,29 @@
 // The restore's line for a target it refuses to write (a device, "..", outside the chosen folder).
 #define IDS_RESTORE_TARGET_REFUSED 20953
 // ---- end of the restore road block ----
+
+// ---- Restore program (Vaultrex): the extraction dialog, the main restore dialog, the backup
+// information dialog and the About box; its own texts. Only the restore program carries these. ----
+#define IDD_VAULTREX_ABOUT 100
+#define IDS_VAULTREX_ABOUT_MENU 101
+#define IDS_VAULTREX_OPEN_FAILED 128
+#define IDS_VAULTREX_TASK_RUNNING 221
+#define IDD_VAULTREX_EXTRACT 375
+#define IDC_VAULTREX_EXTRACT_PROGRESS 222
+#define IDC_VAULTREX_EXTRACT_STATUS 1000
+#define IDD_VAULTREX_DIALOG 376
+#define IDC_VAULTREX_PAGES 6
+#define IDD_VAULTREX_BACKUP_INFO 377
+#define IDC_VAULTREX_INFO_NAME 1033
+#define IDC_VAULTREX_INFO_DATE 1034
+#define IDC_VAULTREX_INFO_TIME 1035
+#define IDC_VAULTREX_INFO_DESCRIPTION 1036
+#define IDS_VAULTREX_NO_DATA 20980
+#define IDS_VAULTREX_INTERNAL_ERROR 20981
+#define IDS_VAULTREX_EXTRACTED 20982
+#define IDS_VAULTREX_DISK_FULL 20983
+#define IDS_VAULTREX_CANNOT_WRITE 20984
+#define IDS_VAULTREX_SEVERAL_PARTS 20985
+#define IDS_VAULTREX_NO_TEMP_FOLDER 20986
+#define IDS_VAULTREX_NO_PAGES 20987
+// ---- end of the restore program's block ----

@@ -51,6 +51,7 @@ public:
     // FALSE when 256 entries are in use or the file cannot be opened; entries are never removed.
     BOOL AddFile(LPCSTR pszPath);
     BOOL SetProgressCallback(SFX_PROGRESS_CALLBACK pfnProgress);
+    SFX_PROGRESS_CALLBACK GetProgressCallback() const { return m_pfnProgress; }
 
     // Writes the stub of resource nResourceId and every added file to pszOutput. The program is
     // built in a temporary file beside the target, which replaces the target only when complete:
@@ -62,8 +63,8 @@ public:
 
     // Reads the table at the end of an executable into the entries (after ResetTable). 1002,
     // 1000, 1001 (no marker, or a damaged table: a count above 256, a name that is empty, not a
-    // plain file name or 1000 bytes or longer, fields outside the file, files that do not lie
-    // back to back up to the table), or 1004 (count 0).
+    // plain file name or 1000 bytes or longer, two names alike without regard to case, fields
+    // outside the file, files that do not lie back to back up to the table), or 1004 (count 0).
     int ReadTable(LPCSTR pszExePath);
     // Every entry emptied; count and trailer length 0.
     void ResetTable();

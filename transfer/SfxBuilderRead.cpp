@@ -119,6 +119,13 @@ int CSfxBuilder::ParseTable(const BYTE* pTail, DWORD nTailSize, ULONGLONG nFileL
         entry.m_nOffset = GetDword(pName - 8);
         nPos -= 4 + nNameLength + 8;
     }
+    // Every file is copied out into one folder, where names differing only in case are one file.
+    for (int i = 0; i < (int)nCount; i++) {
+        for (int j = i + 1; j < (int)nCount; j++) {
+            if (m_entries[i].m_strName.CompareNoCase(m_entries[j].m_strName) == 0)
+                return Damaged(pszWhy, "two files of the same name");
+        }
+    }
 
     // The files lie back to back, after the stub and up to the table's first byte.
     ULONGLONG nTableStart = nFileLength - nTailSize + nPos;

@@ -402,12 +402,10 @@ TEST_F(ScrivoProgramTest, AnOutputFileHeldOpenStaysAsItWasAndNoTemporaryFileIsLe
 TEST_F(ScrivoProgramTest, AFullDiskStopsTheWriteWithTheOldFileKeptAndNoTemporaryFileLeft)
 {
     // A small file system the test run mounts in the build tree, when the machine allows it.
-    std::string folder = TestProgramFolder() + "\\full_disk";
-    std::string reason = ReadWholeFile(folder + ".skip");
-    if (!reason.empty())
+    std::string reason;
+    std::string folder = MountedFullDisk(reason);
+    if (folder.empty())
         GTEST_SKIP() << reason;
-    if (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "no small file system is mounted at " << folder << " (the test run mounts one)";
 
     std::string xml = folder + "\\prog.xml";
     std::string zpc = folder + "\\prog.zpc";

@@ -1,5 +1,6 @@
 #include "mfc/testkit/TestFiles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -38,4 +39,47 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
     bool ok = bytes.empty() || (::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, nullptr) && n == bytes.size());
     ::CloseHandle(h);
     return ok;
+}
+
+namespace {
+
+void ListFilesBelow(const std::string& folder, const std::string& prefix, std::vector<std::string>& files)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ListFilesBelow(folder + "\\" + name, prefix + name + "\\", files);
+        else
+            files.push_back(prefix + name);
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+}
+
+}  // namespace
+
+std::vector<std::string> FilesBelow(const std::string& folder)
+{
+    std::vector<std::string> files;
+    ListFilesBelow(folder, "", files);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string MountedFullDisk(std::string& strSkipReason)
+{
+    std::string folder = TestProgramFolder() + "\\full_disk";
+    strSkipReason = ReadWholeFile(folder + ".skip");
+    if (!strSkipReason.empty())
+        return std::string();
+    if (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        strSkipReason = "no small file system is mounted at " + folder + " (the test run mounts one)";
+        return std::string();
+    }
+    return folder;
 }

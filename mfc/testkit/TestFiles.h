@@ -5,6 +5,7 @@
 #include "mfc/Afx.h"
 
 #include <string>
+#include <vector>
 
 // The full path of this test program.
 std::string TestProgramPath();
@@ -17,3 +18,10 @@ std::string TestFixturePath(const std::string& relative);
 std::string ReadWholeFile(const std::string& path);
 // Replaces the file by the bytes; false unless all of them are written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Every file below the folder, as paths relative to it ("sub\\name"), sorted.
+std::vector<std::string> FilesBelow(const std::string& folder);
+
+// The small full file system the test run mounts as "full_disk" beside the test program (the
+// folder's full-disk.sh); empty, with the reason in strSkipReason, where none is mounted.
+std::string MountedFullDisk(std::string& strSkipReason);

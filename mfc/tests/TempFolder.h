@@ -55,7 +55,7 @@ public:
         return bytes;
     }
 
-private:
+    // Removes the folder with everything in it (read-only files too).
     static void RemoveTree(const std::string& folder)
     {
         WIN32_FIND_DATAA data;
@@ -77,5 +77,6 @@ private:
         ::RemoveDirectoryA(folder.c_str());
     }
 
+private:
     std::string m_path;
 };

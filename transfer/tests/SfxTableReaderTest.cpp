@@ -83,6 +83,7 @@ TEST(SfxTableReader, RefusesTablesThatCannotBeRight)
         {"damaged-intotable.exe", CSfxBuilder::sfxNotContainer},
         {"damaged-gap.exe", CSfxBuilder::sfxNotContainer},
         {"damaged-path.exe", CSfxBuilder::sfxNotContainer},
+        {"damaged-duplicate.exe", CSfxBuilder::sfxNotContainer},
         {"damaged-cutfront.exe", CSfxBuilder::sfxNotContainer},
         {"damaged-cutend.exe", CSfxBuilder::sfxNotContainer},
         {"kota.exe", CSfxBuilder::sfxNotContainer},
@@ -102,6 +103,7 @@ TEST(SfxTableReader, RefusesTablesThatCannotBeRight)
     }
     EXPECT_TRUE(log.Holds("files that do not lie back to back up to the table")) << log.Text();
     EXPECT_TRUE(log.Holds("a name length out of range")) << log.Text();
+    EXPECT_TRUE(log.Holds("two files of the same name")) << log.Text();
 }
 
 // The stub, built into a program by the builder and started under Wine, finds its own table.

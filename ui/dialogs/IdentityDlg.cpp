@@ -5,6 +5,7 @@
 #include "foundation/ShellUtils.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/PlaceholderList.h"
 
 namespace {
@@ -60,5 +61,5 @@ void CIdentityDlg::OnOK()
 
 void CIdentityDlg::OnHowTo()
 {
-    OpenWebPage(GetAppFilePath("htmlpages\\createid.html"), TRUE);
+    OpenWebPage(CHtmlPageSource::GetPageAddress("createid.html"), TRUE);
 }

@@ -1,13 +1,7 @@
 #include "ui/dialogs/OEWizardDlg.h"
 
-#include "foundation/AppPaths.h"
 #include "resources/ResourceIds.h"
-
-namespace {
-
-const char kWizardLibrary[] = "Pagrel.dll";
-
-}  // namespace
+#include "ui/dialogs/HtmlPageSource.h"
 
 BEGIN_MESSAGE_MAP(COEWizardDlg, CDialog)
     ON_MESSAGE(WM_HTMLCTRL_GEVENT, OnHtmlCommand)
@@ -22,7 +16,7 @@ BOOL COEWizardDlg::OnInitDialog()
     if (m_html.CreateFromStatic(IDC_OEWIZARD_PAGE, this)) {
         m_html.SetCancelMouseSelect(TRUE);
         m_html.SetCancelRButton(TRUE);
-        m_html.NavigateRes("oewiz1.html", GetAppFilePath(kWizardLibrary));
+        m_html.NavigateRes("oewiz1.html", CHtmlPageSource::GetLibrary());
     }
     return TRUE;
 }
@@ -53,7 +47,7 @@ void COEWizardDlg::OnPageCommand(const CString& strCommand)
     if (strWord.CompareNoCase("GE_IDEMPTY") == 0)
         EndDialog(resultMainIdentity);
     else if (strWord.CompareNoCase("GE_IDNOTEMPTY") == 0)
-        m_html.NavigateRes("oewiz2.html", GetAppFilePath(kWizardLibrary));
+        m_html.NavigateRes("oewiz2.html", CHtmlPageSource::GetLibrary());
     else if (strWord.CompareNoCase("GE_SYNC_GETIT") == 0)
         EndDialog(resultChooseIdentity);
     else if (strWord.CompareNoCase("GE_CANCEL") == 0)

@@ -1,5 +1,6 @@
 // COEWizardDlg: the Outlook Express identity wizard, a dialog whose face is an HTML page of the
-// report library (Pagrel.dll in the program folder). The pages answer with command words (links
+// program's page library (CHtmlPageSource: Pagrel.dll in the program folder, or the restore
+// program's own file). The pages answer with command words (links
 // "GEVENT:<word>[:<argument>]"), and the dialog ends with the result the restore page acts on:
 //   1     restore into the main identity (GE_IDEMPTY)
 //   1098  let the user choose the identity (GE_SYNC_GETIT)

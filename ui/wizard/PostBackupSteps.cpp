@@ -9,6 +9,7 @@
 #include "engine/ReportFiles.h"
 #include "engine/RunOptions.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
 #include "foundation/ShellUtils.h"

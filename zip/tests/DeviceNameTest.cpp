@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace ZipTest;
 
@@ -56,25 +57,6 @@ TEST(DeviceNameTest, FindsADeviceInAnyComponent)
     }
 }
 
-// Every file below the folder, as relative paths with "\".
-void ListFiles(const std::string& folder, const std::string& prefix, std::set<std::string>& files)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListFiles(folder + "\\" + name, prefix + name + "\\", files);
-        else
-            files.insert(prefix + name);
-    } while (::FindNextFileA(h, &data));
-    ::FindClose(h);
-}
-
 // What the script wrote into the entry: its name as stored, with "/".
 std::string Data(std::string name)
 {
@@ -114,8 +96,8 @@ TEST(DeviceNameTest, ExtractionRefusesDevicesAndKeepsTheOrdinaryEntries)
     }
     zip.Close();
     EXPECT_EQ(10, nRefused);
-    std::set<std::string> files;
-    ListFiles(folder.Path(), "", files);
+    std::vector<std::string> below = FilesBelow(folder.Path());
+    std::set<std::string> files(below.begin(), below.end());
     std::set<std::string> expected = ordinary;
     for (const std::string& name : ordinary)
         expected.insert("renamed\\" + name);
@@ -132,9 +114,7 @@ TEST(DeviceNameTest, TheFolderFormRefusesADeviceAsTarget)
                                        folder.PathOf("source.txt").c_str()));
     EXPECT_TRUE(zip.ExtractFolderFile(0, folder.PathOf("out").c_str(), true, "aux1.txt", 4096,
                                       folder.PathOf("source.txt").c_str()));
-    std::set<std::string> files;
-    ListFiles(folder.PathOf("out"), "", files);
-    EXPECT_EQ(std::set<std::string>{"aux1.txt"}, files);
+    EXPECT_EQ(std::vector<std::string>{"aux1.txt"}, FilesBelow(folder.PathOf("out")));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
+#include "ui/tests/tooldialogs/WizardLink.h"
 #include "ui/tests/tooldialogs/ListRows.h"
 
 #include <functional>
@@ -24,16 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A click on the page's link, once the page that holds it is shown.
-void ClickLink(COEWizardDlg& dlg, const char* pszHref)
-{
-    RECT rc;
-    ASSERT_TRUE(PollUntil([&] { return dlg.GetPage().GetLinkRect(pszHref, rc) != FALSE; })) << pszHref;
-    LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    ::SendMessageA(dlg.GetPage().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-    ::SendMessageA(dlg.GetPage().m_hWnd, WM_LBUTTONUP, 0, lPoint);
-}
 
 class IdentityDialogsTest : public ::testing::Test
 {
@@ -74,7 +65,7 @@ TEST_F(IdentityDialogsTest, TheWizardEndsByItsLinks)
                     SaveScreenshot(hDlg, "oe_wizard_page2");
                 if (c.nResult == 1)
                     SaveScreenshot(hDlg, "oe_wizard_page1");
-                ClickLink(dlg, pszLink);
+                ClickWizardLink(dlg, pszLink);
                 if (std::string(pszLink) == "GEVENT:GE_IDNOTEMPTY") {
                     EXPECT_TRUE(PollUntil([&dlg] { return dlg.GetPage().GetLocationURL().Find("oewiz2.html") >= 0; }));
                 }

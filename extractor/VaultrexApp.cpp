@@ -1,0 +1,101 @@
+#include "extractor/VaultrexApp.h"
+
+#include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
+#include "extractor/ExtractDlg.h"
+#include "extractor/VaultrexDlg.h"
+#include "extractor/VaultrexOutlookItem.h"
+#include "foundation/AppPaths.h"
+#include "foundation/Globals.h"
+#include "foundation/RunLog.h"
+#include "items/RegFileRestore.h"
+#include "mfc/CommonControls.h"
+#include "mfc/PromptLayer.h"
+#include "resources/ResourceIds.h"
+#include "transfer/ResourceText.h"
+#include "ui/dialogs/EngineDialogWindows.h"
+#include "ui/dialogs/HtmlPageSource.h"
+
+#include <objbase.h>
+
+namespace {
+
+// The engine asks its questions (the backup's password among them) in this program's windows.
+CEngineDialogWindows g_engineDialogs;
+// This program's form of the Outlook item.
+CVaultrexOutlookItem g_outlook;
+
+}  // namespace
+
+CVaultrexApp::CVaultrexApp() : m_bComStarted(FALSE)
+{
+}
+
+void CVaultrexApp::ResetSettings()
+{
+    CSettings& settings = GetGlobals().m_settings;
+    settings.ResetToDefaults();
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, szPath, sizeof(szPath));
+    CString strFolder = szPath;
+    int nSlash = strFolder.ReverseFind('\\');
+    if (nSlash > 0)
+        strFolder = strFolder.Left(nSlash);
+    settings.m_strModulePath = strFolder;
+    // The program's own file carries every resource, the report template and HTML pages too.
+    GetGlobals().m_strResourceDllPath = szPath;
+    CHtmlPageSource::SetModule(szPath);
+}
+
+BOOL CVaultrexApp::InitInstance()
+{
+    AfxInitCommonControls();
+    m_bComStarted = SUCCEEDED(::CoInitialize(nullptr));
+    ResetSettings();
+    CPromptLayer::SetDefaultCaption("Zelvo Self-extractor");
+    SetEngineDialogs(&g_engineDialogs);
+    CBackupManger& manager = GetBackupManager();
+    manager.SetItem(CBackupManger::slotOutlook, &g_outlook);
+    manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+
+    // Folders of runs that were killed go now; those of copies still running stay.
+    CRunFolder::SweepAbandoned(CRunFolder::Base());
+    if (!m_runFolder.Acquire()) {
+        CPromptLayer::MessageBox(ResourceText(IDS_VAULTREX_NO_TEMP_FOLDER), nullptr, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    // The engine's working files (the catalog of the backup opened) go inside the run's folder
+    // too, so that they leave with it, also after a run that was killed.
+    CSettings& settings = GetGlobals().m_settings;
+    settings.m_nTempType = 1;
+    settings.m_strTempLevel = m_runFolder.GetPath() + "\\Work";
+
+    CExtractDlg extract(m_runFolder);
+    m_pMainWnd = &extract;
+    INT_PTR nResult = extract.DoModal();
+    m_pMainWnd = nullptr;
+    if (nResult != IDOK)
+        return FALSE;
+
+    CVaultrexDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+int CVaultrexApp::ExitInstance()
+{
+    SetEngineDialogs(nullptr);
+    CBackupManger& manager = GetBackupManager();
+    manager.SetRegFileRestoreHandler(nullptr);
+    manager.SetItem(CBackupManger::slotOutlook, nullptr);
+    // The backup stays open for the restore until now; an open file could not be removed.
+    manager.CloseArchive();
+    GetCurrentJob().CleanupBackupTempDir();
+    UnloadFallbackShellFolderLibrary();
+    m_runFolder.Release();
+    if (m_bComStarted)
+        ::CoUninitialize();
+    return CWinApp::ExitInstance();
+}

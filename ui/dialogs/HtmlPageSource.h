@@ -1,0 +1,18 @@
+// CHtmlPageSource: where the program's own HTML pages come from. The main program keeps the
+// identity wizard's pages in its page library (Pagrel.dll beside it) and its stand-alone pages as
+// files in "htmlpages" beside it; the restore program carries both in its own file and names it
+// at start. Set once at start-up, read on the user-interface thread.
+#pragma once
+
+#include "mfc/String.h"
+
+class CHtmlPageSource
+{
+public:
+    // The module that carries every page (empty: the main program's places).
+    static void SetModule(LPCSTR pszModulePath);
+    // The module of the pages shown as resources ("res://" addresses).
+    static CString GetLibrary();
+    // The address of a page opened on its own.
+    static CString GetPageAddress(LPCSTR pszName);
+};
