@@ -14,6 +14,7 @@
 #include "ui/dialogs/RegKeySelectDlg.h"
 #include "ui/itempages/Page_IESettingsBackup.h"
 #include "ui/itempages/Page_WinSettingsBackup.h"
+#include "ui/wizard/Page_Empty.h"
 
 namespace ItemPagesTest
 {
@@ -96,7 +97,12 @@ void ItemPagesFixture::ChooseSettingsOptions()
 
 void ItemPagesFixture::Reactivate(UINT nTemplate)
 {
-    m_host.ShowPage(IDD_PAGE_HOME);
+    // Away through a page that does nothing when shown: the home page would start the selection
+    // anew.
+    if (m_host.Pages().GetPageDlgHandle(IDD_PAGE_EMPTY) == nullptr) {
+        ASSERT_GE(m_host.Pages().InsertPage(IDD_PAGE_EMPTY, new CPage_Empty, GPAGE_HIDEBAR), 0);
+    }
+    m_host.ShowPage(IDD_PAGE_EMPTY);
     m_host.ShowPage(nTemplate);
 }
 

@@ -203,10 +203,11 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
                 pScript->ExpectMessageBox(IDOK, "could not be reached");
         }
         {
-            // Plain Pentra.dll carries no stub: the build fails (status 22), and a person is told.
+            // The build tree's own Pentra.dll carries no stub (the one shipped beside the program
+            // does): the build fails (status 22), and a person is told.
             std::unique_ptr<CTestResourceModule> pPlain;
             if (c.bNoStub) {
-                pPlain = std::make_unique<CTestResourceModule>("Pentra.dll");
+                pPlain = std::make_unique<CTestResourceModule>("..\\resources\\Pentra.dll");
                 if (pScript)
                     pScript->ExpectMessageBox(IDOK);
             }
