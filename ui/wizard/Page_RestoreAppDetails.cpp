@@ -46,13 +46,16 @@ void CPage_RestoreAppDetails::SetProgram(CDataApplicationObject* pProgram)
 void CPage_RestoreAppDetails::Refresh()
 {
     SetDlgItemText(IDC_APPDETAILS_NAME, m_pProgram->m_strName);
+    // A program the list did not look up on this computer has no version to show.
     CString strVersion;
-    AfxFormatString1(strVersion, IDS_APPS_VERSION, m_pProgram->m_strInstalledVersion);
+    if (!m_pProgram->m_strInstalledVersion.IsEmpty())
+        AfxFormatString1(strVersion, IDS_APPS_VERSION, m_pProgram->m_strInstalledVersion);
     SetDlgItemText(IDC_APPDETAILS_VERSION, strVersion);
     m_author.SetWindowText(m_pProgram->m_strHomePageText);
     m_author.SetHyperLink(m_pProgram->m_strHomePageUrl);
     m_author.m_bLinkEnabled = !m_pProgram->m_strHomePageUrl.IsEmpty();
     SetDlgItemText(IDC_APPDETAILS_NOTE, m_pProgram->m_strRestoreNote);
+    GetDlgItem(IDC_APPDETAILS_NOTE_LABEL)->ShowWindow(m_pProgram->m_strRestoreNote.IsEmpty() ? SW_HIDE : SW_SHOW);
     // The list looked the program up when it was filled: its main file is where it is now. Red
     // says only that a program the definition needs is missing: another program's note, shown
     // after such a one, is black again.
