@@ -3,11 +3,16 @@
 // and its help, the items, the folders ticked into a new folder below which they keep their
 // folders, the program into a folder chosen with the browser, and the progress page from the
 // options to the end, with the menu off while it runs; the files byte for byte, the source
-// untouched, the report opened in the browser; Exit and Home.
+// untouched, the report opened in the browser; Exit and Home. Then the same backup named on the
+// command line of the program in its own process: it starts on the information page, header shown.
 #include "ui/tests/mainwindow/road/PersonsRoadFixture.h"
 
 #include "engine/PathChecks.h"
+#include "foundation/Settings.h"
+#include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
+#include "ui/tests/MainPreferences.h"
+#include "ui/tests/MainWindowClose.h"
 #include "ui/tests/wizardhost/WizardTestHost.h"
 #include "ui/wizard/Page_RestoreAppDetails.h"
 #include "ui/wizard/Page_RestoreApps.h"
@@ -47,6 +52,25 @@ protected:
         return hMenu != nullptr && (::GetMenuState(hMenu, 0, MF_BYPOSITION) & MF_GRAYED) == 0;
     }
     CString RestoreText(int nID) { return GetControlText(PageWnd(IDD_PAGE_RESTORE_PROGRESS), nID); }
+    // The text of the visible control of that id below the window; empty when there is none.
+    static CString ShownText(HWND hWnd, int nID)
+    {
+        struct Search
+        {
+            int nID;
+            HWND hFound;
+        } search = {nID, nullptr};
+        ::EnumChildWindows(
+            hWnd,
+            [](HWND hChild, LPARAM lParam) -> BOOL {
+                Search& s = *reinterpret_cast<Search*>(lParam);
+                if (::GetDlgCtrlID(hChild) == s.nID && ::IsWindowVisible(hChild))
+                    s.hFound = hChild;
+                return s.hFound == nullptr;
+            },
+            (LPARAM)&search);
+        return search.hFound != nullptr ? GetControlText(::GetParent(search.hFound), nID) : CString();
+    }
     BOOL RestoreEnabled(int nID) { return ::IsWindowEnabled(::GetDlgItem(PageWnd(IDD_PAGE_RESTORE_PROGRESS), nID)); }
     // Where mode 1 puts a file of the source: below the folder, with its path but the drive.
     static std::string Below(const std::string& folder, const std::string& relative)
@@ -237,4 +261,23 @@ TEST_F(PersonsRestoreTest, ABackupOfTheRoadRestoredIntoNewFoldersThroughEveryPag
     ASSERT_TRUE(ClickControl(hProgress, IDC_RPROG_HOME));
     PumpPending();
     EXPECT_EQ((UINT)IDD_PAGE_HOME, Current());
+
+    // The program started on the backup, as opening the file in the shell starts it.
+    FreshPreferences preferences;
+    CSettings settings;
+    settings.Load();
+    settings.m_nRunT = 1;
+    settings.m_nUpgrade = 0;
+    settings.Save();
+    ProgramRun run(TestProgramFolder() + "\\Vaultra.exe", "\"" + backup + "\"", m_scratch.Path());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, "Zelvo Backup");
+    ASSERT_NE(nullptr, hMain);
+    EXPECT_TRUE(ProgramRun::WaitUntil([hMain] { return ShownText(hMain, IDC_RINFO_NAME) == "Docs"; }))
+        << "the header is not shown";
+    EXPECT_EQ(CString(backup.c_str()), ShownText(hMain, IDC_RINFO_PATH));
+    SaveScreenshot(hMain, "restore_road_command_line");
+    ASSERT_TRUE(CloseMainWindow(hMain));
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(0u, run.ExitCode());
 }
