@@ -54,6 +54,10 @@ int CBackupManger::OpenBackupForRestore(LPCSTR pszPath)
     CCurrentJob& job = GetCurrentJob();
     if (pszPath == nullptr || *pszPath == '\0' || !PathExists(pszPath))
         return openNoBackup;
+    // A stop asked of an earlier run is over once its worker has ended: left set, it would cancel
+    // every extraction of this opening ("Action aborted safely"), and the backup would seem damaged.
+    if (!IsWorkerRunning())
+        m_jobControl.ClearStop();
     job.CleanupBackupTempDir();
     job.m_strRestoreArchivePath = pszPath;
     m_nRestoreVolume = -1;

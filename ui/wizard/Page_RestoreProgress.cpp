@@ -187,6 +187,14 @@ void CPage_RestoreProgress::RestoreEnded(BOOL bDone, const CString& strStatus, L
 
 LRESULT CPage_RestoreProgress::OnJobStatus(WPARAM wParam, LPARAM lParam)
 {
+    // A run stopped here ends here: what its worker posted before it stopped (the file it had
+    // begun, its start) would write over the end the page shows and switch its buttons off again.
+    BOOL bLate = m_nResult != resultNone && (wParam == 4 || wParam == 5 || wParam == 7 || wParam == 8);
+    if (bLate) {
+        if (wParam == 4 && lParam != 0)
+            ::GlobalFree((HGLOBAL)lParam);
+        return 0;
+    }
     switch ((UINT)wParam) {
     case 4:
         // A copy of the item's caption in global memory, which is the page's to free.

@@ -6,9 +6,6 @@
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/DataApplicationObject.h"
-#include "items/ProgramsItem.h"
-#include "mfc/Archive.h"
-#include "mfc/File.h"
 #include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/MouseInput.h"
@@ -19,6 +16,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/itempages/CheckListCtrlRows.h"
 #include "ui/tests/mainpages/MainPagesFixture.h"
+#include "ui/tests/restore/ListedPrograms.h"
 #include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
 #include "ui/wizard/Page_RestoreAppDetails.h"
 #include "ui/wizard/Page_RestoreApps.h"
@@ -32,19 +30,6 @@ namespace {
 
 const char kDetectionKey[] = "Software\\Zelvo Test\\RestoreApps";
 
-// The Programs item as it stands once a backup is open, its programs read from a file of the
-// test (the same object array the backup stores) instead of from the backup.
-class ListedPrograms : public CProgramsItem
-{
-public:
-    int LoadPrograms() override
-    {
-        ClearData();
-        return LoadList(m_strFile.c_str()) ? 1 : 20;
-    }
-    std::string m_strFile;
-};
-
 struct ProgramSpec
 {
     const char* pszName;
@@ -57,7 +42,6 @@ class RestoreAppsTest : public MainPagesTest
 protected:
     RestoreAppsTest()
     {
-        m_programs.SetMode(1);
         GetBackupManager().SetItem(CBackupManger::slotPrograms, &m_programs);
     }
     ~RestoreAppsTest() override
@@ -95,14 +79,7 @@ protected:
             }
             programs.Add(pProgram);
         }
-        m_programs.m_strFile = m_scratch.PathOf("myapp.zdat");
-        {
-            CFile file;
-            ASSERT_TRUE(file.Open(m_programs.m_strFile.c_str(), CFile::modeCreate | CFile::modeWrite));
-            CArchive ar(&file, CArchive::store);
-            programs.Serialize(ar);
-            ar.Close();
-        }
+        ASSERT_TRUE(m_programs.Store(m_scratch.PathOf("myapp.zdat"), programs));
         for (INT_PTR i = 0; i < programs.GetSize(); ++i)
             delete programs[i];
         GetCurrentJob().ResetSelection();
