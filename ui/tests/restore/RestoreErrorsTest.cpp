@@ -1,13 +1,16 @@
 // The restore road's failures in the wizard host: targets that cannot be written (a folder below a
 // file, a full disk) fail the restore with the file named in the report and leave what is there as
 // it was; Stop in the middle of a run (and the engine's status 26, which is Stop), after which the
-// backup opens again; an item that will not prepare; and a programs list of an earlier road, which
-// restores no program.
+// backup opens again; an item that will not prepare; a programs list of an earlier road, which
+// restores no program; and Eudora ticked where there is no Eudora.
+#include "engine/CategoryRecord.h"
 #include "engine/DataApplicationObject.h"
 #include "engine/PathChecks.h"
 #include "foundation/FileLists.h"
 #include "ui/tests/restore/ListedPrograms.h"
+#include "mfc/testkit/MouseInput.h"
 #include "ui/tests/restore/RestoreRoadFixture.h"
+#include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
 #include "ui/wizard/Page_RestoreApps.h"
 
 #include <shlobj.h>
@@ -238,6 +241,36 @@ TEST_F(RestoreErrorsTest, AProgramsListOfAnEarlierBackupRestoresNoProgram)
     EXPECT_EQ(0, programs.GetRestoreProgramCount());
     EXPECT_EQ(kFiles, GetBackupManager().GetRestoreFileCount());
     EXPECT_EQ(std::string::npos, Report().find((LPCSTR)LoadText(IDS_PROGRAM_NOT_RESTORED)));
+}
+
+// Eudora's mail goes back into Eudora's own folders: on a computer without Eudora (as the test
+// prefix is) ticking it says so and takes the tick back.
+TEST_F(RestoreErrorsTest, EudoraTickedWhereThereIsNoEudoraIsUntickedWithItsMessage)
+{
+    ASSERT_FALSE(GetBackupManager().IsEudoraSelected());
+    MakeBackup();
+    CreateHost(IDD_PAGE_RESTORE_INFO);
+    OpenOnInfoPage(m_strBackup);
+    ASSERT_TRUE(m_pHost->ClickNext());
+    CItemsTreeWnd& tree = PageOf<CPage_RestoreItems>(IDD_PAGE_RESTORE_ITEMS)->GetTree();
+    // The backup's Eudora entry, as the contents tree shows one.
+    static CategoryRecord eudora{0, 29};
+    HTREEITEM hEudora = tree.InsertItem("Eudora", 0, 0, tree.GetRootItem(), TVI_LAST);
+    ASSERT_NE(nullptr, hEudora);
+    tree.SetItemData(hEudora, (DWORD_PTR)&eudora);
+    tree.SetItemState(hEudora, INDEXTOSTATEIMAGEMASK(CItemsTreeWnd::STATE_UNCHECKED), TVIS_STATEIMAGEMASK);
+    tree.EnsureVisible(hEudora);
+    tree.SelectItem(hEudora);
+    PumpPending();
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, LoadText(IDS_EUDORA_ABSENT));
+        ASSERT_TRUE(ClickAt(tree.m_hWnd, TreeBoxPoint(tree.m_hWnd, hEudora)));
+        PumpPending();
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_FALSE(tree.IsItemChecked(hEudora));
+    tree.DeleteItem(hEudora);
 }
 
 }  // namespace
