@@ -22,7 +22,6 @@
 
 namespace {
 
-const DWORD kProgramListStyle = 0x5083044D;
 // Where the maker keeps the program definitions.
 const char kDefinitionsPage[] = "http://www.zelvo-soft.com/products/zbm/programs/default.html";
 // The pictures of the shared item images on the help and web page buttons.
@@ -30,12 +29,6 @@ const int kAppsHelpImage = 20;
 const int kAppsWebImage = 28;
 const int kAppsIntroduction = 0;
 const int kAppsDetails = 1;
-
-struct ProgramColumn
-{
-    UINT nTitleID;
-    int nWidth;
-};
 
 const ProgramColumn kProgramColumns[] = {
     {IDS_BACKUPAPPS_COLUMN_NAME, 240},
@@ -123,11 +116,14 @@ void CPage_BackupApps::OnSetActive()
     if (job.GetSelectionWord(CCurrentJob::wordAppsLoaded))
         return;
     ResetProgramSelection();
-    if (!CreateList())
+    SHFILEINFOA info = {};
+    HIMAGELIST hIcons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    if (!m_programs.Create(this, IDC_BACKUPAPPS_LIST_PLACE, IDC_BACKUPAPPS_LIST, hIcons, kProgramColumns,
+                           (int)(sizeof(kProgramColumns) / sizeof(kProgramColumns[0]))))
         DestroyList();
     if (CProgramsItem* pItem = GetProgramsItem()) {
         pItem->LoadPrograms();
-        pItem->FillProgramList(m_pRows.get(), !m_bHide);
+        pItem->FillProgramList(m_programs.GetRows(), !m_bHide);
         m_nDefinitions = pItem->GetDefinitionCount();
         int nVersion = 0;
         pItem->ReadMainZpcVersion(nVersion, m_strDefinitionsVersion);
@@ -151,40 +147,9 @@ void CPage_BackupApps::ResetProgramSelection()
         pItem->FillProgramList(nullptr, TRUE);
 }
 
-BOOL CPage_BackupApps::CreateList()
-{
-    CRect rect;
-    GetDlgItem(IDC_BACKUPAPPS_LIST_PLACE)->GetWindowRect(rect);
-    ScreenToClient(rect);
-    m_pList = std::make_unique<CCheckListCtrl>();
-    if (!m_pList->Create(this, rect, kProgramListStyle, IDC_BACKUPAPPS_LIST))
-        return FALSE;
-    m_pList->SetStateImages(1);
-    SHFILEINFOA info = {};
-    HIMAGELIST hIcons = (HIMAGELIST)::SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-    if (hIcons != nullptr)
-        m_pList->SetImageList(hIcons, LVSIL_SMALL);
-    for (const ProgramColumn& column : kProgramColumns) {
-        CString strTitle;
-        strTitle.LoadString(column.nTitleID);
-        m_pList->InsertColumn(strTitle, column.nWidth);
-    }
-    m_pRows = std::make_unique<CCheckListCtrlRows>(*m_pList);
-    AddAnchor(m_pList->m_hWnd, CSize(0, 0), CSize(100, 100));
-    return TRUE;
-}
-
 void CPage_BackupApps::DestroyList()
 {
-    // The Programs item reads the rows until it is told they are gone.
-    if (CProgramsItem* pItem = GetProgramsItem(); pItem != nullptr && pItem->m_pList == m_pRows.get())
-        pItem->m_pList = nullptr;
-    if (m_pList != nullptr && m_pList->m_hWnd != nullptr) {
-        RemoveAnchor(m_pList->m_hWnd);
-        m_pList->DestroyWindow();
-    }
-    m_pRows.reset();
-    m_pList.reset();
+    m_programs.Destroy(this);
     if (m_pDetails != nullptr)
         m_pDetails->SetProgram(nullptr);
 }
@@ -213,11 +178,11 @@ void CPage_BackupApps::OnHideClicked()
 {
     UpdateData(TRUE);
     CProgramsItem* pItem = GetProgramsItem();
-    if (pItem != nullptr && m_pRows != nullptr) {
+    if (pItem != nullptr && m_programs.GetRows() != nullptr) {
         if (m_pDetails != nullptr)
             m_pDetails->SetProgram(nullptr);
         m_pages.SetPage(kAppsIntroduction);
-        pItem->FillProgramList(m_pRows.get(), !m_bHide);
+        pItem->FillProgramList(m_programs.GetRows(), !m_bHide);
     }
 }
 
@@ -225,10 +190,11 @@ void CPage_BackupApps::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     const NMLISTVIEW* pView = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (m_pList == nullptr || pView->iItem < 0 || pView->iItem >= m_pList->GetItemCount() ||
+    CCheckListCtrl* pList = m_programs.GetList();
+    if (pList == nullptr || pView->iItem < 0 || pView->iItem >= pList->GetItemCount() ||
         (pView->uNewState & LVIS_SELECTED) == 0 || m_pDetails == nullptr)
         return;
-    auto pProgram = reinterpret_cast<CDataApplicationObject*>(m_pList->GetItemData(pView->iItem));
+    auto pProgram = reinterpret_cast<CDataApplicationObject*>(pList->GetItemData(pView->iItem));
     if (pProgram == nullptr)
         return;
     m_pDetails->SetProgram(pProgram);

@@ -11,12 +11,10 @@
 #include "classlib/GPropertiesPages.h"
 #include "classlib/ImageButton.h"
 #include "ui/wizard/PageHeader.h"
+#include "ui/wizard/ProgramList.h"
 #include "ui/wizard/WizardPages.h"
 
-#include <memory>
-
 class CCheckListCtrl;
-class CCheckListCtrlRows;
 class CPage_AppDetails;
 class CProgramsItem;
 
@@ -34,7 +32,7 @@ public:
     // The list goes and the Programs item forgets it: the next activation starts it afresh.
     void ResetProgramSelection() override;
 
-    CCheckListCtrl* GetList() const { return m_pList.get(); }
+    CCheckListCtrl* GetList() const { return m_programs.GetList(); }
     CGPropertiesPages& GetInfoPages() { return m_pages; }
     int GetDefinitionCount() const { return m_nDefinitions; }
     const CString& GetDefinitionsVersion() const { return m_strDefinitionsVersion; }
@@ -55,12 +53,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL CreateList();
     void DestroyList();
     static CProgramsItem* GetProgramsItem();
 
-    std::unique_ptr<CCheckListCtrl> m_pList;
-    std::unique_ptr<CCheckListCtrlRows> m_pRows;   // the list as the Programs item fills it
+    CProgramList m_programs;
     CGPropertiesPages m_pages;
     CPage_AppDetails* m_pDetails;                  // owned by m_pages
     CImageButton m_help;

@@ -23,18 +23,11 @@
 
 namespace {
 
-const DWORD kRestoreProgramListStyle = 0x5083044D;
 const int kProgramFolderImage = 26;
 const int kRestoreAppsIntroduction = 0;
 const int kRestoreAppsDetails = 1;
 
-struct RestoreProgramColumn
-{
-    UINT nTitleID;
-    int nWidth;
-};
-
-const RestoreProgramColumn kRestoreProgramColumns[] = {
+const ProgramColumn kRestoreProgramColumns[] = {
     {IDS_BACKUPAPPS_COLUMN_NAME, 250},
     {IDS_BACKUPAPPS_COLUMN_VERSION, 100},
 };
@@ -111,14 +104,17 @@ void CPage_RestoreApps::OnSetActive()
     CCurrentJob& job = GetCurrentJob();
     if (!job.GetSelectionWord(CCurrentJob::wordRestoreAppsBuilt)) {
         DestroyList();
-        if (!CreateList())
+        // The list shares the item images: they outlive it.
+        if (!m_programs.Create(this, IDC_RAPPS_LIST_PLACE, IDC_RAPPS_LIST, GetCurrentJob().GetItemImages().GetSafeHandle(),
+                               kRestoreProgramColumns,
+                               (int)(sizeof(kRestoreProgramColumns) / sizeof(kRestoreProgramColumns[0]))))
             DestroyList();
         CProgramsItem* pItem = RestoreProgramsItem();
-        if (pItem != nullptr && m_pRows != nullptr) {
+        if (pItem != nullptr && m_programs.GetRows() != nullptr) {
             int nResult = pItem->LoadPrograms();
             if (nResult != 1)
                 LogPrintf("The programs of the backup are not read : %d", nResult);
-            pItem->FillProgramList(m_pRows.get(), TRUE);
+            pItem->FillProgramList(m_programs.GetRows(), TRUE);
         }
         if (m_pages.GetSafeHwnd() != nullptr)
             m_pages.SetPage(kRestoreAppsIntroduction);
@@ -129,15 +125,16 @@ void CPage_RestoreApps::OnSetActive()
 
 BOOL CPage_RestoreApps::OnKillActive()
 {
-    if (m_pList == nullptr)
+    CCheckListCtrl* pList = m_programs.GetList();
+    if (pList == nullptr)
         return TRUE;
-    for (int nRow = 0; nRow < m_pList->GetItemCount(); ++nRow) {
-        auto pProgram = reinterpret_cast<const CDataApplicationObject*>(m_pList->GetItemData(nRow));
-        if (pProgram == nullptr || !CCheckListRows::IsChecked(m_pList->GetCheckState(nRow)) ||
+    for (int nRow = 0; nRow < pList->GetItemCount(); ++nRow) {
+        auto pProgram = reinterpret_cast<const CDataApplicationObject*>(pList->GetItemData(nRow));
+        if (pProgram == nullptr || !CCheckListRows::IsChecked(pList->GetCheckState(nRow)) ||
             pProgram->m_bOtherRestoreFolder != placeElsewhere || IsExistingFolder(pProgram->m_strOtherRestoreFolder))
             continue;
-        m_pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_pList->EnsureVisible(nRow);
+        pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        pList->EnsureVisible(nRow);
         CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK);
         SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
         return FALSE;
@@ -145,47 +142,20 @@ BOOL CPage_RestoreApps::OnKillActive()
     return TRUE;
 }
 
-BOOL CPage_RestoreApps::CreateList()
-{
-    CRect rect;
-    GetDlgItem(IDC_RAPPS_LIST_PLACE)->GetWindowRect(rect);
-    ScreenToClient(rect);
-    m_pList = std::make_unique<CCheckListCtrl>();
-    if (!m_pList->Create(this, rect, kRestoreProgramListStyle, IDC_RAPPS_LIST)) {
-        LogPrintf("Failed to create the restore programs list");
-        return FALSE;
-    }
-    m_pList->SetStateImages(1);
-    // The list shares the images: they outlive it.
-    m_pList->SetImageList(GetCurrentJob().GetItemImages().GetSafeHandle(), LVSIL_SMALL);
-    for (const RestoreProgramColumn& column : kRestoreProgramColumns)
-        m_pList->InsertColumn(LoadText(column.nTitleID), column.nWidth);
-    m_pRows = std::make_unique<CCheckListCtrlRows>(*m_pList);
-    AddAnchor(m_pList->m_hWnd, CSize(0, 0), CSize(100, 100));
-    return TRUE;
-}
-
 void CPage_RestoreApps::DestroyList()
 {
-    // The Programs item reads the rows until it is told they are gone.
-    if (CProgramsItem* pItem = RestoreProgramsItem(); pItem != nullptr && pItem->m_pList == m_pRows.get())
-        pItem->m_pList = nullptr;
-    if (m_pList != nullptr && m_pList->m_hWnd != nullptr) {
-        RemoveAnchor(m_pList->m_hWnd);
-        m_pList->DestroyWindow();
-    }
-    m_pRows.reset();
-    m_pList.reset();
+    m_programs.Destroy(this);
     if (m_pDetails != nullptr)
         m_pDetails->SetProgram(nullptr);
 }
 
 CDataApplicationObject* CPage_RestoreApps::SelectedProgram() const
 {
-    if (m_pList == nullptr || m_pList->GetSafeHwnd() == nullptr)
+    CCheckListCtrl* pList = m_programs.GetList();
+    if (pList == nullptr || pList->GetSafeHwnd() == nullptr)
         return nullptr;
-    int nRow = m_pList->GetFirstSelected();
-    return nRow >= 0 ? reinterpret_cast<CDataApplicationObject*>(m_pList->GetItemData(nRow)) : nullptr;
+    int nRow = pList->GetFirstSelected();
+    return nRow >= 0 ? reinterpret_cast<CDataApplicationObject*>(pList->GetItemData(nRow)) : nullptr;
 }
 
 void CPage_RestoreApps::UpdateEnabled()
@@ -204,10 +174,11 @@ void CPage_RestoreApps::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     const NMLISTVIEW* pView = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (m_pList == nullptr || pView->iItem < 0 || pView->iItem >= m_pList->GetItemCount() ||
+    CCheckListCtrl* pList = m_programs.GetList();
+    if (pList == nullptr || pView->iItem < 0 || pView->iItem >= pList->GetItemCount() ||
         (pView->uNewState & LVIS_SELECTED) == 0)
         return;
-    auto pProgram = reinterpret_cast<CDataApplicationObject*>(m_pList->GetItemData(pView->iItem));
+    auto pProgram = reinterpret_cast<CDataApplicationObject*>(pList->GetItemData(pView->iItem));
     if (pProgram == nullptr)
         return;
     m_nPlace = pProgram->m_bOtherRestoreFolder == placeElsewhere ? placeElsewhere : placeOwn;

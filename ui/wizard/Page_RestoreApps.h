@@ -12,11 +12,9 @@
 #include "classlib/GPropertiesPages.h"
 #include "classlib/ImageButton.h"
 #include "ui/wizard/PageHeader.h"
-
-#include <memory>
+#include "ui/wizard/ProgramList.h"
 
 class CCheckListCtrl;
-class CCheckListCtrlRows;
 class CDataApplicationObject;
 class CPage_RestoreAppDetails;
 
@@ -36,7 +34,7 @@ public:
     // go elsewhere names a folder that does not exist.
     BOOL OnKillActive() override;
 
-    CCheckListCtrl* GetList() const { return m_pList.get(); }
+    CCheckListCtrl* GetList() const { return m_programs.GetList(); }
     CGPropertiesPages& GetInfoPages() { return m_pages; }
     CPage_RestoreAppDetails* GetDetails() const { return m_pDetails; }
 
@@ -59,15 +57,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL CreateList();
     void DestroyList();
     // The program of the selected row; NULL with none.
     CDataApplicationObject* SelectedProgram() const;
     // The radios with a program chosen, the folder controls when it goes elsewhere.
     void UpdateEnabled();
 
-    std::unique_ptr<CCheckListCtrl> m_pList;
-    std::unique_ptr<CCheckListCtrlRows> m_pRows;   // the list as the Programs item fills it
+    CProgramList m_programs;
     CGPropertiesPages m_pages;
     CPage_RestoreAppDetails* m_pDetails;           // owned by m_pages
     CImageButton m_toItems;
