@@ -7,7 +7,8 @@
 # Usage: engine/bench/compare-restore-with-unzip.sh [BUILD_DIR] [TREE...]  (default build/x86_64, all trees)
 # With --open first: the opening of a backup of 100,000 files in 5,000 folders up to the filled
 # restore folder tree (goal: 2 s) and the tick on its root (goal: 1 s), RUNS times, beside
-# unzip -l listing the same backup (the tree and its backup are made by the first run).
+# unzip -l listing the same backup, every part of it (the tree and its backup are made by the first
+# run).
 #   engine/bench/compare-restore-with-unzip.sh --open [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,7 +25,10 @@ if [ "${1:-}" = --open ]; then
            --open bench-data | tail -n 1)
     read -r files folders open tick _ <<<"$line"
     start=$(date +%s.%N)
-    unzip -l "$data/out/many.zbm" >/dev/null 2>&1 || true
+    # The backup passes 65,535 entries: it is stored in parts (many.000, ..., many.zbm), each listed.
+    for part in "$data/out/"many.[0-9][0-9][0-9] "$data/out/many.zbm"; do
+      unzip -l "$part" >/dev/null 2>&1 || true
+    done
     end=$(date +%s.%N)
     awk -v f="$files" -v d="$folders" -v o="$open" -v t="$tick" -v s="$start" -v e="$end" \
       'BEGIN {printf "%6d %7d | %8.2f %8.2f | %8.2f\n", f, d, o, t, e - s}'
