@@ -7,6 +7,7 @@
 #include "classlib/ItemsTreeWnd.h"
 #include "engine/CategoryRecord.h"
 #include "engine/tests/BackupRunSupport.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
@@ -127,6 +128,7 @@ TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAre
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_TRUE(tree.IsItemChecked(hDesktop));
+    SaveScreenshot(m_pHost->m_hWnd, "restore-items-desktop-elsewhere");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Moving among the restore pages as a person moves: the items page's buttons, the folders page's
-// buttons, the applications page and back, Next into the progress page with the options cancelled;
+// Moving among the restore pages as a person moves: the buttons of the items, folders and
+// applications pages, Next into the progress page with the options cancelled;
 // the trees and their ticks stay, the place chosen stays, and only another backup opened on the
 // information page builds them anew. The place "their own" hides the other folder's controls.
 #include "controls/FolderTree.h"
@@ -70,11 +70,12 @@ TEST_F(MovingAmongPagesTest, TreesAndTicksStayUntilAnotherBackupIsOpened)
              EXPECT_EQ(hItemsRoot, ItemsRoot());
              GoBy(IDD_PAGE_RESTORE_ITEMS, IDC_RITEMS_TO_FOLDERS, IDD_PAGE_RESTORE_FOLDERS);
          }},
-        {"1015 to the applications, its way back to the items", [&] {
+        {"1015 to the applications, 1011 to the items, 1015 and 1010 back", [&] {
              GoBy(IDD_PAGE_RESTORE_FOLDERS, IDC_RFOLD_TO_APPS, IDD_PAGE_RESTORE_APPS);
-             m_pHost->ShowPage(IDD_PAGE_RESTORE_ITEMS);
+             GoBy(IDD_PAGE_RESTORE_APPS, IDC_RAPPS_TO_ITEMS, IDD_PAGE_RESTORE_ITEMS);
              EXPECT_EQ(hItemsRoot, ItemsRoot());
-             GoBy(IDD_PAGE_RESTORE_ITEMS, IDC_RITEMS_TO_FOLDERS, IDD_PAGE_RESTORE_FOLDERS);
+             GoBy(IDD_PAGE_RESTORE_ITEMS, IDC_RITEMS_TO_APPS, IDD_PAGE_RESTORE_APPS);
+             GoBy(IDD_PAGE_RESTORE_APPS, IDC_RAPPS_TO_FOLDERS, IDD_PAGE_RESTORE_FOLDERS);
          }},
         {"Next, the options cancelled, back to the items", [&] {
              PromptScript script;
