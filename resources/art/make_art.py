@@ -827,7 +827,7 @@ if __name__ == "__main__":
     bmp("LayoutEasy.bmp", LAYOUT_SIZE[0], LAYOUT_SIZE[1], layout_easy)
     avi("BurningDisc.avi", 48, 48, 8, 8, lambda f, x, y: burning_disc(f, 8)(x, y))
     bmp("PageEmpty.bmp", 217, 130, page_empty)
-    bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data", 330, "Data"))
+    bmp("DataHeader.bmp", 600, 31, header_band(600, 31, "Choose the data", 330, "Backup data"))
     bmp("ToMyFiles.bmp", 83, 17, jump_button(83, 17, "My Files"))
     bmp("ToPrograms.bmp", 95, 17, jump_button(95, 17, "Programs"))
     bmp("ProjectHeader.bmp", 600, 31, header_band(600, 31, "Name the backup job", 300, "Backup job"))
