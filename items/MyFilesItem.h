@@ -107,6 +107,8 @@ private:
     void UpdateSummary(BOOL bForce);
     static BOOL IsCancelled();
     CShellFolderRecord* NewTreeRecord();
+    // The folder items a fill of the restore tree found or made (FillTree only).
+    struct FillIndex;
 
     HWND m_hTree = nullptr;
     CStringList m_knownRoots;
@@ -122,4 +124,5 @@ private:
     DWORD m_nSizeCount = 0;
     // The folder records of the restore tree, which the item made.
     std::vector<std::unique_ptr<CShellFolderRecord>> m_treeRecords;
+    FillIndex* m_pFillIndex = nullptr;
 };

@@ -14,6 +14,9 @@
 #include "resources/ResourceIds.h"
 
 #include <mbstring.h>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -28,7 +31,25 @@ HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const CString& strTe
     return nullptr;
 }
 
+// The path up to the end of one of its folders, folded to upper case as the tree's comparison
+// folds it.
+std::string FoldedKey(const CString& strPath, int nLength)
+{
+    std::string key((LPCSTR)strPath, (size_t)nLength);
+    ::CharUpperBuffA(&key[0], (DWORD)key.size());
+    return key;
+}
+
 }  // namespace
+
+// A backup of many folders would otherwise walk the tree's items, asking the control for each
+// one's text, for every folder. Below an item the fill made there is nothing it did not make, so
+// a path it does not know there is new.
+struct CMyFilesItem::FillIndex
+{
+    std::unordered_map<std::string, HTREEITEM> items;
+    std::unordered_set<HTREEITEM> made;
+};
 
 CShellFolderRecord* CMyFilesItem::NewTreeRecord()
 {
@@ -49,7 +70,17 @@ HTREEITEM CMyFilesItem::InsertPath(HWND hTree, CString strPath, HTREEITEM hParen
         nStart = nSlash + 1;
         if (nPart < nLevel)
             continue;
-        HTREEITEM hChild = FindChild(tree.Get(), hFolder, strPart);
+        std::string key;
+        HTREEITEM hChild = nullptr;
+        if (m_pFillIndex != nullptr) {
+            key = FoldedKey(strPath, nSlash + 1);
+            auto found = m_pFillIndex->items.find(key);
+            if (found != m_pFillIndex->items.end())
+                hChild = found->second;
+        }
+        const bool bKnownEmpty = m_pFillIndex != nullptr && m_pFillIndex->made.count(hFolder) != 0;
+        if (hChild == nullptr && !bKnownEmpty)
+            hChild = FindChild(tree.Get(), hFolder, strPart);
         if (hChild == nullptr) {
             TVINSERTSTRUCTA insert = {};
             insert.hParent = hFolder;
@@ -62,7 +93,11 @@ HTREEITEM CMyFilesItem::InsertPath(HWND hTree, CString strPath, HTREEITEM hParen
             hChild = tree->InsertItem(&insert);
             if (hChild == nullptr)
                 return nullptr;
+            if (m_pFillIndex != nullptr)
+                m_pFillIndex->made.insert(hChild);
         }
+        if (m_pFillIndex != nullptr)
+            m_pFillIndex->items[key] = hChild;
         hFolder = hChild;
     }
 }
@@ -74,6 +109,16 @@ int CMyFilesItem::FillTree(HWND hTree, HTREEITEM hParent)
         tree->DeleteAllItems();
         m_treeRecords.clear();
     }
+    FillIndex index;
+    // The tree root holds nothing after the clearing above.
+    if (hParent == TVI_ROOT)
+        index.made.insert(TVI_ROOT);
+    m_pFillIndex = &index;
+    struct IndexScope
+    {
+        FillIndex*& pIndex;
+        ~IndexScope() { pIndex = nullptr; }
+    } scope{m_pFillIndex};
     // The list holds a folder's files one after the other: the folder found for one file serves
     // the next ones of the same folder without walking the tree again (each step of a walk asks
     // the tree control for its items' texts).

@@ -5,8 +5,36 @@
 # the fastest runs (engine / unzip) with the spread of each side. Before every timed run the
 # backup is read once and the previous restore removed, so that both sides start alike.
 # Usage: engine/bench/compare-restore-with-unzip.sh [BUILD_DIR] [TREE...]  (default build/x86_64, all trees)
+# With --open first: the opening of a backup of 100,000 files in 5,000 folders up to the filled
+# restore folder tree (goal: 2 s) and the tick on its root (goal: 1 s), RUNS times, beside
+# unzip -l listing the same backup, every part of it (the tree and its backup are made by the first
+# run).
+#   engine/bench/compare-restore-with-unzip.sh --open [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
+if [ "${1:-}" = --open ]; then
+  shift
+  build=$(cd "${1:-$root/build/x86_64}" && pwd)
+  runs=${RUNS:-3}
+  data="$build/engine/bench-data"
+  mkdir -p "$data"
+  echo "Opening a backup for restore (engine under Wine) and Debian unzip -l, $runs runs each in turn"
+  printf "%6s %7s | %8s %8s | %8s\n" files folders "open s" "tick s" "unzip -l"
+  for ((run = 1; run <= runs; ++run)); do
+    line=$(cd "$build/engine" && "$root/tools/wine-run" "$build/wine" "$build/engine/engine_restore_bench.exe" \
+           --open bench-data | tail -n 1)
+    read -r files folders open tick _ <<<"$line"
+    start=$(date +%s.%N)
+    # The backup passes 65,535 entries: it is stored in parts (many.000, ..., many.zbm), each listed.
+    for part in "$data/out/"many.[0-9][0-9][0-9] "$data/out/many.zbm"; do
+      unzip -l "$part" >/dev/null 2>&1 || true
+    done
+    end=$(date +%s.%N)
+    awk -v f="$files" -v d="$folders" -v o="$open" -v t="$tick" -v s="$start" -v e="$end" \
+      'BEGIN {printf "%6d %7d | %8.2f %8.2f | %8.2f\n", f, d, o, t, e - s}'
+  done
+  exit 0
+fi
 build=$(cd "${1:-$root/build/x86_64}" && pwd)
 shift || true
 trees=${*:-documents small large}

@@ -1,4 +1,5 @@
-// The 80-byte trailer of a one-file backup and the names that survive the archive's code page.
+// The 80-byte trailer of a one-file backup, the 128-byte header of a volume set, and the names that
+// survive the archive's code page.
 #include "engine/EntryNames.h"
 #include "engine/TrailerRecord.h"
 #include "engine/VolumeSetHeader.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
 #include <string>
 
 namespace {
@@ -50,6 +52,41 @@ TEST(TrailerRecord, APasswordWhoseCipherPasses72BytesIsRefused)
     EXPECT_EQ("ZM30", std::string((const char*)record + 4, 4));
     EXPECT_FALSE(PasswordFitsTrailer(CString('p', 73)));
     EXPECT_FALSE(BuildTrailerRecord(0, CString('p', 73), record));
+}
+
+// A header that says it is protected but whose cipher length cannot hold a password is damaged: it
+// must not open as a set without one. Without the flag the length byte means nothing.
+TEST(VolumeSetHeader, AProtectedHeaderWhosePasswordDoesNotFitIsRefused)
+{
+    BYTE built[volumeSetHeaderSize];
+    ASSERT_TRUE(BuildVolumeSetHeader("Set Key", built));
+    CString strPassword;
+    ASSERT_TRUE(ParseVolumeSetHeader(built, strPassword));
+    EXPECT_STREQ("Set Key", strPassword);
+    const struct
+    {
+        BYTE nFlag;
+        BYTE nCipher;
+        bool bOpens;
+    } cases[] = {
+        {1, 0, false}, {1, 7, false}, {1, 12, false}, {1, 128, false}, {1, 255, false},
+        {1, volumeSetMaxCipher, true}, {'0', 0, true}, {'0', 255, true}, {2, 7, true},
+    };
+    for (const auto& c : cases) {
+        BYTE header[volumeSetHeaderSize];
+        memcpy(header, built, sizeof(header));
+        header[3] = c.nFlag;
+        header[4] = c.nCipher;
+        strPassword = "left over";
+        EXPECT_EQ(c.bOpens, ParseVolumeSetHeader(header, strPassword) != FALSE) << (int)c.nFlag << " " << (int)c.nCipher;
+        if (c.nFlag != 1) {
+            EXPECT_STREQ("", strPassword) << (int)c.nFlag << " " << (int)c.nCipher;
+        }
+    }
+    BYTE header[volumeSetHeaderSize];
+    memcpy(header, built, sizeof(header));
+    header[0] = 'v';
+    EXPECT_FALSE(ParseVolumeSetHeader(header, strPassword));
 }
 
 TEST(EntryNames, WhatTheOemCodePageLacksIsEscaped)

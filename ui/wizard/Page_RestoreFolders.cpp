@@ -169,7 +169,8 @@ void CPage_RestoreFolders::ShowFolderControls()
 {
     UpdateData(TRUE);
     int nShow = m_nMode != modeOriginal ? SW_SHOW : SW_HIDE;
-    for (UINT nID : {IDC_RFOLD_MODE_LABEL, IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE})
+    // The combo keeps its own label: only what names the other folder goes.
+    for (UINT nID : {IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE})
         GetDlgItem((int)nID)->ShowWindow(nShow);
 }
 

@@ -4,11 +4,14 @@
 #include "engine/BackupManger.h"
 #include "engine/CategoryRecord.h"
 #include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
 #include "items/ProgramsItem.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/PlaceholderList.h"
+#include "ui/itempages/Page_DesktopRestore.h"
+#include "ui/itempages/Page_OERestore.h"
 #include "ui/wizard/Page_Empty.h"
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
@@ -135,15 +138,42 @@ void CPage_RestoreItems::ShowItemPage(HTREEITEM hItem)
         m_pItemPages->SetPage(nSlot >= 0 ? nSlot : 0);
 }
 
-BOOL CPage_RestoreItems::MayCheck(HTREEITEM, int nCode)
+CGPageDlg* CPage_RestoreItems::MadeItemPage(int nCode, int nIdentity) const
 {
+    const ItemPageEntry* pEntry = FindRestoreItemPage((DWORD)nCode);
+    if (pEntry == nullptr || !m_pItemPages || m_pItemPages->GetSafeHwnd() == nullptr)
+        return nullptr;
+    auto found = m_pageSlots.find({pEntry->nTemplate, pEntry->nKind == ItemPageEntry::kindIdentity ? nIdentity : -1});
+    if (found == m_pageSlots.end())
+        return nullptr;
+    return dynamic_cast<CGPageDlg*>(CWnd::FromHandlePermanent(m_pItemPages->GetPageHandleWnd(found->second)));
+}
+
+BOOL CPage_RestoreItems::MayCheck(HTREEITEM hItem, int nCode)
+{
+    // The identities' and the Desktop's targets are chosen on their own restore pages; an item
+    // whose page was never made has no target to be missing yet.
+    if (nCode == codeIdentity) {
+        auto pRecord = reinterpret_cast<const CategoryRecord*>(m_tree.GetItemData(hItem));
+        auto pPage = dynamic_cast<CPage_OERestore*>(MadeItemPage(nCode, (int)pRecord->index));
+        if (pPage != nullptr && pPage->GetTargetIndex() < 0) {
+            CPromptLayer::MessageBox(LoadText(IDS_IDENTITY_NO_TARGET), nullptr, MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+    }
+    if (nCode == codeDesktop) {
+        auto pPage = dynamic_cast<CPage_DesktopRestore*>(MadeItemPage(nCode, -1));
+        if (pPage != nullptr && pPage->m_nLocation == CPage_DesktopRestore::locationOther &&
+            (pPage->m_strFolder.IsEmpty() || !IsExistingFolder(pPage->m_strFolder))) {
+            CPromptLayer::MessageBox(LoadText(IDS_DESKTOP_FOLDER_MISSING), nullptr, MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+    }
     // Eudora's mail goes into Eudora's own folders: without them it has nowhere to go.
     if (nCode == codeEudora && !GetBackupManager().IsEudoraSelected()) {
         CPromptLayer::MessageBox(LoadText(IDS_EUDORA_ABSENT), nullptr, MB_OK);
         return FALSE;
     }
-    // The identities' and the Desktop's targets are chosen on their own restore pages; an item
-    // whose page was never made has no target to be missing yet.
     return TRUE;
 }
 

@@ -57,6 +57,8 @@ private:
     // The slot of the item's page in the nested container, the page made and inserted on first
     // use (an identity's page told its identity); -1 when it cannot be made.
     int ItemPageSlot(const ItemPageEntry& entry, int nIdentity);
+    // The item page of the code (an identity's by its index) when it was made; NULL otherwise.
+    CGPageDlg* MadeItemPage(int nCode, int nIdentity) const;
     // The code of the tree item (-1: none).
     int CodeOf(HTREEITEM hItem) const;
     // Whether a check on the item may stay (a message said why not).
