@@ -1,5 +1,6 @@
 #include "ui/tests/itempages/ItemPagesFixture.h"
 
+#include "engine/CategoryRecord.h"
 #include "engine/JobFolders.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
@@ -126,6 +127,27 @@ void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& 
         // Add pressed by its message: the key is handed over before the next one is clicked.
         ClickButton(hDialog, IDC_REG_KEY_ADD);
     }
+}
+
+namespace {
+
+HTREEITEM FindCategoryFrom(CItemsTreeWnd& tree, HTREEITEM hFirst, DWORD nCode, int nIndex)
+{
+    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        auto pRecord = reinterpret_cast<const CategoryRecord*>(tree.GetItemData(hItem));
+        if (pRecord != nullptr && pRecord->code == nCode && (nIndex < 0 || (int)pRecord->index == nIndex))
+            return hItem;
+        if (HTREEITEM hFound = FindCategoryFrom(tree, tree.GetChildItem(hItem), nCode, nIndex))
+            return hFound;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HTREEITEM FindCategory(CItemsTreeWnd& tree, DWORD nCode, int nIndex)
+{
+    return FindCategoryFrom(tree, tree.GetRootItem(), nCode, nIndex);
 }
 
 bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem)

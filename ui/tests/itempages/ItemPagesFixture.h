@@ -92,6 +92,9 @@ HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const std::string& l
 std::string HelpTipShown(HWND hPage, int nButton, const char* pszShot = nullptr);
 // The address of a pane of the help-pane library beside the test program.
 std::string HelpPaneAddress(const char* pszPane);
+// The tree item of the category code anywhere in the tree (an identity's by its index too: -1 any);
+// NULL when none.
+HTREEITEM FindCategory(CItemsTreeWnd& tree, DWORD nCode, int nIndex = -1);
 // The text of a control.
 std::string ControlText(HWND hParent, int nID);
 
