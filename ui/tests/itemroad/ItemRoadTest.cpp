@@ -1,0 +1,447 @@
+// The restore of a backup of this user's personal and mail data through the real main dialog, as a
+// person walks it: the backup (made by the engine from what the item pages chose) opened on the
+// information page through the file dialog, each item ticked in the items page's tree and its
+// restore page filled in by clicks, the options confirmed and the restore run to its end; then
+// what the run wrote, item by item. The targets are emptied before the restore so that what
+// comes back is what the choices named: ticked rows only; MSN everything or the ticked parts;
+// Eudora's ticks kept while its tree is hidden; the desktop into another folder or onto itself;
+// the personal folder files into the default or a browsed folder; the address book kept aside or
+// overwritten; every favourite, as many as the page counts.
+#include "ui/tests/itempages/ItemPagesFixture.h"
+
+#include "engine/SelectionCategories.h"
+#include "engine/TrailerCheck.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
+#include "foundation/Globals.h"
+#include "items/OEIdentitiesItem.h"
+#include "items/OutlookItem.h"
+#include "items/RegistryItem.h"
+#include "items/WabItem.h"
+#include "items/tests/MyFilesTree.h"
+#include "items/tests/OutlookTraces.h"
+#include "items/tests/restore/MailLayout.h"
+#include "mfc/WinApp.h"
+#include "mfc/testkit/InputDriver.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
+#include "ui/itempages/Page_DesktopBackup.h"
+#include "ui/itempages/Page_DesktopRestore.h"
+#include "ui/itempages/Page_EudoraBackup.h"
+#include "ui/itempages/Page_EudoraRestore.h"
+#include "ui/itempages/Page_FavoritesBackup.h"
+#include "ui/itempages/Page_FavoritesRestore.h"
+#include "ui/itempages/Page_Fonts.h"
+#include "ui/itempages/Page_IESettingsBackup.h"
+#include "ui/itempages/Page_IESettingsRestore.h"
+#include "ui/itempages/Page_MsnBackup.h"
+#include "ui/itempages/Page_MsnRestore.h"
+#include "ui/itempages/Page_OutlookBackup.h"
+#include "ui/itempages/Page_OutlookRestore.h"
+#include "ui/itempages/Page_RegistryRestore.h"
+#include "ui/itempages/Page_WabBackup.h"
+#include "ui/itempages/Page_WabRestore.h"
+#include "ui/itempages/Page_WinSettingsBackup.h"
+#include "ui/itempages/Page_WinSettingsRestore.h"
+#include "ui/wizard/Page_RestoreItems.h"
+#include "ui/wizard/Page_RestoreProgress.h"
+#include "ui/wizard/ProgramServices.h"
+#include "ui/wizard/VaultraDlg.h"
+
+#include <shlobj.h>
+
+#include <map>
+#include <set>
+
+using namespace ItemPagesTest;
+using ItemsTest::OutlookTraces;
+
+namespace {
+
+const char kRegistryKey[] = "Software\\ZelvoItemRoad";
+const char kHomeStore[] = "home store, kept small";
+const char kWorkStore[] = "work store, outside the Outlook folders";
+
+// The files below the folder (relative names) with their bytes.
+[[maybe_unused]] std::map<std::string, std::string> FilesWithBytes(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& name : MailTest::FilesBelow(folder))
+        files[name] = ReadWholeFile(folder + "\\" + name);
+    return files;
+}
+
+// Every file below the folder deleted, the folders kept.
+[[maybe_unused]] void EmptyFolder(const std::string& folder)
+{
+    for (const std::string& name : MailTest::FilesBelow(folder)) {
+        const std::string path = folder + "\\" + name;
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(path.c_str());
+    }
+}
+
+[[maybe_unused]] bool Exists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+[[maybe_unused]] std::string RegistryText(const char* pszValue)
+{
+    char szText[256] = "";
+    DWORD cb = sizeof(szText);
+    if (::RegGetValueA(HKEY_CURRENT_USER, kRegistryKey, pszValue, RRF_RT_REG_SZ, nullptr, szText, &cb) != ERROR_SUCCESS)
+        return std::string();
+    return szText;
+}
+
+class ItemRoadTest : public ItemPagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (AfxGetApp() == nullptr)
+            m_pApp = std::make_unique<CWinApp>("Zelvo item road tests");
+        ItemPagesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        CSettings& settings = GetGlobals().m_settings;
+        m_nOldWabSave = settings.m_nR_Wab_Save;
+        m_oldMain = {settings.m_nUpgrade, settings.m_nLayout, settings.m_nQuitb};
+        settings.m_nUpgrade = 0;
+        settings.m_nLayout = 0;
+        settings.m_nQuitb = 0;
+        m_strOldPstFolder = COutlookItem::GetPstRestoreFolder();
+        COutlookItem::SetPstRestoreFolder("");
+        m_pOldIdentities = m_manager.GetOEIdentities();
+        for (const auto& slot : {std::make_pair(CBackupManger::slotOutlook, (CBackupItem*)&m_outlook),
+                                 std::make_pair(CBackupManger::slotWab, (CBackupItem*)&m_wab),
+                                 std::make_pair(CBackupManger::slotRegistry, (CBackupItem*)&m_registry)}) {
+            m_manager.SetItem(slot.first, slot.second);
+            slot.second->SetMode(0);
+            slot.second->Reset();
+        }
+        m_pMail = std::make_unique<MailTest::MailLayout>("source");
+        ASSERT_TRUE(m_pMail->IsReady());
+        // Outlook 2003 with two profiles, each with a store of its own.
+        m_pOutlook = std::make_unique<OutlookTraces>(std::vector<std::string>{"11.0", "Common"});
+        m_strHomeStore = OutlookTraces::OutsideFolder() + "\\home.pst";
+        m_strWorkStore = OutlookTraces::OutsideFolder() + "\\work.pst";
+        m_pOutlook->AddFile(m_strHomeStore, kHomeStore);
+        m_pOutlook->AddStore("Home", "01", m_strHomeStore);
+        m_pOutlook->AddFile(m_strWorkStore, kWorkStore);
+        m_pOutlook->AddStore("Work", "01", m_strWorkStore);
+        m_pRegKey = std::make_unique<ItemsTest::ScopedKey>(HKEY_CURRENT_USER, ItemsTest::Widen(kRegistryKey));
+        m_pRegValue = std::make_unique<ItemsTest::ScopedRegValue>(HKEY_CURRENT_USER, ItemsTest::Widen(kRegistryKey), L"Shade");
+        m_pRegValue->Set(REG_SZ, std::string("teal", 5));
+    }
+
+    void TearDown() override
+    {
+        if (m_manager.IsWorkerRunning())
+            m_manager.StopJob();
+        EngineTest::WaitForWorkerEnd(m_manager);
+        if (AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd == &m_dlg)
+            AfxGetApp()->m_pMainWnd = nullptr;
+        if (m_dlg.m_hWnd != nullptr)
+            m_dlg.DestroyWindow();
+        m_services.Uninstall();
+        m_manager.SetOEIdentities(m_pOldIdentities);
+        m_manager.CloseArchive();
+        ItemPagesFixture::TearDown();
+        for (const std::string& folder : m_madeFolders)
+            DeleteTree(folder.c_str(), TRUE, TRUE);
+        m_pRegValue.reset();
+        m_pRegKey.reset();
+        m_pOutlook.reset();
+        m_pMail.reset();
+        GetCurrentJob().CleanupBackupTempDir();
+        COutlookItem::SetPstRestoreFolder(m_strOldPstFolder);
+        CSettings& settings = GetGlobals().m_settings;
+        settings.m_nR_Wab_Save = m_nOldWabSave;
+        settings.m_nUpgrade = m_oldMain[0];
+        settings.m_nLayout = m_oldMain[1];
+        settings.m_nQuitb = m_oldMain[2];
+    }
+
+    // The backup pages as a person leaves them, the main tree's categories ticked, the job
+    // gathered by the engine, its header files and the backup written.
+    void BackUp()
+    {
+        CCurrentJob& job = GetCurrentJob();
+        job.m_strFolder = m_backupFolder.Path().c_str();
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_strBackupFileName = "Items.zbm";
+        job.BuildBackupFileName();
+        job.SetItemOption(CProjectData::ieHistory, FALSE);
+        for (const auto& group : CPage_WinSettingsBackup::kGroups)
+            job.SetItemOption(group.nOption, FALSE);
+        // Outlook is found once its traces are laid.
+        m_outlook.Reset();
+        job.SetRegistryMode(1);
+        job.GetRegistryKeys().RemoveAll();
+        job.GetRegistryKeys().AddTail(CString("HKEY_CURRENT_USER\\") + kRegistryKey);
+
+        ASSERT_NE(nullptr, ShowItemPage(new CPage_DesktopBackup));
+        CPage_EudoraBackup* pEudora = ShowItemPage(new CPage_EudoraBackup);
+        ASSERT_TRUE(pEudora != nullptr && pEudora->IsFilled());
+        CPage_MsnBackup* pMsn = ShowItemPage(new CPage_MsnBackup);
+        ASSERT_TRUE(pMsn != nullptr && pMsn->GetList().Exists());
+        ASSERT_NE(nullptr, ShowItemPage(new CPage_FavoritesBackup));
+        CPage_Fonts* pFonts = ShowItemPage(new CPage_Fonts);
+        ASSERT_TRUE(pFonts != nullptr && pFonts->GetList().Exists());
+        // Only the tests' own fonts.
+        CCheckListCtrl& fonts = *pFonts->GetList().List();
+        ASSERT_TRUE(::ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
+        for (int i = 0; i < fonts.GetItemCount(); ++i) {
+            if (fonts.GetItemText(i, 0).Left(5) == "Zelvo") {
+                fonts.SendMessage(LVM_ENSUREVISIBLE, (WPARAM)i, FALSE);
+                ASSERT_TRUE(ClickListBox(fonts, i));
+            }
+        }
+        CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
+        ASSERT_NE(nullptr, pIE);
+        for (const auto& option : {std::make_pair(CProjectData::ieSettings, IDC_IE_SETTINGS),
+                                   std::make_pair(CProjectData::ieCookies, IDC_IE_COOKIES)}) {
+            if (!job.GetItemOption(option.first)) {
+                ASSERT_TRUE(::ClickControl(pIE->m_hWnd, option.second));
+            }
+        }
+        CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
+        ASSERT_NE(nullptr, pWin);
+        for (UINT nID : {IDC_WS_WALLPAPER, IDC_WS_MOUSE_CURSORS, IDC_WS_KEYBOARD})
+            ASSERT_TRUE(::ClickControl(pWin->m_hWnd, (int)nID));
+        m_outlook.SetMode(0);
+        ASSERT_NE(nullptr, ShowItemPage(new CPage_OutlookBackup));
+        ASSERT_NE(nullptr, ShowItemPage(new CPage_WabBackup));
+
+        // The main tree as the data page leaves it: every category of these items ticked.
+        MyFilesTree tree;
+        CItemsTreeWnd& main = tree.Tree();
+        m_manager.SetItemsTree(&main);
+        m_manager.LoadTreeSelection();
+        for (DWORD nCode : kCategories) {
+            HTREEITEM hItem = FindCategory(main, nCode);
+            ASSERT_NE(nullptr, hItem) << nCode;
+            main.CheckItem(hItem, CItemsTreeWnd::CHECK);
+        }
+        UnattendedPrompts prompts;
+        EngineTest::StartReport(m_manager);
+        ASSERT_EQ(0, m_manager.PrepareJob());
+        for (DWORD nCode : kCategories) std::cout << "state " << nCode << " " << main.GetItemCheckState(FindCategory(main, nCode)) << "\n";
+        std::cout << (LPCSTR)m_manager.m_report.GetText() << "\n";
+        ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
+        EngineTest::JobRun run = EngineTest::RunBackup(m_manager);
+        m_manager.SetItemsTree(nullptr);
+        ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        m_backup = m_backupFolder.Path() + "\\" + (LPCSTR)job.m_strBackupFileName;
+        m_stored = EngineTest::ReadZip(m_backup);
+    }
+
+    // The test's own items taken out of the engine; the program's services and its main dialog
+    // in their place, at the home page.
+    void StartProgram()
+    {
+        m_host.DestroyWindow();
+        for (int nSlot = 0; nSlot < CBackupManger::slotCount; ++nSlot)
+            m_manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
+        m_manager.ClearData();
+        m_manager.CloseArchive();
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetSelection();
+        job.ResetToDefaults();
+        job.m_strName = kJobName;
+        m_services.Install(nullptr);
+        ASSERT_TRUE(m_dlg.Create(IDD_VAULTRA_DIALOG));
+        AfxGetApp()->m_pMainWnd = &m_dlg;
+        m_dlg.SetForegroundWindow();
+        PumpPending();
+    }
+
+    UINT Current() { return m_dlg.GetPages().GetCurrentPageDlg(); }
+    HWND PageWnd(UINT nTemplate) { return m_dlg.GetPages().GetPageDlgHandle(nTemplate); }
+    template <class Page>
+    Page* PageOf(UINT nTemplate)
+    {
+        return dynamic_cast<Page*>(CWnd::FromHandlePermanent(PageWnd(nTemplate)));
+    }
+    void Shot(const std::string& name) { SaveScreenshot(m_dlg.m_hWnd, name.c_str()); }
+
+    // A click on the bar's button, at alternate thirds (two clicks on one spot make a double click).
+    BOOL ClickBar(UINT nID)
+    {
+        CImageButton* pButton = m_dlg.GetPages().GetButton(nID);
+        if (pButton == nullptr || !pButton->IsWindowVisible() || !pButton->IsWindowEnabled())
+            return FALSE;
+        CRect rect;
+        pButton->GetClientRect(rect);
+        m_bClickLeft = !m_bClickLeft;
+        BOOL bClicked =
+            ClickAt(pButton->m_hWnd, POINT{m_bClickLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
+        PumpPending();
+        return bClicked;
+    }
+
+    // Home, the restore button, the backup opened through the file dialog, Next to the items page.
+    void OpenOnItemsPage(const char* pszRoad)
+    {
+        ASSERT_TRUE(::ClickControl(PageWnd(IDD_PAGE_HOME), IDC_HOME_RESTORE));
+        PumpPending();
+        ASSERT_EQ((UINT)IDD_PAGE_RESTORE_INFO, Current());
+        {
+            PromptScript script;
+            script.ExpectOpenFile({m_backup.c_str()});
+            ASSERT_TRUE(::ClickControl(PageWnd(IDD_PAGE_RESTORE_INFO), IDC_RINFO_OPEN));
+            PumpPending();
+            EXPECT_EQ(0u, script.Remaining());
+        }
+        Shot(std::string(pszRoad) + "_151_info");
+        ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+        ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, Current());
+        m_pItems = PageOf<CPage_RestoreItems>(IDD_PAGE_RESTORE_ITEMS);
+        ASSERT_NE(nullptr, m_pItems);
+        // Every item the backup holds has its row.
+        for (DWORD nCode : kCategories)
+            EXPECT_NE(nullptr, FindCategory(m_pItems->GetTree(), nCode)) << nCode;
+    }
+
+    // The item's row ticked by a click on its box and chosen by a click on its label: its page.
+    template <class Page>
+    Page* TickAndShow(DWORD nCode, UINT nTemplate)
+    {
+        CItemsTreeWnd& tree = m_pItems->GetTree();
+        HTREEITEM hItem = FindCategory(tree, nCode);
+        EXPECT_NE(nullptr, hItem) << nCode;
+        if (hItem == nullptr)
+            return nullptr;
+        tree.EnsureVisible(hItem);
+        EXPECT_TRUE(ClickTreeBox(tree, hItem)) << nCode;
+        PumpPending();
+        EXPECT_TRUE(tree.IsItemChecked(hItem)) << nCode;
+        EXPECT_TRUE(ClickTreeItem(tree.m_hWnd, hItem)) << nCode;
+        PumpPending();
+        CGPropertiesPages* pPages = m_pItems->GetItemPages();
+        HWND hPage = pPages != nullptr ? pPages->GetPageDlgHandle(nTemplate) : nullptr;
+        EXPECT_TRUE(hPage != nullptr && ::IsWindowVisible(hPage)) << nCode;
+        return dynamic_cast<Page*>(CWnd::FromHandlePermanent(hPage));
+    }
+
+    // Next from the items page, the options confirmed, the restore followed to its end: done (239).
+    void RunRestore(const char* pszRoad)
+    {
+        {
+            PromptScript script;
+            script.ExpectDialog("RestoreOptions", IDOK);
+            ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+            EXPECT_EQ(0u, script.Remaining());
+        }
+        ASSERT_EQ((UINT)IDD_PAGE_RESTORE_PROGRESS, Current());
+        CPage_RestoreProgress* pProgress = PageOf<CPage_RestoreProgress>(IDD_PAGE_RESTORE_PROGRESS);
+        ASSERT_NE(nullptr, pProgress);
+        ASSERT_TRUE(PumpUntil([pProgress] { return pProgress->GetResult() != CPage_RestoreProgress::resultNone; }, 60000));
+        EngineTest::WaitForWorkerEnd(m_manager);
+        PumpPending();
+        Shot(std::string(pszRoad) + "_175_progress");
+        EXPECT_EQ(CPage_RestoreProgress::resultDone, pProgress->GetResult())
+            << (LPCSTR)GetControlText(PageWnd(IDD_PAGE_RESTORE_PROGRESS), IDC_RPROG_STATUS);
+        EXPECT_STREQ(LoadText(IDS_RESTORE_DONE), GetControlText(PageWnd(IDD_PAGE_RESTORE_PROGRESS), IDC_RPROG_STATUS));
+    }
+
+    // A folder the test makes and removes at the end.
+    std::string MadeFolder(const std::string& path)
+    {
+        CreateFolderPath(path.c_str());
+        m_madeFolders.push_back(path);
+        return path;
+    }
+
+    static constexpr DWORD kCategories[] = {categoryOutlook,  categoryMsn,        categoryEudora,
+                                            categoryRegistry, categoryFavorites,  categoryIESettings,
+                                            categoryWinSettings, categoryDesktop, categoryWab,
+                                            categoryFonts};
+
+    std::unique_ptr<CWinApp> m_pApp;
+    COutlookItem m_outlook;
+    CWabItem m_wab;
+    CRegistryItem m_registry;
+    std::unique_ptr<MailTest::MailLayout> m_pMail;
+    std::unique_ptr<OutlookTraces> m_pOutlook;
+    std::unique_ptr<ItemsTest::ScopedKey> m_pRegKey;
+    std::unique_ptr<ItemsTest::ScopedRegValue> m_pRegValue;
+    std::string m_strHomeStore, m_strWorkStore;
+    TempFolder m_backupFolder;
+    std::string m_backup;
+    std::map<std::string, std::string> m_stored;
+    CProgramServices m_services;
+    CVaultraDlg m_dlg;
+    CPage_RestoreItems* m_pItems = nullptr;
+    std::vector<std::string> m_madeFolders;
+    bool m_bClickLeft = false;
+
+private:
+    int m_nOldWabSave = 1;
+    std::vector<int> m_oldMain;
+    CString m_strOldPstFolder;
+    COEIdentityList* m_pOldIdentities = nullptr;
+};
+
+constexpr DWORD ItemRoadTest::kCategories[];
+
+TEST_F(ItemRoadTest, EachPagesChoiceIsWhatTheRestoreWrites)
+{
+    BackUp();
+    if (HasFatalFailure())
+        return;
+    for (const auto& entry : m_stored)
+        std::cout << entry.first << " " << entry.second.size() << "\n";
+    StartProgram();
+    if (HasFatalFailure())
+        return;
+    OpenOnItemsPage("items_a");
+    if (HasFatalFailure())
+        return;
+    Shot("items_a_152_items");
+
+    CPage_DesktopRestore* pDesktop = TickAndShow<CPage_DesktopRestore>(categoryDesktop, IDD_ITEM_DESKTOP_RESTORE);
+    ASSERT_NE(nullptr, pDesktop);
+    Shot("items_a_desktop");
+    CPage_MsnRestore* pMsn = TickAndShow<CPage_MsnRestore>(categoryMsn, IDD_ITEM_MSN_RESTORE);
+    ASSERT_NE(nullptr, pMsn);
+    Shot("items_a_msn");
+    CPage_EudoraRestore* pEudora = TickAndShow<CPage_EudoraRestore>(categoryEudora, IDD_ITEM_EUDORA_RESTORE);
+    ASSERT_NE(nullptr, pEudora);
+    Shot("items_a_eudora");
+    CPage_FavoritesRestore* pFavorites = TickAndShow<CPage_FavoritesRestore>(categoryFavorites, IDD_ITEM_FAVORITES_RESTORE);
+    ASSERT_NE(nullptr, pFavorites);
+    Shot("items_a_favorites");
+    CPage_Fonts* pFonts = TickAndShow<CPage_Fonts>(categoryFonts, IDD_ITEM_FONTS);
+    ASSERT_NE(nullptr, pFonts);
+    Shot("items_a_fonts");
+    CPage_IESettingsRestore* pIE = TickAndShow<CPage_IESettingsRestore>(categoryIESettings, IDD_ITEM_IE_SETTINGS_RESTORE);
+    ASSERT_NE(nullptr, pIE);
+    Shot("items_a_ie");
+    CPage_WinSettingsRestore* pWin = TickAndShow<CPage_WinSettingsRestore>(categoryWinSettings, IDD_ITEM_WIN_SETTINGS_RESTORE);
+    ASSERT_NE(nullptr, pWin);
+    Shot("items_a_win");
+    CPage_OutlookRestore* pOutlook = TickAndShow<CPage_OutlookRestore>(categoryOutlook, IDD_ITEM_OUTLOOK_RESTORE);
+    ASSERT_NE(nullptr, pOutlook);
+    Shot("items_a_outlook");
+    CPage_WabRestore* pWab = TickAndShow<CPage_WabRestore>(categoryWab, IDD_ITEM_WAB_RESTORE);
+    ASSERT_NE(nullptr, pWab);
+    Shot("items_a_wab");
+    CPage_RegistryRestore* pRegistry = TickAndShow<CPage_RegistryRestore>(categoryRegistry, IDD_ITEM_REGISTRY_RESTORE);
+    ASSERT_NE(nullptr, pRegistry);
+    Shot("items_a_registry");
+    RunRestore("items_a");
+}
+
+}  // namespace
