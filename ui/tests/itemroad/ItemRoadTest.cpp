@@ -33,6 +33,7 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "ui/itempages/CheckListCtrlRows.h"
 #include "ui/itempages/Page_DesktopBackup.h"
 #include "ui/itempages/Page_DesktopRestore.h"
 #include "ui/itempages/Page_EudoraBackup.h"
@@ -67,11 +68,13 @@ using ItemsTest::OutlookTraces;
 namespace {
 
 const char kRegistryKey[] = "Software\\ZelvoItemRoad";
+const char kUntickedDesktopFile[] = "zelvo plan.doc";
+const char kThisMachinesBook[] = "this machine's book";
 const char kHomeStore[] = "home store, kept small";
 const char kWorkStore[] = "work store, outside the Outlook folders";
 
 // The files below the folder (relative names) with their bytes.
-[[maybe_unused]] std::map<std::string, std::string> FilesWithBytes(const std::string& folder)
+std::map<std::string, std::string> FilesWithBytes(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const std::string& name : MailTest::FilesBelow(folder))
@@ -80,7 +83,7 @@ const char kWorkStore[] = "work store, outside the Outlook folders";
 }
 
 // Every file below the folder deleted, the folders kept.
-[[maybe_unused]] void EmptyFolder(const std::string& folder)
+void EmptyFolder(const std::string& folder)
 {
     for (const std::string& name : MailTest::FilesBelow(folder)) {
         const std::string path = folder + "\\" + name;
@@ -89,12 +92,12 @@ const char kWorkStore[] = "work store, outside the Outlook folders";
     }
 }
 
-[[maybe_unused]] bool Exists(const std::string& path)
+bool Exists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-[[maybe_unused]] std::string RegistryText(const char* pszValue)
+std::string RegistryText(const char* pszValue)
 {
     char szText[256] = "";
     DWORD cb = sizeof(szText);
@@ -131,17 +134,17 @@ protected:
         }
         m_pMail = std::make_unique<MailTest::MailLayout>("source");
         ASSERT_TRUE(m_pMail->IsReady());
-        // Outlook 2003 with two profiles, each with a store of its own.
+        // Outlook 2003 with a profile of two stores, both outside the Outlook folders.
         m_pOutlook = std::make_unique<OutlookTraces>(std::vector<std::string>{"11.0", "Common"});
         m_strHomeStore = OutlookTraces::OutsideFolder() + "\\home.pst";
         m_strWorkStore = OutlookTraces::OutsideFolder() + "\\work.pst";
         m_pOutlook->AddFile(m_strHomeStore, kHomeStore);
         m_pOutlook->AddStore("Home", "01", m_strHomeStore);
         m_pOutlook->AddFile(m_strWorkStore, kWorkStore);
-        m_pOutlook->AddStore("Work", "01", m_strWorkStore);
+        m_pOutlook->AddStore("Home", "02", m_strWorkStore);
         m_pRegKey = std::make_unique<ItemsTest::ScopedKey>(HKEY_CURRENT_USER, ItemsTest::Widen(kRegistryKey));
         m_pRegValue = std::make_unique<ItemsTest::ScopedRegValue>(HKEY_CURRENT_USER, ItemsTest::Widen(kRegistryKey), L"Shade");
-        m_pRegValue->Set(REG_SZ, std::string("teal", 5));
+        m_pRegValue->Set(REG_SZ, ItemsTest::WideBytes(L"teal"));
     }
 
     void TearDown() override
@@ -156,9 +159,29 @@ protected:
         m_services.Uninstall();
         m_manager.SetOEIdentities(m_pOldIdentities);
         m_manager.CloseArchive();
+        // This machine's address book kept aside by a restore, and a restored wallpaper picture.
+        if (m_pData != nullptr) {
+            const std::string folder = m_pData->AddressBook().substr(0, m_pData->AddressBook().rfind('\\'));
+            for (const auto& file : FilesWithBytes(folder)) {
+                if (file.second == kThisMachinesBook)
+                    ::DeleteFileA((folder + "\\" + file.first).c_str());
+            }
+        }
+        if (!m_strRestoredWallpaper.empty())
+            ::DeleteFileA(m_strRestoredWallpaper.c_str());
+        // The stores a restore moved aside in Outlook's folders.
+        for (const std::string& folder : {OutlookTraces::RoamingFolder(), OutlookTraces::LocalFolder()}) {
+            for (const auto& file : FilesWithBytes(folder)) {
+                if (file.first.compare(0, 11, "outlook.pst") == 0 && file.first.size() >= 16 &&
+                    file.first.compare(file.first.size() - 5, 5, ".xbak") == 0)
+                    ::DeleteFileA((folder + "\\" + file.first).c_str());
+            }
+        }
         ItemPagesFixture::TearDown();
-        for (const std::string& folder : m_madeFolders)
+        for (const std::string& folder : m_madeFolders) {
             DeleteTree(folder.c_str(), TRUE, TRUE);
+            ::RemoveDirectoryA(folder.c_str());
+        }
         m_pRegValue.reset();
         m_pRegKey.reset();
         m_pOutlook.reset();
@@ -203,10 +226,8 @@ protected:
         CCheckListCtrl& fonts = *pFonts->GetList().List();
         ASSERT_TRUE(::ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
         for (int i = 0; i < fonts.GetItemCount(); ++i) {
-            if (fonts.GetItemText(i, 0).Left(5) == "Zelvo") {
-                fonts.SendMessage(LVM_ENSUREVISIBLE, (WPARAM)i, FALSE);
-                ASSERT_TRUE(ClickListBox(fonts, i));
-            }
+            if (fonts.GetItemText(i, 0).Left(5) == "Zelvo")
+                fonts.SetCheck(i, 0);
         }
         CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
         ASSERT_NE(nullptr, pIE);
@@ -237,8 +258,6 @@ protected:
         UnattendedPrompts prompts;
         EngineTest::StartReport(m_manager);
         ASSERT_EQ(0, m_manager.PrepareJob());
-        for (DWORD nCode : kCategories) std::cout << "state " << nCode << " " << main.GetItemCheckState(FindCategory(main, nCode)) << "\n";
-        std::cout << (LPCSTR)m_manager.m_report.GetText() << "\n";
         ASSERT_EQ(1, m_manager.WriteProjectHeaderFiles());
         EngineTest::JobRun run = EngineTest::RunBackup(m_manager);
         m_manager.SetItemsTree(nullptr);
@@ -356,12 +375,88 @@ protected:
         EXPECT_STREQ(LoadText(IDS_RESTORE_DONE), GetControlText(PageWnd(IDD_PAGE_RESTORE_PROGRESS), IDC_RPROG_STATUS));
     }
 
-    // A folder the test makes and removes at the end.
-    std::string MadeFolder(const std::string& path)
+    // The backup's entries below the prefix, by the rest of their name.
+    std::map<std::string, std::string> Stored(const std::string& prefix) const
     {
-        CreateFolderPath(path.c_str());
-        m_madeFolders.push_back(path);
-        return path;
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : m_stored) {
+            if (entry.first.compare(0, prefix.size(), prefix) == 0)
+                entries[entry.first.substr(prefix.size())] = entry.second;
+        }
+        return entries;
+    }
+    // The personal folder files (stores) the backup holds, by their names.
+    std::map<std::string, std::string> PstFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : Stored("OutlookData\\")) {
+            const std::string& name = entry.first;
+            if (name.find('\\') == std::string::npos && name.size() > 4 && name.compare(name.size() - 4, 4, ".pst") == 0)
+                files[name] = entry.second;
+        }
+        return files;
+    }
+    // What the MSN store held of the files the backup took.
+    std::map<std::string, std::string> MsnStored() const
+    {
+        std::map<std::string, std::string> files;
+        for (const char* pszPrefix : {"MSNMail\\", "MSN\\"}) {
+            for (const auto& entry : Stored(pszPrefix)) {
+                auto found = m_msnBefore.find(entry.first);
+                if (found != m_msnBefore.end())
+                    files.insert(*found);
+            }
+        }
+        return files;
+    }
+    static std::string WallpaperValue()
+    {
+        char szPath[MAX_PATH] = "";
+        DWORD cb = sizeof(szPath);
+        ::RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", RRF_RT_REG_SZ, nullptr, szPath, &cb);
+        return szPath;
+    }
+    static std::string DefaultPstFolder() { return SpecialFolder(CSIDL_PERSONAL) + "\\My Restored Files\\PST"; }
+
+    // Every restore target emptied (what Eudora and MSN held kept to compare with), this machine's
+    // address book and registry value made different from the stored ones.
+    void EmptyTargets()
+    {
+        m_eudoraBefore = FilesWithBytes(m_pMail->Path("EudoraData"));
+        EmptyFolder(m_pMail->Path("EudoraData"));
+        m_msnBefore = FilesWithBytes(MailTest::MsnStore());
+        EmptyFolder(MailTest::MsnStore());
+        const std::pair<const char*, std::string> folders[] = {
+            {"Desktop\\", SpecialFolder(CSIDL_DESKTOPDIRECTORY)}, {"Fav\\", SpecialFolder(CSIDL_FAVORITES)},
+            {"Fonts\\", SpecialFolder(CSIDL_FONTS)}, {"IECookies\\", SpecialFolder(CSIDL_COOKIES)},
+            {"WinSettings\\Cursors\\", WindowsFolder("Cursors")}};
+        for (const auto& folder : folders) {
+            for (const auto& file : Stored(folder.first)) {
+                if (file.first != "index.dat")
+                    ::DeleteFileA((folder.second + "\\" + file.first).c_str());
+            }
+        }
+        ::DeleteFileA(m_pData->Wallpaper().c_str());
+        const std::string book = m_pData->AddressBook();
+        ASSERT_TRUE(WriteWholeFile(book, kThisMachinesBook));
+        m_nBookFolderFiles = FilesWithBytes(book.substr(0, book.rfind('\\'))).size();
+        m_pRegValue->Set(REG_SZ, ItemsTest::WideBytes(L"grey"));
+        DeleteTree(DefaultPstFolder().c_str(), TRUE, TRUE);
+        m_madeFolders.push_back(SpecialFolder(CSIDL_PERSONAL) + "\\My Restored Files");
+    }
+
+    // The row of that text unticked by a click on its box.
+    static void UntickRow(CCheckListCtrl& list, const char* pszText)
+    {
+        int nRow = -1;
+        for (int i = 0; i < list.GetItemCount() && nRow < 0; ++i)
+            nRow = list.GetItemText(i, 0) == pszText ? i : -1;
+        ASSERT_GE(nRow, 0) << pszText;
+        list.SendMessage(LVM_ENSUREVISIBLE, (WPARAM)nRow, FALSE);
+        if (CCheckListRows::IsChecked(list.GetCheckState(nRow))) {
+            ASSERT_TRUE(ClickListBox(list, nRow)) << pszText;
+        }
+        EXPECT_FALSE(CCheckListRows::IsChecked(list.GetCheckState(nRow))) << pszText;
     }
 
     static constexpr DWORD kCategories[] = {categoryOutlook,  categoryMsn,        categoryEudora,
@@ -381,6 +476,9 @@ protected:
     TempFolder m_backupFolder;
     std::string m_backup;
     std::map<std::string, std::string> m_stored;
+    std::map<std::string, std::string> m_eudoraBefore, m_msnBefore;
+    size_t m_nBookFolderFiles = 0;
+    std::string m_strRestoredWallpaper;
     CProgramServices m_services;
     CVaultraDlg m_dlg;
     CPage_RestoreItems* m_pItems = nullptr;
@@ -396,13 +494,14 @@ private:
 
 constexpr DWORD ItemRoadTest::kCategories[];
 
-TEST_F(ItemRoadTest, EachPagesChoiceIsWhatTheRestoreWrites)
+// Everything ticked but a file here and a part there: the desktop into another folder, MSN and
+// Eudora whole, the PST files into the default folder, the address book of this machine kept aside.
+TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
 {
     BackUp();
     if (HasFatalFailure())
         return;
-    for (const auto& entry : m_stored)
-        std::cout << entry.first << " " << entry.second.size() << "\n";
+    EmptyTargets();
     StartProgram();
     if (HasFatalFailure())
         return;
@@ -411,37 +510,211 @@ TEST_F(ItemRoadTest, EachPagesChoiceIsWhatTheRestoreWrites)
         return;
     Shot("items_a_152_items");
 
+    // Desktop: another folder, chosen in the folder chooser; one file unticked.
+    TempFolder other;
     CPage_DesktopRestore* pDesktop = TickAndShow<CPage_DesktopRestore>(categoryDesktop, IDD_ITEM_DESKTOP_RESTORE);
     ASSERT_NE(nullptr, pDesktop);
+    {
+        PromptScript script;
+        script.ExpectFolder(other.Path().c_str());
+        ASSERT_TRUE(::ClickControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_EQ(other.Path(), ControlText(pDesktop->m_hWnd, IDC_ITEM_FOLDER));
+    CItemsTreeWnd& desktopTree = pDesktop->GetTree();
+    HTREEITEM hPlan = FindTreeItem(desktopTree.m_hWnd, nullptr, kUntickedDesktopFile, true);
+    ASSERT_NE(nullptr, hPlan);
+    desktopTree.EnsureVisible(hPlan);
+    ASSERT_TRUE(ClickTreeBox(desktopTree, hPlan));
+    EXPECT_FALSE(desktopTree.IsItemChecked(hPlan));
     Shot("items_a_desktop");
+
+    // MSN: everything, as the page starts.
     CPage_MsnRestore* pMsn = TickAndShow<CPage_MsnRestore>(categoryMsn, IDD_ITEM_MSN_RESTORE);
     ASSERT_NE(nullptr, pMsn);
+    EXPECT_EQ(std::string((LPCSTR)LoadText(IDS_MSN_RESTORE_ALL)), ControlText(pMsn->m_hWnd, IDC_ITEM_MESSAGE));
     Shot("items_a_msn");
+
+    // Eudora: the tree shown (1055), every entry ticked.
     CPage_EudoraRestore* pEudora = TickAndShow<CPage_EudoraRestore>(categoryEudora, IDD_ITEM_EUDORA_RESTORE);
     ASSERT_NE(nullptr, pEudora);
+    EXPECT_TRUE(IsDlgButtonChecked(pEudora->m_hWnd, IDC_ITEM_LOCATION_ORIGINAL));
+    EXPECT_EQ(std::string((LPCSTR)LoadText(IDS_EUDORA_RESTORE_TICKED)), ControlText(pEudora->m_hWnd, IDC_ITEM_MESSAGE));
     Shot("items_a_eudora");
+
+    // Favorites: every favourite, as many as the page counts.
+    const std::map<std::string, std::string> favorites = Stored("Fav\\");
     CPage_FavoritesRestore* pFavorites = TickAndShow<CPage_FavoritesRestore>(categoryFavorites, IDD_ITEM_FAVORITES_RESTORE);
     ASSERT_NE(nullptr, pFavorites);
+    EXPECT_EQ(std::to_string(favorites.size()) + " File(s)", ControlText(pFavorites->m_hWnd, IDC_FAVORITES_COUNT));
     Shot("items_a_favorites");
+
+    // Fonts, Internet Explorer and Windows settings: a row unticked on each.
     CPage_Fonts* pFonts = TickAndShow<CPage_Fonts>(categoryFonts, IDD_ITEM_FONTS);
     ASSERT_NE(nullptr, pFonts);
+    UntickRow(*pFonts->GetList().List(), "ZelvoSerif.ttf");
     Shot("items_a_fonts");
     CPage_IESettingsRestore* pIE = TickAndShow<CPage_IESettingsRestore>(categoryIESettings, IDD_ITEM_IE_SETTINGS_RESTORE);
     ASSERT_NE(nullptr, pIE);
+    UntickRow(*pIE->GetList().List(), LoadText(IDS_IE_COOKIES_ROW));
     Shot("items_a_ie");
     CPage_WinSettingsRestore* pWin = TickAndShow<CPage_WinSettingsRestore>(categoryWinSettings, IDD_ITEM_WIN_SETTINGS_RESTORE);
     ASSERT_NE(nullptr, pWin);
+    UntickRow(*pWin->GetList().List(), "Mouse cursors");
     Shot("items_a_win");
+
+    // Outlook: the PST files into the default folder.
     CPage_OutlookRestore* pOutlook = TickAndShow<CPage_OutlookRestore>(categoryOutlook, IDD_ITEM_OUTLOOK_RESTORE);
     ASSERT_NE(nullptr, pOutlook);
+    EXPECT_EQ(DefaultPstFolder(), std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
     Shot("items_a_outlook");
+
+    // Address book: this machine's kept aside (1096 ticked).
     CPage_WabRestore* pWab = TickAndShow<CPage_WabRestore>(categoryWab, IDD_ITEM_WAB_RESTORE);
     ASSERT_NE(nullptr, pWab);
+    if (!IsDlgButtonChecked(pWab->m_hWnd, IDC_WAB_SAVE)) {
+        ASSERT_TRUE(::ClickControl(pWab->m_hWnd, IDC_WAB_SAVE));
+    }
+    EXPECT_EQ(1, GetGlobals().m_settings.m_nR_Wab_Save);
     Shot("items_a_wab");
-    CPage_RegistryRestore* pRegistry = TickAndShow<CPage_RegistryRestore>(categoryRegistry, IDD_ITEM_REGISTRY_RESTORE);
-    ASSERT_NE(nullptr, pRegistry);
+    ASSERT_NE(nullptr, TickAndShow<CPage_RegistryRestore>(categoryRegistry, IDD_ITEM_REGISTRY_RESTORE));
     Shot("items_a_registry");
+    for (DWORD nCode : kCategories)
+        EXPECT_TRUE(m_pItems->GetTree().IsItemChecked(FindCategory(m_pItems->GetTree(), nCode))) << nCode;
     RunRestore("items_a");
+    if (HasFatalFailure())
+        return;
+
+    // The desktop's files in the other folder, but the unticked one; none on the desktop.
+    const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+    for (const auto& file : Stored("Desktop\\")) {
+        EXPECT_FALSE(Exists(desktop + "\\" + file.first)) << file.first;
+        if (file.first == kUntickedDesktopFile)
+            EXPECT_FALSE(Exists(other.Path() + "\\" + file.first));
+        else
+            EXPECT_EQ(file.second, ReadWholeFile(other.Path() + "\\" + file.first)) << file.first;
+    }
+    // MSN and Eudora whole.
+    EXPECT_EQ(MsnStored(), FilesWithBytes(MailTest::MsnStore()));
+    std::map<std::string, std::string> eudora = FilesWithBytes(m_pMail->Path("EudoraData"));
+    EXPECT_EQ(Stored("Eudora\\").size(), eudora.size());
+    for (const auto& file : eudora)
+        EXPECT_EQ(m_eudoraBefore[file.first], file.second) << file.first;
+    for (const auto& file : favorites)
+        EXPECT_EQ(file.second, ReadWholeFile(SpecialFolder(CSIDL_FAVORITES) + "\\" + file.first)) << file.first;
+    EXPECT_EQ(Stored("Fonts\\").at("ZelvoMono.fon"), ReadWholeFile(SpecialFolder(CSIDL_FONTS) + "\\ZelvoMono.fon"));
+    EXPECT_FALSE(Exists(SpecialFolder(CSIDL_FONTS) + "\\ZelvoSerif.ttf"));
+    for (const auto& cookie : Stored("IECookies\\")) {
+        if (cookie.first != "index.dat") {
+            EXPECT_FALSE(Exists(SpecialFolder(CSIDL_COOKIES) + "\\" + cookie.first)) << cookie.first;
+        }
+    }
+    // The picture into the Windows folder, the wallpaper naming it.
+    m_strRestoredWallpaper = WallpaperValue();
+    EXPECT_EQ(0u, m_strRestoredWallpaper.find(WindowsFolder(""))) << m_strRestoredWallpaper;
+    EXPECT_EQ(Stored("WinSettings\\DSFiles\\").at("zelvo-wall.bmp"), ReadWholeFile(m_strRestoredWallpaper));
+    EXPECT_FALSE(Exists(WindowsFolder("Cursors\\zelvo-arrow.cur")));
+    EXPECT_EQ(PstFiles(), FilesWithBytes(DefaultPstFolder()));
+    // The stored book in place, this machine's beside it.
+    const std::string book = m_pData->AddressBook();
+    EXPECT_EQ(Stored("Wab\\").at("zelvo.wab"), ReadWholeFile(book));
+    size_t nKept = 0;
+    for (const auto& file : FilesWithBytes(book.substr(0, book.rfind('\\'))))
+        nKept += file.second == kThisMachinesBook ? 1 : 0;
+    EXPECT_EQ(1u, nKept);
+    EXPECT_EQ("teal", RegistryText("Shade"));
+}
+
+// The other choices: the desktop onto the desktop, MSN's ticked parts only, Eudora's tree hidden
+// with an entry unticked, the PST files into a browsed folder, the address book overwritten; the
+// items left unticked in the tree restore nothing.
+TEST_F(ItemRoadTest, TheOtherChoicesRestoreWhatTheyName)
+{
+    BackUp();
+    if (HasFatalFailure())
+        return;
+    EmptyTargets();
+    StartProgram();
+    if (HasFatalFailure())
+        return;
+    OpenOnItemsPage("items_b");
+    if (HasFatalFailure())
+        return;
+
+    CPage_DesktopRestore* pDesktop = TickAndShow<CPage_DesktopRestore>(categoryDesktop, IDD_ITEM_DESKTOP_RESTORE);
+    ASSERT_NE(nullptr, pDesktop);
+    EXPECT_EQ(CPage_DesktopRestore::locationOriginal, pDesktop->m_nLocation);
+
+    // MSN: the ticked parts only, the first row alone.
+    CPage_MsnRestore* pMsn = TickAndShow<CPage_MsnRestore>(categoryMsn, IDD_ITEM_MSN_RESTORE);
+    ASSERT_NE(nullptr, pMsn);
+    ASSERT_TRUE(::ClickControl(pMsn->m_hWnd, IDC_MSN_RESTORE_TICKED));
+    CCheckListCtrl& msnList = *pMsn->GetList().List();
+    ASSERT_GT(msnList.GetItemCount(), 1);
+    for (int nRow = 1; nRow < msnList.GetItemCount(); ++nRow)
+        UntickRow(msnList, msnList.GetItemText(nRow, 0));
+    EXPECT_TRUE(CCheckListRows::IsChecked(msnList.GetCheckState(0)));
+    Shot("items_b_msn");
+
+    // Eudora: the first entry unticked, then the tree hidden (1056): the ticks stay.
+    CPage_EudoraRestore* pEudora = TickAndShow<CPage_EudoraRestore>(categoryEudora, IDD_ITEM_EUDORA_RESTORE);
+    ASSERT_NE(nullptr, pEudora);
+    CItemsTreeWnd& eudoraTree = pEudora->GetTree();
+    HTREEITEM hFirst = eudoraTree.GetRootItem();
+    ASSERT_NE(nullptr, hFirst);
+    eudoraTree.EnsureVisible(hFirst);
+    ASSERT_TRUE(ClickTreeBox(eudoraTree, hFirst));
+    ASSERT_TRUE(::ClickControl(pEudora->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+    EXPECT_FALSE(eudoraTree.IsWindowVisible());
+    EXPECT_EQ(std::string((LPCSTR)LoadText(IDS_EUDORA_RESTORE_HIDDEN)), ControlText(pEudora->m_hWnd, IDC_ITEM_MESSAGE));
+    Shot("items_b_eudora");
+
+    // Outlook: the PST files into a browsed folder.
+    TempFolder pstFolder;
+    CPage_OutlookRestore* pOutlook = TickAndShow<CPage_OutlookRestore>(categoryOutlook, IDD_ITEM_OUTLOOK_RESTORE);
+    ASSERT_NE(nullptr, pOutlook);
+    {
+        PromptScript script;
+        script.ExpectFolder(pstFolder.Path().c_str());
+        ASSERT_TRUE(::ClickControl(pOutlook->m_hWnd, IDC_ITEM_BROWSE));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    Shot("items_b_outlook");
+
+    // Address book: overwritten (1096 unticked).
+    CPage_WabRestore* pWab = TickAndShow<CPage_WabRestore>(categoryWab, IDD_ITEM_WAB_RESTORE);
+    ASSERT_NE(nullptr, pWab);
+    if (IsDlgButtonChecked(pWab->m_hWnd, IDC_WAB_SAVE)) {
+        ASSERT_TRUE(::ClickControl(pWab->m_hWnd, IDC_WAB_SAVE));
+    }
+    EXPECT_EQ(0, GetGlobals().m_settings.m_nR_Wab_Save);
+    Shot("items_b_152_items");
+    RunRestore("items_b");
+    if (HasFatalFailure())
+        return;
+
+    const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+    for (const auto& file : Stored("Desktop\\"))
+        EXPECT_EQ(file.second, ReadWholeFile(desktop + "\\" + file.first)) << file.first;
+    // The first MSN row is the store: its files come back, the address book does not.
+    std::map<std::string, std::string> msnStores = MsnStored();
+    msnStores.erase("contacts.wab");
+    EXPECT_EQ(msnStores, FilesWithBytes(MailTest::MsnStore()));
+    std::map<std::string, std::string> eudora = FilesWithBytes(m_pMail->Path("EudoraData"));
+    EXPECT_GT(eudora.size(), 0u);
+    EXPECT_LT(eudora.size(), Stored("Eudora\\").size());
+    for (const auto& file : eudora)
+        EXPECT_EQ(m_eudoraBefore[file.first], file.second) << file.first;
+    EXPECT_EQ(PstFiles(), FilesWithBytes(pstFolder.Path()));
+    EXPECT_FALSE(Exists(DefaultPstFolder()));
+    const std::string book = m_pData->AddressBook();
+    EXPECT_EQ(Stored("Wab\\").at("zelvo.wab"), ReadWholeFile(book));
+    EXPECT_EQ(m_nBookFolderFiles, FilesWithBytes(book.substr(0, book.rfind('\\'))).size());
+    // Unticked in the tree: not restored.
+    for (const auto& file : Stored("Fav\\"))
+        EXPECT_FALSE(Exists(SpecialFolder(CSIDL_FAVORITES) + "\\" + file.first)) << file.first;
+    EXPECT_FALSE(Exists(SpecialFolder(CSIDL_FONTS) + "\\ZelvoMono.fon"));
+    EXPECT_EQ("grey", RegistryText("Shade"));
 }
 
 }  // namespace
