@@ -103,3 +103,9 @@ void CProgramServices::ResetSelection()
 {
     m_identities.ResetSelection();
 }
+
+COEIdentityList* CProgramServices::GetReadingList()
+{
+    LoadIdentities();
+    return &m_identities;
+}
