@@ -15,6 +15,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
+#include "items/OEData.h"
 #include "items/OEIdentitiesItem.h"
 #include "items/OutlookItem.h"
 #include "items/RegistryItem.h"
@@ -33,6 +34,7 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/OEWizardDlg.h"
 #include "ui/itempages/CheckListCtrlRows.h"
 #include "ui/itempages/Page_DesktopBackup.h"
 #include "ui/itempages/Page_DesktopRestore.h"
@@ -45,6 +47,8 @@
 #include "ui/itempages/Page_IESettingsRestore.h"
 #include "ui/itempages/Page_MsnBackup.h"
 #include "ui/itempages/Page_MsnRestore.h"
+#include "ui/itempages/Page_OEBackup.h"
+#include "ui/itempages/Page_OERestore.h"
 #include "ui/itempages/Page_OutlookBackup.h"
 #include "ui/itempages/Page_OutlookRestore.h"
 #include "ui/itempages/Page_RegistryRestore.h"
@@ -167,6 +171,13 @@ protected:
                     ::DeleteFileA((folder + "\\" + file.first).c_str());
             }
         }
+        // The identity a restore made, with its store.
+        if (!m_strNewIdentity.empty()) {
+            const std::string folder = SpecialFolder(CSIDL_LOCAL_APPDATA) + "\\Identities\\" + m_strNewIdentity;
+            DeleteTree(folder.c_str(), TRUE, TRUE);
+            ::RemoveDirectoryA(folder.c_str());
+            ::RegDeleteTreeA(HKEY_CURRENT_USER, ("Identities\\" + m_strNewIdentity).c_str());
+        }
         if (!m_strRestoredWallpaper.empty())
             ::DeleteFileA(m_strRestoredWallpaper.c_str());
         // The stores a restore moved aside in Outlook's folders.
@@ -243,6 +254,17 @@ protected:
             ASSERT_TRUE(::ClickControl(pWin->m_hWnd, (int)nID));
         m_outlook.SetMode(0);
         ASSERT_NE(nullptr, ShowItemPage(new CPage_OutlookBackup));
+        // The mail of the Outlook Express identity, on its page.
+        m_identities.Reset();
+        m_manager.SetOEIdentities(&m_identities);
+        int nMain = -1;
+        for (int i = 0; i < m_identities.GetIdentityCount(); ++i)
+            nMain = m_identities.GetIdentityGuid(i) == MailTest::kMain ? i : nMain;
+        ASSERT_GE(nMain, 0);
+        CPage_OEBackup* pIdentity = new CPage_OEBackup;
+        pIdentity->SetIdentity(MailTest::kMain, m_identities.GetIdentityName(nMain));
+        ASSERT_NE(nullptr, ShowItemPage(pIdentity));
+        pIdentity->LoadIdentityFolders();
         ASSERT_NE(nullptr, ShowItemPage(new CPage_WabBackup));
 
         // The main tree as the data page leaves it: every category of these items ticked.
@@ -255,6 +277,9 @@ protected:
             ASSERT_NE(nullptr, hItem) << nCode;
             main.CheckItem(hItem, CItemsTreeWnd::CHECK);
         }
+        HTREEITEM hIdentity = FindCategory(main, categoryOEIdentity, nMain);
+        ASSERT_NE(nullptr, hIdentity);
+        main.CheckItem(hIdentity, CItemsTreeWnd::CHECK);
         UnattendedPrompts prompts;
         EngineTest::StartReport(m_manager);
         ASSERT_EQ(0, m_manager.PrepareJob());
@@ -271,6 +296,7 @@ protected:
     void StartProgram()
     {
         m_host.DestroyWindow();
+        m_manager.SetOEIdentities(nullptr);
         for (int nSlot = 0; nSlot < CBackupManger::slotCount; ++nSlot)
             m_manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
         m_manager.ClearData();
@@ -331,6 +357,7 @@ protected:
         // Every item the backup holds has its row.
         for (DWORD nCode : kCategories)
             EXPECT_NE(nullptr, FindCategory(m_pItems->GetTree(), nCode)) << nCode;
+        EXPECT_NE(nullptr, FindCategory(m_pItems->GetTree(), categoryOEIdentity));
     }
 
     // The item's row ticked by a click on its box and chosen by a click on its label: its page.
@@ -468,6 +495,7 @@ protected:
     COutlookItem m_outlook;
     CWabItem m_wab;
     CRegistryItem m_registry;
+    COEIdentitiesItem m_identities;
     std::unique_ptr<MailTest::MailLayout> m_pMail;
     std::unique_ptr<OutlookTraces> m_pOutlook;
     std::unique_ptr<ItemsTest::ScopedKey> m_pRegKey;
@@ -479,6 +507,7 @@ protected:
     std::map<std::string, std::string> m_eudoraBefore, m_msnBefore;
     size_t m_nBookFolderFiles = 0;
     std::string m_strRestoredWallpaper;
+    std::string m_strNewIdentity;
     CProgramServices m_services;
     CVaultraDlg m_dlg;
     CPage_RestoreItems* m_pItems = nullptr;
@@ -579,6 +608,26 @@ TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
     Shot("items_a_wab");
     ASSERT_NE(nullptr, TickAndShow<CPage_RegistryRestore>(categoryRegistry, IDD_ITEM_REGISTRY_RESTORE));
     Shot("items_a_registry");
+
+    // The Outlook Express identity: into a new identity of this machine, made in the identity
+    // dialogs (a key of its own under Identities).
+    CPage_OERestore* pIdentity = TickAndShow<CPage_OERestore>(categoryOEIdentity, IDD_ITEM_OE_RESTORE);
+    ASSERT_NE(nullptr, pIdentity);
+    {
+        PromptScript script;
+        script.ExpectDialog("OEIdentity", IDOK).ExpectDialog("OEWizard", COEWizardDlg::resultChooseIdentity);
+        ASSERT_TRUE(::ClickControl(pIdentity->m_hWnd, IDC_OE_CHOOSE_TARGET));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    COEIdentityList* pIdentities = m_manager.GetOEIdentities()->GetReadingList();
+    ASSERT_GE(pIdentity->GetTargetIndex(), 0);
+    m_strNewIdentity = (LPCSTR)pIdentities->GetIdentityGuid(pIdentity->GetTargetIndex());
+    EXPECT_NE(std::string(MailTest::kMain), m_strNewIdentity);
+    EXPECT_EQ(std::string((LPCSTR)pIdentities->GetIdentityName(pIdentity->GetTargetIndex())),
+              ControlText(pIdentity->m_hWnd, IDC_OE_TARGET_NAME));
+    const std::string newStore = (LPCSTR)COEData::FindTargetStoreRoot(m_strNewIdentity.c_str());
+    ASSERT_FALSE(newStore.empty());
+    Shot("items_a_identity");
     for (DWORD nCode : kCategories)
         EXPECT_TRUE(m_pItems->GetTree().IsItemChecked(FindCategory(m_pItems->GetTree(), nCode))) << nCode;
     RunRestore("items_a");
@@ -623,6 +672,11 @@ TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
         nKept += file.second == kThisMachinesBook ? 1 : 0;
     EXPECT_EQ(1u, nKept);
     EXPECT_EQ("teal", RegistryText("Shade"));
+    // The identity's mailboxes in the new identity's store.
+    const std::map<std::string, std::string> mailboxes = Stored(std::string("OE\\") + MailTest::kMain + "\\dbx\\");
+    ASSERT_FALSE(mailboxes.empty());
+    for (const auto& mailbox : mailboxes)
+        EXPECT_EQ(mailbox.second, ReadWholeFile(newStore + "\\" + mailbox.first)) << mailbox.first;
 }
 
 // The other choices: the desktop onto the desktop, MSN's ticked parts only, Eudora's tree hidden
