@@ -24,9 +24,7 @@ TEST_F(ItemPagesFixture, TheIdentityPageWorksOnTheProgramsDataWhichOutlivesIt)
     CProgramServices services;
     services.Install(nullptr);
     ASSERT_GE(m_manager.GetOEIdentityCount(), 1);
-    int nMain = -1;
-    for (int i = 0; i < m_manager.GetOEIdentityCount(); ++i)
-        nMain = m_manager.GetOEIdentityGuid(i) == MailTest::kMain ? i : nMain;
+    const int nMain = IdentityIndex(services, MailTest::kMain);
     ASSERT_GE(nMain, 0);
     CBackupItem* pKept = m_manager.GetIdentityData(MailTest::kMain);
     ASSERT_NE(nullptr, pKept);

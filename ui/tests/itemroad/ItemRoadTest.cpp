@@ -36,16 +36,11 @@
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/OEWizardDlg.h"
 #include "ui/itempages/CheckListCtrlRows.h"
-#include "ui/itempages/Page_DesktopBackup.h"
 #include "ui/itempages/Page_DesktopRestore.h"
-#include "ui/itempages/Page_EudoraBackup.h"
 #include "ui/itempages/Page_EudoraRestore.h"
-#include "ui/itempages/Page_FavoritesBackup.h"
 #include "ui/itempages/Page_FavoritesRestore.h"
 #include "ui/itempages/Page_Fonts.h"
-#include "ui/itempages/Page_IESettingsBackup.h"
 #include "ui/itempages/Page_IESettingsRestore.h"
-#include "ui/itempages/Page_MsnBackup.h"
 #include "ui/itempages/Page_MsnRestore.h"
 #include "ui/itempages/Page_OEBackup.h"
 #include "ui/itempages/Page_OERestore.h"
@@ -54,7 +49,6 @@
 #include "ui/itempages/Page_RegistryRestore.h"
 #include "ui/itempages/Page_WabBackup.h"
 #include "ui/itempages/Page_WabRestore.h"
-#include "ui/itempages/Page_WinSettingsBackup.h"
 #include "ui/itempages/Page_WinSettingsRestore.h"
 #include "ui/wizard/Page_RestoreItems.h"
 #include "ui/wizard/Page_RestoreProgress.h"
@@ -216,50 +210,21 @@ protected:
         job.m_nMediaKind = CProjectData::mediaFolder;
         job.m_strBackupFileName = "Items.zbm";
         job.BuildBackupFileName();
-        job.SetItemOption(CProjectData::ieHistory, FALSE);
-        for (const auto& group : CPage_WinSettingsBackup::kGroups)
-            job.SetItemOption(group.nOption, FALSE);
         // Outlook is found once its traces are laid.
         m_outlook.Reset();
         job.SetRegistryMode(1);
         job.GetRegistryKeys().RemoveAll();
         job.GetRegistryKeys().AddTail(CString("HKEY_CURRENT_USER\\") + kRegistryKey);
 
-        ASSERT_NE(nullptr, ShowItemPage(new CPage_DesktopBackup));
-        CPage_EudoraBackup* pEudora = ShowItemPage(new CPage_EudoraBackup);
-        ASSERT_TRUE(pEudora != nullptr && pEudora->IsFilled());
-        CPage_MsnBackup* pMsn = ShowItemPage(new CPage_MsnBackup);
-        ASSERT_TRUE(pMsn != nullptr && pMsn->GetList().Exists());
-        ASSERT_NE(nullptr, ShowItemPage(new CPage_FavoritesBackup));
-        CPage_Fonts* pFonts = ShowItemPage(new CPage_Fonts);
-        ASSERT_TRUE(pFonts != nullptr && pFonts->GetList().Exists());
-        // Only the tests' own fonts.
-        CCheckListCtrl& fonts = *pFonts->GetList().List();
-        ASSERT_TRUE(::ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
-        for (int i = 0; i < fonts.GetItemCount(); ++i) {
-            if (fonts.GetItemText(i, 0).Left(5) == "Zelvo")
-                fonts.SetCheck(i, 0);
-        }
-        CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
-        ASSERT_NE(nullptr, pIE);
-        for (const auto& option : {std::make_pair(CProjectData::ieSettings, IDC_IE_SETTINGS),
-                                   std::make_pair(CProjectData::ieCookies, IDC_IE_COOKIES)}) {
-            if (!job.GetItemOption(option.first)) {
-                ASSERT_TRUE(::ClickControl(pIE->m_hWnd, option.second));
-            }
-        }
-        CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
-        ASSERT_NE(nullptr, pWin);
-        for (UINT nID : {IDC_WS_WALLPAPER, IDC_WS_MOUSE_CURSORS, IDC_WS_KEYBOARD})
-            ASSERT_TRUE(::ClickControl(pWin->m_hWnd, (int)nID));
+        ChoosePersonalBackupPages();
+        if (HasFatalFailure())
+            return;
         m_outlook.SetMode(0);
         ASSERT_NE(nullptr, ShowItemPage(new CPage_OutlookBackup));
         // The mail of the Outlook Express identity, on its page.
         m_identities.Reset();
         m_manager.SetOEIdentities(&m_identities);
-        int nMain = -1;
-        for (int i = 0; i < m_identities.GetIdentityCount(); ++i)
-            nMain = m_identities.GetIdentityGuid(i) == MailTest::kMain ? i : nMain;
+        const int nMain = IdentityIndex(m_identities, MailTest::kMain);
         ASSERT_GE(nMain, 0);
         CPage_OEBackup* pIdentity = new CPage_OEBackup;
         pIdentity->SetIdentity(MailTest::kMain, m_identities.GetIdentityName(nMain));
@@ -334,6 +299,19 @@ protected:
             ClickAt(pButton->m_hWnd, POINT{m_bClickLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
         PumpPending();
         return bClicked;
+    }
+
+    // The backup made, its targets emptied, the program started, the backup opened on the items page.
+    void ReadyOnItemsPage(const char* pszRoad)
+    {
+        BackUp();
+        if (HasFatalFailure())
+            return;
+        EmptyTargets();
+        StartProgram();
+        if (HasFatalFailure())
+            return;
+        OpenOnItemsPage(pszRoad);
     }
 
     // Home, the restore button, the backup opened through the file dialog, Next to the items page.
@@ -527,14 +505,7 @@ constexpr DWORD ItemRoadTest::kCategories[];
 // Eudora whole, the PST files into the default folder, the address book of this machine kept aside.
 TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
 {
-    BackUp();
-    if (HasFatalFailure())
-        return;
-    EmptyTargets();
-    StartProgram();
-    if (HasFatalFailure())
-        return;
-    OpenOnItemsPage("items_a");
+    ReadyOnItemsPage("items_a");
     if (HasFatalFailure())
         return;
     Shot("items_a_152_items");
@@ -684,14 +655,7 @@ TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
 // items left unticked in the tree restore nothing.
 TEST_F(ItemRoadTest, TheOtherChoicesRestoreWhatTheyName)
 {
-    BackUp();
-    if (HasFatalFailure())
-        return;
-    EmptyTargets();
-    StartProgram();
-    if (HasFatalFailure())
-        return;
-    OpenOnItemsPage("items_b");
+    ReadyOnItemsPage("items_b");
     if (HasFatalFailure())
         return;
 
