@@ -16,4 +16,7 @@ public:
     virtual CString GetIdentityName(int nIndex) const = 0;
     // Clears the per-identity choice of a restore.
     virtual void ResetSelection() = 0;
+    // The list that reads the identities and keeps the choices of a restore (the identity taken,
+    // an identity added): this one, unless it stands in front of another.
+    virtual COEIdentityList* GetReadingList() { return this; }
 };

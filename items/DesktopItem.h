@@ -38,6 +38,8 @@ public:
     // the user stops at a file error, 12 when the run's cancel event is set (nothing is saved
     // then).
     int BackupChecked(CString* pDataFile);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return BackupChecked(&strDataFile); }
     // The tree's check states into the job's "desktop.xsel", when anything was listed.
     BOOL SaveSelection() override;
     // With bUseAlternate the restore goes into the folder (an empty folder: the desktop).

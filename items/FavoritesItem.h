@@ -26,6 +26,8 @@ public:
     // Every readable favourite of the loaded list into the backup list and the data file, whose
     // name comes back. 0, or 7 when the user stops at a file error (nothing is saved then).
     int Backup(CString* pDataFile);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return Backup(&strDataFile); }
     // Restore mode: the stored list out of the backup. 0, or the error code of the extraction.
     int LoadRestoreData();
     // Every stored favourite into the Favorites folder, under its own name in its own

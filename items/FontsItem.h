@@ -31,6 +31,8 @@ public:
     // the user stops at a file error and 12 when the run's cancel event is set (nothing is saved
     // then).
     int Backup(CString* pDataFile);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return Backup(&strDataFile); }
     // The names of the checked rows into the job's "fonts.xsel", replaced whole or not at all.
     void SaveCheckState();
     BOOL SaveSelection() override;

@@ -24,6 +24,8 @@ public:
     // empty), whose name comes back. 0; 7 when the user stops at a file error and 12 when the
     // run's cancel event is set (nothing is saved then).
     int Backup(CString* pDataFile);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return Backup(&strDataFile); }
     // One record of the file: 0 added, 8 skipped, 7 stop. History files are named by their
     // position and keep their path below the History folder as the display text.
     int AddFile(LPCSTR pszPath, LPCSTR pszText, int nKind);

@@ -211,7 +211,7 @@ int CMsnItem::AddRegFile(LPCSTR pszPart, LPCSTR pszFileName, int nCode, LPCSTR p
     return AddFileRecord(engine.ExportKeys(TRUE, FALSE), nCode, pszText);
 }
 
-int CMsnItem::Backup(CCheckListRows* pList)
+int CMsnItem::Backup(CCheckListRows* pList, CString* pDataFile)
 {
     if (pList != nullptr)
         m_pList = pList;
@@ -265,7 +265,7 @@ int CMsnItem::Backup(CCheckListRows* pList)
         if (nResult == itemCancel)
             return itemCancel;
     }
-    return SaveGathered(nullptr);
+    return SaveGathered(pDataFile);
 }
 
 int CMsnItem::BuildRestoreList()

@@ -53,7 +53,9 @@ public:
     // per part the backup holds. 0, or the error of taking the list out of the backup.
     int FillPage(CCheckListRows* pList);
     // The files of the ticked rows into the list and "msn8.zdat". 0, 7 or 12.
-    int Backup(CCheckListRows* pList);
+    int Backup(CCheckListRows* pList, CString* pDataFile = nullptr);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return Backup(nullptr, &strDataFile); }
     // The files of the ticked rows: store and address book files into this machine's MSN store
     // folder, .reg files into a temporary folder. 0.
     int BuildRestoreList();

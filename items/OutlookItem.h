@@ -61,6 +61,8 @@ public:
     // whose name comes back. 0; 12 when the run's cancel event is set and 7 when the user stops
     // at a file error (nothing is saved then).
     int Backup(CString* pDataFile);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return Backup(&strDataFile); }
     // One record of the file with the row's tree path: 0 added, 8 skipped, 7 stop.
     int AddFile(LPCSTR pszPath, int nCode, HTREEITEM hRow);
 

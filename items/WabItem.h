@@ -20,6 +20,8 @@ public:
     // The book into the backup list and the data file, whose name comes back. 0, also when there
     // is no book or the user skips it (nothing is saved then); 7 when the user stops.
     int Backup(CString* pDataFile);
+    // The job's gathering asks every item through the base class.
+    int Backup(CString& strDataFile) override { return Backup(&strDataFile); }
     CString GetWabPath() const { return m_strWabPath; }
 
     // Restore mode: the stored list out of the backup, and the stored book's name. 0, or the

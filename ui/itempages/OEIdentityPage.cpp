@@ -5,7 +5,7 @@
 #include "resources/ResourceIds.h"
 
 COEIdentityPage::COEIdentityPage(UINT nIDTemplate, BOOL bRestore)
-    : CItemPage(nIDTemplate, COEIdentitiesItem::pageCode, bRestore, IDC_ITEM_HELP), m_bTreeMade(FALSE)
+    : CItemPage(nIDTemplate, COEIdentitiesItem::pageCode, bRestore, IDC_ITEM_HELP), m_pData(nullptr), m_bTreeMade(FALSE)
 {
 }
 
@@ -14,7 +14,7 @@ COEIdentityPage::~COEIdentityPage()
     CBackupManger& manager = GetBackupManager();
     CBackupItem* pRegistered =
         IsRestorePage() ? manager.GetRestoreIdentity(GetRegisteredName()) : manager.GetIdentityData(GetRegisteredName());
-    if (m_pData != nullptr && pRegistered == m_pData.get())
+    if (m_pOwnData != nullptr && pRegistered == m_pOwnData.get())
         Register(nullptr);
 }
 
@@ -70,11 +70,18 @@ void COEIdentityPage::LoadIdentity()
 {
     if (m_strIdentity.IsEmpty())
         return;
+    if (m_pData == nullptr && !IsRestorePage()) {
+        // Asking for the identities first has the program read them and keep their data.
+        CBackupManger& manager = GetBackupManager();
+        manager.GetOEIdentityCount();
+        m_pData = dynamic_cast<COEData*>(manager.GetIdentityData(m_strIdentity));
+    }
     if (m_pData == nullptr) {
-        m_pData = std::make_unique<COEData>();
-        m_pData->SetMode(IsRestorePage() ? 1 : 0);
-        m_pData->SetIdentity(m_strIdentity, m_strTitle);
-        Register(m_pData.get());
+        m_pOwnData = std::make_unique<COEData>();
+        m_pOwnData->SetMode(IsRestorePage() ? 1 : 0);
+        m_pOwnData->SetIdentity(m_strIdentity, m_strTitle);
+        m_pData = m_pOwnData.get();
+        Register(m_pData);
     }
     if (m_tree.m_hWnd != nullptr)
         m_pData->FillTree(m_tree.m_hWnd);

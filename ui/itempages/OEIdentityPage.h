@@ -1,8 +1,11 @@
 // COEIdentityPage: what the two pages of one Outlook Express identity share. The page is told its
-// identity (key and name) by the host, owns the identity's data object and hands it to the backup
-// manager for the job while it lives (on the backup road under the identity's key, on the restore
-// road under the name its row shows, which the restore run looks it up by), and fills its tree from
-// it once both are there. User-interface thread.
+// identity (key and name) by the host and fills its tree from the identity's data object once both
+// are there. On the backup road the program keeps one data object per identity for as long as it
+// runs (scheduled jobs and identities ticked without opening their page need it): the page works on
+// that one and makes its own only where none is kept (then it hands it to the backup manager under
+// the identity's key while it lives). On the restore road the page owns the data object read from
+// the backup and hands it over under the name its row shows, which the restore run looks it up by.
+// User-interface thread.
 #pragma once
 
 #include "ui/itempages/IdentityItemPage.h"
@@ -30,7 +33,7 @@ public:
     void OnSetActive() override;
 
     CItemsTreeWnd& GetTree() { return m_tree; }
-    COEData* GetData() const { return m_pData.get(); }
+    COEData* GetData() const { return m_pData; }
     const CString& GetIdentity() const { return m_strIdentity; }
 
 protected:
@@ -43,7 +46,9 @@ protected:
     CItemsTreeWnd m_tree;
     CString m_strIdentity;
     CString m_strTitle;
-    std::unique_ptr<COEData> m_pData;
+    // The data object the page works on: its own (m_pOwnData) or the one the program keeps.
+    COEData* m_pData;
+    std::unique_ptr<COEData> m_pOwnData;
 
 private:
     // The name the manager keeps the data under on this page's road.

@@ -35,7 +35,8 @@ CPage_OERestore::CPage_OERestore() : COEIdentityPage(IDD_ITEM_OE_RESTORE, TRUE),
 
 COEIdentitiesItem* CPage_OERestore::GetIdentities()
 {
-    return dynamic_cast<COEIdentitiesItem*>(GetBackupManager().GetOEIdentities());
+    COEIdentityList* pList = GetBackupManager().GetOEIdentities();
+    return pList != nullptr ? dynamic_cast<COEIdentitiesItem*>(pList->GetReadingList()) : nullptr;
 }
 
 BOOL CPage_OERestore::OnInitDialog()

@@ -2,6 +2,7 @@
 
 #include "classlib/MemDC.h"
 #include "engine/BackupManger.h"
+#include "engine/BackupTreeItem.h"
 #include "engine/CategoryRecord.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
@@ -102,8 +103,17 @@ int CPage_RestoreItems::ItemPageSlot(const ItemPageEntry& entry, int nIdentity)
         return -1;
     m_pageSlots[key] = nSlot;
     if (CIdentityItemPage* pIdentityPage = bIdentity ? dynamic_cast<CIdentityItemPage*>(pPage) : nullptr) {
-        CBackupManger& engine = GetBackupManager();
-        pIdentityPage->SetIdentity(engine.GetOEIdentityGuid(nIdentity), engine.GetOEIdentityName(nIdentity));
+        // The row stands for an identity of the backup (its index is the record's in the backup's
+        // tree, not one of this machine's identities): its data file names it, and the run finds
+        // its data by the text the row shows.
+        const CObArray& records = GetBackupManager().m_treeItems;
+        auto pRecord = nIdentity < records.GetSize() ? static_cast<const CBackupTreeItem*>(records[nIdentity]) : nullptr;
+        if (pRecord == nullptr)
+            return nSlot;
+        CString strKey = pRecord->m_strName;
+        if (strKey.GetLength() > 5 && strKey.Right(5).CompareNoCase(".zdat") == 0)
+            strKey = strKey.Left(strKey.GetLength() - 5);
+        pIdentityPage->SetIdentity(strKey, pRecord->m_strText);
         m_pItemPages->SetPage(nSlot);
         pIdentityPage->LoadIdentityFolders();
     }

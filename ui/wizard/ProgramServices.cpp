@@ -55,8 +55,10 @@ void CProgramServices::Uninstall()
         manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
     manager.SetProgramsCollector(nullptr);
     manager.SetOEIdentities(nullptr);
-    for (const auto& pData : m_identityData)
-        manager.SetIdentityData(pData->GetGuid(), nullptr);
+    for (const auto& pData : m_identityData) {
+        if (manager.GetIdentityData(pData->GetGuid()) == pData.get())
+            manager.SetIdentityData(pData->GetGuid(), nullptr);
+    }
     manager.SetRegFileRestoreHandler(nullptr);
     SetPostJobServices(nullptr);
     SetEngineDialogs(nullptr);
@@ -100,4 +102,10 @@ CString CProgramServices::GetIdentityName(int nIndex) const
 void CProgramServices::ResetSelection()
 {
     m_identities.ResetSelection();
+}
+
+COEIdentityList* CProgramServices::GetReadingList()
+{
+    LoadIdentities();
+    return &m_identities;
 }

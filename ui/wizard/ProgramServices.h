@@ -47,6 +47,8 @@ public:
     CString GetIdentityGuid(int nIndex) const override;
     CString GetIdentityName(int nIndex) const override;
     void ResetSelection() override;
+    // The identities item itself, where the restore pages mark and add identities.
+    COEIdentityList* GetReadingList() override;
 
 private:
     // The identities read, each with its mail data object handed to the engine: read when first

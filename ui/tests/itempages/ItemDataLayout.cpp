@@ -75,7 +75,9 @@ ItemDataLayout::ItemDataLayout()
 
 ItemDataLayout::~ItemDataLayout()
 {
-    m_files.clear();
+    // Last laid first: a folder's files go before the folders made for the first of them.
+    while (!m_files.empty())
+        m_files.pop_back();
     m_wabKey.reset();
     m_wallpaperValue.reset();
 }

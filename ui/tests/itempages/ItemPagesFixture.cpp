@@ -1,5 +1,6 @@
 #include "ui/tests/itempages/ItemPagesFixture.h"
 
+#include "engine/CategoryRecord.h"
 #include "engine/JobFolders.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
@@ -12,7 +13,12 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/RegKeySelectDlg.h"
+#include "ui/itempages/Page_DesktopBackup.h"
+#include "ui/itempages/Page_EudoraBackup.h"
+#include "ui/itempages/Page_FavoritesBackup.h"
+#include "ui/itempages/Page_Fonts.h"
 #include "ui/itempages/Page_IESettingsBackup.h"
+#include "ui/itempages/Page_MsnBackup.h"
 #include "ui/itempages/Page_WinSettingsBackup.h"
 #include "ui/wizard/Page_Empty.h"
 
@@ -95,6 +101,42 @@ void ItemPagesFixture::ChooseSettingsOptions()
         ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
 }
 
+void ItemPagesFixture::ChoosePersonalBackupPages()
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.SetItemOption(CProjectData::ieHistory, FALSE);
+    for (const auto& group : CPage_WinSettingsBackup::kGroups)
+        job.SetItemOption(group.nOption, FALSE);
+
+    ASSERT_NE(nullptr, ShowItemPage(new CPage_DesktopBackup));
+    CPage_EudoraBackup* pEudora = ShowItemPage(new CPage_EudoraBackup);
+    ASSERT_TRUE(pEudora != nullptr && pEudora->IsFilled());
+    CPage_MsnBackup* pMsn = ShowItemPage(new CPage_MsnBackup);
+    ASSERT_TRUE(pMsn != nullptr && pMsn->GetList().Exists());
+    ASSERT_NE(nullptr, ShowItemPage(new CPage_FavoritesBackup));
+    CPage_Fonts* pFonts = ShowItemPage(new CPage_Fonts);
+    ASSERT_TRUE(pFonts != nullptr && pFonts->GetList().Exists());
+    // Only the tests' own fonts.
+    CCheckListCtrl& fonts = *pFonts->GetList().List();
+    ASSERT_TRUE(ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
+    for (int i = 0; i < fonts.GetItemCount(); ++i) {
+        if (fonts.GetItemText(i, 0).Left(5) == "Zelvo")
+            fonts.SetCheck(i, 0);
+    }
+    CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
+    ASSERT_NE(nullptr, pIE);
+    for (const auto& option : {std::make_pair(CProjectData::ieSettings, IDC_IE_SETTINGS),
+                               std::make_pair(CProjectData::ieCookies, IDC_IE_COOKIES)}) {
+        if (!job.GetItemOption(option.first)) {
+            ASSERT_TRUE(ClickControl(pIE->m_hWnd, option.second));
+        }
+    }
+    CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
+    ASSERT_NE(nullptr, pWin);
+    for (UINT nID : {IDC_WS_WALLPAPER, IDC_WS_MOUSE_CURSORS, IDC_WS_KEYBOARD})
+        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+}
+
 void ItemPagesFixture::Reactivate(UINT nTemplate)
 {
     // Away through a page that does nothing when shown: the home page would start the selection
@@ -126,6 +168,36 @@ void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& 
         // Add pressed by its message: the key is handed over before the next one is clicked.
         ClickButton(hDialog, IDC_REG_KEY_ADD);
     }
+}
+
+namespace {
+
+HTREEITEM FindCategoryFrom(CItemsTreeWnd& tree, HTREEITEM hFirst, DWORD nCode, int nIndex)
+{
+    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        auto pRecord = reinterpret_cast<const CategoryRecord*>(tree.GetItemData(hItem));
+        if (pRecord != nullptr && pRecord->code == nCode && (nIndex < 0 || (int)pRecord->index == nIndex))
+            return hItem;
+        if (HTREEITEM hFound = FindCategoryFrom(tree, tree.GetChildItem(hItem), nCode, nIndex))
+            return hFound;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int IdentityIndex(const COEIdentityList& identities, LPCSTR pszGuid)
+{
+    for (int i = 0; i < identities.GetIdentityCount(); ++i) {
+        if (identities.GetIdentityGuid(i) == pszGuid)
+            return i;
+    }
+    return -1;
+}
+
+HTREEITEM FindCategory(CItemsTreeWnd& tree, DWORD nCode, int nIndex)
+{
+    return FindCategoryFrom(tree, tree.GetRootItem(), nCode, nIndex);
 }
 
 bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem)

@@ -9,6 +9,7 @@
 #include "controls/CheckListCtrl.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/OEIdentityList.h"
 #include "items/DesktopItem.h"
 #include "items/EudoraItem.h"
 #include "items/FavoritesItem.h"
@@ -52,6 +53,11 @@ protected:
     // cookies on the Internet Explorer page and the keyboard, power and console groups on the
     // Windows settings page.
     void ChooseSettingsOptions();
+    // The personal data's backup pages shown and left as the restore tests take them: the desktop,
+    // Eudora, MSN and the favourites as they start; the tests' own fonts alone; Internet Explorer's
+    // settings and cookies (the job's History off); the wallpaper, cursors and keyboard of the
+    // Windows settings (the job's other groups off).
+    void ChoosePersonalBackupPages();
     // Another page shown, then the item page again (its second activation).
     void Reactivate(UINT nTemplate);
     CSelectionSummary::CRecord Summary(int nCategory, LPCSTR pszName = "") const
@@ -92,6 +98,11 @@ HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const std::string& l
 std::string HelpTipShown(HWND hPage, int nButton, const char* pszShot = nullptr);
 // The address of a pane of the help-pane library beside the test program.
 std::string HelpPaneAddress(const char* pszPane);
+// The tree item of the category code anywhere in the tree (an identity's by its index too: -1 any);
+// NULL when none.
+HTREEITEM FindCategory(CItemsTreeWnd& tree, DWORD nCode, int nIndex = -1);
+// The index of the identity of that GUID in the list; -1 when it has none.
+int IdentityIndex(const COEIdentityList& identities, LPCSTR pszGuid);
 // The text of a control.
 std::string ControlText(HWND hParent, int nID);
 

@@ -87,38 +87,9 @@ protected:
         job.m_nMediaKind = CProjectData::mediaFolder;
         job.m_strBackupFileName = "Pages.zbm";
         job.BuildBackupFileName();
-        job.SetItemOption(CProjectData::ieHistory, FALSE);
-        for (const auto& group : CPage_WinSettingsBackup::kGroups)
-            job.SetItemOption(group.nOption, FALSE);
-
-        CPage_DesktopBackup* pDesktop = ShowItemPage(new CPage_DesktopBackup);
-        ASSERT_NE(nullptr, pDesktop);
-        CPage_EudoraBackup* pEudora = ShowItemPage(new CPage_EudoraBackup);
-        ASSERT_TRUE(pEudora != nullptr && pEudora->IsFilled());
-        CPage_MsnBackup* pMsn = ShowItemPage(new CPage_MsnBackup);
-        ASSERT_TRUE(pMsn != nullptr && pMsn->GetList().Exists());
-        ShowItemPage(new CPage_FavoritesBackup);
-        CPage_Fonts* pFonts = ShowItemPage(new CPage_Fonts);
-        ASSERT_TRUE(pFonts != nullptr && pFonts->GetList().Exists());
-        // Only the tests' own fonts.
-        CCheckListCtrl& fonts = *pFonts->GetList().List();
-        ASSERT_TRUE(ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
-        for (int i = 0; i < fonts.GetItemCount(); ++i) {
-            if (fonts.GetItemText(i, 0).Left(5) == "Zelvo")
-                fonts.SetCheck(i, 0);
-        }
-        CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
-        ASSERT_NE(nullptr, pIE);
-        for (const auto& option : {std::make_pair(CProjectData::ieSettings, IDC_IE_SETTINGS),
-                                   std::make_pair(CProjectData::ieCookies, IDC_IE_COOKIES)}) {
-            if (!job.GetItemOption(option.first)) {
-                ASSERT_TRUE(ClickControl(pIE->m_hWnd, option.second));
-            }
-        }
-        CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
-        ASSERT_NE(nullptr, pWin);
-        for (UINT nID : {IDC_WS_WALLPAPER, IDC_WS_MOUSE_CURSORS, IDC_WS_KEYBOARD})
-            ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+        ChoosePersonalBackupPages();
+        if (HasFatalFailure())
+            return;
 
         UnattendedPrompts prompts;
         EngineTest::StartReport(m_manager);
