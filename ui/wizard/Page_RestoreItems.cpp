@@ -4,6 +4,7 @@
 #include "engine/BackupManger.h"
 #include "engine/CategoryRecord.h"
 #include "engine/CurrentJob.h"
+#include "items/ProgramsItem.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
@@ -65,6 +66,10 @@ void CPage_RestoreItems::OnSetActive()
     RebuildItemPages();
     CBackupManger& engine = GetBackupManager();
     engine.Reset();
+    // A programs list of an earlier road names programs of another backup, or of this computer:
+    // no program is restored until the applications page lists this backup's.
+    if (auto pPrograms = dynamic_cast<CProgramsItem*>(engine.GetItem(CBackupManger::slotPrograms)))
+        pPrograms->FillProgramList(nullptr, TRUE);
     engine.ReadProjectHeaderFiles();
     engine.FillBackupContentsTree(m_tree.GetSafeHwnd() != nullptr ? &m_tree : nullptr);
     job.SetSelectionWord(CCurrentJob::wordRestoreContentsBuilt, TRUE);
