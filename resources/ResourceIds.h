@@ -1624,4 +1624,7 @@
 #define IDS_VAULTREX_SEVERAL_PARTS 20985
 #define IDS_VAULTREX_NO_TEMP_FOLDER 20986
 #define IDS_VAULTREX_NO_PAGES 20987
+// The contents page's button that shows the backup's description (dialog 377).
+#define IDC_RITEMS_BACKUP_INFO 32899
+#define IDS_RITEMS_BACKUP_INFO 20988
 // ---- end of the restore program's block ----

@@ -18,6 +18,7 @@
 #include "ui/itempages/CheckListCtrlRows.h"
 #include "ui/wizard/Page_RestoreAppDetails.h"
 #include "ui/wizard/Page_RestoreAppList.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -93,6 +94,7 @@ BOOL CPage_RestoreApps::OnInitDialog()
         AddAnchor(nID, CSize(0, 100));
     AddAnchor(IDC_RAPPS_FOLDER, CSize(0, 100), CSize(100, 100));
     AddAnchor(IDC_RAPPS_BROWSE, CSize(100, 100));
+    ApplyRestorePageOptions(*this, 0);
     m_bInitialised = TRUE;
     UpdateEnabled();
     return TRUE;
@@ -100,7 +102,7 @@ BOOL CPage_RestoreApps::OnInitDialog()
 
 void CPage_RestoreApps::OnSetActive()
 {
-    SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+    SetRestoreSelectionTargets(this);
     CCurrentJob& job = GetCurrentJob();
     if (!job.GetSelectionWord(CCurrentJob::wordRestoreAppsBuilt)) {
         DestroyList();
@@ -136,7 +138,7 @@ BOOL CPage_RestoreApps::OnKillActive()
         pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         pList->EnsureVisible(nRow);
         CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK);
-        SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+        SetRestoreSelectionTargets(this);
         return FALSE;
     }
     return TRUE;

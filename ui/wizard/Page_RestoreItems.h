@@ -44,6 +44,8 @@ public:
 protected:
     afx_msg void OnToFolders();
     afx_msg void OnToApps();
+    // The window the wizard lives in shows the backup's description (a program that offers it).
+    afx_msg void OnBackupInfo();
     afx_msg void OnTreeSelChanged(NMHDR* pHeader, LRESULT* pResult);
     afx_msg void OnTreeCheck(NMHDR* pHeader, LRESULT* pResult);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -59,6 +61,7 @@ private:
     int ItemPageSlot(const ItemPageEntry& entry, int nIdentity);
     // The item page of the code (an identity's by its index) when it was made; NULL otherwise.
     CGPageDlg* MadeItemPage(int nCode, int nIdentity) const;
+    void CreateBackupInfoButton();
     // The code of the tree item (-1: none).
     int CodeOf(HTREEITEM hItem) const;
     // Whether a check on the item may stay (a message said why not).
@@ -70,6 +73,7 @@ private:
     std::map<std::pair<UINT, int>, int> m_pageSlots;
     CImageButton m_toFolders;
     CImageButton m_toApps;
+    CImageButton m_backupInfo;
     CHeaderBand m_header;
     BOOL m_bInitialised;
 };
