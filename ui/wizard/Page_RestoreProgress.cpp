@@ -100,9 +100,18 @@ void CPage_RestoreProgress::EnableStop(BOOL bEnable)
     GetDlgItem(IDC_RPROG_STOP)->EnableWindow(bEnable);
 }
 
-void CPage_RestoreProgress::ShowStatus(const CString& strText)
+void CPage_RestoreProgress::ShowStatus(const CString& strText, BOOL bPath)
 {
-    SetDlgItemText(IDC_RPROG_STATUS, strText);
+    // A path ellipsis would draw the end's line breaks as boxes and cut the sentence at both ends.
+    CWnd* pStatus = GetDlgItem(IDC_RPROG_STATUS);
+    if (pStatus == nullptr)
+        return;
+    LONG nStyle = ::GetWindowLong(pStatus->m_hWnd, GWL_STYLE);
+    LONG nWanted = bPath ? (nStyle | SS_PATHELLIPSIS) : (nStyle & ~SS_ELLIPSISMASK);
+    if (nWanted != nStyle)
+        ::SetWindowLong(pStatus->m_hWnd, GWL_STYLE, nWanted);
+    pStatus->SetWindowText(strText);
+    pStatus->Invalidate();
 }
 
 void CPage_RestoreProgress::SetBars(ULONGLONG nPos)
@@ -187,7 +196,7 @@ void CPage_RestoreProgress::RestoreEnded(BOOL bDone, const CString& strStatus, L
     EnableStop(FALSE);
     SetBars(100);
     SetDlgItemText(IDC_RPROG_ITEM, "");
-    ShowStatus(strStatus);
+    ShowStatus(strStatus, FALSE);
     m_nResult = bDone ? resultDone : resultFailed;
     if (m_bRunning) {
         m_bRunning = FALSE;

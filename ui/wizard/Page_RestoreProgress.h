@@ -55,7 +55,9 @@ private:
     // The end of a run: bars full, buttons back, the status text, the window told.
     void RestoreEnded(BOOL bDone, const CString& strStatus, LPCSTR pszFailure);
     void SetBars(ULONGLONG nPos);
-    void ShowStatus(const CString& strText);
+    // The status line: during a run the file being restored (shortened as a path), at the end a
+    // sentence wrapped over the line's two rows.
+    void ShowStatus(const CString& strText, BOOL bPath = TRUE);
 
     CStandardButtons m_buttons;
     CProgressCtrlXEX m_fileBar;    // 1084

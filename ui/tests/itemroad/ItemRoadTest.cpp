@@ -581,9 +581,26 @@ TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
     Shot("items_a_registry");
 
     // The Outlook Express identity: into a new identity of this machine, made in the identity
-    // dialogs (a key of its own under Identities).
-    CPage_OERestore* pIdentity = TickAndShow<CPage_OERestore>(categoryOEIdentity, IDD_ITEM_OE_RESTORE);
+    // dialogs (a key of its own under Identities). Its box first shows its page, which has no
+    // target yet: the tick is refused until one is chosen.
+    CItemsTreeWnd& itemsTree = m_pItems->GetTree();
+    HTREEITEM hIdentityRow = FindCategory(itemsTree, categoryOEIdentity);
+    ASSERT_NE(nullptr, hIdentityRow);
+    itemsTree.EnsureVisible(hIdentityRow);
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, LoadText(IDS_IDENTITY_NO_TARGET));
+        ASSERT_TRUE(ClickTreeBox(itemsTree, hIdentityRow));
+        PumpPending();
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    EXPECT_FALSE(itemsTree.IsItemChecked(hIdentityRow));
+    CGPropertiesPages* pItemPages = m_pItems->GetItemPages();
+    ASSERT_NE(nullptr, pItemPages);
+    auto* pIdentity = dynamic_cast<CPage_OERestore*>(
+        CWnd::FromHandlePermanent(pItemPages->GetPageDlgHandle(IDD_ITEM_OE_RESTORE)));
     ASSERT_NE(nullptr, pIdentity);
+    ASSERT_TRUE(::IsWindowVisible(pIdentity->m_hWnd));
     {
         PromptScript script;
         script.ExpectDialog("OEIdentity", IDOK).ExpectDialog("OEWizard", COEWizardDlg::resultChooseIdentity);
@@ -596,6 +613,9 @@ TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
     EXPECT_NE(std::string(MailTest::kMain), m_strNewIdentity);
     EXPECT_EQ(std::string((LPCSTR)pIdentities->GetIdentityName(pIdentity->GetTargetIndex())),
               ControlText(pIdentity->m_hWnd, IDC_OE_TARGET_NAME));
+    ASSERT_TRUE(ClickTreeBox(itemsTree, hIdentityRow));
+    PumpPending();
+    EXPECT_TRUE(itemsTree.IsItemChecked(hIdentityRow));
     const std::string newStore = (LPCSTR)COEData::FindTargetStoreRoot(m_strNewIdentity.c_str());
     ASSERT_FALSE(newStore.empty());
     Shot("items_a_identity");

@@ -52,6 +52,9 @@ protected:
         HWND hProgress = Page(IDD_PAGE_RESTORE_PROGRESS);
         EXPECT_EQ(CPage_RestoreProgress::resultFailed, Progress()->GetResult()) << pszCase;
         EXPECT_EQ(0, GetControlText(hProgress, IDC_RPROG_STATUS).Find(LoadText(IDS_RESTORE_NOT_DONE))) << pszCase;
+        // The end is a sentence wrapped in the status line, not shortened as a path.
+        LONG nStatusStyle = ::GetWindowLong(::GetDlgItem(hProgress, IDC_RPROG_STATUS), GWL_STYLE);
+        EXPECT_EQ(0, nStatusStyle & SS_ELLIPSISMASK) << pszCase;
         for (UINT nID : {IDC_RPROG_REPORT, IDC_RPROG_HOME, IDC_RPROG_EXIT})
             EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hProgress, (int)nID))) << pszCase << " " << nID;
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hProgress, IDC_RPROG_STOP))) << pszCase;
