@@ -15,7 +15,7 @@ END_MESSAGE_MAP()
 
 CGPageDlgBase::CGPageDlgBase(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd), m_strCaption("Dialog"), m_hBitmap(nullptr), m_nPlacement(-1),
-      m_bOwnBitmap(FALSE), m_clrBackground(kNoColor), m_bEraseBackground(TRUE), m_bMovable(FALSE),
+      m_bOwnBitmap(FALSE), m_clrBackground(kNoColor), m_bEraseBackground(TRUE), m_bMovable(FALSE), m_bLayout(TRUE),
       m_bDragging(FALSE)
 {
 }
@@ -156,7 +156,7 @@ void CGPageDlgBase::OnLButtonUp(UINT, CPoint)
 void CGPageDlgBase::OnSize(UINT nType, int, int)
 {
     Default();
-    if (nType != SIZE_MINIMIZED)
+    if (nType != SIZE_MINIMIZED && m_bLayout)
         ArrangeLayout();
     if (m_hBitmap != nullptr && m_nPlacement != BITMAP_TILE)
         Invalidate();

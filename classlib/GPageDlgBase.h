@@ -28,6 +28,8 @@ public:
     // The window resized with the page: the page itself.
     CWnd* GetResizableWnd() override { return this; }
     void SetMovable(BOOL bMovable) { m_bMovable = bMovable; }
+    // FALSE: the anchored controls stay where the template put them when the page is resized.
+    void EnableLayout(BOOL bEnable) { m_bLayout = bEnable; }
     CRect GetPageClientRect() const;
 
     CString m_strCaption;
@@ -52,6 +54,7 @@ private:
     COLORREF m_clrBackground;
     BOOL m_bEraseBackground;
     BOOL m_bMovable;
+    BOOL m_bLayout;
     BOOL m_bDragging;
     CPoint m_ptLast;  // screen coordinates
 };

@@ -8,22 +8,25 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
-#include "items/RegFileRestore.h"
 #include "mfc/CommonControls.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "transfer/ResourceText.h"
-#include "ui/dialogs/EngineDialogWindows.h"
+#include "extractor/VaultrexPageSet.h"
 #include "ui/dialogs/HtmlPageSource.h"
+#include "ui/wizard/ProgramServices.h"
 
 #include <objbase.h>
 
 namespace {
 
-// The engine asks its questions (the backup's password among them) in this program's windows.
-CEngineDialogWindows g_engineDialogs;
 // This program's form of the Outlook item.
 CVaultrexOutlookItem g_outlook;
+// The items, identities, registry files and drives behind the engine, which asks its questions
+// (the backup's password among them) in this program's windows.
+CProgramServices g_services;
+// The restore wizard of the main dialog.
+CVaultrexPageSet g_pageSet;
 
 }  // namespace
 
@@ -53,10 +56,12 @@ BOOL CVaultrexApp::InitInstance()
     m_bComStarted = SUCCEEDED(::CoInitialize(nullptr));
     ResetSettings();
     CPromptLayer::SetDefaultCaption("Zelvo Self-extractor");
-    SetEngineDialogs(&g_engineDialogs);
-    CBackupManger& manager = GetBackupManager();
-    manager.SetItem(CBackupManger::slotOutlook, &g_outlook);
-    manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    CProgramServices::Setup setup;
+    setup.pOutlook = &g_outlook;
+    // Nothing here builds, uploads or mails a backup.
+    setup.bPostJobServices = FALSE;
+    g_services.Install(setup);
+    CRestorePageSet::Install(&g_pageSet);
 
     // Folders of runs that were killed go now; those of copies still running stay.
     CRunFolder::SweepAbandoned(CRunFolder::Base());
@@ -86,12 +91,10 @@ BOOL CVaultrexApp::InitInstance()
 
 int CVaultrexApp::ExitInstance()
 {
-    SetEngineDialogs(nullptr);
-    CBackupManger& manager = GetBackupManager();
-    manager.SetRegFileRestoreHandler(nullptr);
-    manager.SetItem(CBackupManger::slotOutlook, nullptr);
+    CRestorePageSet::Install(nullptr);
+    g_services.Uninstall();
     // The backup stays open for the restore until now; an open file could not be removed.
-    manager.CloseArchive();
+    GetBackupManager().CloseArchive();
     GetCurrentJob().CleanupBackupTempDir();
     UnloadFallbackShellFolderLibrary();
     m_runFolder.Release();

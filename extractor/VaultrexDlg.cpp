@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "extractor/BackupInfoDlg.h"
 #include "extractor/RestorePageSet.h"
 #include "foundation/RunLog.h"
 #include "mfc/PaintDC.h"
@@ -10,6 +11,7 @@
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
 #include "transfer/ResourceText.h"
+#include "ui/wizard/Page_RestoreProgress.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ BEGIN_MESSAGE_MAP(CVaultrexDlg, CDialog)
     ON_WM_QUERYDRAGICON()
     ON_WM_CLOSE()
     ON_COMMAND(IDC_PAGES_EXTRA, OnClose)
+    ON_COMMAND(CPage_RestoreProgress::kExitCommand, OnClose)
+    ON_COMMAND(IDC_RITEMS_BACKUP_INFO, OnBackupInfo)
 END_MESSAGE_MAP()
 
 CVaultrexDlg::CVaultrexDlg(CWnd* pParentWnd)
@@ -81,6 +85,14 @@ void CVaultrexDlg::OnSysCommand(UINT nID, LPARAM lParam)
         return;
     }
     CDialog::OnSysCommand(nID, lParam);
+}
+
+void CVaultrexDlg::OnBackupInfo()
+{
+    CPromptLayer::Ask("BackupInfo", "Backup File Information:", IDOK, [this] {
+        CBackupInfoDlg info(this);
+        return (int)info.DoModal();
+    });
 }
 
 void CVaultrexDlg::OnPaint()

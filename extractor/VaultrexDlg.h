@@ -22,6 +22,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnClose();
+    // The backup's name, date, time and description (the contents page's button).
+    afx_msg void OnBackupInfo();
     DECLARE_MESSAGE_MAP()
 
 private:

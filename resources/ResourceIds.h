@@ -1585,6 +1585,21 @@
 #define IDS_RESTORE_TARGET_REFUSED 20953
 // ---- end of the restore road block ----
 
+// ---- The restore applications page (251) and its introduction (266) and details (265) pages; the
+// two nested pages use the backup twins' control ids. ----
+#define IDD_PAGE_RESTORE_APP_DETAILS 265
+#define IDD_PAGE_RESTORE_APP_LIST 266
+#define IDC_RAPPS_LIST_PLACE 1003
+#define IDC_RAPPS_LIST 1014
+#define IDC_RAPPS_TO_FOLDERS 1010
+#define IDC_RAPPS_TO_ITEMS 1011
+#define IDC_RAPPS_OWN_PLACE 1055
+#define IDC_RAPPS_ELSEWHERE 1056
+#define IDC_RAPPS_BROWSE 1077
+#define IDC_RAPPS_FOLDER 1078
+#define IDC_RAPPS_PAGES_PLACE 1119
+// ---- end of the restore applications block ----
+
 // ---- Restore program (Vaultrex): the extraction dialog, the main restore dialog, the backup
 // information dialog and the About box; its own texts. Only the restore program carries these. ----
 #define IDD_VAULTREX_ABOUT 100
@@ -1609,4 +1624,7 @@
 #define IDS_VAULTREX_SEVERAL_PARTS 20985
 #define IDS_VAULTREX_NO_TEMP_FOLDER 20986
 #define IDS_VAULTREX_NO_PAGES 20987
+// The contents page's button that shows the backup's description (dialog 377).
+#define IDC_RITEMS_BACKUP_INFO 32899
+#define IDS_RITEMS_BACKUP_INFO 20988
 // ---- end of the restore program's block ----

@@ -843,7 +843,7 @@ if __name__ == "__main__":
     bmp("RestoreProgressHeader.bmp", 600, 31, header_band(600, 31, "Restoring your data", 300, "Restore"))
     bmp("ToRestoreItems.bmp", 78, 17, jump_button(78, 17, "Items"))
     bmp("FoldersHeader.bmp", 600, 31, header_band(600, 31, "Choose files and folders", 330, "My Files", (106, 202)))
-    bmp("AppsHeader.bmp", 600, 31, header_band(600, 31, "Choose programs to back up", 330, "Programs", (202, 316)))
+    bmp("AppsHeader.bmp", 600, 31, header_band(600, 31, "Choose the programs", 330, "Programs", (202, 316)))
     bmp("ToData.bmp", 78, 17, jump_button(78, 17, "Data"))
 
     bmp("AboutPicture.bmp", 300, 64, about_picture)

@@ -5,6 +5,7 @@
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/WizardPages.h"
 
 namespace {
@@ -61,8 +62,10 @@ BOOL CItemPage::OnInitDialog()
     if (m_pInfo != nullptr)
         m_caption.LoadText(m_bRestore ? m_pInfo->nRestoreCaption : m_pInfo->nBackupCaption);
     m_caption.SetCaptionFont(16, FW_BOLD, FALSE, FALSE, "Arial");
-    if (GetDlgItem((int)m_nHelpButton) != nullptr)
+    BOOL bHelp = GetRestorePageOptions().bHelp;
+    if (bHelp && GetDlgItem((int)m_nHelpButton) != nullptr)
         m_caption.SetupButton(m_nHelpButton, this, TRUE);
+    ApplyRestorePageOptions(*this, m_nHelpButton);
     // The caption's button is subclassed already and keeps its own look.
     m_buttons.AttachAll(this);
     m_bInitialised = TRUE;
@@ -72,7 +75,8 @@ BOOL CItemPage::OnInitDialog()
 BOOL CItemPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == m_nHelpButton && HIWORD(wParam) == BN_CLICKED) {
-        ShowHelpTip(this, m_nHelpButton, GetHelpPane());
+        if (GetRestorePageOptions().bHelp)
+            ShowHelpTip(this, m_nHelpButton, GetHelpPane());
         return TRUE;
     }
     return CGPageDlg::OnCommand(wParam, lParam);

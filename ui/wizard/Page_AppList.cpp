@@ -6,6 +6,10 @@ CPage_AppList::CPage_AppList() : CPage_AppPane(IDD_PAGE_APP_LIST)
 {
 }
 
+CPage_AppList::CPage_AppList(UINT nIDTemplate, LPCSTR pszHelpPane) : CPage_AppPane(nIDTemplate, pszHelpPane)
+{
+}
+
 BOOL CPage_AppList::OnInitDialog()
 {
     CPage_AppPane::OnInitDialog();

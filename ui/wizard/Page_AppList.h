@@ -12,6 +12,10 @@ public:
 
     BOOL OnInitDialog() override;
 
+protected:
+    // The restore road's twin: its own template and help pane.
+    CPage_AppList(UINT nIDTemplate, LPCSTR pszHelpPane);
+
 private:
     CColorLabel m_text;
 };

@@ -12,7 +12,8 @@ BEGIN_MESSAGE_MAP(CPage_AppPane, CGPageDlg)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CPage_AppPane::CPage_AppPane(UINT nIDTemplate) : CGPageDlg(nIDTemplate), m_bInitialised(FALSE)
+CPage_AppPane::CPage_AppPane(UINT nIDTemplate, LPCSTR pszHelpPane)
+    : CGPageDlg(nIDTemplate), m_pszHelpPane(pszHelpPane), m_bInitialised(FALSE)
 {
 }
 
@@ -29,7 +30,7 @@ BOOL CPage_AppPane::OnInitDialog()
 
 void CPage_AppPane::OnHelp()
 {
-    ShowHelpTip(this, IDC_APPLIST_HELP, "data_app1");
+    ShowHelpTip(this, IDC_APPLIST_HELP, m_pszHelpPane);
 }
 
 BOOL CPage_AppPane::OnEraseBkgnd(CDC*)

@@ -1,6 +1,6 @@
 // CPage_AppPane: what the two pages beside the applications page's programs list share (the
-// introduction and a program's details): a white page under a caption panel whose icon button
-// opens the "data_app1" help pane. User-interface thread.
+// introduction and a program's details), on the backup road and the restore road alike: a white
+// page under a caption panel whose icon button opens the road's help pane. User-interface thread.
 #pragma once
 
 #include "classlib/GPageDlg.h"
@@ -9,7 +9,8 @@
 class CPage_AppPane : public CGPageDlg
 {
 public:
-    explicit CPage_AppPane(UINT nIDTemplate);
+    // pszHelpPane: the pane of the help-pane library the caption's button shows.
+    explicit CPage_AppPane(UINT nIDTemplate, LPCSTR pszHelpPane = "data_app1");
 
     BOOL OnInitDialog() override;
 
@@ -21,5 +22,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CCaptionPanel m_caption;
+    LPCSTR m_pszHelpPane;
     BOOL m_bInitialised;
 };

@@ -16,6 +16,7 @@
 #include "ui/dialogs/PlaceholderList.h"
 #include "ui/dialogs/StandardButtonLook.h"
 #include "ui/dialogs/StandardButtons.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -82,6 +83,7 @@ BOOL CPage_RestoreFolders::OnInitDialog()
     for (UINT nID : {IDC_RFOLD_MODE_LABEL, IDC_RFOLD_FOLDER_LABEL, IDC_RFOLD_FOLDER, IDC_RFOLD_BROWSE, IDC_RFOLD_FILES_THERE, IDC_RFOLD_MODE,
                      IDC_RFOLD_TIP})
         AddAnchor(nID, CResizableLayout::kBottomLeft);
+    ApplyRestorePageOptions(*this, IDC_RFOLD_TIP);
     return TRUE;
 }
 
@@ -132,7 +134,7 @@ void CPage_RestoreFolders::BuildTree()
 void CPage_RestoreFolders::OnSetActive()
 {
     CWaitCursor wait;
-    SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+    SetRestoreSelectionTargets(this);
     if (CWnd* pMain = AfxGetMainWnd())
         ::RedrawWindow(pMain->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     CCurrentJob& job = GetCurrentJob();
@@ -159,7 +161,7 @@ BOOL CPage_RestoreFolders::OnKillActive()
     // nowhere at all.
     if (m_nMode != modeOriginal && m_strFolder.IsEmpty()) {
         CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK);
-        SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+        SetRestoreSelectionTargets(this);
         return FALSE;
     }
     return TRUE;
@@ -193,6 +195,8 @@ void CPage_RestoreFolders::OnFilesThere()
 
 void CPage_RestoreFolders::OnTip()
 {
+    if (!GetRestorePageOptions().bHelp)
+        return;
     ShowHelpTip(this, IDC_RFOLD_TIP, "re_data_folders");
 }
 

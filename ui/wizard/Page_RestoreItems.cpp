@@ -4,17 +4,20 @@
 #include "engine/BackupManger.h"
 #include "engine/CategoryRecord.h"
 #include "engine/CurrentJob.h"
+#include "items/ProgramsItem.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/PlaceholderList.h"
 #include "ui/wizard/Page_Empty.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
 BEGIN_MESSAGE_MAP(CPage_RestoreItems, CGPageDlg)
     ON_BN_CLICKED(IDC_RITEMS_TO_FOLDERS, OnToFolders)
     ON_BN_CLICKED(IDC_RITEMS_TO_APPS, OnToApps)
+    ON_BN_CLICKED(IDC_RITEMS_BACKUP_INFO, OnBackupInfo)
     ON_NOTIFY(TVN_SELCHANGEDA, IDC_RITEMS_TREE, OnTreeSelChanged)
     ON_NOTIFY(CHECK_CHANGE_NOTIFY, IDC_RITEMS_TREE, OnTreeCheck)
     ON_WM_SIZE()
@@ -44,13 +47,16 @@ BOOL CPage_RestoreItems::OnInitDialog()
     AddAnchor(IDC_RITEMS_PAGES_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     if (m_tree.GetSafeHwnd() != nullptr)
         AddAnchor(m_tree.m_hWnd, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
+    ApplyRestorePageOptions(*this, 0);
+    if (GetRestorePageOptions().bBackupInfoButton)
+        CreateBackupInfoButton();
     m_bInitialised = TRUE;
     return TRUE;
 }
 
 void CPage_RestoreItems::OnSetActive()
 {
-    SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+    SetRestoreSelectionTargets(this);
     CCurrentJob& job = GetCurrentJob();
     // Coming back from the folders, applications or progress page keeps the tree and its ticks.
     if (job.GetSelectionWord(CCurrentJob::wordRestoreContentsBuilt))
@@ -60,6 +66,10 @@ void CPage_RestoreItems::OnSetActive()
     RebuildItemPages();
     CBackupManger& engine = GetBackupManager();
     engine.Reset();
+    // A programs list of an earlier road names programs of another backup, or of this computer:
+    // no program is restored until the applications page lists this backup's.
+    if (auto pPrograms = dynamic_cast<CProgramsItem*>(engine.GetItem(CBackupManger::slotPrograms)))
+        pPrograms->FillProgramList(nullptr, TRUE);
     engine.ReadProjectHeaderFiles();
     engine.FillBackupContentsTree(m_tree.GetSafeHwnd() != nullptr ? &m_tree : nullptr);
     job.SetSelectionWord(CCurrentJob::wordRestoreContentsBuilt, TRUE);
@@ -176,6 +186,27 @@ void CPage_RestoreItems::OnToFolders()
 void CPage_RestoreItems::OnToApps()
 {
     PostShowPage(this, IDD_PAGE_RESTORE_APPS);
+}
+
+void CPage_RestoreItems::CreateBackupInfoButton()
+{
+    // Under the tree, in the room the page has below its template.
+    CRect rect = PlaceholderRect(this, IDC_RITEMS_TREE_PLACE);
+    CRect unit(0, 0, 4, 8);
+    MapDialogRect(unit);
+    rect.top = rect.bottom + unit.bottom;
+    rect.bottom = rect.top + unit.bottom * 14 / 8;
+    const DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    if (!m_backupInfo.Create(LoadText(IDS_RITEMS_BACKUP_INFO), kStyle, rect, this, IDC_RITEMS_BACKUP_INFO))
+        return;
+    m_backupInfo.SetFont(GetFont());
+    ApplyStandardButtonLook(m_backupInfo);
+}
+
+void CPage_RestoreItems::OnBackupInfo()
+{
+    if (CWnd* pMain = AfxGetMainWnd())
+        pMain->SendMessage(WM_COMMAND, IDC_RITEMS_BACKUP_INFO, 0);
 }
 
 void CPage_RestoreItems::OnSize(UINT nType, int cx, int cy)

@@ -44,6 +44,8 @@ public:
 protected:
     afx_msg void OnToFolders();
     afx_msg void OnToApps();
+    // The main window shows the backup's description (a program that offers it).
+    afx_msg void OnBackupInfo();
     afx_msg void OnTreeSelChanged(NMHDR* pHeader, LRESULT* pResult);
     afx_msg void OnTreeCheck(NMHDR* pHeader, LRESULT* pResult);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -57,6 +59,7 @@ private:
     // The slot of the item's page in the nested container, the page made and inserted on first
     // use (an identity's page told its identity); -1 when it cannot be made.
     int ItemPageSlot(const ItemPageEntry& entry, int nIdentity);
+    void CreateBackupInfoButton();
     // The code of the tree item (-1: none).
     int CodeOf(HTREEITEM hItem) const;
     // Whether a check on the item may stay (a message said why not).
@@ -68,6 +71,7 @@ private:
     std::map<std::pair<UINT, int>, int> m_pageSlots;
     CImageButton m_toFolders;
     CImageButton m_toApps;
+    CImageButton m_backupInfo;
     CHeaderBand m_header;
     BOOL m_bInitialised;
 };

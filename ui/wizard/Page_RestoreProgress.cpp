@@ -15,6 +15,7 @@
 #include "ui/dialogs/RestoreOptionsDlg.h"
 #include "ui/wizard/JobRunHost.h"
 #include "ui/wizard/MainMenuState.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/WizardPages.h"
 
 BEGIN_MESSAGE_MAP(CPage_RestoreProgress, CGPageDlg)
@@ -67,7 +68,7 @@ BOOL CPage_RestoreProgress::OnInitDialog()
     EnableEraseBackground(FALSE);
     UpdateData(FALSE);
     m_header.Load(IDB_RESTORE_PROGRESS_HEADER);
-    m_buttons.Attach(this, {IDC_RPROG_STOP, IDC_RPROG_REPORT, IDC_RPROG_HOME, IDC_RPROG_EXIT});
+    m_buttons.AttachAll(this);
     for (CProgressCtrlXEX* pBar : {&m_fileBar, &m_totalBar}) {
         pBar->SetRange(0ULL, 100ULL);
         pBar->SetPos(0ULL);
@@ -80,14 +81,18 @@ BOOL CPage_RestoreProgress::OnInitDialog()
     for (UINT nID : {IDC_RPROG_CAPTION, IDC_RPROG_FILE_BAR, IDC_RPROG_TOTAL_BAR, IDC_RPROG_SOURCE, IDC_RPROG_ITEM,
                      IDC_RPROG_STATUS})
         AddAnchor(nID, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
+    ApplyRestorePageOptions(*this, 0);
     m_bInitialised = TRUE;
     return TRUE;
 }
 
 void CPage_RestoreProgress::EnableButtons(BOOL bEnable)
 {
-    for (UINT nID : kRestoreEndButtons)
-        GetDlgItem((int)nID)->EnableWindow(bEnable);
+    // A program without a home page has no Home button.
+    for (UINT nID : kRestoreEndButtons) {
+        if (CWnd* pButton = GetDlgItem((int)nID))
+            pButton->EnableWindow(bEnable);
+    }
 }
 
 void CPage_RestoreProgress::EnableStop(BOOL bEnable)
@@ -151,6 +156,10 @@ void CPage_RestoreProgress::OnSetActive()
     engine.m_report.AddLine(strFailure);
     WriteRestoreSkinFile(engine.m_report.GetText());
     RestoreEnded(FALSE, LoadText(IDS_RESTORE_NOT_DONE), strFailure);
+    if (GetRestorePageOptions().bBackAfterFailedStart) {
+        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_NOT_DONE) + "\n" + strFailure, nullptr, MB_OK | MB_ICONSTOP);
+        ShowRestoreItemsPage(this);
+    }
 }
 
 void CPage_RestoreProgress::RestoreStarted()
@@ -222,7 +231,8 @@ LRESULT CPage_RestoreProgress::OnJobStatus(WPARAM wParam, LPARAM lParam)
         RestoreEnded(FALSE, LoadText(IDS_RESTORE_NOT_DONE), "The restore failed");
         break;
     case 26:
-        SendMessage(WM_COMMAND, IDC_RPROG_STOP, 0);
+        if (GetRestorePageOptions().bStopOnRequest)
+            SendMessage(WM_COMMAND, IDC_RPROG_STOP, 0);
         break;
     default:
         break;

@@ -8,7 +8,7 @@
 #include "items/RegFileRestore.h"
 #include "transfer/PostJobTransfers.h"
 
-CProgramServices::CProgramServices() : m_bIdentitiesRead(FALSE), m_bInstalled(FALSE)
+CProgramServices::CProgramServices() : m_bIdentitiesRead(FALSE), m_bInstalled(FALSE), m_bPostJobServices(FALSE)
 {
 }
 
@@ -19,13 +19,20 @@ CProgramServices::~CProgramServices()
 
 void CProgramServices::Install(CDiscServices* pDisc)
 {
+    Setup setup;
+    setup.pDisc = pDisc;
+    Install(setup);
+}
+
+void CProgramServices::Install(const Setup& setup)
+{
     CBackupManger& manager = GetBackupManager();
     const struct
     {
         CBackupManger::ItemSlot nSlot;
         CBackupItem* pItem;
     } items[] = {
-        {CBackupManger::slotOutlook, &m_outlook},     {CBackupManger::slotMyFiles, &m_myFiles},
+        {CBackupManger::slotOutlook, setup.pOutlook != nullptr ? setup.pOutlook : &m_outlook},     {CBackupManger::slotMyFiles, &m_myFiles},
         {CBackupManger::slotFavorites, &m_favorites}, {CBackupManger::slotWab, &m_wab},
         {CBackupManger::slotPrograms, &m_programs},   {CBackupManger::slotFonts, &m_fonts},
         {CBackupManger::slotEudora, &m_eudora},       {CBackupManger::slotDesktop, &m_desktop},
@@ -37,9 +44,11 @@ void CProgramServices::Install(CDiscServices* pDisc)
     manager.SetProgramsCollector(&m_programs);
     manager.SetOEIdentities(this);
     manager.SetRegFileRestoreHandler(&GetRegFileRestore());
-    SetPostJobServices(&GetPostJobTransfers());
+    m_bPostJobServices = setup.bPostJobServices;
+    if (m_bPostJobServices)
+        SetPostJobServices(&GetPostJobTransfers());
     SetEngineDialogs(&m_dialogs);
-    SetDiscServices(pDisc);
+    SetDiscServices(setup.pDisc);
     m_drives.Enumerate();
     GetCurrentJob().SetDriveRoots(&m_drives);
     m_bInstalled = TRUE;
@@ -58,7 +67,8 @@ void CProgramServices::Uninstall()
     for (const auto& pData : m_identityData)
         manager.SetIdentityData(pData->GetGuid(), nullptr);
     manager.SetRegFileRestoreHandler(nullptr);
-    SetPostJobServices(nullptr);
+    if (m_bPostJobServices)
+        SetPostJobServices(nullptr);
     SetEngineDialogs(nullptr);
     SetDiscServices(nullptr);
     GetCurrentJob().SetDriveRoots(nullptr);

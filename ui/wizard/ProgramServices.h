@@ -37,7 +37,17 @@ public:
     CProgramServices(const CProgramServices&) = delete;
     CProgramServices& operator=(const CProgramServices&) = delete;
 
-    // pDisc: the disc writing services (NULL: none); not owned.
+    // What a program puts in besides the items: the disc writing services (NULL: none), its own
+    // form of the Outlook item (NULL: the standard one), and the transfers of the steps after a
+    // job (a program that only restores has none). Nothing is owned.
+    struct Setup
+    {
+        CDiscServices* pDisc = nullptr;
+        CBackupItem* pOutlook = nullptr;
+        BOOL bPostJobServices = TRUE;
+    };
+    void Install(const Setup& setup);
+    // The main program's set: everything, with these disc services.
     void Install(CDiscServices* pDisc);
     // Takes everything back out of the engine.
     void Uninstall();
@@ -72,4 +82,5 @@ private:
     CDriveList m_drives;
     CEngineDialogWindows m_dialogs;
     BOOL m_bInstalled;
+    BOOL m_bPostJobServices;
 };

@@ -12,6 +12,7 @@
 #include "ui/wizard/Page_MediaType.h"
 #include "ui/wizard/Page_Programs.h"
 #include "ui/wizard/Page_ProjectSettings.h"
+#include "ui/wizard/Page_RestoreApps.h"
 #include "ui/wizard/Page_RestoreFolders.h"
 #include "ui/wizard/Page_RestoreInfo.h"
 #include "ui/wizard/Page_RestoreItems.h"
@@ -43,7 +44,7 @@ const WizardPageEntry kWizardPages[] = {
     {IDD_PAGE_RESTORE_FOLDERS, GPAGE_SHOWBAR, &MakePageOf<CPage_RestoreFolders>},
     {IDD_PAGE_RESTORE_PROGRESS, GPAGE_HIDEBAR, &MakePageOf<CPage_RestoreProgress>},
     {IDD_PAGE_BACKUP_APPS, GPAGE_SHOWBAR, &MakePageOf<CPage_BackupApps>},
-    {IDD_PAGE_RESTORE_APPS, GPAGE_SHOWBAR, nullptr},
+    {IDD_PAGE_RESTORE_APPS, GPAGE_SHOWBAR, &MakePageOf<CPage_RestoreApps>},
     {IDD_PAGE_EASY_SETTINGS, GPAGE_SHOWBAR, &MakePageOf<CPage_EasySettings>},
 };
 
