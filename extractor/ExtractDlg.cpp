@@ -141,9 +141,14 @@ CExtractDlg::Outcome CExtractDlg::OpenBackup()
         Fail(ResourceText(IDS_VAULTREX_SEVERAL_PARTS));
         return outcomeFailed;
     }
-    int nResult = GetBackupManager().OpenBackupForRestore(m_strBackupPath);
-    if (nResult == 0)
+    CBackupManger& manager = GetBackupManager();
+    int nResult = manager.OpenBackupForRestore(m_strBackupPath);
+    if (nResult == 0) {
+        // Every item and identity now works on the restore side; the progress page names the file.
+        manager.SetMode(1);
+        GetCurrentJob().SetRestoreSource(m_strBackupPath);
         return outcomeOpened;
+    }
     if (nResult != 11) {
         CPromptLayer::MessageBox(ResourceText(IDS_VAULTREX_OPEN_FAILED), nullptr, MB_OK | MB_ICONERROR, m_hWnd);
     }

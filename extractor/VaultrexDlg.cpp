@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
 #include "extractor/BackupInfoDlg.h"
 #include "extractor/RestorePageSet.h"
 #include "foundation/RunLog.h"
@@ -48,6 +49,8 @@ BOOL CVaultrexDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     GetCurrentJob().CreateImageList();
+    // The restore report goes into the program's data folder, which a fresh system lacks.
+    CreateDataFolder();
     if (!CreatePages()) {
         CPromptLayer::MessageBox(ResourceText(IDS_VAULTREX_NO_PAGES), nullptr, MB_OK | MB_ICONERROR, m_hWnd);
         EndDialog(IDCANCEL);

@@ -2,6 +2,7 @@
 
 #include "classlib/GPropertiesPages.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/Page_RestoreApps.h"
 #include "ui/wizard/Page_RestoreFolders.h"
 #include "ui/wizard/Page_RestoreItems.h"
 #include "ui/wizard/Page_RestoreProgress.h"
@@ -16,6 +17,10 @@ void CVaultrexPageSet::SetOptions()
     options.bBackupInfoButton = TRUE;
     options.bStopOnRequest = FALSE;
     options.bBackAfterFailedStart = TRUE;
+    // The report's template is one of this program's own resources.
+    char szModule[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, szModule, sizeof(szModule));
+    options.strReportLibrary = szModule;
     SetRestorePageOptions(options);
 }
 
@@ -30,6 +35,7 @@ BOOL CVaultrexPageSet::InsertPages(CGPropertiesPages& pages)
     } kPages[] = {
         {IDD_PAGE_RESTORE_ITEMS, [] { return (CGPageDlg*)new CPage_RestoreItems; }, GPAGE_SHOWBAR},
         {IDD_PAGE_RESTORE_FOLDERS, [] { return (CGPageDlg*)new CPage_RestoreFolders; }, GPAGE_SHOWBAR},
+        {IDD_PAGE_RESTORE_APPS, [] { return (CGPageDlg*)new CPage_RestoreApps; }, GPAGE_SHOWBAR},
         {IDD_PAGE_RESTORE_PROGRESS, [] { return (CGPageDlg*)new CPage_RestoreProgress; }, GPAGE_HIDEBAR},
     };
     for (const auto& page : kPages) {

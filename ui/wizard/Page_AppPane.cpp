@@ -3,6 +3,7 @@
 #include "classlib/MemDC.h"
 #include "mfc/PaintDC.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/WizardPages.h"
 
 BEGIN_MESSAGE_MAP(CPage_AppPane, CGPageDlg)
@@ -22,14 +23,18 @@ BOOL CPage_AppPane::OnInitDialog()
     CGPageDlg::OnInitDialog();
     SetBackgroundColor(kPageBackground, TRUE);
     EnableEraseBackground(FALSE);
-    SetupSectionPanel(m_caption, this, IDC_APPLIST_CAPTION, IDS_APPS_CAPTION, IDC_APPLIST_HELP);
+    BOOL bHelp = GetRestorePageOptions().bHelp;
+    SetupSectionPanel(m_caption, this, IDC_APPLIST_CAPTION, IDS_APPS_CAPTION, bHelp ? IDC_APPLIST_HELP : 0);
     AddAnchor(IDC_APPLIST_CAPTION, CSize(0, 0), CSize(100, 0));
+    ApplyRestorePageOptions(*this, IDC_APPLIST_HELP);
     m_bInitialised = TRUE;
     return TRUE;
 }
 
 void CPage_AppPane::OnHelp()
 {
+    if (!GetRestorePageOptions().bHelp)
+        return;
     ShowHelpTip(this, IDC_APPLIST_HELP, m_pszHelpPane);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/itempages/CheckListCtrlRows.h"
 #include "ui/wizard/Page_RestoreAppDetails.h"
 #include "ui/wizard/Page_RestoreAppList.h"
+#include "ui/wizard/RestorePageOptions.h"
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
@@ -100,6 +101,7 @@ BOOL CPage_RestoreApps::OnInitDialog()
         AddAnchor(nID, CSize(0, 100));
     AddAnchor(IDC_RAPPS_FOLDER, CSize(0, 100), CSize(100, 100));
     AddAnchor(IDC_RAPPS_BROWSE, CSize(100, 100));
+    ApplyRestorePageOptions(*this, 0);
     m_bInitialised = TRUE;
     UpdateEnabled();
     return TRUE;
@@ -107,7 +109,7 @@ BOOL CPage_RestoreApps::OnInitDialog()
 
 void CPage_RestoreApps::OnSetActive()
 {
-    SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+    SetRestoreSelectionTargets(this);
     CCurrentJob& job = GetCurrentJob();
     if (!job.GetSelectionWord(CCurrentJob::wordRestoreAppsBuilt)) {
         DestroyList();
@@ -139,7 +141,7 @@ BOOL CPage_RestoreApps::OnKillActive()
         m_pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         m_pList->EnsureVisible(nRow);
         CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK);
-        SetPageTargets(this, IDD_PAGE_RESTORE_PROGRESS, IDD_PAGE_RESTORE_INFO);
+        SetRestoreSelectionTargets(this);
         return FALSE;
     }
     return TRUE;

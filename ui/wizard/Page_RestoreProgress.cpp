@@ -132,7 +132,9 @@ void CPage_RestoreProgress::OnSetActive()
     CBackupManger& engine = GetBackupManager();
     // The report names the folder restored into, when the files do not go back to their places.
     const CSettings& settings = GetGlobals().m_settings;
-    engine.WriteRestoreReport(settings.m_nResLocationType != 0 ? (LPCSTR)settings.m_strResLocation : "");
+    const CString& strLibrary = GetRestorePageOptions().strReportLibrary;
+    engine.WriteRestoreReport(settings.m_nResLocationType != 0 ? (LPCSTR)settings.m_strResLocation : "",
+                              strLibrary.IsEmpty() ? nullptr : (LPCSTR)strLibrary);
     SetBars(0);
     m_uFinished = 0;
     m_bFilePhase = FALSE;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mfc/Afx.h"
+#include "mfc/String.h"
 
 class CGPageDlgBase;
 class CWnd;
@@ -26,6 +27,9 @@ struct RestorePageOptions
     // A restore that does not start (a result other than nothing to restore or a cancelled start)
     // is shown and the road goes back to the contents page, instead of ending there.
     BOOL bBackAfterFailedStart = FALSE;
+    // The module whose HTML resources hold the restore report's template; empty: the page library
+    // beside the program.
+    CString strReportLibrary;
 
     RestorePageOptions();
 };

@@ -209,15 +209,16 @@ protected:
     {
         return ProgramRun::WaitUntil([&] { return Shows(hPages, nID); });
     }
-    // The box of a tree item ticked by the space bar, as a person does.
-    static void Tick(HWND hTree, HTREEITEM hItem)
-    {
-        ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
-        PressKey(hTree, VK_SPACE);
-    }
     static int CheckState(HWND hTree, HTREEITEM hItem)
     {
         return (int)((::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hItem, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12);
+    }
+    // The box of a tree item ticked by the space bar, as a person does; whether it shows ticked.
+    static bool Tick(HWND hTree, HTREEITEM hItem)
+    {
+        ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
+        PressKey(hTree, VK_SPACE);
+        return ProgramRun::WaitUntil([&] { return CheckState(hTree, hItem) == 2 || CheckState(hTree, hItem) == 4; });
     }
     static bool BackOff(HWND hPages) { return !IsControlEnabled(hPages, IDC_PAGES_PREVIOUS); }
 
@@ -259,9 +260,8 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     HWND hTree = ::GetDlgItem(hContents, IDC_RITEMS_TREE);
     HTREEITEM hRoot = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     ASSERT_NE(nullptr, hRoot);
-    if (CheckState(hTree, hRoot) != 2)
-        Tick(hTree, hRoot);
-    EXPECT_EQ(2, CheckState(hTree, hRoot));
+    // The backup's name and My Files stand for their pages and take no tick of their own.
+    EXPECT_EQ(5, CheckState(hTree, hRoot));
     // The nested container of the item pages.
     HWND hItemPages = ::GetDlgItem(hContents, 0xFFFF);
     ASSERT_NE(nullptr, hItemPages);
@@ -269,12 +269,19 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     bool bFolders = false;
     for (HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot); hItem != nullptr;
          hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
-        EXPECT_EQ(2, CheckState(hTree, hItem));
         HWND hNestedBefore = CurrentPage(hItemPages);
-        ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
-            return !Shows(hPages, IDC_RITEMS_TREE) || CurrentPage(hItemPages) != hNestedBefore;
-        }));
+        if (CheckState(hTree, hItem) == 1) {
+            EXPECT_TRUE(Tick(hTree, hItem));
+        } else {
+            ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
+        }
+        bool bChanged = ProgramRun::WaitUntil([&] {
+            return Shows(hPages, IDC_RFOLD_MODE) || Shows(hPages, IDC_RAPPS_PAGES_PLACE) ||
+                   (Shows(hPages, IDC_RITEMS_TREE) && CurrentPage(hItemPages) != hNestedBefore);
+        });
+        if (!bChanged)
+            SaveScreenshot(::GetDesktopWindow(), "vaultrex_e2e_no_page");
+        ASSERT_TRUE(bChanged);
         if (Shows(hPages, IDC_RFOLD_MODE)) {
             bFolders = true;
             HWND hFolders = CurrentPage(hPages);
@@ -282,9 +289,7 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
             HWND hFolderTree = ::GetDlgItem(hFolders, IDC_RFOLD_TREE);
             HTREEITEM hTop = (HTREEITEM)::SendMessageA(hFolderTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
             ASSERT_NE(nullptr, hTop);
-            if (CheckState(hFolderTree, hTop) != 2)
-                Tick(hFolderTree, hTop);
-            EXPECT_EQ(2, CheckState(hFolderTree, hTop));
+            EXPECT_TRUE(Tick(hFolderTree, hTop));
             SaveScreenshot(hMain, "vaultrex_e2e_153");
             PostClick(hFolders, IDC_RFOLD_TO_ITEMS);
             ASSERT_TRUE(WaitForPage(hPages, IDC_RITEMS_TREE));
@@ -293,7 +298,9 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
             ++nItemPages;
             SaveScreenshot(hMain, ("vaultrex_e2e_152_item" + std::to_string(nItemPages)).c_str());
         } else {
-            PostClick(CurrentPage(hPages), IDC_RFOLD_TO_ITEMS);
+            // The programs' page.
+            EXPECT_TRUE(Shows(hPages, IDC_RAPPS_PAGES_PLACE));
+            PostClick(CurrentPage(hPages), IDC_RAPPS_TO_ITEMS);
             ASSERT_TRUE(WaitForPage(hPages, IDC_RITEMS_TREE));
         }
     }
@@ -301,11 +308,20 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     EXPECT_EQ(1, nItemPages);
 
     // The buttons at the top lead among the selection pages; Back stays off on each.
-    PostClick(hContents, IDC_RITEMS_TO_FOLDERS);
-    ASSERT_TRUE(WaitForPage(hPages, IDC_RFOLD_MODE));
-    EXPECT_TRUE(BackOff(hPages));
-    PostClick(CurrentPage(hPages), IDC_RFOLD_TO_ITEMS);
-    ASSERT_TRUE(WaitForPage(hPages, IDC_RITEMS_TREE));
+    const struct
+    {
+        int nButton;
+        int nTargetControl;
+    } kMoves[] = {{IDC_RITEMS_TO_FOLDERS, IDC_RFOLD_MODE}, {IDC_RFOLD_TO_APPS, IDC_RAPPS_PAGES_PLACE},
+                  {IDC_RAPPS_TO_FOLDERS, IDC_RFOLD_MODE},   {IDC_RFOLD_TO_ITEMS, IDC_RITEMS_TREE},
+                  {IDC_RITEMS_TO_APPS, IDC_RAPPS_PAGES_PLACE}, {IDC_RAPPS_TO_ITEMS, IDC_RITEMS_TREE}};
+    for (const auto& move : kMoves) {
+        PostClick(CurrentPage(hPages), move.nButton);
+        ASSERT_TRUE(WaitForPage(hPages, move.nTargetControl)) << move.nButton;
+        EXPECT_TRUE(BackOff(hPages)) << move.nButton;
+        if (move.nTargetControl == IDC_RAPPS_PAGES_PLACE && move.nButton == IDC_RFOLD_TO_APPS)
+            SaveScreenshot(hMain, "vaultrex_e2e_251");
+    }
     SaveScreenshot(hMain, "vaultrex_e2e_376_152");
 
     // Next, and "Restore Now".
