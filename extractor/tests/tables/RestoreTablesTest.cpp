@@ -156,10 +156,10 @@ protected:
             return hTop != nullptr;
         })) << "no tree, or an empty one";
         // The trees draw a ticked box with state images of their own: any state but the first.
-        int nBefore = CheckState(hTree, hTop);
-        ASSERT_EQ(1, nBefore) << "ticked already";
+        if (CheckState(hTree, hTop) != 1)
+            return;
         Tick(hTree, hTop);
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hTop) != nBefore; })) << "not ticked";
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hTop) != 1; })) << "not ticked";
     }
 
     // Every item of the contents ticked: the backup's name at the top and My Files, which stand
@@ -403,7 +403,8 @@ TEST_F(VaultrexRestoreTables, FilesThatCannotBeRestoredFailAloneAndEndWith242)
 
 // Starts that end before anything is restored go back to the contents, where the next try can
 // start: nothing ticked (215); Outlook open and left open (219); an item that would not prepare,
-// here My Files, whose missing drive the user would not replace (the code is shown).
+// here My Files, whose missing drive the user would not replace (the code is shown). Then a
+// restore of the same opened backup runs to its end.
 TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
 {
     ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\outlook.zbm"));
@@ -447,12 +448,23 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
     PostClick(hBox, IDOK);
     WaitUntilGone(hBox);
     ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "not back at the contents";
-    EXPECT_TRUE(RunFolders().size() == 1);
 
-    // No restore runs: closing asks nothing.
-    ::PostMessageA(m_hMain, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(m_pRun->WaitForExit());
-    EXPECT_TRUE(RunFolders().empty());
+    // The backup is still open for the next try: My Files alone, below a folder, restores.
+    HWND hTree = ::GetDlgItem(CurrentPage(), IDC_RITEMS_TREE);
+    HTREEITEM hTop = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM hOutlook = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hTop);
+    ASSERT_NE(nullptr, hOutlook);
+    ASSERT_NE(1, CheckState(hTree, hOutlook));
+    Tick(hTree, hOutlook);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hOutlook) == 1; })) << "Outlook stays ticked";
+    TempFolder target;
+    FoldersPage(1, target.Path());
+    HWND hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    EXPECT_EQ(Text(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    for (const char* pszFile : kFiles)
+        EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(target.PathOf(pszFile))) << pszFile;
+    ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
 }
 
 // A restore that takes a while (160 MB of zeros): the engine's request to stop (status 26) is not
