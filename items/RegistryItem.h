@@ -33,6 +33,8 @@ public:
     int FillPage(CCheckListRows* pList);
     // The checked rows' files into one new temporary folder, from which they are imported. 0.
     int BuildRestoreList();
+    // The restore run's preparation: the list of what the page ticked.
+    int PrepareRestore() override { return BuildRestoreList(); }
 
     // The restore page's list, set by FillPage; valid while the page exists.
     CCheckListRows* m_pList = nullptr;

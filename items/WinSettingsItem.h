@@ -35,6 +35,8 @@ public:
     // The files of the checked groups: .reg files into new temporary folders, the plain files
     // into their folders on this machine. 0.
     int BuildRestoreList();
+    // The restore run's preparation: the list of what the page ticked.
+    int PrepareRestore() override { return BuildRestoreList(); }
 
     // Where the phone books of the code (70 common, 71 the user's) live on this system: the
     // Pbk folders from Windows 2000 on, the Windows folder on Windows 9x, system32\ras on NT 4.

@@ -205,8 +205,8 @@ void CPage_RestoreItems::CreateBackupInfoButton()
 
 void CPage_RestoreItems::OnBackupInfo()
 {
-    if (CWnd* pMain = AfxGetMainWnd())
-        pMain->SendMessage(WM_COMMAND, IDC_RITEMS_BACKUP_INFO, 0);
+    // The window the wizard lives in shows it.
+    ::SendMessageA(::GetAncestor(m_hWnd, GA_ROOT), WM_COMMAND, IDC_RITEMS_BACKUP_INFO, 0);
 }
 
 void CPage_RestoreItems::OnSize(UINT nType, int cx, int cy)

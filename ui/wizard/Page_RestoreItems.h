@@ -44,7 +44,7 @@ public:
 protected:
     afx_msg void OnToFolders();
     afx_msg void OnToApps();
-    // The main window shows the backup's description (a program that offers it).
+    // The window the wizard lives in shows the backup's description (a program that offers it).
     afx_msg void OnBackupInfo();
     afx_msg void OnTreeSelChanged(NMHDR* pHeader, LRESULT* pResult);
     afx_msg void OnTreeCheck(NMHDR* pHeader, LRESULT* pResult);
