@@ -36,25 +36,10 @@ const char kLocationCaption[] = "Restore File Location Error";
 const char* const kFiles[] = {"Holiday\\letter.txt", "Holiday\\My notes.txt", "Holiday\\empty.txt",
                               "Holiday\\Pictures\\beach.bin", "Holiday\\Pictures\\cafe.txt"};
 
-std::string Stub()
-{
-    static const std::string stub = ReadWholeFile(ProgramPath());
-    return stub;
-}
-
-// A text of the program's own string table.
-std::string Text(UINT nId)
-{
-    static HMODULE hProgram = ::LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    char szText[1024] = "";
-    ::LoadStringA(hProgram, nId, szText, sizeof(szText));
-    return szText;
-}
-
 // A report line of the program's string table with its one argument.
 std::string Line(UINT nId, const std::string& argument)
 {
-    std::string text = Text(nId);
+    std::string text = ProgramText(nId);
     size_t nAt = text.find("%1");
     return nAt == std::string::npos ? text : text.replace(nAt, 2, argument);
 }
@@ -83,7 +68,7 @@ class VaultrexRestoreTables : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Stub().empty()) << "no program at " << ProgramPath();
+        ASSERT_FALSE(ProgramBytes().empty()) << "no program at " << ProgramPath();
         TempFolder::RemoveTree(RunBase());
         ::DeleteFileA(GetRestoreReportPath());
     }
@@ -98,7 +83,7 @@ protected:
     void Start(const char* pszBackup)
     {
         std::string program = m_folder.PathOf("Holiday.exe");
-        ASSERT_TRUE(WriteWholeFile(program, Container(Stub(), {{"Holiday.zbm", Fixture(pszBackup)}})));
+        ASSERT_TRUE(WriteWholeFile(program, Container(ProgramBytes(), {{"Holiday.zbm", Fixture(pszBackup)}})));
         m_pRun = std::make_unique<ProgramRun>(program, "", m_folder.Path());
         ASSERT_TRUE(m_pRun->Started());
         m_hExtract = m_pRun->WaitForWindow(IDC_VAULTREX_EXTRACT_PROGRESS, kExtractCaption);
@@ -308,7 +293,7 @@ TEST_F(VaultrexRestoreTables, EachPlaceReceivesTheFiles)
             hProgress = RestoreNow();
             ASSERT_NE(nullptr, hProgress);
         }
-        EXPECT_EQ(Text(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+        EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
         for (const char* pszFile : kFiles) {
             std::string place = c.placeOf(target.Path(), pszFile);
             bool bKept = c.nFileExists >= 0 && !c.bReplaced && pszFile == kFiles[0];
@@ -327,7 +312,7 @@ TEST_F(VaultrexRestoreTables, ABrokenDirectoryLeavesExtractToTryAgain)
 {
     ASSERT_NO_FATAL_FAILURE(Start("myfiles\\brokendir.zbm"));
     // The zip engine's own text comes first (captioned with string 129), then string 128.
-    const std::string expected = Text(IDS_VAULTREX_OPEN_FAILED);
+    const std::string expected = ProgramText(IDS_VAULTREX_OPEN_FAILED);
     std::vector<std::string> shown;
     ASSERT_TRUE(ProgramRun::WaitUntil([&] {
         HWND hBox = m_pRun->WaitForWindow(kMessageBoxTextId);
@@ -379,7 +364,7 @@ TEST_F(VaultrexRestoreTables, FilesThatCannotBeRestoredFailAloneAndEndWith242)
         HWND hProgress = RestoreNow();
         ASSERT_NE(nullptr, hProgress);
         std::string status = WaitForEnd(hProgress);
-        EXPECT_EQ(0u, status.find(Text(IDS_RESTORE_NOT_DONE))) << status;
+        EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
         EXPECT_NE(std::string::npos, status.find(Line(IDS_RESTORE_FAILED_COUNT, std::to_string(c.failed.size()))))
             << status;
         SaveScreenshot(m_hMain, (std::string("vaultrex_175_failed_") + LastPart(c.backup)).c_str());
@@ -413,7 +398,7 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
     HWND hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
     ASSERT_NE(nullptr, hConfirm);
     PostClick(hConfirm, IDOK);
-    ASSERT_NO_FATAL_FAILURE(Answer(Text(IDS_NOTHING_TO_RESTORE), IDOK, "vaultrex_215_nothing"));
+    ASSERT_NO_FATAL_FAILURE(Answer(ProgramText(IDS_NOTHING_TO_RESTORE), IDOK, "vaultrex_215_nothing"));
     ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "not back at the contents";
 
     {
@@ -425,8 +410,8 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
         hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
         ASSERT_NE(nullptr, hConfirm);
         PostClick(hConfirm, IDOK);
-        ASSERT_NO_FATAL_FAILURE(Answer(Text(IDS_OUTLOOK_RUNNING), IDNO));
-        ASSERT_NO_FATAL_FAILURE(Answer(Text(IDS_OUTLOOK_KEPT_OPEN)));
+        ASSERT_NO_FATAL_FAILURE(Answer(ProgramText(IDS_OUTLOOK_RUNNING), IDNO));
+        ASSERT_NO_FATAL_FAILURE(Answer(ProgramText(IDS_OUTLOOK_KEPT_OPEN)));
         ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "not back at the contents";
         EXPECT_TRUE(::IsWindow(outlook.m_hWnd)) << "Outlook was closed though the user said no";
     }
@@ -442,7 +427,7 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
     HWND hBox = m_pRun->WaitForWindow(kMessageBoxTextId);
     ASSERT_NE(nullptr, hBox) << "the failed start is not shown";
     std::string text = (LPCSTR)GetControlText(hBox, kMessageBoxTextId);
-    EXPECT_EQ(0u, text.find(Text(IDS_RESTORE_NOT_DONE))) << text;
+    EXPECT_EQ(0u, text.find(ProgramText(IDS_RESTORE_NOT_DONE))) << text;
     EXPECT_NE(std::string::npos, text.find("(code 7)")) << text;
     SaveScreenshot(hBox, "vaultrex_175_not_started");
     PostClick(hBox, IDOK);
@@ -461,7 +446,7 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
     FoldersPage(1, target.Path());
     HWND hProgress = RestoreNow();
     ASSERT_NE(nullptr, hProgress);
-    EXPECT_EQ(Text(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
     for (const char* pszFile : kFiles)
         EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(target.PathOf(pszFile))) << pszFile;
     ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
@@ -495,11 +480,11 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
             ::GetClientRect(hStop, &rc);
             ASSERT_TRUE(ClickAt(hStop, POINT{rc.right / 2, rc.bottom / 2}));
             std::string status = WaitForEnd(hProgress);
-            EXPECT_EQ(0u, status.find(Text(IDS_RESTORE_NOT_DONE))) << status;
+            EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
             EXPECT_EQ(-1, FileSize(target.PathOf(zeros))) << "a part of the file was left";
         } else {
             ::PostMessageA(hProgress, WM_JOB_STATUS, 26, 0);
-            EXPECT_EQ(Text(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+            EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
             EXPECT_EQ(nZeros, FileSize(target.PathOf(zeros)));
         }
         EXPECT_EQ(SourceBytes("Holiday\\letter.txt"), ReadWholeFile(target.PathOf("Holiday\\letter.txt")));
