@@ -55,7 +55,14 @@ BOOL CJobControl::Step(LONGLONG nStep)
     // Saving an archive's directory is not part of the job's bytes.
     if ((m_iType & (subActionMask | cbSave)) == 0)
         m_uDone.fetch_add((ULONGLONG)nStep, std::memory_order_relaxed);
-    PostProgress(1);
+    // The window reads the counters when a message comes, so steps between two messages lose
+    // nothing. Posted messages are taken before input: one message per chunk of a large file
+    // would keep the user's clicks (Stop among them) waiting until the file is done.
+    DWORD dwNow = ::GetTickCount();
+    if (IsRangeChanged() || dwNow - m_dwLastStepPost >= kStepPostInterval) {
+        m_dwLastStepPost = dwNow;
+        PostProgress(1);
+    }
     return TRUE;
 }
 

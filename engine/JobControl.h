@@ -33,6 +33,8 @@ public:
     static const int subActionMask = cbAddTmp | cbAddStore | cbDeleteCnt | cbReplace;
     // The kind the volume-set worker gives itself while it plans and copies.
     static const int kindVolumeSet = 0x800;
+    // Milliseconds between the progress messages of steps within one range.
+    static const DWORD kStepPostInterval = 50;
 
     CJobControl();
     CJobControl(const CJobControl&) = delete;
@@ -56,8 +58,8 @@ public:
     void PostProgress(int nFlag);
 
     // Counts the step (unless the current archive action is a sub-action, or the saving of an
-    // archive's directory) and posts a progress message; FALSE, counting nothing, once a stop was
-    // asked for.
+    // archive's directory) and posts a progress message when the range changed or the last one
+    // of a step is kStepPostInterval old; FALSE, counting nothing, once a stop was asked for.
     BOOL Step(LONGLONG nStep);
     bool Callback(int iProgress) override;
     // A sub-action that ends changes the range the window shows.
@@ -99,4 +101,5 @@ private:
     CManualEvent m_running;
     CManualEvent m_stop;
     HWND m_hOwner = nullptr;
+    DWORD m_dwLastStepPost = 0;   // worker only
 };

@@ -57,6 +57,25 @@ TEST(JobControl, StepsAndStatusesReachTheWindowInOrder)
     EXPECT_EQ(13u, sent[0].wParam);
 }
 
+// A large file is thousands of steps: the window gets a message for a new range and then a few a
+// second, never one per step, and the counters hold every step.
+TEST(JobControl, AStepBurstPostsFewMessagesAndCountsEveryStep)
+{
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    CJobControl job;
+    job.Bind(nullptr, window.GetHwnd());
+    job.Reset(100000);
+    EXPECT_TRUE(job.Step(1));
+    job.ClearRangeChanged();   // as the window does when the message comes
+    for (int i = 1; i < 20000; ++i)
+        ASSERT_TRUE(job.Step(1));
+    PumpPending();
+    EXPECT_EQ(20000u, job.GetDone());
+    ASSERT_FALSE(window.Records().empty());
+    EXPECT_EQ(1, window.Records()[0].lParam);
+    EXPECT_LT(window.Records().size(), 100u);
+}
+
 TEST(JobControl, ASubActionEndingChangesTheRange)
 {
     CJobControl job;

@@ -28,18 +28,12 @@ const char kNoData[] = "Archive contins no data";
 // The restore program in the user interface library.
 const UINT kStubResource = 283;
 
-std::string Stub()
-{
-    static const std::string stub = ReadWholeFile(ProgramPath());
-    return stub;
-}
-
 class VaultrexProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Stub().empty()) << "no program at " << ProgramPath();
+        ASSERT_FALSE(ProgramBytes().empty()) << "no program at " << ProgramPath();
         // Folders of earlier, failed runs of this test program.
         TempFolder::RemoveTree(RunBase());
     }
@@ -52,7 +46,7 @@ protected:
         EXPECT_TRUE(WriteWholeFile(path, container));
         return path;
     }
-    std::string Good() { return Container(Stub(), {{"shfolder.dll", Fixture("shfolder.dll")}, {"Pictures.zbm", Fixture("plain.zbm")}}); }
+    std::string Good() { return Container(ProgramBytes(), {{"shfolder.dll", Fixture("shfolder.dll")}, {"Pictures.zbm", Fixture("plain.zbm")}}); }
 
     HWND WaitForExtractDialog(ProgramRun& run)
     {
@@ -84,15 +78,6 @@ protected:
 
     TempFolder m_folder;
 };
-
-// A text of the program's own string table.
-std::string Text(UINT nId)
-{
-    static HMODULE hProgram = ::LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    char szText[1024] = "";
-    ::LoadStringA(hProgram, nId, szText, sizeof(szText));
-    return szText;
-}
 
 TEST_F(VaultrexProgramTest, ExtractsItsFilesOpensTheBackupAndShowsTheMainDialog)
 {
@@ -161,7 +146,7 @@ TEST_F(VaultrexProgramTest, TheShippedStubBuiltAroundABackupRestoresIt)
         ASSERT_TRUE(builder.AddFile(backup.c_str()));
         ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kStubResource, program.c_str(), nullptr, nullptr));
     }
-    ASSERT_EQ(Stub(), ReadWholeFile(program).substr(0, Stub().size()));
+    ASSERT_EQ(ProgramBytes(), ReadWholeFile(program).substr(0, ProgramBytes().size()));
     ::DeleteFileA(backup.c_str());
     ::DeleteFileA(library.c_str());
 
@@ -179,7 +164,7 @@ TEST_F(VaultrexProgramTest, TheShippedStubBuiltAroundABackupRestoresIt)
 
 TEST_F(VaultrexProgramTest, ABackupCarriedAloneIsOpenedWithoutTheLibrary)
 {
-    ProgramRun run(Write(Container(Stub(), {{"Pictures.zbm", Fixture("plain.zbm")}})), "", m_folder.Path());
+    ProgramRun run(Write(Container(ProgramBytes(), {{"Pictures.zbm", Fixture("plain.zbm")}})), "", m_folder.Path());
     HWND hMain = ExtractToMainDialog(run);
     ASSERT_NE(nullptr, hMain);
     std::vector<std::string> folders = RunFolders();
@@ -193,7 +178,7 @@ TEST_F(VaultrexProgramTest, ABackupCarriedAloneIsOpenedWithoutTheLibrary)
 
 TEST_F(VaultrexProgramTest, ThePasswordIsAskedUntilRightAndCancelLeavesExtractEnabled)
 {
-    ProgramRun run(Write(Container(Stub(), {{"shfolder.dll", Fixture("shfolder.dll")},
+    ProgramRun run(Write(Container(ProgramBytes(), {{"shfolder.dll", Fixture("shfolder.dll")},
                                             {"Protected.zbm", Fixture("protected.zbm")}})),
                    "", m_folder.Path());
     HWND hExtract = WaitForExtractDialog(run);
@@ -218,7 +203,7 @@ TEST_F(VaultrexProgramTest, ThePasswordIsAskedUntilRightAndCancelLeavesExtractEn
     SetControlText(hPassword, IDC_PASSWORD_EDIT, "wrong pass");
     PostClick(hPassword, IDOK);
     ASSERT_TRUE(WaitUntilGone(hPassword));
-    ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, Text(IDS_WRONG_PASSWORD), "vaultrex_220_wrong_password"));
+    ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, ProgramText(IDS_WRONG_PASSWORD), "vaultrex_220_wrong_password"));
     hPassword = run.WaitForWindow(IDC_PASSWORD_EDIT);
     ASSERT_NE(nullptr, hPassword) << "no second password question";
     SetControlText(hPassword, IDC_PASSWORD_EDIT, "Right Pass");
@@ -237,7 +222,7 @@ TEST_F(VaultrexProgramTest, ABackupsStoredKeyIsAskedForUntilRight)
     BYTE record[trailerSize];
     ASSERT_TRUE(BuildTrailerRecord(0, "Key Pass", record));
     std::string backup = Fixture("plain.zbm") + std::string((const char*)record, trailerSize);
-    ProgramRun run(Write(Container(Stub(), {{"Keyed.zbm", backup}})), "", m_folder.Path());
+    ProgramRun run(Write(Container(ProgramBytes(), {{"Keyed.zbm", backup}})), "", m_folder.Path());
     HWND hExtract = WaitForExtractDialog(run);
     ASSERT_NE(nullptr, hExtract);
     PostClick(hExtract, IDOK);
@@ -246,7 +231,7 @@ TEST_F(VaultrexProgramTest, ABackupsStoredKeyIsAskedForUntilRight)
     SetControlText(hPassword, IDC_PASSWORD_EDIT, "other key");
     PostClick(hPassword, IDOK);
     ASSERT_TRUE(WaitUntilGone(hPassword));
-    ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, Text(IDS_WRONG_PASSWORD)));
+    ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, ProgramText(IDS_WRONG_PASSWORD)));
     hPassword = run.WaitForWindow(IDC_PASSWORD_EDIT);
     ASSERT_NE(nullptr, hPassword) << "no second question";
     SetControlText(hPassword, IDC_PASSWORD_EDIT, "key pass");
@@ -263,12 +248,12 @@ TEST_F(VaultrexProgramTest, ABackupsStoredKeyIsAskedForUntilRight)
 TEST_F(VaultrexProgramTest, BackupsThatCannotBeOpened)
 {
     {
-        ProgramRun run(Write(Container(Stub(), {{"Broken.zbm", Fixture("notazip.zbm")}})), "", m_folder.Path());
+        ProgramRun run(Write(Container(ProgramBytes(), {{"Broken.zbm", Fixture("notazip.zbm")}})), "", m_folder.Path());
         HWND hExtract = WaitForExtractDialog(run);
         ASSERT_NE(nullptr, hExtract);
         PostClick(hExtract, IDOK);
         // The engine's own message comes first when it has one; then string 128.
-        std::string expected = Text(IDS_VAULTREX_OPEN_FAILED);
+        std::string expected = ProgramText(IDS_VAULTREX_OPEN_FAILED);
         ASSERT_TRUE(ProgramRun::WaitUntil([&] {
             HWND hBox = run.WaitForWindow(kMessageBoxTextId);
             if (hBox == nullptr)
@@ -286,11 +271,11 @@ TEST_F(VaultrexProgramTest, BackupsThatCannotBeOpened)
         EXPECT_TRUE(RunFolders().empty());
     }
     {
-        ProgramRun run(Write(Container(Stub(), {{"Parts.zbm", Fixture("severalparts.zbm")}})), "", m_folder.Path());
+        ProgramRun run(Write(Container(ProgramBytes(), {{"Parts.zbm", Fixture("severalparts.zbm")}})), "", m_folder.Path());
         HWND hExtract = WaitForExtractDialog(run);
         ASSERT_NE(nullptr, hExtract);
         PostClick(hExtract, IDOK);
-        ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, Text(IDS_VAULTREX_SEVERAL_PARTS)));
+        ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, ProgramText(IDS_VAULTREX_SEVERAL_PARTS)));
         ASSERT_TRUE(run.WaitForExit());
         EXPECT_TRUE(RunFolders().empty());
     }
@@ -302,7 +287,7 @@ TEST_F(VaultrexProgramTest, ContainersThatCannotBeRead)
 {
     const std::string backup = Fixture("plain.zbm");
     const std::string dll = Fixture("shfolder.dll");
-    const std::string stub = Stub();
+    const std::string stub = ProgramBytes();
     const std::string good = Good();
     const DWORD nDll = (DWORD)stub.size();
     const DWORD nBackup = nDll + (DWORD)dll.size();
@@ -437,7 +422,7 @@ TEST_F(VaultrexProgramTest, AFullDiskSaysSoAndLeavesNothing)
     std::string big(300000, 'x');
     for (size_t i = 0; i < big.size(); i += 13)
         big[i] = (char)i;
-    std::string program = Write(Container(Stub(), {{"Big.zbm", big}}));
+    std::string program = Write(Container(ProgramBytes(), {{"Big.zbm", big}}));
     std::unique_ptr<ProgramRun> pRun;
     {
         TempOn temp(disk);

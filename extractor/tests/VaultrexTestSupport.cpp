@@ -22,6 +22,20 @@ std::string ProgramPath()
     return TestProgramFolder() + "\\Vaultrex.exe";
 }
 
+const std::string& ProgramBytes()
+{
+    static const std::string bytes = ReadWholeFile(ProgramPath());
+    return bytes;
+}
+
+std::string ProgramText(UINT nId)
+{
+    static HMODULE hProgram = ::LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    char szText[1024] = "";
+    ::LoadStringA(hProgram, nId, szText, sizeof(szText));
+    return szText;
+}
+
 std::string Fixture(const char* pszName)
 {
     return ReadWholeFile(TestFixturePath(pszName));

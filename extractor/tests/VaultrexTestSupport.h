@@ -16,6 +16,10 @@ typedef std::pair<std::string, std::string> Carried;
 
 // The program under test, beside the test program.
 std::string ProgramPath();
+// Its bytes, read once: the stub in front of the containers the tests make.
+const std::string& ProgramBytes();
+// A text of its own string table.
+std::string ProgramText(UINT nId);
 // A fixture of the build (fixtures\ beside the test program), as bytes.
 std::string Fixture(const char* pszName);
 

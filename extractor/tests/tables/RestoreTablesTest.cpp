@@ -1,0 +1,495 @@
+// Restores through Vaultrex.exe, run as its own process around backups of My Files and driven by
+// messages as a user's clicks would: where the files go (their own drive missing, below a chosen
+// folder, all into one, files already there kept or replaced), backups that are damaged or were
+// altered to name devices and paths climbing out of their folder, and the ways the progress page
+// ends a restore that does not start, is stopped, or is asked to stop by the engine.
+#include "engine/JobControl.h"
+#include "engine/ReportFiles.h"
+#include "extractor/tests/VaultrexTestSupport.h"
+#include "mfc/Rect.h"
+#include "mfc/Wnd.h"
+#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <commctrl.h>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace VaultrexTest;
+
+namespace {
+
+const char kExtractCaption[] = "Zelvo Self-extractor";
+const char kMainCaption[] = "Zelvo V4.0 (4.0.480)";
+const char kLocationCaption[] = "Restore File Location Error";
+// The files of files.zbm below the drive they were backed up from (Q:, which this machine lacks).
+const char* const kFiles[] = {"Holiday\\letter.txt", "Holiday\\My notes.txt", "Holiday\\empty.txt",
+                              "Holiday\\Pictures\\beach.bin", "Holiday\\Pictures\\cafe.txt"};
+
+// A report line of the program's string table with its one argument.
+std::string Line(UINT nId, const std::string& argument)
+{
+    std::string text = ProgramText(nId);
+    size_t nAt = text.find("%1");
+    return nAt == std::string::npos ? text : text.replace(nAt, 2, argument);
+}
+
+// What the backups hold, as the script wrote it beside them.
+std::string SourceBytes(const std::string& relative)
+{
+    return Fixture(("myfiles\\source\\" + relative).c_str());
+}
+
+std::string LastPart(const std::string& path)
+{
+    return path.substr(path.rfind('\\') + 1);
+}
+
+LONGLONG FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return ((LONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+class VaultrexRestoreTables : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(ProgramBytes().empty()) << "no program at " << ProgramPath();
+        TempFolder::RemoveTree(RunBase());
+        ::DeleteFileA(GetRestoreReportPath());
+    }
+    void TearDown() override
+    {
+        m_pRun.reset();
+        TempFolder::RemoveTree(RunBase());
+    }
+
+    // The program around the backup of the fixture, started; its main dialog after Extract, on
+    // the contents page.
+    void Start(const char* pszBackup)
+    {
+        std::string program = m_folder.PathOf("Holiday.exe");
+        ASSERT_TRUE(WriteWholeFile(program, Container(ProgramBytes(), {{"Holiday.zbm", Fixture(pszBackup)}})));
+        m_pRun = std::make_unique<ProgramRun>(program, "", m_folder.Path());
+        ASSERT_TRUE(m_pRun->Started());
+        m_hExtract = m_pRun->WaitForWindow(IDC_VAULTREX_EXTRACT_PROGRESS, kExtractCaption);
+        ASSERT_NE(nullptr, m_hExtract) << "no extraction dialog";
+        PostClick(m_hExtract, IDOK);
+    }
+    void StartToContents(const char* pszBackup)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(pszBackup));
+        m_hMain = m_pRun->WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
+        ASSERT_NE(nullptr, m_hMain) << "no main dialog";
+        m_hPages = ::GetDlgItem(m_hMain, IDC_VAULTREX_PAGES);
+        ASSERT_NE(nullptr, m_hPages);
+        ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "no contents page";
+    }
+
+    // The page the container shows now.
+    HWND CurrentPage() const
+    {
+        for (HWND hChild = ::GetWindow(m_hPages, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            char szClass[16] = "";
+            ::GetClassNameA(hChild, szClass, sizeof(szClass));
+            if (::IsWindowVisible(hChild) && std::string(szClass) == "#32770")
+                return hChild;
+        }
+        return nullptr;
+    }
+    bool Shows(int nID) const
+    {
+        HWND hPage = CurrentPage();
+        return hPage != nullptr && ::GetDlgItem(hPage, nID) != nullptr;
+    }
+    bool WaitForPage(int nID) const
+    {
+        return ProgramRun::WaitUntil([&] { return Shows(nID); });
+    }
+    // A tree item's box ticked by the space bar, as a person does.
+    static void Tick(HWND hTree, HTREEITEM hItem)
+    {
+        ::SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)hItem);
+        PressKey(hTree, VK_SPACE);
+    }
+    static int CheckState(HWND hTree, HTREEITEM hItem)
+    {
+        return (int)((::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hItem, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12);
+    }
+    // The top item of the page's tree ticked, once the tree is filled.
+    static void TickTop(HWND hPage, int nTree)
+    {
+        HWND hTree = nullptr;
+        HTREEITEM hTop = nullptr;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            hTree = ::GetDlgItem(hPage, nTree);
+            hTop = hTree != nullptr ? (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) : nullptr;
+            return hTop != nullptr;
+        })) << "no tree, or an empty one";
+        // The trees draw a ticked box with state images of their own: any state but the first.
+        if (CheckState(hTree, hTop) != 1)
+            return;
+        Tick(hTree, hTop);
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hTop) != 1; })) << "not ticked";
+    }
+
+    // Every item of the contents ticked: the backup's name at the top and My Files, which stand
+    // for their pages, take no tick of their own.
+    void TickContents()
+    {
+        ASSERT_TRUE(Shows(IDC_RITEMS_TREE));
+        HWND hTree = ::GetDlgItem(CurrentPage(), IDC_RITEMS_TREE);
+        HTREEITEM hTop = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        ASSERT_NE(nullptr, hTop);
+        int nTicked = 0;
+        for (HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hTop); hItem != nullptr;
+             hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
+            if (CheckState(hTree, hItem) != 1)
+                continue;
+            Tick(hTree, hItem);
+            ASSERT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hItem) != 1; })) << "not ticked";
+            ++nTicked;
+        }
+        EXPECT_EQ(1, nTicked) << "Outlook";
+    }
+    // The My Files page from the contents, every file ticked, the place chosen: mode 0 back to
+    // where the files came from, 1 below the folder, 2 all into it.
+    HWND FoldersPage(int nMode, const std::string& folder)
+    {
+        PostClick(CurrentPage(), IDC_RITEMS_TO_FOLDERS);
+        EXPECT_TRUE(WaitForPage(IDC_RFOLD_MODE)) << "no My Files page";
+        HWND hFolders = CurrentPage();
+        TickTop(hFolders, IDC_RFOLD_TREE);
+        ::SendDlgItemMessageA(hFolders, IDC_RFOLD_MODE, CB_SETCURSEL, (WPARAM)nMode, 0);
+        SendCommand(hFolders, IDC_RFOLD_MODE, CBN_SELCHANGE);
+        if (nMode != 0)
+            SetControlText(hFolders, IDC_RFOLD_FOLDER, folder.c_str());
+        return hFolders;
+    }
+    // Next and "Restore Now": the progress page.
+    HWND RestoreNow()
+    {
+        PostClick(m_hPages, IDC_PAGES_NEXT);
+        HWND hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
+        EXPECT_NE(nullptr, hConfirm) << "no confirmation";
+        if (hConfirm == nullptr)
+            return nullptr;
+        PostClick(hConfirm, IDOK);
+        EXPECT_TRUE(WaitUntilGone(hConfirm));
+        EXPECT_TRUE(WaitForPage(IDC_RPROG_STOP)) << "no progress page";
+        return CurrentPage();
+    }
+    // The status line once the restore has ended (Abort disabled, Quit enabled).
+    static std::string WaitForEnd(HWND hProgress)
+    {
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] {
+            return !IsControlEnabled(hProgress, IDC_RPROG_STOP) && IsControlEnabled(hProgress, IDC_RPROG_EXIT);
+        })) << "the restore did not end";
+        return (LPCSTR)GetControlText(hProgress, IDC_RPROG_STATUS);
+    }
+    // The message box shown now, its text checked, answered with the button.
+    void Answer(const std::string& text, int nButton = IDOK, const char* pszShot = nullptr)
+    {
+        HWND hBox = m_pRun->WaitForWindow(kMessageBoxTextId);
+        ASSERT_NE(nullptr, hBox) << "no message: " << text;
+        EXPECT_EQ(text, std::string(GetControlText(hBox, kMessageBoxTextId)));
+        if (pszShot != nullptr)
+            SaveScreenshot(hBox, pszShot);
+        PostClick(hBox, nButton);
+        WaitUntilGone(hBox);
+    }
+    // Quit on the progress page ends the program without a question; its folder goes.
+    void Quit(HWND hProgress)
+    {
+        PostClick(hProgress, IDC_RPROG_EXIT);
+        ASSERT_TRUE(m_pRun->WaitForExit()) << "the program did not end";
+        EXPECT_TRUE(RunFolders().empty());
+    }
+    static std::string Report() { return ReadWholeFile((LPCSTR)GetRestoreReportPath()); }
+
+    TempFolder m_folder;
+    std::unique_ptr<ProgramRun> m_pRun;
+    HWND m_hExtract = nullptr;
+    HWND m_hMain = nullptr;
+    HWND m_hPages = nullptr;
+};
+
+// Where the files go: back to their own drive, which is missing, so the location dialog asks for
+// another folder; below a chosen folder; all into one folder, where files already there are kept
+// or replaced as the advanced settings say.
+TEST_F(VaultrexRestoreTables, EachPlaceReceivesTheFiles)
+{
+    ASSERT_EQ((UINT)DRIVE_NO_ROOT_DIR, ::GetDriveTypeA("Q:\\")) << "the backed-up drive must be missing here";
+    struct Case
+    {
+        const char* what;
+        int nMode;
+        int nFileExists;                  // the advanced settings' choice; -1: not opened
+        bool bReplaced;                   // a file already there is replaced
+        std::string (*placeOf)(const std::string& folder, const std::string& relative);
+    };
+    auto below = [](const std::string& folder, const std::string& relative) { return folder + "\\" + relative; };
+    auto into = [](const std::string& folder, const std::string& relative) { return folder + "\\" + LastPart(relative); };
+    const Case cases[] = {
+        {"own place, its drive missing", 0, -1, false, below},
+        {"below a folder", 1, -1, false, below},
+        {"into a folder, files there kept", 2, 0, false, into},
+        {"into a folder, files there replaced", 2, 2, true, into},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder target;
+        const std::string kept = "the user's own letter";
+        if (c.nFileExists >= 0) {
+            ASSERT_TRUE(WriteWholeFile(c.placeOf(target.Path(), kFiles[0]), kept));
+        }
+        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\files.zbm"));
+        HWND hFolders = FoldersPage(c.nMode, target.Path());
+        if (c.nFileExists >= 0) {
+            PostClick(hFolders, IDC_RFOLD_FILES_THERE);
+            HWND hExists = m_pRun->WaitForWindow(IDC_FILE_EXISTS_KEEP, "My Folders Advanced Settings");
+            ASSERT_NE(nullptr, hExists) << "no advanced settings";
+            ClickButton(hExists, IDC_FILE_EXISTS_KEEP + c.nFileExists);
+            if (c.bReplaced)
+                SaveScreenshot(hExists, "vaultrex_204_file_exists");
+            PostClick(hExists, IDOK);
+            ASSERT_TRUE(WaitUntilGone(hExists));
+        }
+        if (c.nMode == 2)
+            SaveScreenshot(m_hMain, "vaultrex_153_into_folder");
+        HWND hProgress = nullptr;
+        if (c.nMode == 0) {
+            // The question comes while the restore is prepared, before the progress page shows.
+            PostClick(m_hPages, IDC_PAGES_NEXT);
+            HWND hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
+            ASSERT_NE(nullptr, hConfirm);
+            PostClick(hConfirm, IDOK);
+            HWND hLocation = m_pRun->WaitForWindow(IDC_NEW_LOCATION_FOLDER, kLocationCaption);
+            ASSERT_NE(nullptr, hLocation) << "no location question";
+            EXPECT_NE(std::string::npos, std::string(GetControlText(hLocation, IDC_NEW_LOCATION_DRIVE)).find("Q:"));
+            EXPECT_FALSE(IsControlEnabled(hLocation, IDOK)) << "OK before a folder is named";
+            SetControlText(hLocation, IDC_NEW_LOCATION_FOLDER, target.Path().c_str());
+            EXPECT_TRUE(IsControlEnabled(hLocation, IDOK));
+            SaveScreenshot(hLocation, "vaultrex_176_location");
+            PostClick(hLocation, IDOK);
+            ASSERT_TRUE(WaitUntilGone(hLocation));
+            ASSERT_TRUE(WaitForPage(IDC_RPROG_STOP));
+            hProgress = CurrentPage();
+        } else {
+            hProgress = RestoreNow();
+            ASSERT_NE(nullptr, hProgress);
+        }
+        EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+        for (const char* pszFile : kFiles) {
+            std::string place = c.placeOf(target.Path(), pszFile);
+            bool bKept = c.nFileExists >= 0 && !c.bReplaced && pszFile == kFiles[0];
+            EXPECT_EQ(bKept ? kept : SourceBytes(pszFile), ReadWholeFile(place)) << place;
+        }
+        EXPECT_EQ(std::size(kFiles), FilesBelow(target.Path()).size());
+        if (c.nMode == 0)
+            SaveScreenshot(m_hMain, "vaultrex_175_finished");
+        ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+    }
+}
+
+// A sound container around a backup whose central directory is broken: the backup cannot be
+// opened, the user may try Extract again, and the files go with the program.
+TEST_F(VaultrexRestoreTables, ABrokenDirectoryLeavesExtractToTryAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("myfiles\\brokendir.zbm"));
+    // The zip engine's own text comes first (captioned with string 129), then string 128.
+    const std::string expected = ProgramText(IDS_VAULTREX_OPEN_FAILED);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        HWND hBox = m_pRun->WaitForWindow(kMessageBoxTextId);
+        if (hBox == nullptr)
+            return false;
+        shown.push_back((LPCSTR)GetControlText(hBox, kMessageBoxTextId));
+        PostClick(hBox, IDOK);
+        WaitUntilGone(hBox);
+        return shown.back() == expected;
+    })) << "no message " << expected;
+    EXPECT_EQ(2u, shown.size());
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return IsControlEnabled(m_hExtract, IDOK); })) << "Extract stays disabled";
+    EXPECT_EQ(nullptr, ::FindWindowA(nullptr, kMainCaption));
+    PostClick(m_hExtract, IDCANCEL);
+    ASSERT_TRUE(m_pRun->WaitForExit());
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+// Files the restore must not write: a stored file with a flipped byte, and, in a backup altered
+// after it was made, names of devices and a path that climbs out of its folder. Each is a line of
+// the report and counts as failed, nothing of it is written, the others come back, and the
+// restore ends with string 242 and the count.
+TEST_F(VaultrexRestoreTables, FilesThatCannotBeRestoredFailAloneAndEndWith242)
+{
+    struct Case
+    {
+        const char* backup;
+        std::vector<std::string> restored;                   // below the folder, byte for byte
+        std::vector<std::pair<UINT, std::string>> failed;   // report line and the file below the folder
+    };
+    const Case cases[] = {
+        {"myfiles\\flipped.zbm",
+         {"Holiday\\letter.txt", "Holiday\\My notes.txt", "Holiday\\empty.txt", "Holiday\\Pictures\\cafe.txt"},
+         {{IDS_RESTORE_FILE_FAILED, "Holiday\\Pictures\\beach.bin"}}},
+        {"myfiles\\unsafe.zbm",
+         {"Holiday\\letter.txt", "Holiday\\My notes.txt"},
+         {{IDS_RESTORE_TARGET_REFUSED, "Holiday\\CON"},
+          {IDS_RESTORE_TARGET_REFUSED, "Holiday\\nul.txt"},
+          {IDS_RESTORE_TARGET_REFUSED, "Holiday\\Com1.log"},
+          {IDS_RESTORE_TARGET_REFUSED, "Holiday\\LPT9"},
+          {IDS_RESTORE_TARGET_REFUSED, "Holiday\\..\\x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.backup);
+        ::DeleteFileA(GetRestoreReportPath());
+        TempFolder target;
+        ASSERT_NO_FATAL_FAILURE(StartToContents(c.backup));
+        FoldersPage(1, target.Path());
+        HWND hProgress = RestoreNow();
+        ASSERT_NE(nullptr, hProgress);
+        std::string status = WaitForEnd(hProgress);
+        EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
+        EXPECT_NE(std::string::npos, status.find(Line(IDS_RESTORE_FAILED_COUNT, std::to_string(c.failed.size()))))
+            << status;
+        SaveScreenshot(m_hMain, (std::string("vaultrex_175_failed_") + LastPart(c.backup)).c_str());
+        std::vector<std::string> expected;
+        for (const std::string& file : c.restored) {
+            EXPECT_EQ(SourceBytes(file), ReadWholeFile(target.PathOf(file))) << file;
+            expected.push_back(file);
+        }
+        // Nothing else: no half-written copy, no file beside a device's name, nothing that climbed.
+        std::vector<std::string> present = FilesBelow(target.Path());
+        std::sort(expected.begin(), expected.end());
+        std::sort(present.begin(), present.end());
+        EXPECT_EQ(expected, present);
+        std::string report = Report();
+        for (const auto& failure : c.failed)
+            EXPECT_NE(std::string::npos, report.find(Line(failure.first, target.PathOf(failure.second)))) << failure.second << "\n" << Line(failure.first, target.PathOf(failure.second)) << "\n" << report;
+        ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+        EXPECT_EQ((std::vector<std::string>{"Holiday.exe"}), FilesBelow(m_folder.Path()));
+    }
+}
+
+// Starts that end before anything is restored go back to the contents, where the next try can
+// start: nothing ticked (215); Outlook open and left open (219); an item that would not prepare,
+// here My Files, whose missing drive the user would not replace (the code is shown). Then a
+// restore of the same opened backup runs to its end.
+TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\outlook.zbm"));
+
+    PostClick(m_hPages, IDC_PAGES_NEXT);
+    HWND hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
+    ASSERT_NE(nullptr, hConfirm);
+    PostClick(hConfirm, IDOK);
+    ASSERT_NO_FATAL_FAILURE(Answer(ProgramText(IDS_NOTHING_TO_RESTORE), IDOK, "vaultrex_215_nothing"));
+    ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "not back at the contents";
+
+    {
+        // A window of Outlook's title, which the restore asks to have closed.
+        CWnd outlook;
+        ASSERT_TRUE(outlook.CreateEx(0, "STATIC", "Microsoft Outlook", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_NO_FATAL_FAILURE(TickContents());
+        PostClick(m_hPages, IDC_PAGES_NEXT);
+        hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
+        ASSERT_NE(nullptr, hConfirm);
+        PostClick(hConfirm, IDOK);
+        ASSERT_NO_FATAL_FAILURE(Answer(ProgramText(IDS_OUTLOOK_RUNNING), IDNO));
+        ASSERT_NO_FATAL_FAILURE(Answer(ProgramText(IDS_OUTLOOK_KEPT_OPEN)));
+        ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "not back at the contents";
+        EXPECT_TRUE(::IsWindow(outlook.m_hWnd)) << "Outlook was closed though the user said no";
+    }
+
+    FoldersPage(0, "");
+    PostClick(m_hPages, IDC_PAGES_NEXT);
+    hConfirm = m_pRun->WaitForWindow(IDOK, "Restore Confirmation");
+    ASSERT_NE(nullptr, hConfirm);
+    PostClick(hConfirm, IDOK);
+    HWND hLocation = m_pRun->WaitForWindow(IDC_NEW_LOCATION_FOLDER, kLocationCaption);
+    ASSERT_NE(nullptr, hLocation) << "no location question";
+    PostClick(hLocation, IDCANCEL);
+    HWND hBox = m_pRun->WaitForWindow(kMessageBoxTextId);
+    ASSERT_NE(nullptr, hBox) << "the failed start is not shown";
+    std::string text = (LPCSTR)GetControlText(hBox, kMessageBoxTextId);
+    EXPECT_EQ(0u, text.find(ProgramText(IDS_RESTORE_NOT_DONE))) << text;
+    EXPECT_NE(std::string::npos, text.find("(code 7)")) << text;
+    SaveScreenshot(hBox, "vaultrex_175_not_started");
+    PostClick(hBox, IDOK);
+    WaitUntilGone(hBox);
+    ASSERT_TRUE(WaitForPage(IDC_RITEMS_TREE)) << "not back at the contents";
+
+    // The backup is still open for the next try: My Files alone, below a folder, restores.
+    HWND hTree = ::GetDlgItem(CurrentPage(), IDC_RITEMS_TREE);
+    HTREEITEM hTop = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM hOutlook = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hTop);
+    ASSERT_NE(nullptr, hOutlook);
+    ASSERT_NE(1, CheckState(hTree, hOutlook));
+    Tick(hTree, hOutlook);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hOutlook) == 1; })) << "Outlook stays ticked";
+    TempFolder target;
+    FoldersPage(1, target.Path());
+    HWND hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    for (const char* pszFile : kFiles)
+        EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(target.PathOf(pszFile))) << pszFile;
+    ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+}
+
+// A restore that takes a while (160 MB of zeros): the engine's request to stop (status 26) is not
+// this program's to act on, and the restore ends whole; Abort stops the worker, leaves no part of
+// the file it was writing, and Quit then ends the program without asking.
+TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
+{
+    const std::string zeros = "Holiday\\zeros.bin";
+    const LONGLONG nZeros = 160LL * 1024 * 1024;
+    for (bool bAbort : {false, true}) {
+        SCOPED_TRACE(bAbort ? "Abort" : "status 26");
+        TempFolder target;
+        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\zeros.zbm"));
+        FoldersPage(1, target.Path());
+        HWND hProgress = RestoreNow();
+        ASSERT_NE(nullptr, hProgress);
+        // Running: the totals are shown, and Abort is the one way out.
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !std::string(GetControlText(hProgress, IDC_RPROG_FILES)).empty(); }));
+        ASSERT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP)) << "the restore ended before the test could act";
+        EXPECT_FALSE(IsControlEnabled(hProgress, IDC_RPROG_EXIT));
+        if (bAbort) {
+            // The user's click on Abort while the file is being written (the whole takes most of
+            // a second here); the worker's progress must not keep it waiting in the queue.
+            ASSERT_TRUE(ProgramRun::WaitUntil([&] { return FileSize(target.PathOf(zeros)) > 0; }));
+            ASSERT_LT(FileSize(target.PathOf(zeros)), nZeros / 2) << "the restore went on too fast to stop";
+            HWND hStop = ::GetDlgItem(hProgress, IDC_RPROG_STOP);
+            RECT rc;
+            ::GetClientRect(hStop, &rc);
+            ASSERT_TRUE(ClickAt(hStop, POINT{rc.right / 2, rc.bottom / 2}));
+            std::string status = WaitForEnd(hProgress);
+            EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
+            EXPECT_EQ(-1, FileSize(target.PathOf(zeros))) << "a part of the file was left";
+        } else {
+            ::PostMessageA(hProgress, WM_JOB_STATUS, 26, 0);
+            EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+            EXPECT_EQ(nZeros, FileSize(target.PathOf(zeros)));
+        }
+        EXPECT_EQ(SourceBytes("Holiday\\letter.txt"), ReadWholeFile(target.PathOf("Holiday\\letter.txt")));
+        ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+    }
+}
+
+}  // namespace
