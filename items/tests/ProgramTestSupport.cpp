@@ -63,6 +63,13 @@ void InstallTinyProgram(const std::string& folder)
     CSystemActions system;
     DWORD dwExit = 1;
     ASSERT_TRUE(system.RunAndWait(command.c_str(), &dwExit)) << command;
+    if (dwExit != 0) {
+        // Wine's command processor has now and then failed to find reg.exe on a loaded machine
+        // ("can't recognize 'reg add'"); the setup is made to be run again from the start.
+        RemoveTinyProgram();
+        DeleteTree(folder.c_str(), TRUE, TRUE);
+        ASSERT_TRUE(system.RunAndWait(command.c_str(), &dwExit)) << command;
+    }
     ASSERT_EQ(0u, dwExit) << command;
     ASSERT_TRUE(ReadWholeFile(TestProgramFolder() + "\\..\\engine\\TinyProgram.exe") == ReadWholeFile(folder + "\\Tiny.exe"));
     ASSERT_EQ(5000u, ReadWholeFile(folder + "\\Plugins\\plugin.dat").size());
