@@ -163,6 +163,10 @@ TEST_F(VaultrexDlgTest, NextComesBackToTheContentsWhenNothingRunsAndStopRequests
         ::SendMessageA(hProgress, WM_JOB_STATUS, 26, 0);
         EXPECT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP));
         EXPECT_FALSE(IsControlEnabled(hProgress, IDC_RPROG_REPORT));
+        // No home page, no Home button; the count line counts items.
+        EXPECT_EQ(nullptr, ::GetDlgItem(hProgress, IDC_RPROG_HOME));
+        ::SendMessageA(hProgress, WM_JOB_STATUS, 7, 0);
+        EXPECT_STREQ("0 Items(s)", GetControlText(hProgress, IDC_RPROG_FILES));
 
         // The backup's description, asked through the prompt layer.
         {
