@@ -1,7 +1,8 @@
 // The restore program's main dialog in this process, on its own resources and page set, with a
 // backup opened as the program opens it: where Next leads when nothing is ticked or the
 // confirmation is cancelled, the engine's stop request ignored, the backup's description, the
-// report opened through the system's seam, and closing while a job runs.
+// report opened through the system's seam, closing while a job runs, and every page shown whole
+// in the program's fixed window.
 #include "classlib/GPropertiesPages.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
