@@ -17,7 +17,7 @@ namespace {
 
 // The running program's name (its original file name without the extension) and "Version 4.0",
 // from its version resource; empty texts without one.
-void ReadProgramName(CString& strName, CString& strVersion)
+void ReadProgramNameAndVersion(CString& strName, CString& strVersion)
 {
     char szPath[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
@@ -57,7 +57,7 @@ BOOL CAboutDlg::OnInitDialog()
     m_linkMail.SetHyperLink("mailto:" + strMail);
     // Both programs show this box: each names itself.
     CString strName, strVersion;
-    ReadProgramName(strName, strVersion);
+    ReadProgramNameAndVersion(strName, strVersion);
     if (!strName.IsEmpty()) {
         SetWindowText("About " + strName);
         strVersion = strName + " " + strVersion;
