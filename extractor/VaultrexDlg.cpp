@@ -12,6 +12,7 @@
 #include "mfc/WaitCursor.h"
 #include "resources/ResourceIds.h"
 #include "transfer/ResourceText.h"
+#include "ui/dialogs/AboutDlg.h"
 #include "ui/wizard/Page_RestoreProgress.h"
 
 namespace {
@@ -82,7 +83,7 @@ void CVaultrexDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
     if ((nID & 0xFFF0) == kAboutCommand) {
         CPromptLayer::Ask("About", "About Vaultrex", IDOK, [this] {
-            CDialog about(IDD_VAULTREX_ABOUT, this);
+            CAboutDlg about(this);
             return (int)about.DoModal();
         });
         return;

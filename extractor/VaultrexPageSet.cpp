@@ -2,6 +2,7 @@
 
 #include "classlib/GPropertiesPages.h"
 #include "resources/ResourceIds.h"
+#include "transfer/ResourceText.h"
 #include "ui/wizard/Page_RestoreApps.h"
 #include "ui/wizard/Page_RestoreFolders.h"
 #include "ui/wizard/Page_RestoreItems.h"
@@ -17,6 +18,8 @@ void CVaultrexPageSet::SetOptions()
     options.bBackupInfoButton = TRUE;
     options.bStopOnRequest = FALSE;
     options.bBackAfterFailedStart = TRUE;
+    options.bHomeButton = FALSE;
+    options.strCountFormat = ResourceText(IDS_VAULTREX_ITEM_COUNT);
     // The report's template is one of this program's own resources.
     char szModule[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szModule, sizeof(szModule));

@@ -1600,9 +1600,8 @@
 #define IDC_RAPPS_PAGES_PLACE 1119
 // ---- end of the restore applications block ----
 
-// ---- Restore program (Vaultrex): the extraction dialog, the main restore dialog, the backup
-// information dialog and the About box; its own texts. Only the restore program carries these. ----
-#define IDD_VAULTREX_ABOUT 100
+// ---- Restore program (Vaultrex): the extraction dialog, the main restore dialog and the backup
+// information dialog; its own texts. Only the restore program carries these. ----
 #define IDS_VAULTREX_ABOUT_MENU 101
 #define IDS_VAULTREX_OPEN_FAILED 128
 #define IDS_VAULTREX_TASK_RUNNING 221
@@ -1627,4 +1626,6 @@
 // The contents page's button that shows the backup's description (dialog 377).
 #define IDC_RITEMS_BACKUP_INFO 32899
 #define IDS_RITEMS_BACKUP_INFO 20988
+// The progress page's count line: the restore's item count.
+#define IDS_VAULTREX_ITEM_COUNT 20989
 // ---- end of the restore program's block ----

@@ -1,7 +1,9 @@
 // The restore program's main dialog in this process, on its own resources and page set, with a
 // backup opened as the program opens it: where Next leads when nothing is ticked or the
 // confirmation is cancelled, the engine's stop request ignored, the backup's description, the
-// report opened through the system's seam, and closing while a job runs.
+// report opened through the system's seam, closing while a job runs, and every page shown whole
+// in the program's fixed window.
+#include "classlib/GPropertiesPages.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
@@ -12,23 +14,83 @@
 #include "extractor/tests/VaultrexTestSupport.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/ItemPageTable.h"
+#include "ui/wizard/Page_RestoreItems.h"
 #include "ui/wizard/Page_RestoreProgress.h"
 #include "ui/wizard/ProgramServices.h"
 #include "ui/wizard/RestorePageOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace VaultrexTest;
 
 namespace {
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+CSize ClientSize(HWND hWnd)
+{
+    CRect rect;
+    ::GetClientRect(hWnd, rect);
+    return rect.Size();
+}
+
+// The window of the template as a child of hParent; the caller destroys it.
+HWND MakeFromTemplate(HWND hParent, UINT nTemplate)
+{
+    return ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nTemplate), hParent, PlainDialogProc, 0);
+}
+
+// The controls of the template that stick out of a room of the given size at its top-left corner:
+// none when the whole page shows there (a page without controls, the placeholder, shows anywhere).
+std::vector<std::string> Overhangs(HWND hParent, UINT nTemplate, CSize room)
+{
+    HWND hPage = MakeFromTemplate(hParent, nTemplate);
+    if (hPage == nullptr)
+        return {"no window"};
+    std::vector<std::string> overhangs;
+    for (HWND hChild = ::GetWindow(hPage, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        CRect rect;
+        ::GetWindowRect(hChild, rect);
+        ::MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rect), 2);
+        if (rect.right > room.cx || rect.bottom > room.cy)
+            overhangs.push_back("control " + std::to_string(::GetDlgCtrlID(hChild)) + " to " +
+                                std::to_string(rect.right) + ", " + std::to_string(rect.bottom));
+    }
+    ::DestroyWindow(hPage);
+    return overhangs;
+}
+
+// The size of a place (a hidden control) of the template.
+CSize PlaceSize(HWND hParent, UINT nTemplate, UINT nPlace)
+{
+    HWND hPage = MakeFromTemplate(hParent, nTemplate);
+    CSize size = ClientSize(::GetDlgItem(hPage, (int)nPlace));
+    ::DestroyWindow(hPage);
+    return size;
+}
+
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += part + "; ";
+    return text;
+}
 
 class VaultrexDlgTest : public ::testing::Test
 {
@@ -102,6 +164,10 @@ TEST_F(VaultrexDlgTest, NextComesBackToTheContentsWhenNothingRunsAndStopRequests
         ::SendMessageA(hProgress, WM_JOB_STATUS, 26, 0);
         EXPECT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP));
         EXPECT_FALSE(IsControlEnabled(hProgress, IDC_RPROG_REPORT));
+        // No home page, no Home button; the count line counts items.
+        EXPECT_EQ(nullptr, ::GetDlgItem(hProgress, IDC_RPROG_HOME));
+        ::SendMessageA(hProgress, WM_JOB_STATUS, 7, 0);
+        EXPECT_STREQ("0 Items(s)", GetControlText(hProgress, IDC_RPROG_FILES));
 
         // The backup's description, asked through the prompt layer.
         {
@@ -127,6 +193,97 @@ TEST_F(VaultrexDlgTest, NextComesBackToTheContentsWhenNothingRunsAndStopRequests
     });
     dlg.DoModal();
     EXPECT_TRUE(driver.Finish());
+}
+
+// The window has a fixed size and its pages keep their controls where their templates put them:
+// each page, and each item page in the place the contents page gives it, must show whole.
+TEST_F(VaultrexDlgTest, EveryPageShowsWholeInThePlaceItGets)
+{
+    // Modeless, so that the pages are made and measured on this thread, the window's own.
+    CVaultrexDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_VAULTREX_DIALOG));
+    HWND hDlg = dlg.m_hWnd;
+    dlg.ShowWindow(SW_SHOW);
+    [&] {
+        ASSERT_TRUE(PumpUntil([&] { return Current(dlg) == IDD_PAGE_RESTORE_ITEMS; }));
+        HWND hContents = dlg.m_pages.GetPageDlgHandle(IDD_PAGE_RESTORE_ITEMS);
+        HWND hItemPages = ::GetDlgItem(hContents, 0xFFFF);
+        ASSERT_NE(nullptr, hItemPages);
+        CRect area = dlg.m_pages.GetPageRect();
+        EXPECT_EQ(area.Size(), ClientSize(hContents));
+
+        // The contents page's own windows: the tree, the button under it, the item pages' place.
+        for (int nID : {IDC_RITEMS_TREE, IDC_RITEMS_BACKUP_INFO, 0xFFFF}) {
+            HWND hControl = ::GetDlgItem(hContents, nID);
+            ASSERT_NE(nullptr, hControl) << nID;
+            CRect rect;
+            ::GetWindowRect(hControl, rect);
+            ::MapWindowPoints(nullptr, hContents, reinterpret_cast<POINT*>(&rect), 2);
+            EXPECT_LE(rect.right, area.Width()) << nID;
+            EXPECT_LE(rect.bottom, area.Height()) << nID;
+        }
+        // The button keeps clear of the tree above it.
+        CRect tree, button;
+        ::GetWindowRect(::GetDlgItem(hContents, IDC_RITEMS_TREE), tree);
+        ::GetWindowRect(::GetDlgItem(hContents, IDC_RITEMS_BACKUP_INFO), button);
+        EXPECT_LT(tree.bottom, button.top);
+
+        struct Room
+        {
+            UINT nTemplate;
+            CSize size;
+        };
+        std::vector<Room> rooms;
+        for (UINT nPage : {IDD_PAGE_RESTORE_ITEMS, IDD_PAGE_RESTORE_FOLDERS, IDD_PAGE_RESTORE_APPS,
+                           IDD_PAGE_RESTORE_PROGRESS})
+            rooms.push_back({nPage, area.Size()});
+        CSize itemPlace = ClientSize(hItemPages);
+        for (int i = 0; i < kRestoreItemPageCount; ++i) {
+            if (kRestoreItemPages[i].nKind != ItemPageEntry::kindWizard)
+                rooms.push_back({kRestoreItemPages[i].nTemplate, itemPlace});
+        }
+        CSize programsPlace = PlaceSize(hDlg, IDD_PAGE_RESTORE_APPS, IDC_RAPPS_PAGES_PLACE);
+        for (UINT nPage : {IDD_PAGE_RESTORE_APP_LIST, IDD_PAGE_RESTORE_APP_DETAILS})
+            rooms.push_back({nPage, programsPlace});
+        for (const Room& room : rooms)
+            EXPECT_EQ("", Joined(Overhangs(hDlg, room.nTemplate, room.size))) << "template " << room.nTemplate;
+
+        // The item pages themselves, shown in that place as a selection in the tree shows them.
+        auto pContents = dynamic_cast<CPage_RestoreItems*>(CWnd::FromHandlePermanent(hContents));
+        ASSERT_NE(nullptr, pContents);
+        CGPropertiesPages* pItemPages = pContents->GetItemPages();
+        ASSERT_NE(nullptr, pItemPages);
+        for (int i = 0; i < kRestoreItemPageCount; ++i) {
+            const ItemPageEntry& entry = kRestoreItemPages[i];
+            if (entry.nKind != ItemPageEntry::kindSingle && entry.nKind != ItemPageEntry::kindIdentity)
+                continue;
+            CGPageDlg* pPage = MakeItemPage(entry);
+            if (auto pIdentityPage = dynamic_cast<CIdentityItemPage*>(pPage))
+                pIdentityPage->SetIdentity("{6C5E6A63-2B0B-4C4F-9D1C-6B1D2D3C4E5F}", "Main Identity");
+            int nIndex = pItemPages->InsertPage(entry.nTemplate, pPage, GPAGE_HIDEBAR);
+            ASSERT_LE(0, nIndex) << entry.nTemplate;
+            ASSERT_TRUE(pItemPages->SetPage(nIndex)) << entry.nTemplate;
+            HWND hPage = pItemPages->GetPageDlgHandle(entry.nTemplate);
+            ASSERT_NE(nullptr, hPage) << entry.nTemplate;
+            CRect place;
+            ::GetClientRect(hItemPages, place);
+            for (HWND hChild = ::GetWindow(hPage, GW_CHILD); hChild != nullptr;
+                 hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+                if (!::IsWindowVisible(hChild))
+                    continue;
+                CRect rect;
+                ::GetWindowRect(hChild, rect);
+                ::MapWindowPoints(nullptr, hItemPages, reinterpret_cast<POINT*>(&rect), 2);
+                EXPECT_LE(rect.right, place.right) << entry.nTemplate << " control " << ::GetDlgCtrlID(hChild);
+                EXPECT_LE(rect.bottom, place.bottom) << entry.nTemplate << " control " << ::GetDlgCtrlID(hChild);
+            }
+            if (entry.nTemplate == IDD_ITEM_OE_RESTORE)
+                SaveScreenshot(hDlg, "vaultrex_152_oe_page");
+            else if (entry.nTemplate == IDD_ITEM_REGISTRY_RESTORE)
+                SaveScreenshot(hDlg, "vaultrex_152_registry_page");
+        }
+    }();
+    dlg.DestroyWindow();
 }
 
 // Closing while a job runs asks first; No keeps the window, Yes stops the worker and then closes.

@@ -15,19 +15,22 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// "Version 4.0.0" from the running program's version resource; empty without one.
-CString ProgramVersionText()
+// The running program's name (its original file name without the extension) and "Version 4.0",
+// from its version resource; empty texts without one.
+void ReadProgramNameAndVersion(CString& strName, CString& strVersion)
 {
     char szPath[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
     CVersionInfo version;
     if (!version.Load(szPath) || version.GetFixedFileInfo() == nullptr)
-        return CString();
+        return;
+    strName = version.GetStringValue("OriginalFilename");
+    int nDot = strName.ReverseFind('.');
+    if (nDot > 0)
+        strName = strName.Left(nDot);
     const VS_FIXEDFILEINFO* pInfo = version.GetFixedFileInfo();
-    CString strText;
-    strText.Format("Version %u.%u.%u", (unsigned)HIWORD(pInfo->dwProductVersionMS),
-                   (unsigned)LOWORD(pInfo->dwProductVersionMS), (unsigned)HIWORD(pInfo->dwProductVersionLS));
-    return strText;
+    strVersion.Format("Version %u.%u", (unsigned)HIWORD(pInfo->dwProductVersionMS),
+                      (unsigned)LOWORD(pInfo->dwProductVersionMS));
 }
 
 }  // namespace
@@ -52,7 +55,14 @@ BOOL CAboutDlg::OnInitDialog()
     m_linkMail.GetWindowText(strMail);
     m_linkWeb.SetHyperLink("http://" + strWeb);
     m_linkMail.SetHyperLink("mailto:" + strMail);
-    SetDlgItemText(IDC_ABOUT_VERSION, ProgramVersionText());
+    // Both programs show this box: each names itself.
+    CString strName, strVersion;
+    ReadProgramNameAndVersion(strName, strVersion);
+    if (!strName.IsEmpty()) {
+        SetWindowText("About " + strName);
+        strVersion = strName + " " + strVersion;
+    }
+    SetDlgItemText(IDC_ABOUT_VERSION, strVersion);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
-// CAboutDlg: the program's name, version, web site and mail address on white, under the About
-// picture of the resource library; its OK button has the standard look.
+// CAboutDlg: the running program's name and version, the web site and mail address on white, under
+// the About picture; its OK button has the standard look. The main program and the restore program
+// both show it.
 #pragma once
 
 #include "classlib/HLinkCtrl.h"

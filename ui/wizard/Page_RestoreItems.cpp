@@ -40,6 +40,8 @@ BOOL CPage_RestoreItems::OnInitDialog()
     CGPageDlg::OnInitDialog();
     SetBackgroundColor(kPageBackground, TRUE);
     EnableEraseBackground(FALSE);
+    if (GetRestorePageOptions().bBackupInfoButton)
+        CreateBackupInfoButton();
     if (!m_tree.Create(kRestoreTreeStyle, PlaceholderRect(this, IDC_RITEMS_TREE_PLACE), this, IDC_RITEMS_TREE))
         CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK);
     else
@@ -51,9 +53,9 @@ BOOL CPage_RestoreItems::OnInitDialog()
     AddAnchor(IDC_RITEMS_PAGES_PLACE, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     if (m_tree.GetSafeHwnd() != nullptr)
         AddAnchor(m_tree.m_hWnd, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
+    if (m_backupInfo.GetSafeHwnd() != nullptr)
+        AddAnchor(m_backupInfo.m_hWnd, CResizableLayout::kBottomLeft, CResizableLayout::kBottomLeft);
     ApplyRestorePageOptions(*this, 0);
-    if (GetRestorePageOptions().bBackupInfoButton)
-        CreateBackupInfoButton();
     m_bInitialised = TRUE;
     return TRUE;
 }
@@ -230,12 +232,18 @@ void CPage_RestoreItems::OnToApps()
 
 void CPage_RestoreItems::CreateBackupInfoButton()
 {
-    // Under the tree, in the room the page has below its template.
-    CRect rect = PlaceholderRect(this, IDC_RITEMS_TREE_PLACE);
+    // At the foot of the tree's place, which gives up that room before the tree is made in it:
+    // the page's window may be no taller than its template.
+    CWnd* pPlace = GetDlgItem(IDC_RITEMS_TREE_PLACE);
+    if (pPlace == nullptr)
+        return;
+    CRect place = PlaceholderRect(this, IDC_RITEMS_TREE_PLACE);
     CRect unit(0, 0, 4, 8);
     MapDialogRect(unit);
-    rect.top = rect.bottom + unit.bottom;
-    rect.bottom = rect.top + unit.bottom * 14 / 8;
+    CRect rect = place;
+    rect.top = place.bottom - unit.bottom * 14 / 8;
+    place.bottom = rect.top - unit.bottom * 6 / 8;
+    pPlace->MoveWindow(place, FALSE);
     const DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
     if (!m_backupInfo.Create(LoadText(IDS_RITEMS_BACKUP_INFO), kStyle, rect, this, IDC_RITEMS_BACKUP_INFO))
         return;

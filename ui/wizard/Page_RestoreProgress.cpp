@@ -82,6 +82,10 @@ BOOL CPage_RestoreProgress::OnInitDialog()
                      IDC_RPROG_STATUS})
         AddAnchor(nID, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
     ApplyRestorePageOptions(*this, 0);
+    if (!GetRestorePageOptions().bHomeButton) {
+        if (CWnd* pHome = GetDlgItem(IDC_RPROG_HOME))
+            pHome->DestroyWindow();
+    }
     m_bInitialised = TRUE;
     return TRUE;
 }
@@ -185,7 +189,11 @@ void CPage_RestoreProgress::RestoreStarted()
     m_uFinished = 0;
     SetDlgItemText(IDC_RPROG_SIZE, FormatFileSize(uTotal));
     CString strFiles;
-    strFiles.Format("%d %s", engine.GetRestoreFileCount(), (LPCSTR)LoadText(IDS_SIZECALC_FILES));
+    const CString& strFormat = GetRestorePageOptions().strCountFormat;
+    if (strFormat.IsEmpty())
+        strFiles.Format("%d %s", engine.GetRestoreFileCount(), (LPCSTR)LoadText(IDS_SIZECALC_FILES));
+    else
+        strFiles.Format(strFormat, engine.GetRestoreFileCount());
     SetDlgItemText(IDC_RPROG_FILES, strFiles);
 }
 

@@ -27,6 +27,11 @@ struct RestorePageOptions
     // A restore that does not start (a result other than nothing to restore or a cancelled start)
     // is shown and the road goes back to the contents page, instead of ending there.
     BOOL bBackAfterFailedStart = FALSE;
+    // The progress page's Home button, back to the home page; a program without one goes without.
+    BOOL bHomeButton = TRUE;
+    // The progress page's count line, formatted with the restore's count ("%d"); empty: the
+    // count and the word for files.
+    CString strCountFormat;
     // The module whose HTML resources hold the restore report's template; empty: the page library
     // beside the program.
     CString strReportLibrary;
