@@ -82,7 +82,7 @@ TEST_F(VaultrexDlgTest, NextComesBackToTheContentsWhenNothingRunsAndStopRequests
     CModalDriver driver([&](HWND hDlg) {
         ASSERT_TRUE(PumpUntil([&] { return Current(dlg) == IDD_PAGE_RESTORE_ITEMS; }));
         HWND hPages = ::GetDlgItem(hDlg, IDC_VAULTREX_PAGES);
-        EXPECT_FALSE(IsControlEnabled(hPages, IDC_PAGES_PREVIOUS));
+        EXPECT_TRUE(PumpUntil([&] { return !IsControlEnabled(hPages, IDC_PAGES_PREVIOUS); }));
         // Cancel at the confirmation, then "Restore Now" with nothing ticked: back each time.
         for (int nAnswer : {IDCANCEL, IDOK}) {
             PromptScript script;
@@ -92,7 +92,7 @@ TEST_F(VaultrexDlgTest, NextComesBackToTheContentsWhenNothingRunsAndStopRequests
             ClickButton(hPages, IDC_PAGES_NEXT);
             EXPECT_TRUE(PumpUntil([&] { return Current(dlg) == IDD_PAGE_RESTORE_ITEMS && script.Remaining() == 0; }))
                 << nAnswer;
-            EXPECT_FALSE(IsControlEnabled(hPages, IDC_PAGES_PREVIOUS));
+            EXPECT_TRUE(PumpUntil([&] { return !IsControlEnabled(hPages, IDC_PAGES_PREVIOUS); }));
             EXPECT_FALSE(GetBackupManager().IsWorkerRunning());
         }
         // The engine's request to stop is no click on Stop here.

@@ -220,7 +220,27 @@ protected:
         PressKey(hTree, VK_SPACE);
         return ProgramRun::WaitUntil([&] { return CheckState(hTree, hItem) == 2 || CheckState(hTree, hItem) == 4; });
     }
-    static bool BackOff(HWND hPages) { return !IsControlEnabled(hPages, IDC_PAGES_PREVIOUS); }
+    // Back is off (the page turns it off once shown).
+    static bool BackOff(HWND hPages)
+    {
+        return ProgramRun::WaitUntil([&] { return !IsControlEnabled(hPages, IDC_PAGES_PREVIOUS); });
+    }
+    // The top item of the page's tree once the page has filled it with at least nChildren below.
+    static HTREEITEM FilledRoot(HWND hPage, int nTreeID, int nChildren)
+    {
+        HTREEITEM hRoot = nullptr;
+        ProgramRun::WaitUntil([&] {
+            HWND hTree = ::GetDlgItem(hPage, nTreeID);
+            hRoot = hTree != nullptr ? (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) : nullptr;
+            int nCount = 0;
+            for (HTREEITEM hItem = hRoot != nullptr ? (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot)
+                                                    : nullptr;
+                 hItem != nullptr; hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem))
+                ++nCount;
+            return hRoot != nullptr && nCount >= nChildren;
+        });
+        return hRoot;
+    }
 
     TempFolder m_folder;
 };
@@ -257,9 +277,10 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
 
     // Everything ticked at the top of the contents; each item shows its page, or My Files its
     // own page of the wizard.
-    HWND hTree = ::GetDlgItem(hContents, IDC_RITEMS_TREE);
-    HTREEITEM hRoot = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    // The registry, My Files and the programs below the backup's name.
+    HTREEITEM hRoot = FilledRoot(hContents, IDC_RITEMS_TREE, 3);
     ASSERT_NE(nullptr, hRoot);
+    HWND hTree = ::GetDlgItem(hContents, IDC_RITEMS_TREE);
     // The backup's name and My Files stand for their pages and take no tick of their own.
     EXPECT_EQ(5, CheckState(hTree, hRoot));
     // The nested container of the item pages.
@@ -286,9 +307,9 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
             bFolders = true;
             HWND hFolders = CurrentPage(hPages);
             EXPECT_TRUE(BackOff(hPages));
-            HWND hFolderTree = ::GetDlgItem(hFolders, IDC_RFOLD_TREE);
-            HTREEITEM hTop = (HTREEITEM)::SendMessageA(hFolderTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+            HTREEITEM hTop = FilledRoot(hFolders, IDC_RFOLD_TREE, 0);
             ASSERT_NE(nullptr, hTop);
+            HWND hFolderTree = ::GetDlgItem(hFolders, IDC_RFOLD_TREE);
             EXPECT_TRUE(Tick(hFolderTree, hTop));
             SaveScreenshot(hMain, "vaultrex_e2e_153");
             PostClick(hFolders, IDC_RFOLD_TO_ITEMS);
