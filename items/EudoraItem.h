@@ -60,6 +60,8 @@ public:
     // The files of the ticked groups and mailboxes (a copy of a mailbox in use, under its own
     // name), then the data file. 0, 7 (stopped at a file the user would not skip) or 12.
     int BackupChecked(CString* pDataFile);
+    // The backup's gathering of this item: the ticked rows of its tree, as above.
+    int Backup(CString& strDataFile) override { return BackupChecked(&strDataFile); }
     // The tree's ticks into "Eudora.xsel" in the job's folder, when Eudora is there and the list
     // holds records.
     BOOL SaveSelection() override;

@@ -215,6 +215,16 @@ int CMsnItem::Backup(CCheckListRows* pList)
 {
     if (pList != nullptr)
         m_pList = pList;
+    return Gather(nullptr);
+}
+
+int CMsnItem::Backup(CString& strDataFile)
+{
+    return Gather(&strDataFile);
+}
+
+int CMsnItem::Gather(CString* pDataFile)
+{
     m_backupList.RemoveAll();
     CManualEvent& cancel = GetBackupManager().m_evCancel;
     // Each part once, however many ticked rows ask for it.
@@ -265,7 +275,7 @@ int CMsnItem::Backup(CCheckListRows* pList)
         if (nResult == itemCancel)
             return itemCancel;
     }
-    return SaveGathered(nullptr);
+    return SaveGathered(pDataFile);
 }
 
 int CMsnItem::BuildRestoreList()

@@ -54,6 +54,8 @@ public:
     int FillPage(CCheckListRows* pList);
     // The files of the ticked rows into the list and "msn8.zdat". 0, 7 or 12.
     int Backup(CCheckListRows* pList);
+    // The backup's gathering of this item: the ticked rows of the page last filled, as above.
+    int Backup(CString& strDataFile) override;
     // The files of the ticked rows: store and address book files into this machine's MSN store
     // folder, .reg files into a temporary folder. 0.
     int BuildRestoreList();
@@ -88,6 +90,8 @@ public:
     CCheckListRows* m_pList = nullptr;
 
 private:
+    // The files of the ticked rows of m_pList, then the data file.
+    int Gather(CString* pDataFile);
     int Current(int nIndex) const { return nIndex == -1 ? m_nCurrentUser : nIndex; }
     // The key below the user's, "MSMail\Software\Microsoft\MSMail\<part>".
     CString UserMailKey(LPCSTR pszPart) const;

@@ -46,6 +46,8 @@ public:
     // and Folders.dbx, into the list and the data file "<GUID>.zdat". 0, 7 (stopped at a file the
     // user would not skip) or 12 (cancelled).
     int BackupChecked(CString* pDataFile);
+    // The backup's gathering of this identity: the ticked rows of its tree, as above.
+    int Backup(CString& strDataFile) override { return BackupChecked(&strDataFile); }
     // The tree's ticks into "<GUID>.xsel" in the job's folder.
     BOOL SaveSelection() override;
     // A record of the file under the stored name, with the tree item's path: 0, 7 or 8.
