@@ -260,6 +260,10 @@ public:
     int GetOEIdentityCount() const;
     CString GetOEIdentityGuid(int nIndex) const;
     CString GetOEIdentityName(int nIndex) const;
+    // The identity of the backup opened for restore that the contents tree's record holds (its
+    // index among the backup's categories): the source's GUID (its data file's name without
+    // ".zdat") and name. FALSE for a record that is no identity.
+    BOOL GetBackupIdentity(int nRecord, CString& strGuid, CString& strName) const;
     // Whether the items hold their programs' data (FALSE for an item the program does not have).
     BOOL IsOutlookLoaded() const;
     BOOL IsEudoraSelected() const;

@@ -305,6 +305,21 @@ CString CBackupManger::GetOEIdentityName(int nIndex) const
     return m_pOEIdentities != nullptr ? m_pOEIdentities->GetIdentityName(nIndex) : CString();
 }
 
+BOOL CBackupManger::GetBackupIdentity(int nRecord, CString& strGuid, CString& strName) const
+{
+    if (nRecord < 0 || nRecord >= m_treeItems.GetSize())
+        return FALSE;
+    const CBackupTreeItem& record = *static_cast<CBackupTreeItem*>(m_treeItems[nRecord]);
+    if (record.m_nCode != categoryOEIdentity)
+        return FALSE;
+    strGuid = record.m_strName;
+    int nDot = strGuid.ReverseFind('.');
+    if (nDot >= 0)
+        strGuid = strGuid.Left(nDot);
+    strName = record.m_strText;
+    return TRUE;
+}
+
 BOOL CBackupManger::IsOutlookLoaded() const
 {
     return m_items[slotOutlook] != nullptr && m_items[slotOutlook]->IsDataFound();

@@ -15,6 +15,7 @@
 #include "ui/dialogs/MailViewDlg.h"
 #include "ui/dialogs/OEWizardDlg.h"
 #include "ui/itempages/StoredFileSave.h"
+#include "ui/wizard/ProgramServices.h"
 
 BEGIN_MESSAGE_MAP(CPage_OERestore, COEIdentityPage)
     ON_BN_CLICKED(IDC_OE_CHOOSE_TARGET, OnChooseTargetIdentity)
@@ -35,7 +36,11 @@ CPage_OERestore::CPage_OERestore() : COEIdentityPage(IDD_ITEM_OE_RESTORE, TRUE),
 
 COEIdentitiesItem* CPage_OERestore::GetIdentities()
 {
-    return dynamic_cast<COEIdentitiesItem*>(GetBackupManager().GetOEIdentities());
+    // The programs hand the engine their services, which hold the item; a test may hand the item.
+    COEIdentityList* pList = GetBackupManager().GetOEIdentities();
+    if (auto pServices = dynamic_cast<CProgramServices*>(pList))
+        return &pServices->GetIdentitiesItem();
+    return dynamic_cast<COEIdentitiesItem*>(pList);
 }
 
 BOOL CPage_OERestore::OnInitDialog()

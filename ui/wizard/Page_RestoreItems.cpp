@@ -104,8 +104,10 @@ int CPage_RestoreItems::ItemPageSlot(const ItemPageEntry& entry, int nIdentity)
         return -1;
     m_pageSlots[key] = nSlot;
     if (CIdentityItemPage* pIdentityPage = bIdentity ? dynamic_cast<CIdentityItemPage*>(pPage) : nullptr) {
-        CBackupManger& engine = GetBackupManager();
-        pIdentityPage->SetIdentity(engine.GetOEIdentityGuid(nIdentity), engine.GetOEIdentityName(nIdentity));
+        // The identity the backup holds, not this machine's identity of the same index.
+        CString strGuid, strName;
+        GetBackupManager().GetBackupIdentity(nIdentity, strGuid, strName);
+        pIdentityPage->SetIdentity(strGuid, strName);
         m_pItemPages->SetPage(nSlot);
         pIdentityPage->LoadIdentityFolders();
     }

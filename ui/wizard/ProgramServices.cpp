@@ -111,3 +111,9 @@ void CProgramServices::ResetSelection()
 {
     m_identities.ResetSelection();
 }
+
+COEIdentitiesItem& CProgramServices::GetIdentitiesItem()
+{
+    LoadIdentities();
+    return m_identities;
+}

@@ -57,6 +57,9 @@ public:
     CString GetIdentityGuid(int nIndex) const override;
     CString GetIdentityName(int nIndex) const override;
     void ResetSelection() override;
+    // The identities item behind the list, read when first asked: the restore pages choose and
+    // create target identities through it.
+    COEIdentitiesItem& GetIdentitiesItem();
 
 private:
     // The identities read, each with its mail data object handed to the engine: read when first
