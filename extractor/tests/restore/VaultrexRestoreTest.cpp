@@ -1,11 +1,13 @@
 // The restore program end to end. In the tests' Wine environment a job of My Files (files of 0, 1
-// and 65,537 bytes and some MB, names with blanks and bytes above 127, nested folders) and a
-// registry key is backed up and made self-extracting by the engine, the program the shipped
-// library carries in front of it. In a fresh environment of another user the program runs as its
-// own process, driven by messages as a user's clicks would: Extract, the contents tree and its
-// item pages, the My Files page, Next, "Restore Now", until the progress page says it is done.
-// The key must read back as the source exported it and the report must exist; the host compares
-// the files byte for byte afterwards (check-files.py).
+// and 65,537 bytes and some MB, names with blanks and bytes above 127, nested folders), a
+// registry key and the mail of Eudora, two Outlook Express identities and MSN is backed up and
+// made self-extracting by the engine, the program the shipped library carries in front of it. In
+// a fresh environment of another user, with what installing the mail programs leaves, the program
+// runs as its own process, driven by messages as a user's clicks would: Extract, the contents tree
+// and its item pages (the main identity into this machine's one through the identity wizard), the
+// My Files page, Next, "Restore Now", until the progress page says it is done. The key must read
+// back as the source exported it and the report must exist; the host compares the files and the
+// mail byte for byte afterwards (check-files.py, the mail items' check-restored.py).
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
@@ -311,7 +313,6 @@ protected:
         ASSERT_NE(nullptr, hChoice);
         HWND hList = ::GetDlgItem(hChoice, IDC_IDENTITY_LIST);
         ASSERT_NE(nullptr, hList);
-        ::SetFocus(hList);
         PressKey(hList, VK_HOME);
         ASSERT_TRUE(ProgramRun::WaitUntil([&] { return ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }));
         PostClick(hChoice, IDOK);
