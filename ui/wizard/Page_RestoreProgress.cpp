@@ -150,7 +150,7 @@ void CPage_RestoreProgress::OnSetActive()
     int nResult = engine.StartRestore(m_hWnd);
     if (nResult == kNothingChecked || nResult == kOutlookKeptOpen) {
         UINT nText = nResult == kNothingChecked ? IDS_NOTHING_TO_RESTORE : IDS_OUTLOOK_KEPT_OPEN;
-        CPromptLayer::MessageBox(LoadText(nText), nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(nText), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
         ShowRestoreItemsPage(this);
         return;
     }
@@ -168,7 +168,7 @@ void CPage_RestoreProgress::OnSetActive()
     WriteRestoreSkinFile(engine.m_report.GetText());
     RestoreEnded(FALSE, LoadText(IDS_RESTORE_NOT_DONE), strFailure);
     if (GetRestorePageOptions().bBackAfterFailedStart) {
-        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_NOT_DONE) + "\n" + strFailure, nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_NOT_DONE) + "\n" + strFailure, nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
         ShowRestoreItemsPage(this);
     }
 }

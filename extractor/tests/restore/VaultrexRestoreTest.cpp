@@ -303,6 +303,45 @@ protected:
         return hRoot;
     }
 
+    // A message box of the program that is shown now.
+    static HWND OpenMessageBox()
+    {
+        HWND hFound = nullptr;
+        ::EnumWindows(
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                DWORD processId = 0;
+                ::GetWindowThreadProcessId(hWnd, &processId);
+                if (processId == ::GetCurrentProcessId() || !::IsWindowVisible(hWnd) ||
+                    ::GetDlgItem(hWnd, kMessageBoxTextId) == nullptr)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            },
+            (LPARAM)&hFound);
+        return hFound;
+    }
+
+    // The identity ticked before its target is chosen: the box saying so holds the main window
+    // until it is answered, and the tick is undone.
+    static void AnswerNoTargetBox(ProgramRun& run, HWND hMain, HWND hTree, HTREEITEM hIdentity)
+    {
+        HWND hBox = run.WaitForWindow(kMessageBoxTextId, "Zelvo Self-extractor");
+        ASSERT_NE(nullptr, hBox);
+        HMODULE hProgram = ::LoadLibraryExA(ShareProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, hProgram);
+        char szText[512] = "";
+        ::LoadStringA(hProgram, IDS_IDENTITY_NO_TARGET, szText, sizeof(szText));
+        ::FreeLibrary(hProgram);
+        EXPECT_STREQ(szText, (LPCSTR)GetControlText(hBox, kMessageBoxTextId));
+        EXPECT_EQ(hMain, ::GetWindow(hBox, GW_OWNER));
+        EXPECT_FALSE(::IsWindowEnabled(hMain));
+        SaveScreenshot(::GetDesktopWindow(), "vaultrex_e2e_176");
+        PostClick(hBox, IDOK);
+        ASSERT_TRUE(WaitUntilGone(hBox));
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hIdentity) == 1; }));
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return ::IsWindowEnabled(hMain) != FALSE; }));
+    }
+
     // The identity page's choice of the identity that receives the mail: this machine's one, then
     // the wizard's link that restores into it. The wizard's page is laid out by a copy of the
     // dialog in this process, from the program's own resources, to find where its link lies.
@@ -398,8 +437,10 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     int nItemPages = 0;
     bool bFolders = false;
     // Outlook Express stands for its identities: the first ("Main Identity") goes into the identity
-    // this machine has; the second stays behind, as the host's check expects.
+    // this machine has, its tick refused until that is chosen; the second stays behind, as the
+    // host's check expects.
     std::vector<HTREEITEM> visits;
+    HTREEITEM hIdentity = nullptr;
     for (HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot); hItem != nullptr;
          hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
         HTREEITEM hFirst = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hItem);
@@ -436,7 +477,10 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
             SaveScreenshot(hMain, ("vaultrex_e2e_152_item" + std::to_string(nItemPages)).c_str());
             HWND hItemPage = CurrentPage(hItemPages);
             if (::GetDlgItem(hItemPage, IDC_OE_CHOOSE_TARGET) != nullptr) {
+                ASSERT_NO_FATAL_FAILURE(AnswerNoTargetBox(run, hMain, hTree, hItem));
                 ASSERT_NO_FATAL_FAILURE(ChooseExistingIdentity(run, hItemPage));
+                EXPECT_TRUE(Tick(hTree, hItem));
+                hIdentity = hItem;
             }
         } else {
             // The programs' page.
@@ -446,6 +490,10 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
         }
     }
     EXPECT_TRUE(bFolders);
+    // With its target chosen the identity keeps its tick, and no box is left waiting.
+    ASSERT_NE(nullptr, hIdentity);
+    EXPECT_EQ(2, CheckState(hTree, hIdentity));
+    EXPECT_EQ(nullptr, OpenMessageBox());
     // The registry, Eudora, MSN and the identity.
     EXPECT_EQ(4, nItemPages);
 
