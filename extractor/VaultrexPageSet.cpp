@@ -17,6 +17,7 @@ void CVaultrexPageSet::SetOptions()
     options.bBackupInfoButton = TRUE;
     options.bStopOnRequest = FALSE;
     options.bBackAfterFailedStart = TRUE;
+    options.bContentsAfterEnd = TRUE;
     // The report's template is one of this program's own resources.
     char szModule[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szModule, sizeof(szModule));

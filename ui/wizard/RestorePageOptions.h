@@ -27,6 +27,9 @@ struct RestorePageOptions
     // A restore that does not start (a result other than nothing to restore or a cancelled start)
     // is shown and the road goes back to the contents page, instead of ending there.
     BOOL bBackAfterFailedStart = FALSE;
+    // Once a restore has ended, the progress page shows the road's button back to the contents
+    // page, where another restore of the same backup is chosen (a program without a home page).
+    BOOL bContentsAfterEnd = FALSE;
     // The module whose HTML resources hold the restore report's template; empty: the page library
     // beside the program.
     CString strReportLibrary;

@@ -335,7 +335,7 @@ protected:
         EXPECT_STREQ(szText, (LPCSTR)GetControlText(hBox, kMessageBoxTextId));
         EXPECT_EQ(hMain, ::GetWindow(hBox, GW_OWNER));
         EXPECT_FALSE(::IsWindowEnabled(hMain));
-        SaveScreenshot(::GetDesktopWindow(), "vaultrex_e2e_176");
+        SaveScreenshot(hBox, "vaultrex_e2e_176");
         PostClick(hBox, IDOK);
         ASSERT_TRUE(WaitUntilGone(hBox));
         EXPECT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hIdentity) == 1; }));

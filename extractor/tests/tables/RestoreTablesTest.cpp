@@ -306,6 +306,39 @@ TEST_F(VaultrexRestoreTables, EachPlaceReceivesTheFiles)
     }
 }
 
+// A second restore in the same run: once the first has ended, the progress page shows the road's
+// button back to the contents, and the same opened backup restores again, into another folder,
+// with the first restore's files left as they were.
+TEST_F(VaultrexRestoreTables, RestoresAgainFromTheFinishedPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\files.zbm"));
+    TempFolder first, second;
+    FoldersPage(1, first.Path());
+    HWND hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    HWND hToItems = ::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS);
+    ASSERT_NE(nullptr, hToItems);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return ::IsWindowVisible(hToItems) != FALSE; })) << "no way back";
+    SaveScreenshot(m_hMain, "vaultrex_175_finished_way_back");
+
+    // The contents page's tree has the id of the progress page's Abort: its own button tells it.
+    PostClick(hProgress, IDC_RPROG_TO_ITEMS);
+    ASSERT_TRUE(WaitForPage(IDC_RITEMS_BACKUP_INFO)) << "not back at the contents";
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return !IsControlEnabled(m_hPages, IDC_PAGES_PREVIOUS); }));
+    FoldersPage(2, second.Path());
+    hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    for (const char* pszFile : kFiles) {
+        EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(first.PathOf(pszFile))) << pszFile;
+        EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(second.PathOf(LastPart(pszFile)))) << pszFile;
+    }
+    EXPECT_EQ(std::size(kFiles), FilesBelow(first.Path()).size());
+    EXPECT_EQ(std::size(kFiles), FilesBelow(second.Path()).size());
+    ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+}
+
 // A sound container around a backup whose central directory is broken: the backup cannot be
 // opened, the user may try Extract again, and the files go with the program.
 TEST_F(VaultrexRestoreTables, ABrokenDirectoryLeavesExtractToTryAgain)
@@ -470,6 +503,7 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
         ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !std::string(GetControlText(hProgress, IDC_RPROG_FILES)).empty(); }));
         ASSERT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP)) << "the restore ended before the test could act";
         EXPECT_FALSE(IsControlEnabled(hProgress, IDC_RPROG_EXIT));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "the way back while it runs";
         if (bAbort) {
             // The user's click on Abort while the file is being written (the whole takes most of
             // a second here); the worker's progress must not keep it waiting in the queue.
@@ -482,6 +516,7 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
             std::string status = WaitForEnd(hProgress);
             EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
             EXPECT_EQ(-1, FileSize(target.PathOf(zeros))) << "a part of the file was left";
+            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "no way back after Abort";
         } else {
             ::PostMessageA(hProgress, WM_JOB_STATUS, 26, 0);
             EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
