@@ -90,9 +90,16 @@ protected:
         ASSERT_NE(nullptr, m_hExtract) << "no extraction dialog";
         PostClick(m_hExtract, IDOK);
     }
-    void StartToContents(const char* pszBackup)
+    // A protected backup gets its password at the question that comes after Extract.
+    void StartToContents(const char* pszBackup, const char* pszPassword = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(Start(pszBackup));
+        if (pszPassword != nullptr) {
+            HWND hPassword = m_pRun->WaitForWindow(IDC_PASSWORD_EDIT);
+            ASSERT_NE(nullptr, hPassword) << "no password question";
+            SetControlText(hPassword, IDC_PASSWORD_EDIT, pszPassword);
+            PostClick(hPassword, IDOK);
+        }
         m_hMain = m_pRun->WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
         ASSERT_NE(nullptr, m_hMain) << "no main dialog";
         m_hPages = ::GetDlgItem(m_hMain, IDC_VAULTREX_PAGES);
@@ -220,6 +227,8 @@ protected:
         EXPECT_TRUE(RunFolders().empty());
     }
     static std::string Report() { return ReadWholeFile((LPCSTR)GetRestoreReportPath()); }
+    // Restores the backup below one folder, then from the finished page again into another.
+    void RestoreTwice(const char* pszBackup, const char* pszPassword);
 
     TempFolder m_folder;
     std::unique_ptr<ProgramRun> m_pRun;
@@ -308,10 +317,19 @@ TEST_F(VaultrexRestoreTables, EachPlaceReceivesTheFiles)
 
 // A second restore in the same run: once the first has ended, the progress page shows the road's
 // button back to the contents, and the same opened backup restores again, into another folder,
-// with the first restore's files left as they were.
+// with the first restore's files left as they were; a protected backup's password is asked once.
 TEST_F(VaultrexRestoreTables, RestoresAgainFromTheFinishedPage)
 {
-    ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\files.zbm"));
+    for (const char* pszPassword : {(const char*)nullptr, "Right Pass"}) {
+        SCOPED_TRACE(pszPassword != nullptr ? "protected" : "plain");
+        ASSERT_NO_FATAL_FAILURE(RestoreTwice(pszPassword != nullptr ? "myfiles\\protected.zbm" : "myfiles\\files.zbm",
+                                             pszPassword));
+    }
+}
+
+void VaultrexRestoreTables::RestoreTwice(const char* pszBackup, const char* pszPassword)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToContents(pszBackup, pszPassword));
     TempFolder first, second;
     FoldersPage(1, first.Path());
     HWND hProgress = RestoreNow();
