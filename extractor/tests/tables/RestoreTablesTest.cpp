@@ -354,6 +354,10 @@ void VaultrexRestoreTables::RestoreTwice(const char* pszBackup, const char* pszP
     }
     EXPECT_EQ(std::size(kFiles), FilesBelow(first.Path()).size());
     EXPECT_EQ(std::size(kFiles), FilesBelow(second.Path()).size());
+    // The report is the second restore's alone.
+    const std::string report = Report();
+    EXPECT_NE(std::string::npos, report.find(second.Path())) << report;
+    EXPECT_EQ(std::string::npos, report.find(first.Path())) << report;
     ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
 }
 
