@@ -509,7 +509,8 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
 
 // A restore that takes a while (160 MB of zeros): the engine's request to stop (status 26) is not
 // this program's to act on, and the restore ends whole; Abort stops the worker, leaves no part of
-// the file it was writing, and Quit then ends the program without asking.
+// the file it was writing, the restore can be run again from the contents, and Quit then ends the
+// program without asking.
 TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
 {
     const std::string zeros = "Holiday\\zeros.bin";
@@ -538,7 +539,15 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
             std::string status = WaitForEnd(hProgress);
             EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
             EXPECT_EQ(-1, FileSize(target.PathOf(zeros))) << "a part of the file was left";
-            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "no way back after Abort";
+            // Back to the contents, the restore runs again whole.
+            ASSERT_TRUE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "no way back after Abort";
+            PostClick(hProgress, IDC_RPROG_TO_ITEMS);
+            ASSERT_TRUE(WaitForPage(IDC_RITEMS_BACKUP_INFO)) << "not back at the contents";
+            TempFolder again;
+            FoldersPage(1, again.Path());
+            ASSERT_EQ(hProgress, RestoreNow());
+            EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+            EXPECT_EQ(nZeros, FileSize(again.PathOf(zeros)));
         } else {
             ::PostMessageA(hProgress, WM_JOB_STATUS, 26, 0);
             EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
