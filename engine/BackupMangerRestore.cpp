@@ -159,6 +159,17 @@ int CBackupManger::StartRestore(HWND hWindow)
         LogPrintf("StartRestore refused: a job is running");
         return startRefused;
     }
+    // A restore closes its backup when it ends: another restore of the same opened backup (the
+    // restore program's second one) opens it again, with the password given at the first opening.
+    const CCurrentJob& job = GetCurrentJob();
+    if (job.m_nRestoreMode == CBackupArchive::modeOneArchive && m_archive.IsClosed() &&
+        !job.m_strRestoreArchivePath.IsEmpty()) {
+        int nOpened = OpenArchiveForRestore(job.m_strRestoreArchivePath);
+        if (nOpened != 0)
+            return nOpened;
+        // The path names the last part of a backup of several parts.
+        m_nRestoreVolume = job.m_nRestoreLastPart > 0 ? job.m_nRestoreLastPart : -1;
+    }
     m_bCursorRestored = FALSE;
     m_restoreCodes.RemoveAll();
     m_restoreIdentities.RemoveAll();
@@ -197,8 +208,7 @@ int CBackupManger::StartRestore(HWND hWindow)
     m_report.SetMarker("<!--$RestoreSt$-->");
     BeginRegFileRestore();
     m_nRestoreFailures = 0;
-    m_archive.SetMode(GetCurrentJob().m_nRestoreMode != 0 ? CBackupArchive::modeVolumeSet
-                                                          : CBackupArchive::modeOneArchive);
+    m_archive.SetMode(job.m_nRestoreMode != 0 ? CBackupArchive::modeVolumeSet : CBackupArchive::modeOneArchive);
     return StartWorker(workerRestore, hWindow);
 }
 

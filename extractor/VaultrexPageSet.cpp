@@ -20,6 +20,7 @@ void CVaultrexPageSet::SetOptions()
     options.bBackAfterFailedStart = TRUE;
     options.bHomeButton = FALSE;
     options.strCountFormat = ResourceText(IDS_VAULTREX_ITEM_COUNT);
+    options.bContentsAfterEnd = TRUE;
     // The report's template is one of this program's own resources.
     char szModule[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szModule, sizeof(szModule));

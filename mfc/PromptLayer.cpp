@@ -237,7 +237,10 @@ int CPromptLayer::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType, HW
     q.strCaption = lpszCaption != nullptr ? CString(lpszCaption) : GetDefaultCaption();
     q.nType = nType;
     q.nIDHelp = nIDHelp;
-    q.hOwner = hOwner;
+    // A box without an owner would leave the window that asked working beneath it (and a dialog
+    // ended there could not close while the box stood): the thread's active window holds it, as
+    // AfxMessageBox's does. A worker thread has none.
+    q.hOwner = hOwner != nullptr ? hOwner : ::GetActiveWindow();
     auto check = [](const CPromptQuestion& answered) -> CString {
         if (IsButtonOf(answered.nType, answered.nAnswer))
             return CString();
@@ -249,7 +252,7 @@ int CPromptLayer::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType, HW
         return q.nAnswer;
     MSGBOXPARAMSA params = {};
     params.cbSize = sizeof(params);
-    params.hwndOwner = hOwner;
+    params.hwndOwner = q.hOwner;
     params.lpszText = q.strText;
     params.lpszCaption = q.strCaption;
     params.dwStyle = nType;

@@ -38,6 +38,7 @@ public:
     static CString GetDefaultCaption();
 
     // As ::MessageBox; with nIDHelp, the Help button (MB_HELP) sends that context to the owner.
+    // Without an owner the box is owned by the calling thread's active window, when it has one.
     static int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK,
                           HWND hOwner = nullptr, UINT nIDHelp = 0);
     // As ::GetOpenFileNameA and ::GetSaveFileNameA: TRUE with the chosen files in ofn.lpstrFile.

@@ -400,6 +400,30 @@ TEST(CPromptLayer, ARealBoxOverItsOwnerIsPaintedOnTheScreen)
     owner.DestroyWindow();
 }
 
+// A box asked without an owner, from a command of the active window, as pages ask theirs: the
+// window holds it, disabled until it is answered, so nothing can be done (or closed) beneath it.
+TEST(CPromptLayer, ABoxWithoutOwnerIsHeldByTheActiveWindow)
+{
+    ASSERT_EQ(CPromptLayer::modeInteractive, CPromptLayer::GetMode());
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "Asking", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr));
+    ::SetActiveWindow(window.m_hWnd);
+    ASSERT_EQ(window.m_hWnd, ::GetActiveWindow());
+    HWND hBoxOwner = nullptr;
+    BOOL bWindowEnabled = TRUE;
+    {
+        BoxClicker clicker(IDOK, [&](HWND hBox) {
+            hBoxOwner = ::GetWindow(hBox, GW_OWNER);
+            bWindowEnabled = ::IsWindowEnabled(window.m_hWnd);
+        });
+        EXPECT_EQ(IDOK, CPromptLayer::MessageBox("Choose the identity first.", "Vaultra", MB_OK));
+    }
+    EXPECT_EQ(window.m_hWnd, hBoxOwner);
+    EXPECT_FALSE(bWindowEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(window.m_hWnd));
+    window.DestroyWindow();
+}
+
 TEST(CPromptLayer, DescribesEachQuestionOnOneLine)
 {
     CPromptQuestion box;

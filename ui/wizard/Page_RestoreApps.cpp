@@ -137,7 +137,7 @@ BOOL CPage_RestoreApps::OnKillActive()
             continue;
         pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         pList->EnsureVisible(nRow);
-        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK);
+        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK, m_hWnd);
         SetRestoreSelectionTargets(this);
         return FALSE;
     }

@@ -108,7 +108,7 @@ void CPage_RestoreFolders::BuildTree()
     // The My Files item owns the folder records it puts into the tree.
     m_pTree->SetRecordsOwned(FALSE);
     if (!m_pTree->Create(kRestoreTreeStyle, PlaceholderRect(this, IDC_RFOLD_TREE_PLACE), this, IDC_RFOLD_TREE)) {
-        CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK);
+        CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK, m_hWnd);
         m_pTree.reset();
         return;
     }
@@ -160,7 +160,7 @@ BOOL CPage_RestoreFolders::OnKillActive()
     // Another folder with none named would write the files to wherever the program runs, or
     // nowhere at all.
     if (m_nMode != modeOriginal && m_strFolder.IsEmpty()) {
-        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK);
+        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_FOLDER_MISSING), nullptr, MB_OK, m_hWnd);
         SetRestoreSelectionTargets(this);
         return FALSE;
     }

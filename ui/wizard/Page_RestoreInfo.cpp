@@ -198,7 +198,7 @@ BOOL CPage_RestoreInfo::ReadSetHeader(const CString& strPath)
     // must not open as a set without a password.
     if (nRead != sizeof(header) || !ParseVolumeSetHeader(header, strStored)) {
         LogPrintf("The volume set header %s is damaged", (LPCSTR)strPath);
-        CPromptLayer::MessageBox(LoadText(IDS_BACKUP_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(IDS_BACKUP_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
         return FALSE;
     }
     return ReadVolumeSetHeader(strPath);
@@ -223,9 +223,9 @@ void CPage_RestoreInfo::LoadProjectHeader()
         GetCurrentJob().SetRestoreSource(m_strPath);
         m_bLoaded = TRUE;
     } else if (nResult == kOpenCatalogUnreadable) {
-        CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
     } else if (nResult != kOpenPasswordCancelled) {
-        CPromptLayer::MessageBox(LoadText(IDS_BACKUP_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(IDS_BACKUP_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
     }
     if (!m_bLoaded)
         engine.CloseArchive();

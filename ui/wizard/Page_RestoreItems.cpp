@@ -43,7 +43,7 @@ BOOL CPage_RestoreItems::OnInitDialog()
     if (GetRestorePageOptions().bBackupInfoButton)
         CreateBackupInfoButton();
     if (!m_tree.Create(kRestoreTreeStyle, PlaceholderRect(this, IDC_RITEMS_TREE_PLACE), this, IDC_RITEMS_TREE))
-        CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK);
+        CPromptLayer::MessageBox("Failed to create Tree Control view\n", nullptr, MB_OK, m_hWnd);
     else
         m_tree.Intilize();
     m_header.Load(IDB_RESTORE_ITEMS_HEADER);
@@ -174,7 +174,7 @@ BOOL CPage_RestoreItems::MayCheck(HTREEITEM hItem, int nCode)
         auto pRecord = reinterpret_cast<const CategoryRecord*>(m_tree.GetItemData(hItem));
         auto pPage = dynamic_cast<CPage_OERestore*>(MadeItemPage(nCode, (int)pRecord->index));
         if (pPage != nullptr && pPage->GetTargetIndex() < 0) {
-            CPromptLayer::MessageBox(LoadText(IDS_IDENTITY_NO_TARGET), nullptr, MB_OK | MB_ICONSTOP);
+            CPromptLayer::MessageBox(LoadText(IDS_IDENTITY_NO_TARGET), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
             return FALSE;
         }
     }
@@ -182,13 +182,13 @@ BOOL CPage_RestoreItems::MayCheck(HTREEITEM hItem, int nCode)
         auto pPage = dynamic_cast<CPage_DesktopRestore*>(MadeItemPage(nCode, -1));
         if (pPage != nullptr && pPage->m_nLocation == CPage_DesktopRestore::locationOther &&
             (pPage->m_strFolder.IsEmpty() || !IsExistingFolder(pPage->m_strFolder))) {
-            CPromptLayer::MessageBox(LoadText(IDS_DESKTOP_FOLDER_MISSING), nullptr, MB_OK | MB_ICONSTOP);
+            CPromptLayer::MessageBox(LoadText(IDS_DESKTOP_FOLDER_MISSING), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
             return FALSE;
         }
     }
     // Eudora's mail goes into Eudora's own folders: without them it has nowhere to go.
     if (nCode == codeEudora && !GetBackupManager().IsEudoraSelected()) {
-        CPromptLayer::MessageBox(LoadText(IDS_EUDORA_ABSENT), nullptr, MB_OK);
+        CPromptLayer::MessageBox(LoadText(IDS_EUDORA_ABSENT), nullptr, MB_OK, m_hWnd);
         return FALSE;
     }
     return TRUE;

@@ -16,6 +16,7 @@
 #include "ui/wizard/JobRunHost.h"
 #include "ui/wizard/MainMenuState.h"
 #include "ui/wizard/RestorePageOptions.h"
+#include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
 BEGIN_MESSAGE_MAP(CPage_RestoreProgress, CGPageDlg)
@@ -23,6 +24,7 @@ BEGIN_MESSAGE_MAP(CPage_RestoreProgress, CGPageDlg)
     ON_BN_CLICKED(IDC_RPROG_REPORT, OnReport)
     ON_BN_CLICKED(IDC_RPROG_HOME, OnHome)
     ON_BN_CLICKED(IDC_RPROG_EXIT, OnExit)
+    ON_BN_CLICKED(IDC_RPROG_TO_ITEMS, OnToItems)
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
@@ -86,6 +88,13 @@ BOOL CPage_RestoreProgress::OnInitDialog()
         if (CWnd* pHome = GetDlgItem(IDC_RPROG_HOME))
             pHome->DestroyWindow();
     }
+    // Its own size, beside the header's tab, where the contents page has its button to the
+    // folders page.
+    RECT toItems = kToRestoreItemsRect;
+    ::OffsetRect(&toItems, kToRestoreFoldersRect.left - kToRestoreItemsRect.left, 0);
+    if (GetRestorePageOptions().bContentsAfterEnd &&
+        CreateRoadButton(m_toItems, this, IDC_RPROG_TO_ITEMS, toItems, IDB_TO_RESTORE_ITEMS))
+        m_toItems.ShowWindow(SW_HIDE);
     m_bInitialised = TRUE;
     return TRUE;
 }
@@ -102,6 +111,9 @@ void CPage_RestoreProgress::EnableButtons(BOOL bEnable)
 void CPage_RestoreProgress::EnableStop(BOOL bEnable)
 {
     GetDlgItem(IDC_RPROG_STOP)->EnableWindow(bEnable);
+    // The way back to the contents exactly while no restore can run.
+    if (m_toItems.GetSafeHwnd() != nullptr)
+        m_toItems.ShowWindow(bEnable ? SW_HIDE : SW_SHOW);
 }
 
 void CPage_RestoreProgress::ShowStatus(const CString& strText, BOOL bPath)
@@ -154,7 +166,7 @@ void CPage_RestoreProgress::OnSetActive()
     int nResult = engine.StartRestore(m_hWnd);
     if (nResult == kNothingChecked || nResult == kOutlookKeptOpen) {
         UINT nText = nResult == kNothingChecked ? IDS_NOTHING_TO_RESTORE : IDS_OUTLOOK_KEPT_OPEN;
-        CPromptLayer::MessageBox(LoadText(nText), nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(nText), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
         ShowRestoreItemsPage(this);
         return;
     }
@@ -172,7 +184,7 @@ void CPage_RestoreProgress::OnSetActive()
     WriteRestoreSkinFile(engine.m_report.GetText());
     RestoreEnded(FALSE, LoadText(IDS_RESTORE_NOT_DONE), strFailure);
     if (GetRestorePageOptions().bBackAfterFailedStart) {
-        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_NOT_DONE) + "\n" + strFailure, nullptr, MB_OK | MB_ICONSTOP);
+        CPromptLayer::MessageBox(LoadText(IDS_RESTORE_NOT_DONE) + "\n" + strFailure, nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
         ShowRestoreItemsPage(this);
     }
 }
@@ -311,6 +323,12 @@ void CPage_RestoreProgress::OnHome()
 {
     if (CGPropertiesPages* pPages = GetPageContainer(this))
         pPages->SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)IDD_PAGE_HOME);
+}
+
+void CPage_RestoreProgress::OnToItems()
+{
+    if (!GetBackupManager().IsWorkerRunning())
+        ShowRestoreItemsPage(this);
 }
 
 void CPage_RestoreProgress::OnExit()

@@ -3,7 +3,8 @@
 // ticked on the restore pages and follows it through its status and progress messages: the
 // current file's bar, the bar of the whole restore (the bytes of the finished items, read whole
 // in 64 bits from the job control, plus the current one's), the current item, the status line,
-// and the number and size of the files the restore will restore. Stop, Report, Home and Exit.
+// and the number and size of the files the restore will restore. Stop, Report, Home and Exit;
+// in a program without a home page, the road's button back to the contents after the end.
 //
 // A restore that does not start, fails, leaves files unrestored or is stopped ends with string
 // 242 and counts as a failed run for the window (CJobRunHost); Report, Home and Exit come back on.
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "classlib/GPageDlg.h"
+#include "classlib/ImageButton.h"
 #include "classlib/ProgressCtrlXEX.h"
 #include "controls/CaptionPanel.h"
 #include "ui/dialogs/StandardButtons.h"
@@ -43,6 +45,7 @@ protected:
     afx_msg void OnReport();
     afx_msg void OnHome();
     afx_msg void OnExit();
+    afx_msg void OnToItems();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -63,6 +66,7 @@ private:
     CProgressCtrlXEX m_fileBar;    // 1084
     CProgressCtrlXEX m_totalBar;   // 1083
     CCaptionPanel m_caption;
+    CImageButton m_toItems;        // back to the contents once a restore has ended, when the options say
     CHeaderBand m_header;
     ULONGLONG m_uFinished;         // bytes of the items already restored
     BOOL m_bFilePhase;             // the last progress record was of a file's own phase

@@ -32,6 +32,9 @@ struct RestorePageOptions
     // The progress page's count line, formatted with the restore's count ("%d"); empty: the
     // count and the word for files.
     CString strCountFormat;
+    // Once a restore has ended, the progress page shows the road's button back to the contents
+    // page, where another restore of the same backup is chosen (a program without a home page).
+    BOOL bContentsAfterEnd = FALSE;
     // The module whose HTML resources hold the restore report's template; empty: the page library
     // beside the program.
     CString strReportLibrary;

@@ -1,13 +1,16 @@
 // The restore program end to end. In the tests' Wine environment a job of My Files (files of 0, 1
-// and 65,537 bytes and some MB, names with blanks and bytes above 127, nested folders) and a
-// registry key is backed up and made self-extracting by the engine, the program the shipped
-// library carries in front of it. In a fresh environment of another user the program runs as its
-// own process, driven by messages as a user's clicks would: Extract, the contents tree and its
-// item pages, the My Files page, Next, "Restore Now", until the progress page says it is done.
-// The key must read back as the source exported it and the report must exist; the host compares
-// the files byte for byte afterwards (check-files.py).
+// and 65,537 bytes and some MB, names with blanks and bytes above 127, nested folders), a
+// registry key and the mail of Eudora, two Outlook Express identities and MSN is backed up and
+// made self-extracting by the engine, the program the shipped library carries in front of it. In
+// a fresh environment of another user, with what installing the mail programs leaves, the program
+// runs as its own process, driven by messages as a user's clicks would: Extract, the contents tree
+// and its item pages (the main identity into this machine's one through the identity wizard), the
+// My Files page, Next, "Restore Now", until the progress page says it is done. The key must read
+// back as the source exported it and the report must exist; the host compares the files and the
+// mail byte for byte afterwards (check-files.py, the mail items' check-restored.py).
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/ItemErrors.h"
 #include "engine/PathChecks.h"
 #include "engine/PostJobServices.h"
 #include "engine/ReportFiles.h"
@@ -15,10 +18,17 @@
 #include "extractor/tests/VaultrexTestSupport.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/Globals.h"
+#include "items/EudoraItem.h"
+#include "items/MsnItem.h"
 #include "items/MyFilesItem.h"
+#include "items/OEData.h"
+#include "items/OEIdentitiesItem.h"
 #include "items/RegistryItem.h"
+#include "items/tests/CheckTreeWindow.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "items/tests/MyFilesTree.h"
+#include "items/tests/restore/MailLayout.h"
 #include "items/tests/restore/RestoreShare.h"
 #include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/ProgramRun.h"
@@ -32,6 +42,8 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "transfer/PostJobTransfers.h"
+#include "ui/dialogs/HtmlPageSource.h"
+#include "ui/dialogs/OEWizardDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +99,17 @@ protected:
         m_myFiles.SetTreeWnd(nullptr);
         manager.SetItem(CBackupManger::slotMyFiles, nullptr);
         manager.SetItem(CBackupManger::slotRegistry, nullptr);
+        manager.SetItem(CBackupManger::slotEudora, nullptr);
+        manager.SetItem(CBackupManger::slotMsn, nullptr);
+        manager.SetIdentityData(MailTest::kMain, nullptr);
+        manager.SetIdentityData(MailTest::kWork, nullptr);
+        manager.SetOEIdentities(nullptr);
         manager.ClearData();
         manager.CloseArchive();
         SetPostJobServices(nullptr);
         GetCurrentJob().CleanupBackupTempDir();
         GetCurrentJob().ResetToDefaults();
+        GetGlobals().m_settings.m_strEudoraStorePath.Empty();
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
         DeleteTree(kSource, TRUE, TRUE);
     }
@@ -117,6 +135,13 @@ protected:
     CTestResourceModule m_pentra{"Pentra.dll"};
     CMyFilesItem m_myFiles;
     CRegistryItem m_registry;
+    // What Eudora, Outlook Express and MSN leave, with their mail.
+    MailTest::MailLayout m_mail{"source"};
+    CEudoraItem m_eudora;
+    COEIdentitiesItem m_identities;
+    COEData m_main;
+    COEData m_work;
+    CMsnItem m_msn;
 };
 
 TEST_F(RestoreSourceVaultrex, AJobOfFilesAndAKeyMadeSelfExtracting)
@@ -155,7 +180,26 @@ TEST_F(RestoreSourceVaultrex, AJobOfFilesAndAKeyMadeSelfExtracting)
     CBackupManger& manager = GetBackupManager();
     manager.SetItem(CBackupManger::slotMyFiles, &m_myFiles);
     manager.SetItem(CBackupManger::slotRegistry, &m_registry);
+    manager.SetItem(CBackupManger::slotEudora, &m_eudora);
+    manager.SetItem(CBackupManger::slotMsn, &m_msn);
+    manager.SetOEIdentities(&m_identities);
+    manager.SetIdentityData(MailTest::kMain, &m_main);
+    manager.SetIdentityData(MailTest::kWork, &m_work);
     manager.ClearData();
+    ASSERT_TRUE(m_mail.IsReady());
+    ASSERT_EQ(itemOk, m_eudora.PrepareData());
+    CheckTreeWindow eudoraTree;
+    ASSERT_EQ(itemOk, m_eudora.FillTree(eudoraTree.GetHwnd()));
+    ASSERT_TRUE(m_identities.Reset());
+    ASSERT_EQ(2, m_identities.GetIdentityCount());
+    CheckTreeWindow mainIdentityTree, workTree;
+    m_main.SetIdentity(MailTest::kMain, m_identities.GetIdentityName(0));
+    m_work.SetIdentity(MailTest::kWork, m_identities.GetIdentityName(1));
+    ASSERT_EQ(itemOk, m_main.FillTree(mainIdentityTree.GetHwnd()));
+    ASSERT_EQ(itemOk, m_work.FillTree(workTree.GetHwnd()));
+    ASSERT_EQ(itemOk, m_msn.Reset());
+    ItemsTest::RecordedRows msnPage;
+    ASSERT_EQ(itemOk, m_msn.FillPage(&msnPage));
     MyFilesTree mainTree;
     MyFilesTree myFilesTree;
     m_myFiles.SetTreeWnd(myFilesTree.GetHwnd());
@@ -166,17 +210,34 @@ TEST_F(RestoreSourceVaultrex, AJobOfFilesAndAKeyMadeSelfExtracting)
     HTREEITEM hRegistry = FindTreeItem(mainTree.GetHwnd(), TVI_ROOT, szRegistry, true);
     ASSERT_NE(nullptr, hRegistry);
     mainTree.Tree().CheckItem(hRegistry, CItemsTreeWnd::CHECK);
+    // The mail: each program's page filled, everything on it ticked, its category ticked.
+    std::vector<std::string> categories = {(LPCSTR)LoadText(IDS_CATEGORY_EUDORA), (LPCSTR)LoadText(IDS_CATEGORY_MSN),
+                                           (LPCSTR)m_identities.GetIdentityName(0), (LPCSTR)m_identities.GetIdentityName(1)};
+    for (const std::string& category : categories) {
+        const char* szCategory = category.c_str();
+        HTREEITEM hCategory = FindTreeItem(mainTree.GetHwnd(), TVI_ROOT, szCategory, true);
+        ASSERT_NE(nullptr, hCategory) << szCategory;
+        mainTree.Tree().CheckItem(hCategory, CItemsTreeWnd::CHECK);
+    }
     ASSERT_NE(nullptr, myFilesTree.AddFolder(kSource, CItemsTreeWnd::STATE_CHECKED));
 
     {
         UnattendedPrompts unattended;
         manager.WriteBackupReport();
         ASSERT_EQ(0, manager.PrepareJob());
+        // Every mail item gathered its files through the job's own gathering.
+        EXPECT_EQ(25, m_eudora.GetCount());
+        EXPECT_EQ(11, m_main.GetCount());
+        EXPECT_EQ(11, m_work.GetCount());
+        EXPECT_EQ(5, m_msn.GetCount());
         ASSERT_EQ(1, manager.WriteProjectHeaderFiles());
         EngineTest::JobRun run = EngineTest::RunBackup(manager);
         ASSERT_EQ(10u, run.nFinalStatus);
         ASSERT_EQ(0, run.nFinalValue);
     }
+    // The archive the program will carry, for the host's unzip -t of the mail check.
+    CreateFolderPath(SharePath("mail").c_str());
+    ASSERT_TRUE(::CopyFileA(job.GetBackupFilePath(), SharePath("mail\\Mail.zbm").c_str(), FALSE));
     // The program the shipped library carries goes in front of the backup.
     CTestResourceModule shipped("shipped\\Pentra.dll");
     SetPostJobServices(&GetPostJobTransfers());
@@ -242,6 +303,90 @@ protected:
         return hRoot;
     }
 
+    // A message box of the program that is shown now.
+    static HWND OpenMessageBox()
+    {
+        HWND hFound = nullptr;
+        ::EnumWindows(
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                DWORD processId = 0;
+                ::GetWindowThreadProcessId(hWnd, &processId);
+                if (processId == ::GetCurrentProcessId() || !::IsWindowVisible(hWnd) ||
+                    ::GetDlgItem(hWnd, kMessageBoxTextId) == nullptr)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            },
+            (LPARAM)&hFound);
+        return hFound;
+    }
+
+    // The identity ticked before its target is chosen: the box saying so holds the main window
+    // until it is answered, and the tick is undone.
+    static void AnswerNoTargetBox(ProgramRun& run, HWND hMain, HWND hTree, HTREEITEM hIdentity)
+    {
+        HWND hBox = run.WaitForWindow(kMessageBoxTextId, "Zelvo Self-extractor");
+        ASSERT_NE(nullptr, hBox);
+        HMODULE hProgram = ::LoadLibraryExA(ShareProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, hProgram);
+        char szText[512] = "";
+        ::LoadStringA(hProgram, IDS_IDENTITY_NO_TARGET, szText, sizeof(szText));
+        ::FreeLibrary(hProgram);
+        EXPECT_STREQ(szText, (LPCSTR)GetControlText(hBox, kMessageBoxTextId));
+        EXPECT_EQ(hMain, ::GetWindow(hBox, GW_OWNER));
+        EXPECT_FALSE(::IsWindowEnabled(hMain));
+        SaveScreenshot(hBox, "vaultrex_e2e_176");
+        PostClick(hBox, IDOK);
+        ASSERT_TRUE(WaitUntilGone(hBox));
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return CheckState(hTree, hIdentity) == 1; }));
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return ::IsWindowEnabled(hMain) != FALSE; }));
+    }
+
+    // The identity page's choice of the identity that receives the mail: this machine's one, then
+    // the wizard's link that restores into it. The wizard's page is laid out by a copy of the
+    // dialog in this process, from the program's own resources, to find where its link lies.
+    static void ChooseExistingIdentity(ProgramRun& run, HWND hItemPage)
+    {
+        PostClick(hItemPage, IDC_OE_CHOOSE_TARGET);
+        HWND hChoice = run.WaitForWindow(IDOK, "Choose an Identity");
+        ASSERT_NE(nullptr, hChoice);
+        HWND hList = ::GetDlgItem(hChoice, IDC_IDENTITY_LIST);
+        ASSERT_NE(nullptr, hList);
+        PressKey(hList, VK_HOME);
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }));
+        PostClick(hChoice, IDOK);
+        HWND hWizard = run.WaitForWindow(IDC_OEWIZARD_PAGE, "Outlook Express Identity");
+        ASSERT_NE(nullptr, hWizard);
+        HWND hView = ::GetDlgItem(hWizard, IDC_OEWIZARD_PAGE);
+        ASSERT_NE(nullptr, hView);
+
+        HMODULE hProgram = ::LoadLibraryExA(ShareProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, hProgram);
+        HINSTANCE hPrevious = AfxGetResourceHandle();
+        AfxSetResourceHandle(hProgram);
+        CHtmlPageSource::SetModule(ShareProgram().c_str());
+        RECT rcLink = {0, 0, 0, 0};
+        bool bFound = false;
+        {
+            COEWizardDlg layout;
+            if (layout.Create(IDD_OE_WIZARD)) {
+                bFound = ProgramRun::WaitUntil([&] { return layout.GetPage().GetLinkRect("GEVENT:GE_IDEMPTY", rcLink) != FALSE; });
+                layout.DestroyWindow();
+            }
+        }
+        CHtmlPageSource::SetModule("");
+        AfxSetResourceHandle(hPrevious);
+        ::FreeLibrary(hProgram);
+        ASSERT_TRUE(bFound);
+
+        SaveScreenshot(hWizard, "vaultrex_e2e_identity_wizard");
+        LPARAM lPoint = MAKELPARAM((rcLink.left + rcLink.right) / 2, (rcLink.top + rcLink.bottom) / 2);
+        ::PostMessageA(hView, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        ::PostMessageA(hView, WM_LBUTTONUP, 0, lPoint);
+        ASSERT_TRUE(WaitUntilGone(hWizard));
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return std::string(GetControlText(hItemPage, IDC_OE_TARGET_NAME)) != ""; }));
+    }
+
     TempFolder m_folder;
 };
 
@@ -252,6 +397,9 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     ASSERT_FALSE(ItemsTest::KeyExists(HKEY_CURRENT_USER, kKey));
     ASSERT_FALSE(IsExistingFile(GetRestoreReportPath()));
     ASSERT_TRUE(IsExistingFile(ShareProgram().c_str())) << ShareProgram();
+    // What installing the mail programs leaves: Eudora's data folder, one empty identity, no MSN.
+    MailTest::MailLayout mail("target", SharePath("mail-target"));
+    ASSERT_TRUE(mail.IsReady());
 
     ProgramRun run(ShareProgram(), "", m_folder.Path());
     ASSERT_TRUE(run.Started());
@@ -288,8 +436,17 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     ASSERT_NE(nullptr, hItemPages);
     int nItemPages = 0;
     bool bFolders = false;
+    // Outlook Express stands for its identities: the first ("Main Identity") goes into the identity
+    // this machine has, its tick refused until that is chosen; the second stays behind, as the
+    // host's check expects.
+    std::vector<HTREEITEM> visits;
+    HTREEITEM hIdentity = nullptr;
     for (HTREEITEM hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot); hItem != nullptr;
          hItem = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)hItem)) {
+        HTREEITEM hFirst = (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hItem);
+        visits.push_back(hFirst != nullptr ? hFirst : hItem);
+    }
+    for (HTREEITEM hItem : visits) {
         HWND hNestedBefore = CurrentPage(hItemPages);
         if (CheckState(hTree, hItem) == 1) {
             EXPECT_TRUE(Tick(hTree, hItem));
@@ -318,6 +475,13 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
         } else if (Shows(hPages, IDC_RITEMS_TREE)) {
             ++nItemPages;
             SaveScreenshot(hMain, ("vaultrex_e2e_152_item" + std::to_string(nItemPages)).c_str());
+            HWND hItemPage = CurrentPage(hItemPages);
+            if (::GetDlgItem(hItemPage, IDC_OE_CHOOSE_TARGET) != nullptr) {
+                ASSERT_NO_FATAL_FAILURE(AnswerNoTargetBox(run, hMain, hTree, hItem));
+                ASSERT_NO_FATAL_FAILURE(ChooseExistingIdentity(run, hItemPage));
+                EXPECT_TRUE(Tick(hTree, hItem));
+                hIdentity = hItem;
+            }
         } else {
             // The programs' page.
             EXPECT_TRUE(Shows(hPages, IDC_RAPPS_PAGES_PLACE));
@@ -326,7 +490,12 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
         }
     }
     EXPECT_TRUE(bFolders);
-    EXPECT_EQ(1, nItemPages);
+    // With its target chosen the identity keeps its tick, and no box is left waiting.
+    ASSERT_NE(nullptr, hIdentity);
+    EXPECT_EQ(2, CheckState(hTree, hIdentity));
+    EXPECT_EQ(nullptr, OpenMessageBox());
+    // The registry, Eudora, MSN and the identity.
+    EXPECT_EQ(4, nItemPages);
 
     // The buttons at the top lead among the selection pages; Back stays off on each.
     const struct
@@ -365,6 +534,25 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
     EXPECT_EQ(RegFileText(ReadWholeFile(SharePath("vaultrex-key-source.reg"))),
               RegFileText(ReadWholeFile(SharePath("vaultrex-key-target.reg"))));
     EXPECT_TRUE(IsExistingFile(GetRestoreReportPath())) << (LPCSTR)GetRestoreReportPath();
+
+    // The mail files where this machine keeps them, listed with their originals for the host:
+    // Eudora's in its data folder, the main identity's in this machine's identity, MSN's in the
+    // store folder.
+    const struct
+    {
+        std::string folder;
+        std::string fixture;
+    } kMailFolders[] = {{mail.Path("EudoraMail"), "source\\EudoraData"},
+                        {(LPCSTR)COEData::FindTargetStoreRoot(MailTest::kTarget), "source\\OE\\Main"},
+                        {MailTest::MsnStore(), "msn"}};
+    std::string restored;
+    for (const auto& folder : kMailFolders) {
+        std::vector<std::string> names = MailTest::FilesBelow(folder.folder);
+        EXPECT_FALSE(names.empty()) << folder.folder;
+        for (const std::string& name : names)
+            restored += folder.folder + "\\" + name + "\t" + folder.fixture + "\\" + name + "\n";
+    }
+    ASSERT_TRUE(WriteWholeFile(SharePath("mail-restored.txt"), restored));
 
     // Quit ends the program, and its folder goes with it.
     PostClick(hProgress, IDC_RPROG_EXIT);

@@ -90,9 +90,16 @@ protected:
         ASSERT_NE(nullptr, m_hExtract) << "no extraction dialog";
         PostClick(m_hExtract, IDOK);
     }
-    void StartToContents(const char* pszBackup)
+    // A protected backup gets its password at the question that comes after Extract.
+    void StartToContents(const char* pszBackup, const char* pszPassword = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(Start(pszBackup));
+        if (pszPassword != nullptr) {
+            HWND hPassword = m_pRun->WaitForWindow(IDC_PASSWORD_EDIT);
+            ASSERT_NE(nullptr, hPassword) << "no password question";
+            SetControlText(hPassword, IDC_PASSWORD_EDIT, pszPassword);
+            PostClick(hPassword, IDOK);
+        }
         m_hMain = m_pRun->WaitForWindow(IDC_VAULTREX_PAGES, kMainCaption);
         ASSERT_NE(nullptr, m_hMain) << "no main dialog";
         m_hPages = ::GetDlgItem(m_hMain, IDC_VAULTREX_PAGES);
@@ -220,6 +227,8 @@ protected:
         EXPECT_TRUE(RunFolders().empty());
     }
     static std::string Report() { return ReadWholeFile((LPCSTR)GetRestoreReportPath()); }
+    // Restores the backup below one folder, then from the finished page again into another.
+    void RestoreTwice(const char* pszBackup, const char* pszPassword);
 
     TempFolder m_folder;
     std::unique_ptr<ProgramRun> m_pRun;
@@ -304,6 +313,52 @@ TEST_F(VaultrexRestoreTables, EachPlaceReceivesTheFiles)
             SaveScreenshot(m_hMain, "vaultrex_175_finished");
         ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
     }
+}
+
+// A second restore in the same run: once the first has ended, the progress page shows the road's
+// button back to the contents, and the same opened backup restores again, into another folder,
+// with the first restore's files left as they were; a protected backup's password is asked once.
+TEST_F(VaultrexRestoreTables, RestoresAgainFromTheFinishedPage)
+{
+    for (const char* pszPassword : {(const char*)nullptr, "Right Pass"}) {
+        SCOPED_TRACE(pszPassword != nullptr ? "protected" : "plain");
+        ASSERT_NO_FATAL_FAILURE(RestoreTwice(pszPassword != nullptr ? "myfiles\\protected.zbm" : "myfiles\\files.zbm",
+                                             pszPassword));
+    }
+}
+
+void VaultrexRestoreTables::RestoreTwice(const char* pszBackup, const char* pszPassword)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToContents(pszBackup, pszPassword));
+    TempFolder first, second;
+    FoldersPage(1, first.Path());
+    HWND hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    HWND hToItems = ::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS);
+    ASSERT_NE(nullptr, hToItems);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return ::IsWindowVisible(hToItems) != FALSE; })) << "no way back";
+    SaveScreenshot(m_hMain, "vaultrex_175_finished_way_back");
+
+    // The contents page's tree has the id of the progress page's Abort: its own button tells it.
+    PostClick(hProgress, IDC_RPROG_TO_ITEMS);
+    ASSERT_TRUE(WaitForPage(IDC_RITEMS_BACKUP_INFO)) << "not back at the contents";
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return !IsControlEnabled(m_hPages, IDC_PAGES_PREVIOUS); }));
+    FoldersPage(2, second.Path());
+    hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+    for (const char* pszFile : kFiles) {
+        EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(first.PathOf(pszFile))) << pszFile;
+        EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(second.PathOf(LastPart(pszFile)))) << pszFile;
+    }
+    EXPECT_EQ(std::size(kFiles), FilesBelow(first.Path()).size());
+    EXPECT_EQ(std::size(kFiles), FilesBelow(second.Path()).size());
+    // The report is the second restore's alone.
+    const std::string report = Report();
+    EXPECT_NE(std::string::npos, report.find(second.Path())) << report;
+    EXPECT_EQ(std::string::npos, report.find(first.Path())) << report;
+    ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
 }
 
 // A sound container around a backup whose central directory is broken: the backup cannot be
@@ -454,7 +509,8 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
 
 // A restore that takes a while (160 MB of zeros): the engine's request to stop (status 26) is not
 // this program's to act on, and the restore ends whole; Abort stops the worker, leaves no part of
-// the file it was writing, and Quit then ends the program without asking.
+// the file it was writing, the restore can be run again from the contents, and Quit then ends the
+// program without asking.
 TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
 {
     const std::string zeros = "Holiday\\zeros.bin";
@@ -470,6 +526,7 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
         ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !std::string(GetControlText(hProgress, IDC_RPROG_FILES)).empty(); }));
         ASSERT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP)) << "the restore ended before the test could act";
         EXPECT_FALSE(IsControlEnabled(hProgress, IDC_RPROG_EXIT));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "the way back while it runs";
         if (bAbort) {
             // The user's click on Abort while the file is being written (the whole takes most of
             // a second here); the worker's progress must not keep it waiting in the queue.
@@ -482,6 +539,15 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
             std::string status = WaitForEnd(hProgress);
             EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
             EXPECT_EQ(-1, FileSize(target.PathOf(zeros))) << "a part of the file was left";
+            // Back to the contents, the restore runs again whole.
+            ASSERT_TRUE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "no way back after Abort";
+            PostClick(hProgress, IDC_RPROG_TO_ITEMS);
+            ASSERT_TRUE(WaitForPage(IDC_RITEMS_BACKUP_INFO)) << "not back at the contents";
+            TempFolder again;
+            FoldersPage(1, again.Path());
+            ASSERT_EQ(hProgress, RestoreNow());
+            EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
+            EXPECT_EQ(nZeros, FileSize(again.PathOf(zeros)));
         } else {
             ::PostMessageA(hProgress, WM_JOB_STATUS, 26, 0);
             EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));

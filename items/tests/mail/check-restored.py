@@ -29,7 +29,7 @@ def host_path(root, parts):
 def main():
     share, second, build, fixtures = sys.argv[1:5]
     result = subprocess.run(['unzip', '-t', os.path.join(share, 'mail', 'Mail.zbm')], capture_output=True, text=True,
-                            timeout=120)
+                            errors='replace', timeout=120)
     if result.returncode != 0:
         sys.exit('unzip -t failed:\n' + result.stdout + result.stderr)
     drives = {'c': os.path.join(second, 'pfx', 'drive_c'), 'y': build}

@@ -1,9 +1,9 @@
 // The ticks the restore items page refuses: an Outlook Express identity whose page has no target
 // identity chosen (176), the Desktop whose page sends it into a folder that is not there (291).
-// Each is undone at once; with the folder there, or the Desktop back on the desktop, the tick
-// stays, and identities ticked through their parent before their pages were shown are taken. The
-// rows stand in the contents tree of an opened backup as the engine makes them, with their item
-// data.
+// Each is undone at once, its box held by the wizard's window; with the folder there, or the
+// Desktop back on the desktop, the tick stays, and identities ticked through their parent before
+// their pages were shown are taken. The rows stand in the contents tree of an opened backup as the
+// engine makes them, with their item data.
 #include "classlib/ItemsTreeWnd.h"
 #include "engine/CategoryRecord.h"
 #include "engine/tests/BackupRunSupport.h"
@@ -42,6 +42,15 @@ protected:
         PumpPending();
         PressKey(tree.m_hWnd, VK_SPACE);
         PumpPending();
+    }
+    // The refusal is a box of the wizard's window, which it holds until answered: one unowned
+    // left the window working beneath it, and the program could not end while it stood.
+    void ExpectOwnedByWizard(const PromptScript& script) const
+    {
+        std::vector<CPromptQuestion> asked = script.Asked();
+        ASSERT_EQ(1u, asked.size());
+        ASSERT_NE(nullptr, asked[0].hOwner);
+        EXPECT_EQ(m_pHost->m_hWnd, ::GetAncestor(asked[0].hOwner, GA_ROOT));
     }
     template <class T>
     T* ShownItemPage() const
@@ -88,6 +97,7 @@ TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAre
         script.ExpectMessageBox(IDOK, LoadText(IDS_IDENTITY_NO_TARGET));
         Tick(hMain);
         EXPECT_EQ(0u, script.Remaining());
+        ExpectOwnedByWizard(script);
     }
     ASSERT_NE(nullptr, ShownItemPage<CPage_OERestore>());
     EXPECT_EQ(-1, ShownItemPage<CPage_OERestore>()->GetTargetIndex());
@@ -118,6 +128,7 @@ TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAre
         script.ExpectMessageBox(IDOK, LoadText(IDS_DESKTOP_FOLDER_MISSING));
         Tick(hDesktop);
         EXPECT_EQ(0u, script.Remaining());
+        ExpectOwnedByWizard(script);
     }
     EXPECT_FALSE(tree.IsItemChecked(hDesktop));
     // The folder made, the tick stays.
