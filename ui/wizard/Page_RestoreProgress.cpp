@@ -8,6 +8,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
+#include "mfc/DataExchange.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
