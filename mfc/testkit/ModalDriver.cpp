@@ -14,14 +14,16 @@ thread_local CModalDriver* t_pDriver = nullptr;
 }  // namespace
 
 CModalDriver::CModalDriver(std::function<void(HWND)> script, DWORD dwTimeoutMs)
-    : m_script(std::move(script)), m_dwTimeoutMs(dwTimeoutMs), m_hHook(nullptr),
-      m_hAppeared(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_hGone(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+    : m_script(std::move(script)), m_dwTimeoutMs(dwTimeoutMs), m_hHook(nullptr), m_hShowHook(nullptr),
+      m_hAppeared(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_hShown(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_hGone(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       m_hThread(nullptr), m_hWndDialog(nullptr),
       m_bAppeared(FALSE), m_bFinished(FALSE)
 {
     EXPECT_EQ(t_pDriver, nullptr) << "one modal driver at a time";
     t_pDriver = this;
     m_hHook = ::SetWindowsHookExA(WH_CBT, CbtProc, nullptr, ::GetCurrentThreadId());
+    m_hShowHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CallWndProc, nullptr, ::GetCurrentThreadId());
     m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ScriptThread, this, 0, nullptr));
 }
 
@@ -30,9 +32,12 @@ CModalDriver::~CModalDriver()
     Finish();
     if (m_hHook != nullptr)
         ::UnhookWindowsHookEx(m_hHook);
+    if (m_hShowHook != nullptr)
+        ::UnhookWindowsHookEx(m_hShowHook);
     if (t_pDriver == this)
         t_pDriver = nullptr;
     ::CloseHandle(m_hAppeared);
+    ::CloseHandle(m_hShown);
     ::CloseHandle(m_hGone);
 }
 
@@ -46,10 +51,24 @@ LRESULT CALLBACK CModalDriver::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
         pDriver->m_bAppeared = TRUE;
         pDriver->m_hWndDialog = reinterpret_cast<HWND>(wParam);
         ::SetEvent(pDriver->m_hAppeared);
+        if (::IsWindowVisible(pDriver->m_hWndDialog))
+            ::SetEvent(pDriver->m_hShown);
     }
     if (pDriver != nullptr && nCode == HCBT_DESTROYWND && pDriver->m_bAppeared &&
         reinterpret_cast<HWND>(wParam) == pDriver->m_hWndDialog)
         ::SetEvent(pDriver->m_hGone);
+    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CModalDriver::CallWndProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    CModalDriver* pDriver = t_pDriver;
+    HHOOK hHook = pDriver != nullptr ? pDriver->m_hShowHook : nullptr;
+    const CWPSTRUCT* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    // The style is visible by the time the window hears its position changed.
+    if (pDriver != nullptr && nCode == HC_ACTION && pDriver->m_bAppeared && pMsg->hwnd == pDriver->m_hWndDialog &&
+        pMsg->message == WM_WINDOWPOSCHANGED && ::IsWindowVisible(pMsg->hwnd))
+        ::SetEvent(pDriver->m_hShown);
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 
@@ -65,6 +84,10 @@ void CModalDriver::RunScript()
         ADD_FAILURE() << "no dialog appeared";
         return;
     }
+    // A dialog that ends before it is shown still gets its script, which then acts on nothing.
+    const HANDLE shownOrGone[] = {m_hShown, m_hGone};
+    if (::WaitForMultipleObjects(2, shownOrGone, FALSE, m_dwTimeoutMs) == WAIT_TIMEOUT)
+        ADD_FAILURE() << "the dialog was never shown";
     m_script(m_hWndDialog);
     if (::WaitForSingleObject(m_hGone, m_dwTimeoutMs) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "the script left the dialog open: cancelled";

@@ -1,6 +1,8 @@
 // Drives a modal dialog (or message box) while the test's thread runs its modal loop: the next
-// dialog window this thread activates is handed to `script` on a second thread, which acts on it
-// with messages (SendMessage reaches the dialog's thread while its loop waits) and ends it.
+// dialog window this thread activates is handed to `script` on a second thread once it is shown,
+// which acts on it with messages (SendMessage reaches the dialog's thread while its loop waits) and
+// ends it. A dialog is activated when its first control gets the focus, before its modal loop
+// shows it: a script started then would find it hidden.
 //
 //   CModalDriver driver([](HWND hDlg) { SetControlText(hDlg, IDC_X, "7"); ClickButton(hDlg, IDOK); });
 //   EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -30,13 +32,16 @@ public:
 
 private:
     static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CallWndProc(int nCode, WPARAM wParam, LPARAM lParam);
     static unsigned __stdcall ScriptThread(void* pParam);
     void RunScript();
 
     std::function<void(HWND)> m_script;
     DWORD m_dwTimeoutMs;
     HHOOK m_hHook;
+    HHOOK m_hShowHook;
     HANDLE m_hAppeared;  // set once the dialog is found
+    HANDLE m_hShown;     // set once it is visible
     HANDLE m_hGone;      // set once it is destroyed
     HANDLE m_hThread;
     HWND m_hWndDialog;
