@@ -49,11 +49,7 @@ int CDesktopItem::LoadRestoreData()
 
 int CDesktopItem::FillTree(HWND hTree, BOOL bNoShortcuts)
 {
-    if (::IsWindow(hTree)) {
-        m_pTree = FindItemsTree(hTree);
-        if (m_pTree != nullptr)
-            m_pTree->DeleteAllItems();
-    }
+    m_pTree = TreeForFill(hTree, m_pTree);
     if (m_pTree == nullptr)
         return 0;
     if (GetMode() == 1) {

@@ -289,11 +289,7 @@ void COutlookItem::InsertFileRows(HTREEITEM hParent, const COwnedObArray& entrie
 
 int COutlookItem::FillTree(HWND hTree)
 {
-    if (::IsWindow(hTree)) {
-        m_pTree = FindItemsTree(hTree);
-        if (m_pTree != nullptr)
-            m_pTree->DeleteAllItems();
-    }
+    m_pTree = TreeForFill(hTree, m_pTree);
     if (m_pTree == nullptr)
         return 0;
     if (GetMode() == 0) {

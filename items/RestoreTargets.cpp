@@ -43,3 +43,13 @@ CItemsTreeWnd* FindItemsTree(HWND hTree)
     CWnd* pWnd = CWnd::FromHandlePermanent(hTree);
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CItemsTreeWnd)) ? static_cast<CItemsTreeWnd*>(pWnd) : nullptr;
 }
+
+CItemsTreeWnd* TreeForFill(HWND hTree, CItemsTreeWnd* pCurrent)
+{
+    if (!::IsWindow(hTree))
+        return pCurrent;
+    CItemsTreeWnd* pTree = FindItemsTree(hTree);
+    if (pTree != nullptr)
+        pTree->DeleteAllItems();
+    return pTree;
+}

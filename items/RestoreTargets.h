@@ -19,3 +19,6 @@ void ReportRefusedRecord(LPCSTR pszItem, LPCSTR pszStoredName);
 
 // The check-box tree object of a page's tree window, when the window is one; NULL otherwise.
 CItemsTreeWnd* FindItemsTree(HWND hTree);
+// The tree a new fill goes into: the check-box tree of the window, emptied (NULL when the window
+// holds none), or the one the item had (pCurrent) when hTree is no window.
+CItemsTreeWnd* TreeForFill(HWND hTree, CItemsTreeWnd* pCurrent);

@@ -5,7 +5,7 @@
 #include "controls/registryxmlTree.h"
 
 #include "classlib/tests/RegistryTestSupport.h"
-#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestWait.h"
@@ -89,20 +89,6 @@ protected:
             texts.insert((LPCSTR)m_tree.GetItemText(h));
         return texts;
     }
-    // A point on the item's expand button, found by asking the tree what lies left of the label.
-    POINT ButtonPoint(HTREEITEM hItem)
-    {
-        RECT rc;
-        EXPECT_TRUE(m_tree.GetItemRect(hItem, &rc, TRUE));
-        POINT pt = {rc.left - 1, (rc.top + rc.bottom) / 2};
-        for (; pt.x > 0; --pt.x) {
-            UINT nFlags = 0;
-            if (m_tree.HitTest(pt, &nFlags) == hItem && (nFlags & TVHT_ONITEMBUTTON) != 0)
-                return pt;
-        }
-        ADD_FAILURE() << "no button left of " << (LPCSTR)m_tree.GetItemText(hItem);
-        return pt;
-    }
 
     CTestResourceModule m_resources{"Pentra.dll"};
     CWnd m_host;
@@ -125,7 +111,7 @@ TEST_F(RegistryTreeTest, MyComputerHoldsTheFiveRootKeysAndAClickReadsABranch)
     EXPECT_EQ(0x27u, m_tree.GetStyle() & 0x27u);
 
     HTREEITEM hUser = Child(hRoot, "HKEY_CURRENT_USER");
-    ASSERT_TRUE(ClickAt(m_tree.m_hWnd, ButtonPoint(hUser)));
+    ASSERT_TRUE(ClickTreeButton(m_tree.m_hWnd, hUser));
     PumpPending();
     EXPECT_FALSE(m_tree.IsPlaceholder(m_tree.GetChildItem(hUser)));
     EXPECT_EQ(1u, ChildTexts(hUser).count("Software"));

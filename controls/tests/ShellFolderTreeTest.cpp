@@ -93,19 +93,6 @@ protected:
         }
         return nullptr;
     }
-    POINT ButtonPoint(HTREEITEM hItem)
-    {
-        RECT rc;
-        EXPECT_TRUE(m_tree.GetItemRect(hItem, &rc, TRUE));
-        POINT pt = {rc.left - 1, (rc.top + rc.bottom) / 2};
-        for (; pt.x > 0; --pt.x) {
-            UINT nFlags = 0;
-            if (m_tree.HitTest(pt, &nFlags) == hItem && (nFlags & TVHT_ONITEMBUTTON) != 0)
-                return pt;
-        }
-        ADD_FAILURE() << "no button left of " << (LPCSTR)m_tree.GetItemText(hItem);
-        return pt;
-    }
     POINT LabelPoint(HTREEITEM hItem)
     {
         RECT rc;
@@ -118,7 +105,7 @@ protected:
         EXPECT_NE(nullptr, hComputer);
         if (hComputer == nullptr)
             return nullptr;
-        EXPECT_TRUE(ClickAt(m_tree.m_hWnd, ButtonPoint(hComputer)));
+        EXPECT_TRUE(ClickTreeButton(m_tree.m_hWnd, hComputer));
         PumpUntil([&] { return m_tree.GetChildItem(hComputer) != nullptr; });
         return hComputer;
     }

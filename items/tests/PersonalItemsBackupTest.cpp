@@ -13,10 +13,9 @@ class PersonalItemsBackupTest : public PersonalItemsFixture
 
 TEST_F(PersonalItemsBackupTest, EveryItemGoesIntoOneBackup)
 {
-    LayOutAndCollect();
+    JobRun run = LayOutAndBackUp();
     if (HasFatalFailure())
         return;
-    JobRun run = RunBackup(m_manager);
     ASSERT_EQ(10u, run.nFinalStatus);
     // The two files of 4 GiB are left out, and counted.
     EXPECT_EQ(2, run.nFinalValue);
@@ -49,8 +48,6 @@ TEST_F(PersonalItemsBackupTest, EveryItemGoesIntoOneBackup)
     TearDownFiles();
 }
 
-const wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
-
 class PersonalItemsRestoreTest : public PersonalItemsFixture
 {
 protected:
@@ -66,10 +63,9 @@ TEST_F(PersonalItemsRestoreTest, EveryItemComesBackOverItsSource)
 {
     ScopedRegValue typed(HKEY_CURRENT_USER, kTypedUrls, L"url1");
     typed.Set(REG_SZ, WideBytes(L"http://zelvo.example/"));
-    LayOutAndCollect();
+    JobRun run = LayOutAndBackUp();
     if (HasFatalFailure())
         return;
-    JobRun run = RunBackup(m_manager);
     ASSERT_EQ(10u, run.nFinalStatus);
     CString strBackup = GetCurrentJob().GetBackupFilePath();
     m_manager.ClearData();

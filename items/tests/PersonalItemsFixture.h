@@ -48,6 +48,8 @@ using namespace EngineTest;
 using namespace ItemsTest;
 
 const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+// The addresses typed into the browser, which the settings item keeps.
+const wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
 
 inline std::string Special(int nFolder)
 {
@@ -209,6 +211,15 @@ protected:
         // The two 5 GB files are refused, each with its report line.
         for (const std::string& path : {m_huge, m_desktopFolder + "\\zelvo huge.bin"})
             EXPECT_NE(-1, m_manager.m_report.GetText().Find(("File too large for the backup (4 GB or more) : " + path).c_str())) << path;
+    }
+    // Every item laid out and collected, then backed up by the engine; no run after a fatal
+    // failure of the layout.
+    JobRun LayOutAndBackUp()
+    {
+        LayOutAndCollect();
+        if (HasFatalFailure())
+            return JobRun();
+        return RunBackup(m_manager);
     }
     void TearDownFiles()
     {

@@ -233,3 +233,18 @@ BOOL ClickTreeItem(HWND hTree, HTREEITEM hItem)
         return FALSE;
     return ClickAt(hTree, Middle(rc));
 }
+
+BOOL ClickTreeButton(HWND hTree, HTREEITEM hItem)
+{
+    RECT rc = {};
+    memcpy(&rc, &hItem, sizeof(hItem));
+    if (!::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc))
+        return FALSE;
+    TVHITTESTINFO hit = {};
+    hit.pt = POINT{rc.left - 1, (rc.top + rc.bottom) / 2};
+    for (; hit.pt.x > 0; --hit.pt.x) {
+        if ((HTREEITEM)::SendMessageA(hTree, TVM_HITTEST, 0, (LPARAM)&hit) == hItem && (hit.flags & TVHT_ONITEMBUTTON) != 0)
+            return ClickAt(hTree, hit.pt);
+    }
+    return FALSE;
+}

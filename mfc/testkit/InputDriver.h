@@ -66,3 +66,6 @@ BOOL ChooseComboItem(HWND hDlg, int nID, int nItem);
 // A click on row nRow of a list box, or on the label of a tree item.
 BOOL ClickListBoxRow(HWND hList, int nRow);
 BOOL ClickTreeItem(HWND hTree, HTREEITEM hItem);
+// A click on the expand button of a tree item, found by asking the tree what lies left of the
+// label; FALSE when the item shows no button.
+BOOL ClickTreeButton(HWND hTree, HTREEITEM hItem);

@@ -12,6 +12,7 @@
 #include "resources/ResourceIds.h"
 #include "transfer/FTPTransferDlg.h"
 #include "transfer/TransferJob.h"
+#include "transfer/tests/TransferDlgFixture.h"
 #include "transfer/tests/TransferTestSupport.h"
 
 #include <commctrl.h>
@@ -27,21 +28,10 @@ namespace {
 const char kFtpServer[] = "transfer/tests/servers/ftp_server.py";
 const ULONGLONG kMB = 1024 * 1024;
 
-class FTPTransferDlgTest : public ::testing::Test
+class FTPTransferDlgTest : public TransferDlgFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pServer = std::make_unique<CPeerServer>(kFtpServer, std::vector<std::string>{CPeerServer::UnixPath(m_root.Path())});
-        ASSERT_TRUE(m_pServer->IsRunning()) << m_pServer->GetError();
-    }
-
-    void TearDown() override
-    {
-        m_pServer.reset();
-        // A worker left behind by a cancelled dialog ends once its server is gone.
-        EXPECT_TRUE(CTransferJob::WaitForAllWorkers(kWindowWaitMs));
-    }
+    FTPTransferDlgTest() : TransferDlgFixture(kFtpServer) {}
 
     void Configure(CFTPTransferDlg& dlg, bool bDownload, const std::string& remote, const std::string& local)
     {
@@ -53,18 +43,6 @@ protected:
         dlg.m_sRemoteFile = remote.c_str();
         dlg.m_sLocalFile = local.c_str();
     }
-
-    CString Text(UINT nID)
-    {
-        CString strText;
-        strText.LoadString(nID);
-        return strText.Left(strText.Find('%') >= 0 ? strText.Find('%') : strText.GetLength());
-    }
-
-    CTestResourceModule m_pentra{"Pentra.dll"};
-    TempFolder m_root;
-    TempFolder m_local;
-    std::unique_ptr<CPeerServer> m_pServer;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "transfer/HttpFetch.h"
 #include "transfer/InternetUrl.h"
 #include "transfer/TransferJob.h"
+#include "transfer/tests/TransferDlgFixture.h"
 #include "transfer/tests/TransferTestSupport.h"
 
 #include <commctrl.h>
@@ -27,20 +28,15 @@ namespace {
 const char kHttpServer[] = "transfer/tests/servers/http_server.py";
 const ULONGLONG kFileSize = 1536 * 1024 + 77;
 
-class HttpDownloadDlgTest : public ::testing::Test
+class HttpDownloadDlgTest : public TransferDlgFixture
 {
 protected:
+    HttpDownloadDlgTest() : TransferDlgFixture(kHttpServer) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(MakeFile(m_root.PathOf("file.bin"), kFileSize, 21));
-        m_pServer = std::make_unique<CPeerServer>(kHttpServer, std::vector<std::string>{CPeerServer::UnixPath(m_root.Path())});
-        ASSERT_TRUE(m_pServer->IsRunning()) << m_pServer->GetError();
-    }
-
-    void TearDown() override
-    {
-        m_pServer.reset();
-        EXPECT_TRUE(CTransferJob::WaitForAllWorkers(kWindowWaitMs));
+        TransferDlgFixture::SetUp();
     }
 
     std::string Url(const std::string& path) const
@@ -53,18 +49,6 @@ protected:
         dlg.m_sURL = url.c_str();
         dlg.m_sFileToDownloadInto = m_local.PathOf("download.bin").c_str();
     }
-
-    CString Text(UINT nID)
-    {
-        CString strText;
-        strText.LoadString(nID);
-        return strText.Left(strText.Find('%') >= 0 ? strText.Find('%') : strText.GetLength());
-    }
-
-    CTestResourceModule m_pentra{"Pentra.dll"};
-    TempFolder m_root;
-    TempFolder m_local;
-    std::unique_ptr<CPeerServer> m_pServer;
 };
 
 }  // namespace

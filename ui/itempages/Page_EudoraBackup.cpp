@@ -9,7 +9,7 @@
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 
-BEGIN_MESSAGE_MAP(CPage_EudoraBackup, CItemPage)
+BEGIN_MESSAGE_MAP(CPage_EudoraBackup, CPage_EudoraTree)
     ON_BN_CLICKED(IDC_ITEM_CHECK_ALL, OnCheckAll)
     ON_BN_CLICKED(IDC_ITEM_UNCHECK_ALL, OnUncheckAll)
     ON_BN_CLICKED(IDC_EUDORA_INBOX, OnLocateInbox)
@@ -17,18 +17,13 @@ BEGIN_MESSAGE_MAP(CPage_EudoraBackup, CItemPage)
 END_MESSAGE_MAP()
 
 CPage_EudoraBackup::CPage_EudoraBackup()
-    : CItemPage(IDD_ITEM_EUDORA_BACKUP, CEudoraItem::itemCode, FALSE, IDC_EUDORA_HELP), m_bFilled(FALSE)
+    : CPage_EudoraTree(IDD_ITEM_EUDORA_BACKUP, CEudoraItem::itemCode, FALSE, IDC_EUDORA_HELP)
 {
-}
-
-CEudoraItem* CPage_EudoraBackup::GetEudora()
-{
-    return GetItemOf<CEudoraItem>(CBackupManger::slotEudora);
 }
 
 BOOL CPage_EudoraBackup::OnInitDialog()
 {
-    CItemPage::OnInitDialog();
+    CPage_EudoraTree::OnInitDialog();
     Anchor({IDC_ITEM_TREE_FRAME}, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     Anchor({IDC_EUDORA_NOT_FOUND, IDC_EUDORA_TEXT}, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
     Anchor({IDC_ITEM_UNCHECK_ALL, IDC_ITEM_CHECK_ALL}, CResizableLayout::kBottomRight);
@@ -38,19 +33,10 @@ BOOL CPage_EudoraBackup::OnInitDialog()
 
 void CPage_EudoraBackup::OnSetActive()
 {
-    if (!m_bFilled) {
-        const std::initializer_list<UINT> controls = {IDC_EUDORA_TEXT, IDC_EUDORA_INBOX_LABEL, IDC_EUDORA_INBOX,
-                                                      IDC_EUDORA_HELP, IDC_ITEM_CHECK_ALL, IDC_ITEM_UNCHECK_ALL};
-        CEudoraItem* pItem = GetEudora();
-        BOOL bFound = pItem != nullptr && GetBackupManager().IsEudoraSelected();
-        if (!ShowFoundState(controls, IDC_EUDORA_NOT_FOUND, bFound))
-            return;
-        if (m_tree.m_hWnd == nullptr && !CreateItemTree(m_tree))
-            return;
-        pItem->PrepareData();
-        pItem->FillTree(m_tree.m_hWnd);
-        m_bFilled = TRUE;
-    }
+    if (!FillTreeOnce({IDC_EUDORA_TEXT, IDC_EUDORA_INBOX_LABEL, IDC_EUDORA_INBOX, IDC_EUDORA_HELP, IDC_ITEM_CHECK_ALL,
+                       IDC_ITEM_UNCHECK_ALL},
+                      IDC_EUDORA_NOT_FOUND))
+        return;
     UpdateSummary();
 }
 

@@ -5,19 +5,15 @@
 // after every change of the ticks or of the tree.
 #pragma once
 
-#include "ui/itempages/ItemPage.h"
+#include "ui/itempages/Page_EudoraTree.h"
 
-class CEudoraItem;
-
-class CPage_EudoraBackup : public CItemPage
+class CPage_EudoraBackup : public CPage_EudoraTree
 {
 public:
     CPage_EudoraBackup();
 
     void OnSetActive() override;
 
-    CItemsTreeWnd& GetTree() { return m_tree; }
-    BOOL IsFilled() const { return m_bFilled; }
     // The size and count of the ticked entries into the summary.
     void UpdateSummary();
 
@@ -28,10 +24,4 @@ protected:
     afx_msg void OnLocateInbox();
     afx_msg void OnTreeCheck(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
-
-private:
-    static CEudoraItem* GetEudora();
-
-    BOOL m_bFilled;
-    CItemsTreeWnd m_tree;
 };

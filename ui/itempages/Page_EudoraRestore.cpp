@@ -4,7 +4,7 @@
 #include "mfc/DataExchange.h"
 #include "resources/ResourceIds.h"
 
-BEGIN_MESSAGE_MAP(CPage_EudoraRestore, CItemPage)
+BEGIN_MESSAGE_MAP(CPage_EudoraRestore, CPage_EudoraTree)
     ON_BN_CLICKED(IDC_ITEM_LOCATION_ORIGINAL, OnChoice)
     ON_BN_CLICKED(IDC_ITEM_LOCATION_OTHER, OnChoice)
     ON_BN_CLICKED(IDC_ITEM_CHECK_ALL, OnCheckAll)
@@ -13,14 +13,13 @@ BEGIN_MESSAGE_MAP(CPage_EudoraRestore, CItemPage)
 END_MESSAGE_MAP()
 
 CPage_EudoraRestore::CPage_EudoraRestore()
-    : CItemPage(IDD_ITEM_EUDORA_RESTORE, CEudoraItem::itemCode, TRUE, IDC_ITEM_HELP), m_nChoice(choiceShowTree),
-      m_bFilled(FALSE)
+    : CPage_EudoraTree(IDD_ITEM_EUDORA_RESTORE, CEudoraItem::itemCode, TRUE, IDC_ITEM_HELP), m_nChoice(choiceShowTree)
 {
 }
 
 void CPage_EudoraRestore::DoDataExchange(CDataExchange* pDX)
 {
-    CItemPage::DoDataExchange(pDX);
+    CPage_EudoraTree::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ITEM_GROUP, m_group);
     DDX_Control(pDX, IDC_ITEM_MESSAGE, m_message);
     DDX_Radio(pDX, IDC_ITEM_LOCATION_ORIGINAL, m_nChoice);
@@ -28,7 +27,7 @@ void CPage_EudoraRestore::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPage_EudoraRestore::OnInitDialog()
 {
-    CItemPage::OnInitDialog();
+    CPage_EudoraTree::OnInitDialog();
     StyleChoiceControls(m_group, m_message);
     Anchor({IDC_ITEM_TREE_FRAME}, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     Anchor({IDC_EUDORA_RESTORE_NOT_FOUND, IDC_ITEM_GROUP, IDC_ITEM_MESSAGE}, CResizableLayout::kTopLeft,
@@ -39,20 +38,10 @@ BOOL CPage_EudoraRestore::OnInitDialog()
 
 void CPage_EudoraRestore::OnSetActive()
 {
-    if (!m_bFilled) {
-        const std::initializer_list<UINT> controls = {IDC_ITEM_LOCATION_ORIGINAL, IDC_ITEM_LOCATION_OTHER, IDC_ITEM_GROUP,
-                                                      IDC_ITEM_MESSAGE, IDC_ITEM_CHECK_ALL, IDC_ITEM_UNCHECK_ALL};
-        CEudoraItem* pItem = GetItemOf<CEudoraItem>(CBackupManger::slotEudora);
-        BOOL bFound = pItem != nullptr && GetBackupManager().IsEudoraSelected();
-        if (!ShowFoundState(controls, IDC_EUDORA_RESTORE_NOT_FOUND, bFound))
-            return;
-        if (m_tree.m_hWnd == nullptr && !CreateItemTree(m_tree))
-            return;
-        // In restore state the item reads what the backup holds.
-        pItem->PrepareData();
-        pItem->FillTree(m_tree.m_hWnd);
-        m_bFilled = TRUE;
-    }
+    if (!FillTreeOnce({IDC_ITEM_LOCATION_ORIGINAL, IDC_ITEM_LOCATION_OTHER, IDC_ITEM_GROUP, IDC_ITEM_MESSAGE,
+                       IDC_ITEM_CHECK_ALL, IDC_ITEM_UNCHECK_ALL},
+                      IDC_EUDORA_RESTORE_NOT_FOUND))
+        return;
     ApplyChoice();
 }
 

@@ -5,9 +5,9 @@
 
 #include "controls/ColorLabel.h"
 #include "platform/GGroup.h"
-#include "ui/itempages/ItemPage.h"
+#include "ui/itempages/Page_EudoraTree.h"
 
-class CPage_EudoraRestore : public CItemPage
+class CPage_EudoraRestore : public CPage_EudoraTree
 {
 public:
     enum { choiceShowTree = 0, choiceHideTree = 1 };
@@ -15,8 +15,6 @@ public:
     CPage_EudoraRestore();
 
     void OnSetActive() override;
-
-    CItemsTreeWnd& GetTree() { return m_tree; }
 
     int m_nChoice;   // radio group 1055/1056
 
@@ -35,6 +33,4 @@ private:
 
     CGGroup m_group;
     CColorLabel m_message;
-    BOOL m_bFilled;
-    CItemsTreeWnd m_tree;
 };

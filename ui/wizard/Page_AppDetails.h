@@ -5,35 +5,24 @@
 // item; the page only points at it. User-interface thread.
 #pragma once
 
-#include "classlib/HLinkCtrl.h"
 #include "controls/ColorLabel.h"
-#include "mfc/Font.h"
 #include "ui/dialogs/StandardButtons.h"
-#include "ui/wizard/Page_AppPane.h"
+#include "ui/wizard/Page_AppDetailsPane.h"
 
-class CDataApplicationObject;
-
-class CPage_AppDetails : public CPage_AppPane
+class CPage_AppDetails : public CPage_AppDetailsPane
 {
 public:
     CPage_AppDetails();
 
     BOOL OnInitDialog() override;
 
-    // Shows the program (NULL: none; the texts stay).
-    void SetProgram(CDataApplicationObject* pProgram);
-    CDataApplicationObject* GetProgram() const { return m_pProgram; }
-
 protected:
+    void Refresh() override;
+
     afx_msg void OnLinks();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Refresh();
-
-    CDataApplicationObject* m_pProgram;
-    CHLinkCtrl m_author;
     CColorLabel m_status;
-    CFont m_titleFont;
     CStandardButtons m_buttons;
 };

@@ -1,9 +1,6 @@
 #include "ui/wizard/Page_BackupApps.h"
 
-#include "classlib/MemDC.h"
-#include "controls/CheckListCtrl.h"
 #include "ui/itempages/CheckListCtrlRows.h"
-#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/DataApplicationObject.h"
 #include "foundation/Globals.h"
@@ -11,7 +8,6 @@
 #include "foundation/ShellUtils.h"
 #include "items/ProgramsItem.h"
 #include "mfc/DataExchange.h"
-#include "mfc/PaintDC.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/HelpTopic.h"
 #include "ui/dialogs/StandardButtons.h"
@@ -27,8 +23,6 @@ const char kDefinitionsPage[] = "http://www.zelvo-soft.com/products/zbm/programs
 // The pictures of the shared item images on the help and web page buttons.
 const int kAppsHelpImage = 20;
 const int kAppsWebImage = 28;
-const int kAppsIntroduction = 0;
-const int kAppsDetails = 1;
 
 const ProgramColumn kProgramColumns[] = {
     {IDS_BACKUPAPPS_COLUMN_NAME, 240},
@@ -39,22 +33,18 @@ const ProgramColumn kProgramColumns[] = {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPage_BackupApps, CGPageDlg)
+BEGIN_MESSAGE_MAP(CPage_BackupApps, CPage_AppsPage)
     ON_BN_CLICKED(IDC_PAGE_TO_DATA, OnToData)
     ON_BN_CLICKED(IDC_PAGE_TO_FOLDERS, OnToFolders)
     ON_BN_CLICKED(IDC_BACKUPAPPS_HELP, OnHelp)
     ON_BN_CLICKED(IDC_BACKUPAPPS_WEB, OnWebPage)
     ON_BN_CLICKED(IDC_BACKUPAPPS_HIDE, OnHideClicked)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_BACKUPAPPS_LIST, OnItemChanged)
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPage_BackupApps::CPage_BackupApps()
-    : CGPageDlg(IDD_PAGE_BACKUP_APPS), m_pDetails(nullptr), m_bHide(GetGlobals().m_settings.m_nHidePrograms),
-      m_nDefinitions(0), m_bInitialised(FALSE)
+    : CPage_AppsPage(IDD_PAGE_BACKUP_APPS, IDC_BACKUPAPPS_LIST_PLACE, IDC_BACKUPAPPS_PAGES_PLACE),
+      m_bHide(GetGlobals().m_settings.m_nHidePrograms), m_nDefinitions(0)
 {
 }
 
@@ -62,15 +52,13 @@ CPage_BackupApps::~CPage_BackupApps() = default;
 
 void CPage_BackupApps::DoDataExchange(CDataExchange* pDX)
 {
-    CGPageDlg::DoDataExchange(pDX);
+    CPage_AppsPage::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_BACKUPAPPS_HIDE, m_bHide);
 }
 
 BOOL CPage_BackupApps::OnInitDialog()
 {
-    CGPageDlg::OnInitDialog();
-    SetBackgroundColor(kPageBackground, TRUE);
-    EnableEraseBackground(FALSE);
+    CPage_AppsPage::OnInitDialog();
     const std::pair<CImageButton*, std::pair<UINT, int>> buttons[] = {
         {&m_help, {IDC_BACKUPAPPS_HELP, kAppsHelpImage}}, {&m_webPage, {IDC_BACKUPAPPS_WEB, kAppsWebImage}}};
     for (const auto& button : buttons) {
@@ -84,29 +72,15 @@ BOOL CPage_BackupApps::OnInitDialog()
         CStandardButtons::ShowItemImage(imageButton, button.second.second);
         imageButton.SetMouseCursorHand();
     }
-    m_header.Load(IDB_APPS_HEADER);
     if (!CreateJumpButton(m_toData, this, IDC_PAGE_TO_DATA, CRect(11, 6, 89, 23), IDB_TO_DATA) ||
         !CreateJumpButton(m_toFolders, this, IDC_PAGE_TO_FOLDERS, CRect(112, 6, 195, 23), IDB_TO_MYFILES))
         LogPrintf("Fail to create Libraya fils playlist button");
-    if (CreateNestedPages(m_pages, this, IDC_BACKUPAPPS_PAGES_PLACE)) {
-        m_pages.InsertPage(IDD_PAGE_APP_LIST, new CPage_AppList, GPAGE_HIDEBAR);
-        m_pDetails = new CPage_AppDetails;
-        if (m_pages.InsertPage(IDD_PAGE_APP_DETAILS, m_pDetails, GPAGE_HIDEBAR) < 0)
-            m_pDetails = nullptr;
-        m_pages.SetPage(kAppsIntroduction);
-    }
-    AddAnchor(IDC_BACKUPAPPS_LIST_PLACE, CSize(0, 0), CSize(100, 100));
-    AddAnchor(IDC_BACKUPAPPS_PAGES_PLACE, CSize(100, 0), CSize(100, 100));
+    CreateInfoPages(IDD_PAGE_APP_LIST, new CPage_AppList, IDD_PAGE_APP_DETAILS, new CPage_AppDetails);
     AddAnchor(IDC_BACKUPAPPS_HELP, CSize(100, 100));
     AddAnchor(IDC_BACKUPAPPS_HIDE, CSize(0, 100));
     AddAnchor(IDC_BACKUPAPPS_WEB, CSize(100, 100));
     m_bInitialised = TRUE;
     return TRUE;
-}
-
-CProgramsItem* CPage_BackupApps::GetProgramsItem()
-{
-    return dynamic_cast<CProgramsItem*>(GetBackupManager().GetItem(CBackupManger::slotPrograms));
 }
 
 void CPage_BackupApps::OnSetActive()
@@ -129,7 +103,7 @@ void CPage_BackupApps::OnSetActive()
         pItem->ReadMainZpcVersion(nVersion, m_strDefinitionsVersion);
     }
     UpdateData(FALSE);
-    m_pages.SetPage(kAppsIntroduction);
+    m_pages.SetPage(pageIntroduction);
     job.SetSelectionWord(CCurrentJob::wordAppsLoaded, TRUE);
 }
 
@@ -145,13 +119,6 @@ void CPage_BackupApps::ResetProgramSelection()
     DestroyList();
     if (CProgramsItem* pItem = GetProgramsItem())
         pItem->FillProgramList(nullptr, TRUE);
-}
-
-void CPage_BackupApps::DestroyList()
-{
-    m_programs.Destroy(this);
-    if (m_pDetails != nullptr)
-        m_pDetails->SetProgram(nullptr);
 }
 
 void CPage_BackupApps::OnToData()
@@ -181,7 +148,7 @@ void CPage_BackupApps::OnHideClicked()
     if (pItem != nullptr && m_programs.GetRows() != nullptr) {
         if (m_pDetails != nullptr)
             m_pDetails->SetProgram(nullptr);
-        m_pages.SetPage(kAppsIntroduction);
+        m_pages.SetPage(pageIntroduction);
         pItem->FillProgramList(m_programs.GetRows(), !m_bHide);
     }
 }
@@ -189,42 +156,9 @@ void CPage_BackupApps::OnHideClicked()
 void CPage_BackupApps::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
-    const NMLISTVIEW* pView = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    CCheckListCtrl* pList = m_programs.GetList();
-    if (pList == nullptr || pView->iItem < 0 || pView->iItem >= pList->GetItemCount() ||
-        (pView->uNewState & LVIS_SELECTED) == 0 || m_pDetails == nullptr)
-        return;
-    auto pProgram = reinterpret_cast<CDataApplicationObject*>(pList->GetItemData(pView->iItem));
-    if (pProgram == nullptr)
+    CDataApplicationObject* pProgram = ProgramSelectedBy(pNMHDR);
+    if (pProgram == nullptr || m_pDetails == nullptr)
         return;
     m_pDetails->SetProgram(pProgram);
-    m_pages.SetPage(kAppsDetails);
-}
-
-void CPage_BackupApps::OnSize(UINT nType, int cx, int cy)
-{
-    CGPageDlg::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED && m_bInitialised)
-        MoveOverControl(m_pages, this, IDC_BACKUPAPPS_PAGES_PLACE);
-}
-
-BOOL CPage_BackupApps::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CPage_BackupApps::OnPaint()
-{
-    CPaintDC paint(this);
-    CMemDC dc(&paint);
-    CRect client;
-    GetClientRect(client);
-    m_header.Paint(&dc, client);
-}
-
-void CPage_BackupApps::OnDestroy()
-{
-    DestroyList();
-    m_header.Free();
-    CGPageDlg::OnDestroy();
+    m_pages.SetPage(pageDetails);
 }

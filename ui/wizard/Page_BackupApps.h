@@ -7,18 +7,11 @@
 // User-interface thread.
 #pragma once
 
-#include "classlib/GPageDlg.h"
-#include "classlib/GPropertiesPages.h"
 #include "classlib/ImageButton.h"
-#include "ui/wizard/PageHeader.h"
-#include "ui/wizard/ProgramList.h"
+#include "ui/wizard/Page_AppsPage.h"
 #include "ui/wizard/WizardPages.h"
 
-class CCheckListCtrl;
-class CPage_AppDetails;
-class CProgramsItem;
-
-class CPage_BackupApps : public CGPageDlg, public CProgramSelectionReset
+class CPage_BackupApps : public CPage_AppsPage, public CProgramSelectionReset
 {
 public:
     CPage_BackupApps();
@@ -32,8 +25,6 @@ public:
     // The list goes and the Programs item forgets it: the next activation starts it afresh.
     void ResetProgramSelection() override;
 
-    CCheckListCtrl* GetList() const { return m_programs.GetList(); }
-    CGPropertiesPages& GetInfoPages() { return m_pages; }
     int GetDefinitionCount() const { return m_nDefinitions; }
     const CString& GetDefinitionsVersion() const { return m_strDefinitionsVersion; }
 
@@ -46,19 +37,9 @@ protected:
     afx_msg void OnWebPage();
     afx_msg void OnHideClicked();
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnPaint();
-    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void DestroyList();
-    static CProgramsItem* GetProgramsItem();
-
-    CProgramList m_programs;
-    CGPropertiesPages m_pages;
-    CPage_AppDetails* m_pDetails;                  // owned by m_pages
     CImageButton m_help;
     CImageButton m_webPage;
     CImageButton m_toData;
@@ -66,6 +47,4 @@ private:
     int m_bHide;
     int m_nDefinitions;
     CString m_strDefinitionsVersion;
-    CPageHeader m_header;
-    BOOL m_bInitialised;
 };

@@ -1,6 +1,5 @@
 #include "ui/wizard/Page_BackupProgress.h"
 
-#include "classlib/MemDC.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
@@ -12,7 +11,6 @@
 #include "items/MyFilesItem.h"
 #include "mfc/ClientDC.h"
 #include "mfc/DataExchange.h"
-#include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/SystemActions.h"
 #include "mfc/WaitCursor.h"
@@ -25,7 +23,7 @@
 
 #include <shlwapi.h>
 
-BEGIN_MESSAGE_MAP(CPage_BackupProgress, CGPageDlg)
+BEGIN_MESSAGE_MAP(CPage_BackupProgress, CPage_RunProgress)
     ON_BN_CLICKED(IDC_BPROG_STOP, OnStop)
     ON_BN_CLICKED(IDC_BPROG_REPORT, OnReport)
     ON_BN_CLICKED(IDC_BPROG_HOME, OnHome)
@@ -33,8 +31,6 @@ BEGIN_MESSAGE_MAP(CPage_BackupProgress, CGPageDlg)
     ON_BN_CLICKED(IDC_BPROG_VALIDATE, OnValidate)
     ON_WM_TIMER()
     ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_JOB_STATUS, OnJobStatus)
     ON_MESSAGE(WM_JOB_PROGRESS, OnJobProgress)
     ON_MESSAGE(WM_USER + 0x66, OnIgnored)
@@ -85,15 +81,15 @@ void RedrawMainWindow()
 }  // namespace
 
 CPage_BackupProgress::CPage_BackupProgress()
-    : CGPageDlg(IDD_PAGE_BACKUP_PROGRESS), m_bShutdown(FALSE), m_bSection(FALSE), m_nTotalItems(0), m_nElapsed(0),
+    : CPage_RunProgress(IDD_PAGE_BACKUP_PROGRESS, IDC_BPROG_CAPTION, IDS_BPROG_CAPTION, IDB_PROGRESS_HEADER), m_bShutdown(FALSE), m_bSection(FALSE), m_nTotalItems(0), m_nElapsed(0),
       m_tStarted(0), m_bTiming(FALSE), m_nBackupResult(resultNone), m_nValidationResult(resultNone), m_steps(*this),
-      m_bInitialised(FALSE), m_bRunning(FALSE)
+      m_bRunning(FALSE)
 {
 }
 
 void CPage_BackupProgress::DoDataExchange(CDataExchange* pDX)
 {
-    CGPageDlg::DoDataExchange(pDX);
+    CPage_RunProgress::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BPROG_BAR, m_bar);
     DDX_Control(pDX, IDC_BPROG_LABEL1, m_label1);
     DDX_Control(pDX, IDC_BPROG_LABEL2, m_label2);
@@ -104,19 +100,9 @@ void CPage_BackupProgress::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPage_BackupProgress::OnInitDialog()
 {
-    CGPageDlg::OnInitDialog();
-    SetBackgroundColor(kPageBackground, TRUE);
-    EnableEraseBackground(FALSE);
-    UpdateData(FALSE);
-    m_header.Load(IDB_PROGRESS_HEADER);
+    CPage_RunProgress::OnInitDialog();
     m_buttons.Attach(this, {IDC_BPROG_STOP, IDC_BPROG_VALIDATE, IDC_BPROG_REPORT, IDC_BPROG_HOME, IDC_BPROG_EXIT});
-    m_bar.SetRange(0ULL, 100ULL);
-    m_bar.SetPos(0ULL);
-    m_bar.m_clrTextOnBar = RGB(255, 255, 255);
-    m_bar.m_clrGradient = {kPageButtonFace, 0xCEB59B};
-    m_bar.m_clrBk = kNestedBackground;
-    m_bar.SetTextFormat("%d%%", PBS_X_PERCENT);
-    SetupSectionPanel(m_caption, this, IDC_BPROG_CAPTION, IDS_BPROG_CAPTION, 0);
+    SetUpBar(m_bar);
 
     AddAnchor(IDC_BPROG_CAPTION, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
     AddAnchor(IDC_BPROG_BAR, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
@@ -556,24 +542,6 @@ void CPage_BackupProgress::OnReport()
     OpenBackupSkinIfExists(GetCurrentJob());
 }
 
-void CPage_BackupProgress::OnHome()
-{
-    if (CGPropertiesPages* pPages = GetPageContainer(this))
-        pPages->SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)IDD_PAGE_HOME);
-}
-
-void CPage_BackupProgress::OnExit()
-{
-    ExitProgram();
-}
-
-void CPage_BackupProgress::ExitProgram()
-{
-    EnableMainMenu(TRUE);
-    if (CWnd* pMain = AfxGetMainWnd())
-        pMain->SendMessage(WM_COMMAND, kExitCommand, 0);
-}
-
 void CPage_BackupProgress::OnValidate()
 {
     m_steps.Validate();
@@ -581,26 +549,8 @@ void CPage_BackupProgress::OnValidate()
 
 void CPage_BackupProgress::OnSize(UINT nType, int cx, int cy)
 {
-    CGPageDlg::OnSize(nType, cx, cy);
-    if (nType == SIZE_MINIMIZED || !m_bInitialised)
-        return;
-    PlaceSectionPanel(m_caption, this, IDC_BPROG_CAPTION);
-    ShowOutputPath();
-    Invalidate(FALSE);
-}
-
-BOOL CPage_BackupProgress::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CPage_BackupProgress::OnPaint()
-{
-    CPaintDC paint(this);
-    CRect client;
-    GetClientRect(client);
-    CMemDC dc(&paint, client);
-    dc.FillSolidRect(client, kPageBackground);
-    m_caption.Draw(&dc);
-    m_header.Draw(&dc, client.right);
+    CPage_RunProgress::OnSize(nType, cx, cy);
+    // The output path is shortened to the line's new width.
+    if (nType != SIZE_MINIMIZED && m_bInitialised)
+        ShowOutputPath();
 }

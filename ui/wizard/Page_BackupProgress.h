@@ -15,23 +15,21 @@
 // window's close do.
 #pragma once
 
-#include "classlib/GPageDlg.h"
 #include "classlib/ProgressCtrlXEX.h"
-#include "controls/CaptionPanel.h"
 #include "controls/ColorLabel.h"
 #include "controls/FontStatic.h"
 #include "ui/dialogs/StandardButtons.h"
-#include "ui/wizard/HeaderBand.h"
+#include "ui/wizard/Page_RunProgress.h"
 #include "ui/wizard/PostBackupSteps.h"
 
 #include <time.h>
 
-class CPage_BackupProgress : public CGPageDlg
+class CPage_BackupProgress : public CPage_RunProgress
 {
 public:
     enum Result { resultNone = 0, resultPassed = 1, resultFailed = 2 };
-    // The main window's exit command, and the timer of the elapsed time.
-    enum { kExitCommand = 32777, kElapsedTimer = 1 };
+    // The timer of the elapsed time.
+    enum { kElapsedTimer = 1 };
 
     CPage_BackupProgress();
 
@@ -55,8 +53,6 @@ public:
     // The elapsed time goes on counting from where it stands (validation), or stops.
     void StartElapsedTimer();
     void StopElapsedTimer();
-    // The exit button's action: the main menu back, then the main window's exit command.
-    void ExitProgram();
     // The job ends here without running on: the reason in the report and the run log, and the
     // run ended as failed.
     void EndJobEarly(const CString& strReason);
@@ -69,13 +65,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnStop();
     afx_msg void OnReport();
-    afx_msg void OnHome();
-    afx_msg void OnExit();
     afx_msg void OnValidate();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnJobStatus(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnJobProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
@@ -106,14 +98,11 @@ private:
     BOOL m_bSection;          // the progress is inside a per-file phase
     CString m_strOutputPath;
     int m_nTotalItems;
-    CCaptionPanel m_caption;
     DWORD m_nElapsed;         // seconds counted before the current start
     time_t m_tStarted;        // when the elapsed time last started
     BOOL m_bTiming;
     int m_nBackupResult;
     int m_nValidationResult;
-    CHeaderBand m_header;     // bitmap 234
     CPostBackupSteps m_steps;
-    BOOL m_bInitialised;
     BOOL m_bRunning;   // between JobRunStarted and JobRunEnded
 };

@@ -13,47 +13,27 @@ const COLORREF kRestoreNoteThere = 0;
 }  // namespace
 
 CPage_RestoreAppDetails::CPage_RestoreAppDetails()
-    : CPage_AppPane(IDD_PAGE_RESTORE_APP_DETAILS, "re_data_app1"), m_pProgram(nullptr)
+    : CPage_AppDetailsPane(IDD_PAGE_RESTORE_APP_DETAILS, "re_data_app1")
 {
 }
 
 BOOL CPage_RestoreAppDetails::OnInitDialog()
 {
-    CPage_AppPane::OnInitDialog();
-    m_author.SubclassDlgItem(IDC_APPDETAILS_AUTHOR, this);
+    CPage_AppDetailsPane::OnInitDialog();
     m_note.SubclassDlgItem(IDC_APPDETAILS_NOTE, this);
     m_note.SetBkColor(kPageBackground);
-    for (UINT nID : {IDC_APPDETAILS_NAME, IDC_APPDETAILS_VERSION, IDC_APPDETAILS_AUTHOR, IDC_APPDETAILS_NOTE_LABEL})
-        AddAnchor(nID, CSize(0, 0), CSize(100, 0));
-    AddAnchor(IDC_APPDETAILS_NOTE, CSize(0, 0), CSize(100, 100));
-    LOGFONTA font = {};
-    font.lfHeight = 13;
-    font.lfWeight = FW_BOLD;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
-    if (m_titleFont.CreateFontIndirect(&font))
-        GetDlgItem(IDC_APPDETAILS_NAME)->SetFont(&m_titleFont);
+    AddAnchor(IDC_APPDETAILS_NOTE_LABEL, CSize(0, 0), CSize(100, 0));
     return TRUE;
-}
-
-void CPage_RestoreAppDetails::SetProgram(CDataApplicationObject* pProgram)
-{
-    m_pProgram = pProgram;
-    if (m_pProgram != nullptr)
-        Refresh();
 }
 
 void CPage_RestoreAppDetails::Refresh()
 {
-    SetDlgItemText(IDC_APPDETAILS_NAME, m_pProgram->m_strName);
+    ShowNameAndAuthor();
     // A program the list did not look up on this computer has no version to show.
     CString strVersion;
     if (!m_pProgram->m_strInstalledVersion.IsEmpty())
         AfxFormatString1(strVersion, IDS_APPS_VERSION, m_pProgram->m_strInstalledVersion);
     SetDlgItemText(IDC_APPDETAILS_VERSION, strVersion);
-    m_author.SetWindowText(m_pProgram->m_strHomePageText);
-    m_author.SetHyperLink(m_pProgram->m_strHomePageUrl);
-    m_author.m_bLinkEnabled = !m_pProgram->m_strHomePageUrl.IsEmpty();
     SetDlgItemText(IDC_APPDETAILS_NOTE, m_pProgram->m_strRestoreNote);
     GetDlgItem(IDC_APPDETAILS_NOTE_LABEL)->ShowWindow(m_pProgram->m_strRestoreNote.IsEmpty() ? SW_HIDE : SW_SHOW);
     // The list looked the program up when it was filled: its main file is where it is now. Red

@@ -6,29 +6,19 @@
 // User-interface thread.
 #pragma once
 
-#include "classlib/HLinkCtrl.h"
 #include "controls/ColorLabel.h"
-#include "mfc/Font.h"
-#include "ui/wizard/Page_AppPane.h"
+#include "ui/wizard/Page_AppDetailsPane.h"
 
-class CDataApplicationObject;
-
-class CPage_RestoreAppDetails : public CPage_AppPane
+class CPage_RestoreAppDetails : public CPage_AppDetailsPane
 {
 public:
     CPage_RestoreAppDetails();
 
     BOOL OnInitDialog() override;
 
-    // Shows the program (NULL: none; the texts stay).
-    void SetProgram(CDataApplicationObject* pProgram);
-    CDataApplicationObject* GetProgram() const { return m_pProgram; }
+protected:
+    void Refresh() override;
 
 private:
-    void Refresh();
-
-    CDataApplicationObject* m_pProgram;
-    CHLinkCtrl m_author;
     CColorLabel m_note;
-    CFont m_titleFont;
 };

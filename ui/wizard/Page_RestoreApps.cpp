@@ -1,8 +1,6 @@
 #include "ui/wizard/Page_RestoreApps.h"
 
-#include "classlib/MemDC.h"
 #include "controls/CheckListCtrl.h"
-#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/DataApplicationObject.h"
 #include "engine/PathChecks.h"
@@ -10,7 +8,6 @@
 #include "foundation/ShellUtils.h"
 #include "items/ProgramsItem.h"
 #include "mfc/DataExchange.h"
-#include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/StandardButtonLook.h"
@@ -25,22 +22,15 @@
 namespace {
 
 const int kProgramFolderImage = 26;
-const int kRestoreAppsIntroduction = 0;
-const int kRestoreAppsDetails = 1;
 
 const ProgramColumn kRestoreProgramColumns[] = {
     {IDS_BACKUPAPPS_COLUMN_NAME, 250},
     {IDS_BACKUPAPPS_COLUMN_VERSION, 100},
 };
 
-CProgramsItem* RestoreProgramsItem()
-{
-    return dynamic_cast<CProgramsItem*>(GetBackupManager().GetItem(CBackupManger::slotPrograms));
-}
-
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPage_RestoreApps, CGPageDlg)
+BEGIN_MESSAGE_MAP(CPage_RestoreApps, CPage_AppsPage)
     ON_BN_CLICKED(IDC_RAPPS_TO_ITEMS, OnToItems)
     ON_BN_CLICKED(IDC_RAPPS_TO_FOLDERS, OnToFolders)
     ON_BN_CLICKED(IDC_RAPPS_OWN_PLACE, OnPlaceChanged)
@@ -48,48 +38,40 @@ BEGIN_MESSAGE_MAP(CPage_RestoreApps, CGPageDlg)
     ON_EN_CHANGE(IDC_RAPPS_FOLDER, OnFolderEdited)
     ON_BN_CLICKED(IDC_RAPPS_BROWSE, OnBrowse)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_RAPPS_LIST, OnItemChanged)
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPage_RestoreApps::CPage_RestoreApps()
-    : CGPageDlg(IDD_PAGE_RESTORE_APPS), m_nPlace(placeOwn), m_pDetails(nullptr), m_bFilling(FALSE),
-      m_bInitialised(FALSE)
+    : CPage_AppsPage(IDD_PAGE_RESTORE_APPS, IDC_RAPPS_LIST_PLACE, IDC_RAPPS_PAGES_PLACE), m_nPlace(placeOwn),
+      m_bFilling(FALSE)
 {
 }
 
 CPage_RestoreApps::~CPage_RestoreApps() = default;
 
+CPage_RestoreAppDetails* CPage_RestoreApps::GetDetails() const
+{
+    // The details page is the one this page put into its container.
+    return static_cast<CPage_RestoreAppDetails*>(m_pDetails);
+}
+
 void CPage_RestoreApps::DoDataExchange(CDataExchange* pDX)
 {
-    CGPageDlg::DoDataExchange(pDX);
+    CPage_AppsPage::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_RAPPS_OWN_PLACE, m_nPlace);
     DDX_Text(pDX, IDC_RAPPS_FOLDER, m_strFolder);
 }
 
 BOOL CPage_RestoreApps::OnInitDialog()
 {
-    CGPageDlg::OnInitDialog();
-    SetBackgroundColor(kPageBackground, TRUE);
-    EnableEraseBackground(FALSE);
-    m_header.Load(IDB_APPS_HEADER);
+    CPage_AppsPage::OnInitDialog();
     CreateRoadButton(m_toItems, this, IDC_RAPPS_TO_ITEMS, kToRestoreItemsRect, IDB_TO_RESTORE_ITEMS);
     CreateRoadButton(m_toFolders, this, IDC_RAPPS_TO_FOLDERS, kToRestoreFoldersRect, IDB_TO_MYFILES);
     if (m_browse.SubclassDlgItem(IDC_RAPPS_BROWSE, this)) {
         ApplyStandardButtonLook(m_browse);
         CStandardButtons::ShowItemImage(m_browse, kProgramFolderImage);
     }
-    if (CreateNestedPages(m_pages, this, IDC_RAPPS_PAGES_PLACE)) {
-        m_pages.InsertPage(IDD_PAGE_RESTORE_APP_LIST, new CPage_RestoreAppList, GPAGE_HIDEBAR);
-        m_pDetails = new CPage_RestoreAppDetails;
-        if (m_pages.InsertPage(IDD_PAGE_RESTORE_APP_DETAILS, m_pDetails, GPAGE_HIDEBAR) < 0)
-            m_pDetails = nullptr;
-        m_pages.SetPage(kRestoreAppsIntroduction);
-    }
-    AddAnchor(IDC_RAPPS_LIST_PLACE, CSize(0, 0), CSize(100, 100));
-    AddAnchor(IDC_RAPPS_PAGES_PLACE, CSize(100, 0), CSize(100, 100));
+    CreateInfoPages(IDD_PAGE_RESTORE_APP_LIST, new CPage_RestoreAppList, IDD_PAGE_RESTORE_APP_DETAILS,
+                    new CPage_RestoreAppDetails);
     for (UINT nID : {IDC_RAPPS_OWN_PLACE, IDC_RAPPS_ELSEWHERE})
         AddAnchor(nID, CSize(0, 100));
     AddAnchor(IDC_RAPPS_FOLDER, CSize(0, 100), CSize(100, 100));
@@ -111,7 +93,7 @@ void CPage_RestoreApps::OnSetActive()
                                kRestoreProgramColumns,
                                (int)(sizeof(kRestoreProgramColumns) / sizeof(kRestoreProgramColumns[0]))))
             DestroyList();
-        CProgramsItem* pItem = RestoreProgramsItem();
+        CProgramsItem* pItem = GetProgramsItem();
         if (pItem != nullptr && m_programs.GetRows() != nullptr) {
             int nResult = pItem->LoadPrograms();
             if (nResult != 1)
@@ -119,7 +101,7 @@ void CPage_RestoreApps::OnSetActive()
             pItem->FillProgramList(m_programs.GetRows(), TRUE);
         }
         if (m_pages.GetSafeHwnd() != nullptr)
-            m_pages.SetPage(kRestoreAppsIntroduction);
+            m_pages.SetPage(pageIntroduction);
         job.SetSelectionWord(CCurrentJob::wordRestoreAppsBuilt, TRUE);
     }
     UpdateEnabled();
@@ -142,13 +124,6 @@ BOOL CPage_RestoreApps::OnKillActive()
         return FALSE;
     }
     return TRUE;
-}
-
-void CPage_RestoreApps::DestroyList()
-{
-    m_programs.Destroy(this);
-    if (m_pDetails != nullptr)
-        m_pDetails->SetProgram(nullptr);
 }
 
 CDataApplicationObject* CPage_RestoreApps::SelectedProgram() const
@@ -175,19 +150,14 @@ void CPage_RestoreApps::UpdateEnabled()
 void CPage_RestoreApps::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
-    const NMLISTVIEW* pView = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    CCheckListCtrl* pList = m_programs.GetList();
-    if (pList == nullptr || pView->iItem < 0 || pView->iItem >= pList->GetItemCount() ||
-        (pView->uNewState & LVIS_SELECTED) == 0)
-        return;
-    auto pProgram = reinterpret_cast<CDataApplicationObject*>(pList->GetItemData(pView->iItem));
+    CDataApplicationObject* pProgram = ProgramSelectedBy(pNMHDR);
     if (pProgram == nullptr)
         return;
     m_nPlace = pProgram->m_bOtherRestoreFolder == placeElsewhere ? placeElsewhere : placeOwn;
     m_strFolder = pProgram->m_strOtherRestoreFolder;
     if (m_pDetails != nullptr) {
         m_pDetails->SetProgram(pProgram);
-        m_pages.SetPage(kRestoreAppsDetails);
+        m_pages.SetPage(pageDetails);
     }
     m_bFilling = TRUE;
     UpdateData(FALSE);
@@ -237,32 +207,4 @@ void CPage_RestoreApps::OnToItems()
 void CPage_RestoreApps::OnToFolders()
 {
     PostShowPage(this, IDD_PAGE_RESTORE_FOLDERS);
-}
-
-void CPage_RestoreApps::OnSize(UINT nType, int cx, int cy)
-{
-    CGPageDlg::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED && m_bInitialised)
-        MoveOverControl(m_pages, this, IDC_RAPPS_PAGES_PLACE);
-}
-
-BOOL CPage_RestoreApps::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CPage_RestoreApps::OnPaint()
-{
-    CPaintDC paint(this);
-    CMemDC dc(&paint);
-    CRect client;
-    GetClientRect(client);
-    m_header.Paint(&dc, client);
-}
-
-void CPage_RestoreApps::OnDestroy()
-{
-    DestroyList();
-    m_header.Free();
-    CGPageDlg::OnDestroy();
 }

@@ -8,17 +8,12 @@
 // Used by the main dialog and by the restore program. User-interface thread.
 #pragma once
 
-#include "classlib/GPageDlg.h"
-#include "classlib/GPropertiesPages.h"
 #include "classlib/ImageButton.h"
-#include "ui/wizard/PageHeader.h"
-#include "ui/wizard/ProgramList.h"
+#include "ui/wizard/Page_AppsPage.h"
 
-class CCheckListCtrl;
-class CDataApplicationObject;
 class CPage_RestoreAppDetails;
 
-class CPage_RestoreApps : public CGPageDlg
+class CPage_RestoreApps : public CPage_AppsPage
 {
 public:
     enum { placeOwn = 0, placeElsewhere = 1 };
@@ -34,9 +29,7 @@ public:
     // go elsewhere names a folder that does not exist.
     BOOL OnKillActive() override;
 
-    CCheckListCtrl* GetList() const { return m_programs.GetList(); }
-    CGPropertiesPages& GetInfoPages() { return m_pages; }
-    CPage_RestoreAppDetails* GetDetails() const { return m_pDetails; }
+    CPage_RestoreAppDetails* GetDetails() const;
 
     int m_nPlace;          // radios 1055, 1056: the chosen program's place
     CString m_strFolder;   // edit 1078: the chosen program's folder
@@ -50,26 +43,16 @@ protected:
     afx_msg void OnFolderEdited();
     afx_msg void OnBrowse();
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnPaint();
-    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void DestroyList();
     // The program of the selected row; NULL with none.
     CDataApplicationObject* SelectedProgram() const;
     // The radios with a program chosen, the folder controls when it goes elsewhere.
     void UpdateEnabled();
 
-    CProgramList m_programs;
-    CGPropertiesPages m_pages;
-    CPage_RestoreAppDetails* m_pDetails;           // owned by m_pages
     CImageButton m_toItems;
     CImageButton m_toFolders;
     CImageButton m_browse;
-    CPageHeader m_header;
     BOOL m_bFilling;                               // the controls are being filled, not edited
-    BOOL m_bInitialised;
 };

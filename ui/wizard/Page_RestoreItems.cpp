@@ -11,6 +11,7 @@
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/PlaceholderList.h"
+#include "ui/dialogs/StandardButtonLook.h"
 #include "ui/itempages/Page_DesktopRestore.h"
 #include "ui/itempages/Page_OERestore.h"
 #include "ui/wizard/Page_Empty.h"

@@ -1,6 +1,5 @@
 #include "ui/wizard/Page_RestoreProgress.h"
 
-#include "classlib/MemDC.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
@@ -8,7 +7,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
-#include "mfc/PaintDC.h"
+#include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
@@ -19,15 +18,12 @@
 #include "ui/wizard/RestoreRoadButtons.h"
 #include "ui/wizard/WizardPages.h"
 
-BEGIN_MESSAGE_MAP(CPage_RestoreProgress, CGPageDlg)
+BEGIN_MESSAGE_MAP(CPage_RestoreProgress, CPage_RunProgress)
     ON_BN_CLICKED(IDC_RPROG_STOP, OnStop)
     ON_BN_CLICKED(IDC_RPROG_REPORT, OnReport)
     ON_BN_CLICKED(IDC_RPROG_HOME, OnHome)
     ON_BN_CLICKED(IDC_RPROG_EXIT, OnExit)
     ON_BN_CLICKED(IDC_RPROG_TO_ITEMS, OnToItems)
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_JOB_STATUS, OnJobStatus)
     ON_MESSAGE(WM_JOB_PROGRESS, OnJobProgress)
 END_MESSAGE_MAP()
@@ -51,35 +47,24 @@ void ShowRestoreItemsPage(CWnd* pPage)
 }  // namespace
 
 CPage_RestoreProgress::CPage_RestoreProgress()
-    : CGPageDlg(IDD_PAGE_RESTORE_PROGRESS), m_uFinished(0), m_bFilePhase(FALSE), m_bRunning(FALSE),
-      m_nResult(resultNone), m_bInitialised(FALSE)
+    : CPage_RunProgress(IDD_PAGE_RESTORE_PROGRESS, IDC_RPROG_CAPTION, IDS_RPROG_CAPTION, IDB_RESTORE_PROGRESS_HEADER),
+      m_uFinished(0), m_bFilePhase(FALSE), m_bRunning(FALSE), m_nResult(resultNone)
 {
 }
 
 void CPage_RestoreProgress::DoDataExchange(CDataExchange* pDX)
 {
-    CGPageDlg::DoDataExchange(pDX);
+    CPage_RunProgress::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_RPROG_FILE_BAR, m_fileBar);
     DDX_Control(pDX, IDC_RPROG_TOTAL_BAR, m_totalBar);
 }
 
 BOOL CPage_RestoreProgress::OnInitDialog()
 {
-    CGPageDlg::OnInitDialog();
-    SetBackgroundColor(kPageBackground, TRUE);
-    EnableEraseBackground(FALSE);
-    UpdateData(FALSE);
-    m_header.Load(IDB_RESTORE_PROGRESS_HEADER);
+    CPage_RunProgress::OnInitDialog();
     m_buttons.AttachAll(this);
-    for (CProgressCtrlXEX* pBar : {&m_fileBar, &m_totalBar}) {
-        pBar->SetRange(0ULL, 100ULL);
-        pBar->SetPos(0ULL);
-        pBar->m_clrTextOnBar = RGB(255, 255, 255);
-        pBar->m_clrGradient = {kPageButtonFace, 0xCEB59B};
-        pBar->m_clrBk = kNestedBackground;
-        pBar->SetTextFormat("%d%%", PBS_X_PERCENT);
-    }
-    SetupSectionPanel(m_caption, this, IDC_RPROG_CAPTION, IDS_RPROG_CAPTION, 0);
+    SetUpBar(m_fileBar);
+    SetUpBar(m_totalBar);
     for (UINT nID : {IDC_RPROG_CAPTION, IDC_RPROG_FILE_BAR, IDC_RPROG_TOTAL_BAR, IDC_RPROG_SOURCE, IDC_RPROG_ITEM,
                      IDC_RPROG_STATUS})
         AddAnchor(nID, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
@@ -319,46 +304,8 @@ void CPage_RestoreProgress::OnReport()
     ShowRestoreReport();
 }
 
-void CPage_RestoreProgress::OnHome()
-{
-    if (CGPropertiesPages* pPages = GetPageContainer(this))
-        pPages->SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, (LPARAM)IDD_PAGE_HOME);
-}
-
 void CPage_RestoreProgress::OnToItems()
 {
     if (!GetBackupManager().IsWorkerRunning())
         ShowRestoreItemsPage(this);
-}
-
-void CPage_RestoreProgress::OnExit()
-{
-    EnableMainMenu(TRUE);
-    if (CWnd* pMain = AfxGetMainWnd())
-        pMain->SendMessage(WM_COMMAND, kExitCommand, 0);
-}
-
-void CPage_RestoreProgress::OnSize(UINT nType, int cx, int cy)
-{
-    CGPageDlg::OnSize(nType, cx, cy);
-    if (nType == SIZE_MINIMIZED || !m_bInitialised)
-        return;
-    PlaceSectionPanel(m_caption, this, IDC_RPROG_CAPTION);
-    Invalidate(FALSE);
-}
-
-BOOL CPage_RestoreProgress::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CPage_RestoreProgress::OnPaint()
-{
-    CPaintDC paint(this);
-    CRect client;
-    GetClientRect(client);
-    CMemDC dc(&paint, client);
-    dc.FillSolidRect(client, kPageBackground);
-    m_caption.Draw(&dc);
-    m_header.Draw(&dc, client.right);
 }

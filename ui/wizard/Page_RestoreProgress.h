@@ -11,18 +11,14 @@
 // User-interface thread; the worker reaches it only through WM_JOB_STATUS and WM_JOB_PROGRESS.
 #pragma once
 
-#include "classlib/GPageDlg.h"
 #include "classlib/ImageButton.h"
 #include "classlib/ProgressCtrlXEX.h"
-#include "controls/CaptionPanel.h"
 #include "ui/dialogs/StandardButtons.h"
-#include "ui/wizard/HeaderBand.h"
+#include "ui/wizard/Page_RunProgress.h"
 
-class CPage_RestoreProgress : public CGPageDlg
+class CPage_RestoreProgress : public CPage_RunProgress
 {
 public:
-    // The main window's exit command.
-    enum { kExitCommand = 32777 };
     enum Result { resultNone = 0, resultDone = 1, resultFailed = 2 };
 
     CPage_RestoreProgress();
@@ -43,12 +39,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnStop();
     afx_msg void OnReport();
-    afx_msg void OnHome();
-    afx_msg void OnExit();
     afx_msg void OnToItems();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnJobStatus(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnJobProgress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -65,12 +56,9 @@ private:
     CStandardButtons m_buttons;
     CProgressCtrlXEX m_fileBar;    // 1084
     CProgressCtrlXEX m_totalBar;   // 1083
-    CCaptionPanel m_caption;
     CImageButton m_toItems;        // back to the contents once a restore has ended, when the options say
-    CHeaderBand m_header;
     ULONGLONG m_uFinished;         // bytes of the items already restored
     BOOL m_bFilePhase;             // the last progress record was of a file's own phase
     BOOL m_bRunning;               // between JobRunStarted and JobRunEnded
     int m_nResult;
-    BOOL m_bInitialised;
 };

@@ -15,8 +15,6 @@ using namespace RestoreTest;
 
 namespace {
 
-const wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
-
 std::string SharedBackup()
 {
     return SharePath("personal\\Nightly.zbm");
@@ -32,10 +30,9 @@ TEST_F(RestoreSourcePersonal, EveryItemBackedUp)
 {
     ScopedRegValue typed(HKEY_CURRENT_USER, kTypedUrls, L"url1");
     typed.Set(REG_SZ, WideBytes(L"http://zelvo.example/"));
-    LayOutAndCollect();
+    JobRun run = LayOutAndBackUp();
     if (HasFatalFailure())
         return;
-    JobRun run = RunBackup(m_manager);
     EXPECT_EQ(10u, run.nFinalStatus);
     // The two files of 4 GiB are left out, and counted.
     EXPECT_EQ(2, run.nFinalValue);

@@ -50,6 +50,7 @@
 #include "ui/itempages/Page_WabBackup.h"
 #include "ui/itempages/Page_WabRestore.h"
 #include "ui/itempages/Page_WinSettingsRestore.h"
+#include "ui/tests/wizardhost/BarClicks.h"
 #include "ui/wizard/Page_RestoreItems.h"
 #include "ui/wizard/Page_RestoreProgress.h"
 #include "ui/wizard/ProgramServices.h"
@@ -289,14 +290,7 @@ protected:
     // A click on the bar's button, at alternate thirds (two clicks on one spot make a double click).
     BOOL ClickBar(UINT nID)
     {
-        CImageButton* pButton = m_dlg.GetPages().GetButton(nID);
-        if (pButton == nullptr || !pButton->IsWindowVisible() || !pButton->IsWindowEnabled())
-            return FALSE;
-        CRect rect;
-        pButton->GetClientRect(rect);
-        m_bClickLeft = !m_bClickLeft;
-        BOOL bClicked =
-            ClickAt(pButton->m_hWnd, POINT{m_bClickLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
+        BOOL bClicked = m_barClicks.Click(m_dlg.GetPages(), nID);
         PumpPending();
         return bClicked;
     }
@@ -490,7 +484,7 @@ protected:
     CVaultraDlg m_dlg;
     CPage_RestoreItems* m_pItems = nullptr;
     std::vector<std::string> m_madeFolders;
-    bool m_bClickLeft = false;
+    BarClicks m_barClicks;
 
 private:
     int m_nOldWabSave = 1;

@@ -55,7 +55,7 @@ std::string RestoreRoadFixture::MakeBackup(const BackupForm& form, const std::st
     CCurrentJob& job = GetCurrentJob();
     job.ResetToDefaults();
     job.m_strName = form.pszName;
-    job.m_strDescription = CString("The backup ") + form.pszName;
+    job.m_strDescription = form.pszDescription ? CString(form.pszDescription) : CString("The backup ") + form.pszName;
     job.m_strFolder = m_scratch.Path().c_str();
     job.m_nStorage = form.nStorage;
     job.m_nProtection = form.nProtection;

@@ -24,6 +24,7 @@ protected:
         int nStorage = CProjectData::storageOneFile;
         int nProtection = 0;   // 1 the zip's own password, 2 Blowfish
         const char* pszPassword = "";
+        const char* pszDescription = nullptr;   // none: "The backup " and the name
     };
 
     RestoreRoadFixture();

@@ -13,7 +13,7 @@ BEGIN_MESSAGE_MAP(CWizardTestHost, CWnd)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CWizardTestHost::CWizardTestHost() : m_nRefreshes(0), m_bClickLeft(FALSE)
+CWizardTestHost::CWizardTestHost() : m_nRefreshes(0)
 {
     if (AfxGetApp() == nullptr)
         m_pApp = std::make_unique<CWinApp>("Zelvo wizard tests");
@@ -65,12 +65,12 @@ void CWizardTestHost::ShowPage(UINT nTemplate)
 
 BOOL CWizardTestHost::ClickNext()
 {
-    return ClickBarButton(IDC_PAGES_NEXT);
+    return m_barClicks.Click(m_pages, IDC_PAGES_NEXT);
 }
 
 BOOL CWizardTestHost::ClickBack()
 {
-    return ClickBarButton(IDC_PAGES_PREVIOUS);
+    return m_barClicks.Click(m_pages, IDC_PAGES_PREVIOUS);
 }
 
 BOOL CWizardTestHost::EnterProgressPage(UINT nTemplate)
@@ -94,20 +94,6 @@ BOOL CWizardTestHost::EnterProgressPage(UINT nTemplate)
     BOOL bAsked = driver.Finish();
     PumpPending();
     return bMoved && bAsked && nShown == IDD_PAGE_BACKUP_PROGRESS;
-}
-
-BOOL CWizardTestHost::ClickBarButton(UINT nID)
-{
-    CImageButton* pButton = m_pages.GetButton(nID);
-    if (pButton == nullptr || !pButton->IsWindowVisible() || !pButton->IsWindowEnabled())
-        return FALSE;
-    CRect rect;
-    pButton->GetClientRect(rect);
-    // Two clicks in a row on one spot would make a double click: they alternate between the
-    // button's thirds.
-    m_bClickLeft = !m_bClickLeft;
-    POINT pt = {m_bClickLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2};
-    return ClickAt(pButton->m_hWnd, pt);
 }
 
 void CWizardTestHost::RefreshSummary()

@@ -10,6 +10,7 @@
 #include "classlib/GPropertiesPages.h"
 #include "engine/SummaryWindow.h"
 #include "mfc/WinApp.h"
+#include "ui/tests/wizardhost/BarClicks.h"
 #include "ui/wizard/JobRunHost.h"
 
 #include <functional>
@@ -69,8 +70,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL ClickBarButton(UINT nID);
-
     std::unique_ptr<CWinApp> m_pApp;   // when the test program has none
     CGPropertiesPages m_pages;
     CWnd m_strip;                      // where the summary window goes
@@ -79,7 +78,7 @@ private:
     int m_nRunsEnded = 0;
     int m_nLastExitCode = 0;
     CString m_strLastFailure;
-    BOOL m_bClickLeft;
+    BarClicks m_barClicks;
 };
 
 // The address of the help pane the action opens (a click on a help button), the tip dismissed

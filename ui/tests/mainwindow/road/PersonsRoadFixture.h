@@ -32,6 +32,7 @@
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/wizard/WizardTestSupport.h"
+#include "ui/tests/wizardhost/BarClicks.h"
 #include "ui/tests/wizardfolders/FolderPagesTestSupport.h"
 #include "ui/tests/wizardroad/RoadSupport.h"
 #include "ui/wizard/Page_BackupApps.h"
@@ -232,13 +233,7 @@ protected:
     // A click on the bar's button, at alternate thirds (two clicks on one spot make a double click).
     BOOL ClickBar(UINT nID)
     {
-        CImageButton* pButton = m_dlg.GetPages().GetButton(nID);
-        if (pButton == nullptr || !pButton->IsWindowVisible() || !pButton->IsWindowEnabled())
-            return FALSE;
-        CRect rect;
-        pButton->GetClientRect(rect);
-        m_bClickLeft = !m_bClickLeft;
-        BOOL bClicked = ClickAt(pButton->m_hWnd, POINT{m_bClickLeft ? rect.Width() / 3 : rect.Width() * 2 / 3, rect.Height() / 2});
+        BOOL bClicked = m_barClicks.Click(m_dlg.GetPages(), nID);
         PumpPending();
         return bClicked;
     }
@@ -416,7 +411,7 @@ protected:
     RunWatch m_watch;
     HHOOK m_hSentHook = nullptr;
     HHOOK m_hPostedHook = nullptr;
-    bool m_bClickLeft = false;
+    BarClicks m_barClicks;
 };
 
 }  // namespace
