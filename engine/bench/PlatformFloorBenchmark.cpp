@@ -76,7 +76,7 @@ double CopyAll(const std::string& folder, const std::vector<std::string>& files,
         DWORD nRead = 0;
         if (!ReadWhole(folder + "\\" + file, buffer, nRead))
             continue;
-        std::string path = target + file;
+        std::string path = target + "\\" + file;
         std::string parent = path.substr(0, path.rfind('\\'));
         if (parent != lastFolder) {
             for (size_t i = target.size() + 1; (i = parent.find('\\', i)) != std::string::npos; ++i)
