@@ -5,6 +5,8 @@
 // small tree (engine_bench) cannot fall below these; compare the two, run one after the other.
 // The tree is the one engine_bench makes ("small" unless named).
 // Usage: engine_floor_bench.exe FOLDER [TREE]
+#include "foundation/FileLists.h"
+
 #include <windows.h>
 
 #include <stdio.h>
@@ -98,24 +100,11 @@ double CopyAll(const std::string& folder, const std::vector<std::string>& files,
     return Seconds() - dStart;
 }
 
-void RemoveTree(const std::string& folder)
+// The copies of a run, removed whole.
+void RemoveCopies(const std::string& target)
 {
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = folder + "\\" + name;
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                RemoveTree(path);
-            else
-                ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(hFind, &data));
-        ::FindClose(hFind);
-    }
-    ::RemoveDirectoryA(folder.c_str());
+    DeleteTree(target.c_str(), TRUE, TRUE);
+    ::RemoveDirectoryA(target.c_str());
 }
 
 }  // namespace
@@ -138,12 +127,12 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string target = folder + "\\out\\" + tree + "-floor";
-    RemoveTree(target);
+    RemoveCopies(target);
     ::CreateDirectoryA((folder + "\\out").c_str(), nullptr);
     ::CreateDirectoryA(target.c_str(), nullptr);
     double dRead = ReadAll(folder, files);
     double dCopy = CopyAll(folder, files, target);
-    RemoveTree(target);
+    RemoveCopies(target);
     printf("%-10s %6s %9s %9s\n", "tree", "files", "read s", "copy s");
     printf("%-10s %6d %9.2f %9.2f\n", tree.c_str(), (int)files.size(), dRead, dCopy);
     return 0;
