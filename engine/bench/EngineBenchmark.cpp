@@ -13,6 +13,7 @@
 #include "mfc/String.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipPlatform.h"
+#include "zip/bench/BenchClock.h"
 
 #include <algorithm>
 #include <stdio.h>
@@ -140,14 +141,6 @@ std::vector<std::string> MakeTree(const std::string& folder, const Tree& tree, U
     return files;
 }
 
-double Seconds()
-{
-    LARGE_INTEGER count, frequency;
-    ::QueryPerformanceCounter(&count);
-    ::QueryPerformanceFrequency(&frequency);
-    return (double)count.QuadPart / (double)frequency.QuadPart;
-}
-
 // The zip engine alone, adding the files one by one as the backup writer does.
 double ZipAlone(const std::string& folder, const std::vector<std::string>& files, const char* pszTree)
 {
@@ -155,12 +148,12 @@ double ZipAlone(const std::string& folder, const std::vector<std::string>& files
     ::DeleteFileA(archive.c_str());
     CZipArchive zip;
     zip.SetAdvanced(1000000, 65536, 32768);
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     zip.Open(archive.c_str(), CZipArchive::zipCreate);
     for (const std::string& path : files)
         zip.AddFileFromPath(path.c_str(), path.substr(folder.size() + 1).c_str(), 6);
     zip.Close();
-    return Seconds() - dStart;
+    return BenchSeconds() - dStart;
 }
 
 // The engine's backup of the tree: the seconds of the My Files list and of the worker.
@@ -185,19 +178,19 @@ bool EngineBackup(const std::string& folder, const char* pszTree, int nStorage, 
     MyFilesTree tree;
     tree.AddFolder((folder + "\\" + pszTree).c_str(), 2);
     myFiles.SetTreeWnd(tree.GetHwnd());
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     CString strDataFile;
     int nList = myFiles.Backup(strDataFile);
-    dList = Seconds() - dStart;
+    dList = BenchSeconds() - dStart;
     if (myFiles.GetCount() == 0)
         fprintf(stderr, "the My Files list of %s is empty (%d)\n", pszTree, nList);
-    dStart = Seconds();
+    dStart = BenchSeconds();
     bool bStarted = nList == 0 && manager.StartBackup(nullptr) == CBackupManger::startOk;
     if (bStarted) {
         manager.GetJobControl().WaitForEnd();
         ::WaitForSingleObject(manager.GetWorkerThread(), INFINITE);
     }
-    dRun = Seconds() - dStart;
+    dRun = BenchSeconds() - dStart;
     manager.SetItem(CBackupManger::slotMyFiles, nullptr);
     manager.ClearData();
     job.CleanupBackupTempDir();

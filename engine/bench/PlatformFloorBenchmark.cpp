@@ -6,6 +6,7 @@
 // The tree is the one engine_bench makes ("small" unless named).
 // Usage: engine_floor_bench.exe FOLDER [TREE]
 #include "foundation/FileLists.h"
+#include "zip/bench/BenchClock.h"
 
 #include <windows.h>
 
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-double Seconds()
-{
-    LARGE_INTEGER count, frequency;
-    ::QueryPerformanceCounter(&count);
-    ::QueryPerformanceFrequency(&frequency);
-    return (double)count.QuadPart / (double)frequency.QuadPart;
-}
 
 // The files below the folder, by their paths relative to it, in the order a folder walk finds them.
 void ListFiles(const std::string& folder, const std::string& relative, std::vector<std::string>& files)
@@ -58,13 +51,13 @@ bool ReadWhole(const std::string& path, std::vector<char>& buffer, DWORD& nRead)
 double ReadAll(const std::string& folder, const std::vector<std::string>& files)
 {
     std::vector<char> buffer(1 << 20);
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     for (const std::string& file : files) {
         DWORD nRead = 0;
         if (!ReadWhole(folder + "\\" + file, buffer, nRead))
             fprintf(stderr, "cannot read %s\n", file.c_str());
     }
-    return Seconds() - dStart;
+    return BenchSeconds() - dStart;
 }
 
 // Each file read, then copied into the target below its own relative path (folders made once).
@@ -73,7 +66,7 @@ double CopyAll(const std::string& folder, const std::vector<std::string>& files,
     std::vector<char> buffer(1 << 20);
     std::string lastFolder;
     FILETIME time = {0x2AC18000, 0x01D5A3B2};
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     for (const std::string& file : files) {
         DWORD nRead = 0;
         if (!ReadWhole(folder + "\\" + file, buffer, nRead))
@@ -97,7 +90,7 @@ double CopyAll(const std::string& folder, const std::vector<std::string>& files,
         ::SetFileTime(h, nullptr, nullptr, &time);
         ::CloseHandle(h);
     }
-    return Seconds() - dStart;
+    return BenchSeconds() - dStart;
 }
 
 // The copies of a run, removed whole.

@@ -22,20 +22,13 @@
 #include "items/tests/MyFilesTree.h"
 #include "mfc/PromptLayer.h"
 #include "zip/ZipPlatform.h"
+#include "zip/bench/BenchClock.h"
 
 #include <stdio.h>
 #include <string.h>
 #include <string>
 
 namespace {
-
-double Seconds()
-{
-    LARGE_INTEGER count, frequency;
-    ::QueryPerformanceCounter(&count);
-    ::QueryPerformanceFrequency(&frequency);
-    return (double)count.QuadPart / (double)frequency.QuadPart;
-}
 
 // Handles the thread's messages until the job has ended and its thread is gone.
 void WaitForJob(CBackupManger& manager)
@@ -156,7 +149,7 @@ int OpenLargeBackup(const std::string& folder)
     folders.Create(WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, rc, &parent, 1012);
     folders.Intilize();
 
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     // The information page: the trailer, the backup opened, its header read.
     manager.SetMode(1);
     GetCurrentJob().ResetSelection();
@@ -172,18 +165,18 @@ int OpenLargeBackup(const std::string& folder)
     // The folders page: My Files' stored folders.
     myFiles.SetTreeWnd(folders.m_hWnd);
     int nFill = myFiles.FillPage(folders.m_hWnd, TVI_ROOT);
-    double dOpen = Seconds() - dStart;
+    double dOpen = BenchSeconds() - dStart;
     if (nFill != 0 || folders.GetRootItem() == nullptr) {
         fprintf(stderr, "My Files' list cannot be read from the backup (%d)\n", nFill);
         return 1;
     }
 
     HTREEITEM hRoot = folders.GetRootItem();
-    dStart = Seconds();
+    dStart = BenchSeconds();
     folders.SelectItem(hRoot);
     folders.CheckItem(hRoot, CItemsTreeWnd::TOGGLE);
     folders.PropagateToChildren(hRoot);
-    double dTick = Seconds() - dStart;
+    double dTick = BenchSeconds() - dStart;
 
     int nFolders = CountFolders(folders);
     printf("%d %d %.3f %.3f %s\n", myFiles.GetCount(), nFolders, dOpen, dTick, backup.c_str());
@@ -227,20 +220,20 @@ int main(int argc, char** argv)
     CBackupManger& manager = GetBackupManager();
     GetCurrentJob().ResetToDefaults();
 
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     if (manager.StartValidate(nullptr, szBackup, 1, 1) != CBackupManger::startOk) {
         fprintf(stderr, "the validation did not start\n");
         return 1;
     }
     WaitForJob(manager);
-    double dValidate = Seconds() - dStart;
+    double dValidate = BenchSeconds() - dStart;
 
     DeleteTree(szTarget, TRUE, TRUE);
     CSettings& settings = GetGlobals().m_settings;
     settings.m_nResLocationType = 1;
     settings.m_strResLocation = szTarget;
     settings.m_nResFileType = 2;
-    dStart = Seconds();
+    dStart = BenchSeconds();
     MyFilesTree tree;
     CMyFilesItem page;
     if (!ReadBackupTrailer(szBackup) || manager.OpenBackupForRestore(szBackup) != 0) {
@@ -261,7 +254,7 @@ int main(int argc, char** argv)
         return 1;
     }
     WaitForJob(manager);
-    double dRestore = Seconds() - dStart;
+    double dRestore = BenchSeconds() - dStart;
     manager.SetItem(CBackupManger::slotMyFiles, nullptr);
     double dMB = (double)uBytes / 1e6;
     printf("%d %.1f %.2f %.2f %.1f %.0f %.1f %.0f %d\n", nFiles, dMB, dValidate, dRestore, dMB / dValidate,

@@ -6,6 +6,7 @@
 #include "zip/ZipArchive.h"
 #include "zip/ZipException.h"
 #include "zip/ZipPlatform.h"
+#include "zip/bench/BenchClock.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -66,28 +67,20 @@ bool MakeTree(const std::string& folder, const Tree& tree)
     return true;
 }
 
-double Seconds()
-{
-    LARGE_INTEGER count, frequency;
-    ::QueryPerformanceCounter(&count);
-    ::QueryPerformanceFrequency(&frequency);
-    return (double)count.QuadPart / (double)frequency.QuadPart;
-}
-
 // Adds the tree as the backup writer does (buffers of 1000000, 65536 and 32768); seconds taken.
 double AddTree(const std::string& folder, const Tree& tree, int iLevel)
 {
     std::string archive = folder + "\\" + tree.name + ".zip";
     CZipArchive zip;
     zip.SetAdvanced(1000000, 65536, 32768);
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     zip.Open(archive.c_str(), CZipArchive::zipCreate);
     for (int i = 0; i < tree.files; ++i) {
         std::string path = FilePath(folder, tree, i);
         zip.AddFileFromPath(path.c_str(), path.substr(folder.size() + 1).c_str(), iLevel);
     }
     zip.Close();
-    return Seconds() - dStart;
+    return BenchSeconds() - dStart;
 }
 
 // Extracts every entry of the tree's archive below FOLDER\TREE-extracted with the restore's
@@ -97,12 +90,12 @@ double ExtractTree(const std::string& folder, const Tree& tree)
     std::string archive = folder + "\\" + tree.name + ".zip";
     std::string target = folder + "\\" + tree.name + "-extracted";
     CZipArchive zip;
-    double dStart = Seconds();
+    double dStart = BenchSeconds();
     zip.Open(archive.c_str(), CZipArchive::zipOpenReadOnly);
     for (WORD i = 0; i < zip.GetCount(); ++i)
         zip.ExtractFile(i, target.c_str(), true, nullptr, 65536);
     zip.Close();
-    return Seconds() - dStart;
+    return BenchSeconds() - dStart;
 }
 
 }  // namespace
