@@ -4,8 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CGException, CException)
 
-CGException::CGException(int nCode, int nLine, LPCSTR pszElementText, LPCSTR pszMessage)
-    : m_nCode(nCode), m_nLine(nLine), m_strElementText(pszElementText), m_strMessage(pszMessage)
+CGException::CGException(int nCode, LPCSTR pszElementText) : m_nCode(nCode), m_strElementText(pszElementText)
 {
 }
 
@@ -19,13 +18,9 @@ CString CGException::MessageText(int nCode)
 
 CString CGException::Format() const
 {
-    CString strText = m_strMessage.IsEmpty() ? MessageText(m_nCode) : m_strMessage;
-    if (m_nLine > 0) {
-        CString strLine;
-        strLine.Format("\r\nIn Line: %d", m_nLine);
-        strText += strLine;
-    }
-    if (!m_strElementText.IsEmpty())
-        strText += "\r\n" + m_strElementText;
+    if (m_strElementText.IsEmpty())
+        return MessageText(m_nCode);
+    CString strText;
+    strText.Format("%s\r\nIn Line:\r\n%s", (LPCSTR)MessageText(m_nCode), (LPCSTR)m_strElementText);
     return strText;
 }

@@ -1,6 +1,6 @@
 // CGException: the one exception of the program-definition reader: a message code (0-34, whose
-// texts are strings 103 + code of the compiler's resource library), the line of the offending
-// element and, for a few codes, that element's source. Thrown as a pointer (throw new
+// texts are strings 103 + code of the compiler's resource library) and, for the codes that quote
+// it (16, 18 and 24), the offending element's source. Thrown as a pointer (throw new
 // CGException(...)); whoever catches it deletes it.
 #pragma once
 
@@ -46,19 +46,14 @@ public:
         lastCode = 34,
     };
 
-    // nLine 0: no line to name. pszMessage replaces the code's own text (the parser's reason for
-    // a document that does not parse).
-    explicit CGException(int nCode, int nLine = 0, LPCSTR pszElementText = nullptr, LPCSTR pszMessage = nullptr);
+    explicit CGException(int nCode, LPCSTR pszElementText = nullptr);
 
-    // The message, then "\r\nIn Line: " and the line when there is one, then "\r\n" and the
-    // element's source when there is one.
+    // The message alone, or "<message>\r\nIn Line:\r\n<element source>" when there is a source.
     CString Format() const;
 
     // The text of a code from the resource library; "Error n" when the library lacks it.
     static CString MessageText(int nCode);
 
     int m_nCode;
-    int m_nLine;
     CString m_strElementText;
-    CString m_strMessage;
 };

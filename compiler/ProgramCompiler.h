@@ -61,7 +61,7 @@ private:
 
     // Makes the first group of the name the main element; FALSE when the Program has none.
     BOOL EnterGroup(LPCSTR pszName);
-    // Raises nCode at the main element unless the Program has the group.
+    // Raises nCode unless the Program has the group.
     void EnterRequiredGroup(LPCSTR pszName, int nCode);
     // Children of the main element: searched on from the last one found (fixed order), or from
     // the first child when bFromFirst. Each read leaves the value alone when the child is absent
@@ -69,14 +69,14 @@ private:
     BOOL FindChild(LPCSTR pszName, BOOL bFromFirst);
     BOOL ReadText(LPCSTR pszName, CString& strValue, BOOL bFromFirst = FALSE);
     void ReadRequiredText(LPCSTR pszName, CString& strValue, int nCode);
-    // "true" or "false" in any case; an empty text keeps the value; anything else raises nCode
-    // at the child.
+    // "true" or "false" in any case; an empty text keeps the value; anything else raises nCode.
     BOOL ReadBool(LPCSTR pszName, DWORD& dwValue, int nCode, BOOL bFromFirst = FALSE);
     BOOL ReadNumber(LPCSTR pszName, int& nValue, BOOL bFromFirst = FALSE);
-    // The same rule for an attribute's value, raising nCode at nElement.
-    void ApplyBool(const CString& strText, DWORD& dwValue, int nCode, int nElement);
+    // The same rule for an attribute's value.
+    void ApplyBool(const CString& strText, DWORD& dwValue, int nCode);
 
-    [[noreturn]] void Raise(int nCode, int nElement, LPCSTR pszElementText = nullptr) const;
+    // pszElementText: the offending element's source, for the codes whose message quotes it.
+    [[noreturn]] static void Raise(int nCode, LPCSTR pszElementText = nullptr);
     CString ChildText() const { return m_xml.GetElementText(m_xml.GetChildPosition()); }
 
     CString m_strXmlPath;

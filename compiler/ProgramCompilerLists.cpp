@@ -41,20 +41,18 @@ void CProgramCompiler::ReadRegistryKey()
     m_xml.EnterChild();
     while (m_xml.FindNextChild("Value"))
         pEntry->m_valueNames.Add(ChildText());
-    int nPathElement = nKey;
     CString strKey;
     if (pEntry->m_valueNames.GetSize() > 0) {
         if (!FindChild("Key", TRUE))
-            Raise(CGException::noRegistryKey, nKey);
-        nPathElement = m_xml.GetChildPosition();
+            Raise(CGException::noRegistryKey);
         strKey = ChildText();
     }
-    ApplyBool(m_xml.GetAttribute(nKey, "IncludeSub"), pEntry->m_bIncludeSub, CGException::badKeyIncludeSub, nKey);
+    ApplyBool(m_xml.GetAttribute(nKey, "IncludeSub"), pEntry->m_bIncludeSub, CGException::badKeyIncludeSub);
     m_xml.LeaveChild();
     if (pEntry->m_valueNames.GetSize() == 0)
         strKey = ChildText();
     if (strKey.IsEmpty())
-        Raise(CGException::noRegistryKey, nPathElement);
+        Raise(CGException::noRegistryKey);
     pEntry->m_strKey = strKey;
 }
 
@@ -75,7 +73,7 @@ void CProgramCompiler::ReadFile()
     BOOL bFrom = ReadText("From", pEntry->m_strFrom, TRUE);
     BOOL bTo = ReadText("To", pEntry->m_strTo, TRUE);
     if (bTo && !bFrom)
-        Raise(CGException::fileToWithoutFrom, m_xml.GetChildPosition(), m_xml.GetChildSource());
+        Raise(CGException::fileToWithoutFrom, m_xml.GetChildSource());
     if (!bTo)
         pEntry->m_strTo = FolderOf(pEntry->m_strFrom);
     ReadBool("Filter", pEntry->m_bFilter, CGException::badFileFilter, TRUE);
@@ -103,12 +101,11 @@ void CProgramCompiler::ReadFolder()
     BOOL bFrom = ReadText("From", pEntry->m_strFrom, TRUE);
     BOOL bTo = ReadText("To", pEntry->m_strTo, TRUE);
     if (bTo && !bFrom)
-        Raise(CGException::folderToWithoutFrom, m_xml.GetChildPosition(), m_xml.GetChildSource());
+        Raise(CGException::folderToWithoutFrom, m_xml.GetChildSource());
     if (!bTo)
         pEntry->m_strTo = pEntry->m_strFrom;
     if (bFrom) {
-        ApplyBool(m_xml.GetAttribute(nFolder, "IncludeSub"), pEntry->m_bIncludeSub, CGException::badFolderIncludeSub,
-                  nFolder);
+        ApplyBool(m_xml.GetAttribute(nFolder, "IncludeSub"), pEntry->m_bIncludeSub, CGException::badFolderIncludeSub);
         CString strExtension = m_xml.GetAttribute(nFolder, "Extension");
         if (!strExtension.IsEmpty())
             pEntry->m_strExtension = strExtension;
@@ -156,7 +153,7 @@ void CProgramCompiler::ReadLink()
     ReadText("Target", pEntry->m_strTarget, TRUE);
     int nIconIndex = 0;
     if (ReadNumber("IconIndex", nIconIndex, TRUE) && nIconIndex == -1)
-        Raise(CGException::badIconIndex, m_xml.GetChildPosition(), m_xml.GetChildSource());
+        Raise(CGException::badIconIndex, m_xml.GetChildSource());
     pEntry->m_nIconIndex = (DWORD)nIconIndex;
     ReadText("IconLocation", pEntry->m_strIconLocation, TRUE);
     ReadText("Comment", pEntry->m_strComment, TRUE);

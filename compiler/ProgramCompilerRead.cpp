@@ -29,29 +29,26 @@ int ParseNumber(LPCSTR psz)
 
 }  // namespace
 
-void CProgramCompiler::Raise(int nCode, int nElement, LPCSTR pszElementText) const
+void CProgramCompiler::Raise(int nCode, LPCSTR pszElementText)
 {
-    throw new CGException(nCode, m_xml.GetElementLine(nElement), pszElementText);
+    throw new CGException(nCode, pszElementText);
 }
 
 void CProgramCompiler::ReadDefinitions()
 {
-    if (!m_xml.LoadFile(m_strXmlPath)) {
-        // A file that is there but does not parse says why, and where.
-        if (::GetFileAttributesA(m_strXmlPath) == INVALID_FILE_ATTRIBUTES)
-            throw new CGException(CGException::fileUnreadable);
-        throw new CGException(CGException::fileUnreadable, m_xml.GetErrorLine(), nullptr, m_xml.GetErrorText());
-    }
+    // A file that cannot be read and one that does not parse get the one message.
+    if (!m_xml.LoadFile(m_strXmlPath))
+        Raise(CGException::fileUnreadable);
     m_xml.ResetPosition();
     m_xml.FindNext();
     int nRoot = m_xml.GetMainPosition();
     if (m_xml.GetElementName(nRoot) != "Backup" || !m_xml.FindNextChild())
-        Raise(CGException::noBackupTag, nRoot);
+        Raise(CGException::noBackupTag);
 
     m_xml.ResetPosition();
     m_xml.FindNext("Backup");
     if (!m_xml.FindNextChild("Program"))
-        Raise(CGException::noProgramTag, nRoot);
+        Raise(CGException::noProgramTag);
     do {
         m_pProgram = new CDataApplicationObject;
         // Defaults of the compiled form where they differ from the engine's.
@@ -86,7 +83,7 @@ BOOL CProgramCompiler::EnterGroup(LPCSTR pszName)
 void CProgramCompiler::EnterRequiredGroup(LPCSTR pszName, int nCode)
 {
     if (!EnterGroup(pszName))
-        Raise(nCode, m_xml.GetMainPosition());
+        Raise(nCode);
 }
 
 BOOL CProgramCompiler::FindChild(LPCSTR pszName, BOOL bFromFirst)
@@ -107,10 +104,10 @@ BOOL CProgramCompiler::ReadText(LPCSTR pszName, CString& strValue, BOOL bFromFir
 void CProgramCompiler::ReadRequiredText(LPCSTR pszName, CString& strValue, int nCode)
 {
     if (!ReadText(pszName, strValue))
-        Raise(nCode, m_xml.GetMainPosition());
+        Raise(nCode);
 }
 
-void CProgramCompiler::ApplyBool(const CString& strText, DWORD& dwValue, int nCode, int nElement)
+void CProgramCompiler::ApplyBool(const CString& strText, DWORD& dwValue, int nCode)
 {
     if (strText.IsEmpty())
         return;
@@ -119,14 +116,14 @@ void CProgramCompiler::ApplyBool(const CString& strText, DWORD& dwValue, int nCo
     else if (strText.CompareNoCase("false") == 0)
         dwValue = 0;
     else
-        Raise(nCode, nElement);
+        Raise(nCode);
 }
 
 BOOL CProgramCompiler::ReadBool(LPCSTR pszName, DWORD& dwValue, int nCode, BOOL bFromFirst)
 {
     if (!FindChild(pszName, bFromFirst))
         return FALSE;
-    ApplyBool(ChildText(), dwValue, nCode, m_xml.GetChildPosition());
+    ApplyBool(ChildText(), dwValue, nCode);
     return TRUE;
 }
 
@@ -144,7 +141,7 @@ void CProgramCompiler::ReadMain()
     ReadRequiredText("Name", m_pProgram->m_strName, CGException::noMainName);
     // Backup entries and restore records are named after the program.
     if (m_pProgram->m_strName.IsEmpty())
-        Raise(CGException::noMainName, m_xml.GetChildPosition());
+        Raise(CGException::noMainName);
     ReadText("Category", m_pProgram->m_strCategory);
     ReadText("SubCategory", m_pProgram->m_strSubCategory);
     ReadText("HomePageURL", m_pProgram->m_strHomePageUrl);
@@ -166,7 +163,7 @@ void CProgramCompiler::ReadPath()
     EnterRequiredGroup("Path", CGException::noPathTag);
     ReadRequiredText("FileName", m_pProgram->m_strMainFileName, CGException::noPathFileName);
     if (!ReadNumber("Type", m_pProgram->m_nDetectionKind))
-        Raise(CGException::noPathType, m_xml.GetMainPosition());
+        Raise(CGException::noPathType);
     ReadRequiredText("KeyName", m_pProgram->m_strDetectionKey, CGException::noPathKeyName);
     ReadText("Value", m_pProgram->m_strDetectionValue);
     ReadBool("IncludeSub", m_pProgram->m_bDetectionIncludeSub, CGException::badPathIncludeSub);

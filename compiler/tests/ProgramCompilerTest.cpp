@@ -203,7 +203,7 @@ TEST_F(ProgramCompilerTest, AFailedCompileKeepsNoDefinitionAndNamesAMissingFile)
     EXPECT_EQ(1, m_compiler.GetDefinitions().GetCount());
 
     ASSERT_EQ(CGException::noMainName, Compile(Definition("<Main><Name/></Main>"), strError));
-    EXPECT_STREQ("Could not find \"Main -> Name\" tag\r\nIn Line: 1", strError);
+    EXPECT_STREQ("Could not find \"Main -> Name\" tag", strError);
     EXPECT_EQ(0, m_compiler.GetDefinitions().GetCount());
 
     m_compiler.SetXmlPath(m_folder.PathOf("missing.xml").c_str());
