@@ -1,6 +1,6 @@
 // The restore program's dialogs from its own file alone, no resource library beside it: the
-// identity wizard on its own pages, the identity dialog's page on creating an identity, and the
-// backup information dialog on a backup's header file.
+// identity wizard on its own pages, the identity dialog's page on creating an identity, the page on
+// restoring into a new identity, and the backup information dialog on a backup's header file.
 #include "extractor/BackupInfoDlg.h"
 #include "extractor/tests/VaultrexTestSupport.h"
 #include "classlib/HtmlCtrl.h"
@@ -12,6 +12,7 @@
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
+#include "platform/HtmlSource.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/tooldialogs/WizardLink.h"
 #include "ui/dialogs/HtmlPageSource.h"
@@ -81,6 +82,17 @@ TEST_F(VaultrexDialogsTest, CreatingAnIdentityOpensTheProgramsOwnPage)
     std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("res://" + ProgramPath() + "/createid.html", std::string(calls[0].strTarget));
+}
+
+TEST_F(VaultrexDialogsTest, TheNewIdentityPageIsTheProgramsOwnResource)
+{
+    // The address the Outlook Express restore page opens when the mail goes into a new identity.
+    const CString strAddress = CHtmlPageSource::GetPageAddress("importoe.html");
+    EXPECT_EQ("res://" + ProgramPath() + "/importoe.html", std::string(strAddress));
+    std::string page;
+    ASSERT_TRUE(LoadHtmlText(strAddress, page)) << (LPCSTR)strAddress;
+    EXPECT_NE(std::string::npos, page.find("<title>Restoring into a new Outlook Express identity</title>")) << page;
+    EXPECT_NE(std::string::npos, page.find((LPCSTR)LoadText(IDS_OE_NEW_IDENTITY))) << page;
 }
 
 TEST_F(VaultrexDialogsTest, TheBackupInformationComesFromTheHeaderFile)

@@ -3,7 +3,6 @@
 #include "engine/AddInfo.h"
 #include "engine/EntryNames.h"
 #include "engine/PathChecks.h"
-#include "foundation/AppPaths.h"
 #include "foundation/Formatting.h"
 #include "foundation/ShellUtils.h"
 #include "items/ItemFiles.h"
@@ -11,6 +10,7 @@
 #include "items/OEIdentitiesItem.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/IdentityDlg.h"
 #include "ui/dialogs/MailViewDlg.h"
 #include "ui/dialogs/OEWizardDlg.h"
@@ -83,7 +83,8 @@ void CPage_OERestore::OnChooseTargetIdentity()
     if (nResult == IDOK) {
         SetTarget(*pIdentities, choice.m_nChosen, TRUE);
     } else if (nResult == COEWizardDlg::resultChooseIdentity) {
-        OpenWebPage(GetAppFilePath("htmlpages\\importoe.html"), TRUE);
+        // The main program's file beside it, or the restore program's own resource.
+        OpenWebPage(CHtmlPageSource::GetPageAddress("importoe.html"), TRUE);
         CString strName, strGuid;
         SetTarget(*pIdentities, pIdentities->CreateIdentity(strName, strGuid), FALSE);
     }

@@ -1,7 +1,7 @@
 // The Outlook Express and Address Book restore pages on a backup made by their backup pages: the
 // identity's stored folders listed and registered for the restore run under the name its row
 // shows; the identity of this computer that receives them chosen in the identity dialogs (marked
-// taken), or a new one made (its key under Identities); a mailbox viewed, saved under a chosen name with the folder index beside it only where
+// taken), or a new one made (its key under Identities, the page on reading its mail opened); a mailbox viewed, saved under a chosen name with the folder index beside it only where
 // none is (a save cancelled leaves the folder as it was); the book's name, its opening (quoted), and
 // the choice to keep this machine's book, which the restore then renames aside or overwrites.
 #include "ui/tests/itempages/ItemPagesFixture.h"
@@ -10,6 +10,7 @@
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "classlib/HtmlCtrl.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "items/OEData.h"
@@ -245,7 +246,8 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
     EXPECT_EQ(chosenName, ControlText(pPage->m_hWnd, IDC_OE_TARGET_NAME));
     SaveScreenshot(m_host.m_hWnd, "oe_restore");
 
-    // The wizard's other road: a new identity, which takes the data; the first is free again.
+    // The wizard's other road: a new identity, which takes the data; the first is free again. The
+    // page on reading the restored mail opens from the program's folder, beside Vaultra.exe.
     const DWORD nKeys = CountIdentityKeys();
     const int nBefore = m_identities.GetIdentityCount();
     {
@@ -254,6 +256,15 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
         script.ExpectDialog("OEIdentity", IDOK).ExpectDialog("OEWizard", COEWizardDlg::resultChooseIdentity);
         ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
         EXPECT_EQ(0u, script.Remaining());
+        std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ("ShellExecute", std::string(calls[0].strAction));
+        EXPECT_EQ(GetAppFilePath("htmlpages\\importoe.html"), calls[0].strTarget);
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(GetAppFilePath("Vaultra.exe")));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(calls[0].strTarget)) << (LPCSTR)calls[0].strTarget;
+        // The page names the identity the program makes.
+        const std::string page = ReadWholeFile((LPCSTR)calls[0].strTarget);
+        EXPECT_NE(std::string::npos, page.find((LPCSTR)LoadText(IDS_OE_NEW_IDENTITY))) << page;
     }
     EXPECT_EQ(nKeys + 1, CountIdentityKeys());
     ASSERT_EQ(nBefore + 1, m_identities.GetIdentityCount());

@@ -27,6 +27,7 @@
 #include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/MouseInput.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
@@ -597,6 +598,8 @@ TEST_F(ItemRoadTest, EachPageRestoresWhatItsChoiceNames)
     ASSERT_TRUE(::IsWindowVisible(pIdentity->m_hWnd));
     {
         PromptScript script;
+        // The page on reading the mail of a new identity is recorded, not opened.
+        SystemActionsRecorder actions;
         script.ExpectDialog("OEIdentity", IDOK).ExpectDialog("OEWizard", COEWizardDlg::resultChooseIdentity);
         ASSERT_TRUE(::ClickControl(pIdentity->m_hWnd, IDC_OE_CHOOSE_TARGET));
         EXPECT_EQ(0u, script.Remaining());
