@@ -4,7 +4,7 @@
 set -eu
 PKGS="cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
  wine wine64 xvfb googletest zip unzip 7zip fonts-wine fonts-liberation x11-apps
- imagemagick xdotool python3 python3-pyftpdlib python3-aiosmtpd locales"
+ imagemagick xdotool python3 python3-pyftpdlib python3-aiosmtpd locales fp-utils"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
