@@ -1,12 +1,13 @@
 #!/bin/bash
-# Sets up the machine (as root on Debian 12), builds, and starts the main program Vaultra.exe in
-# the build's Wine environment: on your display when DISPLAY is set, otherwise on the environment's
-# virtual display (Xvfb). Arguments are handed to the program (a backup file, or switches).
+# Sets up the machine (as root on Debian 12), builds the x86_64 programs with their resource
+# libraries (no tests, no i686 build), and starts the main program Vaultra.exe in the build's Wine
+# environment: on your display when DISPLAY is set, otherwise on the environment's virtual display
+# (Xvfb). Arguments are handed to the program (a backup file, or switches).
 # Close it with its Exit button or close box, or with Ctrl+C here.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
-"$root/tools/build.sh"
+"$root/tools/build.sh" x86_64 programs
 env_dir=$root/build/x86_64/wine
 own_display=${DISPLAY-}
 "$root/tools/wine-env.sh" start "$env_dir"
