@@ -80,6 +80,26 @@ BOOL JobFolderExists(LPCSTR pszName)
     return IsJobName(pszName) && IsExistingFolder(GetAppDataProductFolder(pszName));
 }
 
+void ListSavedBackupNames(CStringArray& names)
+{
+    names.RemoveAll();
+    CStringArray jobs;
+    ListFolderEntries(jobs, GetAppDataProductFolder(nullptr), "*", FALSE);
+    for (INT_PTR i = 0; i < jobs.GetSize(); i++) {
+        CString strFolder = GetAppDataProductFolder(jobs[i]);
+        CProjectData project;
+        // A job folder without its file yet is no job that writes anything.
+        if (!IsExistingFile(JoinPath(strFolder, project.m_strFileName)))
+            continue;
+        try {
+            if (project.Load(strFolder))
+                names.Add(project.GetBackupBaseName());
+        } catch (CException* e) {
+            LogPrintf("The job %s is not read : %s", (LPCSTR)jobs[i], (LPCSTR)TakeExceptionMessage(e));
+        }
+    }
+}
+
 BOOL SaveCurrentJob()
 {
     CCurrentJob& job = GetCurrentJob();

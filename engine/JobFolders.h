@@ -22,6 +22,10 @@ void CreateDataFolder();
 void ListJobNames(CStringArray& names);
 // TRUE when a job of that name has a folder.
 BOOL JobFolderExists(LPCSTR pszName);
+// The backup names (without extension and date stamp) that the saved jobs write, the easy
+// backup's included: a renamed job keeps writing its old backup name. Jobs whose project file
+// cannot be read are left out.
+void ListSavedBackupNames(CStringArray& names);
 
 // Saves the current job into its folder, made when missing.
 BOOL SaveCurrentJob();

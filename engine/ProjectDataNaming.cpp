@@ -39,21 +39,45 @@ bool HasExtension(const CString& strName, const CString& strExtension)
     return nLength > 0 && strName.GetLength() >= nLength && strName.Right(nLength).CompareNoCase(strExtension) == 0;
 }
 
+// The name of a new job and its backup, numbered on ("%s(%d)") past every job folder, every
+// backup name a saved job writes and every backup of that name in the destination (one file, a
+// volume set's folder or a self-extractor), so that the new job overwrites nobody's backup.
+CString FreeDefaultName(const CString& strBase, const CString& strFolder, const CString& strExtension)
+{
+    CStringArray taken;
+    ListJobNames(taken);
+    CStringArray backups;
+    ListSavedBackupNames(backups);
+    taken.Append(backups);
+    CString strPrefix = strFolder;
+    AddSeparator(strPrefix);
+    auto isTaken = [&](const CString& strName) {
+        for (INT_PTR i = 0; i < taken.GetSize(); i++) {
+            if (taken[i].CompareNoCase(strName) == 0)
+                return true;
+        }
+        CString strPath = strPrefix + strName;
+        return PathExists(strPath + strExtension) || PathExists(strPath) || PathExists(strPath + ".exe");
+    };
+    CString strName = strBase;
+    for (int n = 1; isTaken(strName); n++)
+        strName.Format("%s(%d)", (LPCSTR)strBase, n);
+    return strName;
+}
+
 }  // namespace
 
 BOOL CProjectData::LoadDefaults()
 {
     StampDateTime();
 
-    CStringArray jobs;
-    ListJobNames(jobs);
-    m_strName = UniqueNameInList(LoadText(IDS_PROJECT_DEFAULT_NAME), jobs);
-    m_strBackupFileName = m_strName;
     m_strExtension = ".zbm";
-    AfxFormatString2(m_strDescription, IDS_PROJECT_DESCRIPTION, m_strDate, m_strTime);
     m_strFolder = GetSpecialFolder(CSIDL_PERSONAL);
     AddSeparator(m_strFolder);
     m_strFolder += LoadText(IDS_PROJECT_DEFAULT_FOLDER);
+    m_strName = FreeDefaultName(LoadText(IDS_PROJECT_DEFAULT_NAME), m_strFolder, m_strExtension);
+    m_strBackupFileName = m_strName;
+    AfxFormatString2(m_strDescription, IDS_PROJECT_DESCRIPTION, m_strDate, m_strTime);
 
     m_nOption1 = 1;
     m_nOption2 = 0;

@@ -6,10 +6,13 @@
 #include "engine/ReportFiles.h"
 #include "engine/WildCardFolder.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "foundation/OwnedObArray.h"
 #include "foundation/tests/RunLogCapture.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/TestFiles.h"
 #include "resources/ResourceIds.h"
 
 #include <commctrl.h>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace EngineTest;
@@ -382,4 +386,79 @@ TEST_F(JobFolders, ListsShowTheJobs)
             EXPECT_EQ(0, row.nProject);
         }
     }
+}
+
+namespace {
+
+// A saved job: its name, the backup name it writes, and a new name given later (NULL: none).
+struct SavedJob
+{
+    const char* pszName;
+    const char* pszBackup;
+    const char* pszRenamed;
+};
+
+struct FreeNameCase
+{
+    const char* pszLabel;
+    std::vector<SavedJob> jobs;
+    // Entries already in the default destination: files, or folders when they end in a backslash.
+    std::vector<std::string> entries;
+    const char* pszProposed;
+};
+
+}  // namespace
+
+TEST_F(JobFolders, ANewJobNeverProposesABackupNameThatIsWrittenOrInTheDestination)
+{
+    const FreeNameCase cases[] = {
+        {"nothing saved", {}, {}, "My Backup"},
+        {"a job renamed keeps writing its old backup name",
+         {{"My Backup", "My Backup", nullptr}, {"My Backup(1)", "My Backup(1)", "Check1"}},
+         {},
+         "My Backup(2)"},
+        {"a job of another name writes it, whatever the case", {{"Check1", "MY BACKUP", nullptr}}, {}, "My Backup(1)"},
+        {"the easy backup writes it", {{"Easy Backup", "My Backup", nullptr}}, {}, "My Backup(1)"},
+        {"a backup file in the destination", {}, {"My Backup.zbm"}, "My Backup(1)"},
+        {"a volume set's folder in the destination", {}, {"My Backup\\"}, "My Backup(1)"},
+        {"a self-extracting backup in the destination", {}, {"My Backup.exe"}, "My Backup(1)"},
+        {"numbered on past each",
+         {{"My Backup", "Other", nullptr}, {"Check2", "My Backup(1)", nullptr}},
+         {"My Backup(2).zbm"},
+         "My Backup(3)"},
+    };
+    CCurrentJob& job = GetCurrentJob();
+    job.ResetToDefaults();
+    const std::string destination = (LPCSTR)job.GetDestinationFolder();
+    const CString strData = GetAppDataProductFolder(nullptr);
+    for (const FreeNameCase& test : cases) {
+        DeleteTree(strData, TRUE, TRUE);
+        CreateDataFolder();
+        DeleteTree(destination.c_str(), TRUE, TRUE);
+        CreateFolderPath(destination.c_str());
+        for (const SavedJob& saved : test.jobs) {
+            job.ResetToDefaults();
+            job.m_strName = saved.pszName;
+            job.m_strBackupFileName = saved.pszBackup;
+            job.BuildBackupFileName();
+            ASSERT_TRUE(SaveCurrentJob()) << test.pszLabel;
+            if (saved.pszRenamed != nullptr) {
+                ASSERT_TRUE(job.Rename(saved.pszRenamed)) << test.pszLabel;
+            }
+        }
+        for (const std::string& entry : test.entries) {
+            const std::string path = destination + "\\" + entry;
+            const bool bMade = entry.back() == '\\' ? ::CreateDirectoryA(path.c_str(), nullptr) != FALSE
+                                                     : WriteWholeFile(path, "an earlier backup");
+            ASSERT_TRUE(bMade) << test.pszLabel;
+        }
+        job.ResetToDefaults();
+        EXPECT_EQ(CString(test.pszProposed), job.m_strName) << test.pszLabel;
+        EXPECT_EQ(CString(test.pszProposed) + ".zbm", job.GetBackupFileName()) << test.pszLabel;
+        // A second new job, while the first is not saved yet, proposes the same free name.
+        job.ResetToDefaults();
+        EXPECT_EQ(CString(test.pszProposed), job.m_strName) << test.pszLabel;
+    }
+    DeleteTree(destination.c_str(), TRUE, TRUE);
+    ::RemoveDirectoryA(destination.c_str());
 }

@@ -1,6 +1,7 @@
 #include "ui/wizard/Page_ProjectSettings.h"
 
 #include "classlib/MemDC.h"
+#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/JobLists.h"
@@ -127,6 +128,8 @@ void CPage_ProjectSettings::FillJobList()
 
 void CPage_ProjectSettings::OnSetActive()
 {
+    // The road of a backup starts here: items a restore left in its mode back up again.
+    GetBackupManager().SetMode(0);
     CCurrentJob& job = GetCurrentJob();
     if (!job.GetSelectionWord(CCurrentJob::wordSettingsSeen)) {
         job.ResetSelection();

@@ -2,6 +2,9 @@
 
 #include "classlib/ImageButton.h"
 #include "controls/CaptionPanel.h"
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/RunOptions.h"
 #include "engine/SummaryWindow.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
@@ -89,6 +92,14 @@ void RefreshSummaryWindow()
     CSummaryWindow* pSummary = dynamic_cast<CSummaryWindow*>(AfxGetMainWnd());
     if (pSummary != nullptr)
         pSummary->RefreshSummary();
+}
+
+void SaveJobOfUser()
+{
+    if (GetRunOptions().bUnattended)
+        return;
+    if (!SaveCurrentJob())
+        LogPrintf("Failed to save the job %s", (LPCSTR)GetCurrentJob().m_strName);
 }
 
 BOOL CreateNestedPages(CGPropertiesPages& pages, CWnd* pPage, UINT nFrameID)

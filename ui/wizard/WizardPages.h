@@ -49,6 +49,10 @@ BOOL CreateJumpButton(CImageButton& button, CWnd* pPage, UINT nID, const RECT& r
 BOOL IsEasyLayout();
 // Repaints the selection summary of the main window; nothing when the main window shows none.
 void RefreshSummaryWindow();
+// Saves the current job into its folder as the user leaves its settings, so that a later process,
+// the schedule and the job's shortcut run it as it was made; an unattended run runs the stored
+// job and saves nothing. A failure is only logged: the backup itself can still be made.
+void SaveJobOfUser();
 
 // A nested container as the pages that host pages make it: over the page's frame control, the page
 // buttons' colours, the grey background and its bar hidden. FALSE, with the run-log line, when it

@@ -14,6 +14,7 @@
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "ui/wizard/Page_EasySettings.h"
@@ -190,5 +191,25 @@ TEST_F(EasySettingsTest, TheEasyJobTakesItsNameWithoutRefusingOrMovingAnyJob)
     EXPECT_FALSE(job.GetSelectionWord(CCurrentJob::wordDataLoaded));
     EXPECT_EQ(CString("Holiday"), job.GetBackupNameNoExtension());
     EXPECT_EQ(strEasy, job.m_strName);
+    EXPECT_EQ(0u, prompts.Count());
+}
+
+TEST_F(EasySettingsTest, TheEasyRoadNeverProposesTheBackupNameARenamedJobWrites)
+{
+    // A new job saved under the name proposed now, then renamed: it keeps writing its backup name.
+    CCurrentJob& job = GetCurrentJob();
+    job.ResetToDefaults();
+    const CString strTaken = job.GetBackupNameNoExtension();
+    ASSERT_EQ(job.m_strName, strTaken);
+    ASSERT_TRUE(SaveCurrentJob());
+    ASSERT_TRUE(job.Rename("Nightly"));
+    ASSERT_EQ(strTaken + ".zbm", job.GetBackupFileName());
+
+    UnattendedPrompts prompts;
+    HWND hPage = Open();
+    CString strProposed = GetControlText(hPage, IDC_EASY_NAME);
+    EXPECT_NE(0, strProposed.CompareNoCase(strTaken)) << (LPCSTR)strProposed;
+    EXPECT_EQ(0, strProposed.Find(LoadText(IDS_PROJECT_DEFAULT_NAME))) << (LPCSTR)strProposed;
+    EXPECT_EQ(strProposed + ".zbm", job.GetBackupFileName());
     EXPECT_EQ(0u, prompts.Count());
 }

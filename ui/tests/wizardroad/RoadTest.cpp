@@ -33,8 +33,10 @@
 #include "ui/tests/wizardroad/RoadSupport.h"
 #include "ui/wizard/Page_BackupApps.h"
 #include "ui/wizard/Page_BackupFolders.h"
+#include "ui/dialogs/PlaceholderList.h"
 #include "ui/wizard/Page_EasySettings.h"
 #include "ui/wizard/Page_Programs.h"
+#include "ui/wizard/Page_ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +115,9 @@ protected:
         ProgramTest::InstallTinyProgram(kProgramFolder);
         m_manager.SetItem(CBackupManger::slotPrograms, &m_programs);
         m_manager.SetProgramsCollector(&m_programs);
-        m_programs.SetMode(0);
         StartReport(m_manager);
+        // The road makes its job itself: no folder of it yet.
+        RemoveProjectFolder(kJobName);
     }
 
     void TearDown() override
@@ -126,17 +129,32 @@ protected:
         WizardFixture::TearDown();
     }
 
-    // The job of the normal road: its name, where its backup goes, a folder and one archive file.
+    // The job of the normal road on the project settings page, after the home page's reset: a new
+    // job named by typing, or the saved one chosen in the jobs list; its backup goes into the
+    // folder as one archive file (the default). On to the media page.
     void NameJob(const std::string& destination)
     {
-        CCurrentJob& job = GetCurrentJob();
-        job.m_strName = kJobName;
-        job.m_strDescription = "The road's own job";
-        job.m_nMediaKind = CProjectData::mediaFolder;
-        job.m_nStorage = CProjectData::storageOneFile;
-        job.m_strBackupFileName = "Road";
-        job.SetBackupFolder(destination.c_str());
-        job.BuildBackupFileName();
+        GetCurrentJob().ResetSelection();
+        m_host.ShowPage(IDD_PAGE_PROJECT_SETTINGS);
+        CPage_ProjectSettings* pPage = m_host.Page<CPage_ProjectSettings>(IDD_PAGE_PROJECT_SETTINGS);
+        ASSERT_NE(nullptr, pPage);
+        HWND hPage = pPage->m_hWnd;
+        if (JobFolderExists(kJobName)) {
+            CCheckListCtrl& list = *pPage->GetJobList();
+            int nRow = FindListRow(list.m_hWnd, kJobName);
+            ASSERT_GT(nRow, 0);
+            SelectListRow(list, nRow);
+            PumpPending();
+            ASSERT_EQ(CString(kJobName), GetCurrentJob().m_strName);
+        } else {
+            TypeInto(hPage, IDC_PSET_JOB_NAME, kJobName);
+            TypeInto(hPage, IDC_PSET_DESCRIPTION, "The road's own job");
+            TypeInto(hPage, IDC_PSET_BACKUP_NAME, "Road");
+        }
+        // The destination as the folder page leaves it.
+        GetCurrentJob().SetBackupFolder(destination.c_str());
+        ASSERT_TRUE(m_host.ClickNext());
+        ASSERT_EQ((UINT)IDD_PAGE_MEDIA_TYPE, m_host.Current());
     }
 
     // A picture of the host when the road has a name for its pictures.
@@ -200,7 +218,8 @@ protected:
                          const char* pszRoad = nullptr)
     {
         NameJob(destination);
-        m_host.ShowPage(IDD_PAGE_MEDIA_TYPE);
+        if (::testing::Test::HasFatalFailure())
+            return JobRun();
         Shot(pszRoad, "156_media");
         EXPECT_TRUE(m_host.ClickNext());
         ChooseData(bProgram, pszExtraFolder, pszRoad);
@@ -212,17 +231,13 @@ protected:
 
     // What the progress page does once its size check has gone on (the road stopped at the check,
     // the steps taken here one by one): the report's head, the gathering, the header files and the
-    // backup; then the job is saved.
+    // backup. The job was saved by the wizard.
     JobRun RunProgressSteps()
     {
         m_manager.WriteBackupReport();
         EXPECT_EQ(0, m_manager.PrepareJob());
         EXPECT_EQ(1, m_manager.WriteProjectHeaderFiles());
-        JobRun run = RunBackup(m_manager);
-        if (run.nFinalStatus == 10) {
-            EXPECT_TRUE(SaveCurrentJob());
-        }
-        return run;
+        return RunBackup(m_manager);
     }
 
     // For the host's check: the form of the backup and, per entry, the file it must equal.
@@ -323,6 +338,38 @@ TEST_F(RoadTest, TheEasyRoadProtectsTheBackupAndTwoBackupsInARowAskNothing)
         EXPECT_EQ(ReadWholeFile(std::string(kSource) + "\\Photos\\2024\\garden.jpg"),
                   ReadZip(backup, kPassword)["C\\zelvo-road-source\\Photos\\2024\\garden.jpg"]);
         EXPECT_EQ(1u, script.Asked().size()) << nRun;
+        // The easy backup's job as the road left it, for its command line and schedule.
+        CProjectData stored;
+        ASSERT_TRUE(stored.Load(GetAppDataProductFolder(LoadText(IDS_JOBLIST_HIDDEN_ENTRY)))) << nRun;
+        EXPECT_EQ(CString(destination.c_str()), stored.m_strFolder);
+        EXPECT_EQ(CString("Easy Road.zbm"), stored.GetBackupFileName());
+        EXPECT_EQ(1, stored.m_nProtection);
+        EXPECT_EQ(CString(kPassword), stored.GetPassword());
+    }
+    RemoveProjectFolder(LoadText(IDS_JOBLIST_HIDDEN_ENTRY));
+}
+
+TEST_F(RoadTest, TheBackupRoadTakesEveryItemAsABackupItemFromAFreshStartAndAfterARestore)
+{
+    const std::pair<const char*, CBackupItem*> items[] = {
+        {"desktop", &m_desktop},   {"favorites", &m_favorites}, {"fonts", &m_fonts},     {"registry", &m_registry},
+        {"ie", &m_ieSettings},     {"windows", &m_winSettings}, {"address book", &m_wab}, {"my files", &m_myFiles},
+        {"eudora", &m_eudora},     {"programs", &m_programs},
+    };
+    for (bool bAfterRestore : {false, true}) {
+        if (bAfterRestore) {
+            m_host.ShowPage(IDD_PAGE_RESTORE_INFO);
+            for (const auto& item : items)
+                ASSERT_EQ(1, item.second->GetMode()) << item.first;
+        } else {
+            for (const auto& item : items)
+                ASSERT_NE(0, item.second->GetMode()) << item.first;
+        }
+        m_host.ShowPage(IDD_PAGE_HOME);
+        m_host.ShowPage(IDD_PAGE_PROJECT_SETTINGS);
+        for (const auto& item : items)
+            EXPECT_EQ(0, item.second->GetMode()) << item.first << (bAfterRestore ? " after a restore" : " fresh");
+        EXPECT_EQ(0, m_manager.GetMode());
     }
 }
 
@@ -342,9 +389,7 @@ protected:
         std::string backup = good + "\\Road.zbm";
         std::string backupBytes = ReadWholeFile(backup);
         ASSERT_FALSE(backupBytes.empty());
-        std::string jobFile = (LPCSTR)GetProjectFolderPath("ProjectData.xdat");
-        std::string jobBytes = ReadWholeFile(jobFile);
-        ASSERT_FALSE(jobBytes.empty());
+        ASSERT_TRUE(IsExistingFile(GetProjectFolderPath("ProjectData.xdat"))) << "the road did not save its job";
 
         StartReport(m_manager);
         JobRun second = RunNormalRoad(bad, false, pszExtraFolder);
@@ -355,7 +400,11 @@ protected:
         EXPECT_TRUE(strReport.Find(LoadText(IDS_REPORT_CANNOT_CREATE)) >= 0 ||
                     strReport.Find(strWriteFailed.Left(strWriteFailed.Find("%s"))) >= 0)
             << (LPCSTR)strReport;
-        EXPECT_TRUE(ReadWholeFile(jobFile) == jobBytes);
+        // The job is kept as the user left its settings: the second destination with it.
+        CProjectData stored;
+        ASSERT_TRUE(stored.Load(GetAppDataProductFolder(kJobName)));
+        EXPECT_EQ(CString(bad.c_str()), stored.m_strFolder);
+        EXPECT_EQ(CString("Road.zbm"), stored.GetBackupFileName());
         EXPECT_TRUE(ReadWholeFile(backup) == backupBytes);
         EXPECT_EQ(0u, prompts.Count());
     }
