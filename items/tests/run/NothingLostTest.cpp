@@ -303,8 +303,9 @@ TEST_P(RestoreFaultTest, WhatWasAtTheTargetStaysAndTheFailureIsCounted)
     ASSERT_TRUE(WriteWholeFile(m_source + "\\gone.bin", gone));
     // A file the fault does not touch comes back: the run goes on after a failed file.
     const bool bFine = row.nFault != fullDisk;
-    if (bFine)
+    if (bFine) {
         ASSERT_TRUE(WriteWholeFile(m_source + "\\fine.txt", "restored whatever else fails"));
+    }
 
     MyFilesRoad road;
     ASSERT_NE(nullptr, road.m_tree.AddFolder(m_source.c_str(), 2));
