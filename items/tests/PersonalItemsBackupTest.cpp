@@ -165,6 +165,7 @@ TEST_F(PersonalItemsRestoreTest, ASettingsFileThatWasNotImportedIsAFailedFile)
     m_contents.Tree().InsertItem(TVIF_TEXT | TVIF_STATE | TVIF_PARAM, "item", 0, 0, INDEXTOSTATEIMAGEMASK(2),
                                  TVIS_STATEIMAGEMASK, (LPARAM)&m_records.back(), TVI_ROOT, TVI_LAST);
     m_manager.SetRestoreTree(&m_contents.Tree());
+    m_manager.WriteRestoreReport("C:\\", (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
     UINT nFinal = 0;
     {
         SystemActionsRecorder actions;
