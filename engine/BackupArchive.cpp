@@ -63,6 +63,7 @@ BOOL CBackupArchive::ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath, 
     if (m_nMode == modeOneArchive)
         return nNumber >= 0 && nNumber <= 0xFFFF &&
                CZipArchive::ExtractFile((WORD)nNumber, pszFolder, bFullPath, pszNewName, nBufSize, nOwnSize);
+    ForgetLastTarget();
     CCDObject entry;
     if (!m_catalog.GetEntry(nNumber, entry))
         return FALSE;

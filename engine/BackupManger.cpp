@@ -90,6 +90,7 @@ void CBackupManger::ClearData()
 {
     CBackupItem::ClearData();
     m_nFilesLeftOut = 0;
+    m_unreadRoots.RemoveAll();
 }
 
 int CBackupManger::Reset()

@@ -113,8 +113,9 @@ public:
     CRegFileRestoreHandler* SetRegFileRestoreHandler(CRegFileRestoreHandler* pHandler);
     // A restore begins: clears the cursor mark and what the handler keeps of an earlier restore.
     void BeginRegFileRestore();
-    // Hands the restored file to the installed handler (Restore worker thread). Always TRUE; a
-    // file restored while no handler is installed is logged and left as it is.
+    // Hands the restored file to the installed handler (Restore worker thread): FALSE when an
+    // import it asked for failed. A file restored while no handler is installed is logged and
+    // left as it is (TRUE).
     BOOL RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget);
 
     // Before Outlook Express data is backed up or restored (user-interface thread): 0 go on, 1
@@ -192,6 +193,10 @@ public:
     void FileLeftOut(LPCSTR pszPath, LPCSTR pszReason) override;
     // The number of files left out since the job's gathering began, which starts the count anew.
     int TakeFilesLeftOut();
+    // The stored name kept until the worker takes it.
+    void KeepUnreadRoot(LPCSTR pszStoredName) override;
+    // The stored names of the roots left out since the gathering began (the list starts anew).
+    void TakeUnreadRoots(CStringArray& roots);
     CString GetHeaderPassword() override;
     BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
     CString ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher) override;
@@ -307,6 +312,7 @@ public:
     CWordArray m_restoreCodes;
     int m_nTotalFiles = 0;
     int m_nFilesLeftOut = 0;   // by the gathering, for the worker's final status
+    CStringArray m_unreadRoots;   // stored names of the roots the gathering could not read
     LONGLONG m_nTotalBytes = 0;
     LONGLONG m_nRestoreTotal = 0;
 

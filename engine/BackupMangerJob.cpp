@@ -61,6 +61,18 @@ void CBackupManger::FileLeftOut(LPCSTR pszPath, LPCSTR pszReason)
     ++m_nFilesLeftOut;
 }
 
+void CBackupManger::KeepUnreadRoot(LPCSTR pszStoredName)
+{
+    m_unreadRoots.Add(pszStoredName);
+}
+
+void CBackupManger::TakeUnreadRoots(CStringArray& roots)
+{
+    roots.RemoveAll();
+    roots.Append(m_unreadRoots);
+    m_unreadRoots.RemoveAll();
+}
+
 int CBackupManger::TakeFilesLeftOut()
 {
     int nLeftOut = m_nFilesLeftOut;

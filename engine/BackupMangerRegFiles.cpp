@@ -24,7 +24,6 @@ BOOL CBackupManger::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, 
         LogPrintf("No restore of registry files for code %d : %s", nCode, pszPath);
         return TRUE;
     }
-    m_pRegFileRestore->RestoreRegFile(pszPath, nCode, pszSource != nullptr ? pszSource : "",
-                                      pszTarget != nullptr ? pszTarget : "");
-    return TRUE;
+    return m_pRegFileRestore->RestoreRegFile(pszPath, nCode, pszSource != nullptr ? pszSource : "",
+                                             pszTarget != nullptr ? pszTarget : "");
 }

@@ -83,6 +83,7 @@ void CBackupManger::FailSelfExtractor(const CString& strText)
 {
     LogPrintf("Self-extractor: %s", (LPCSTR)strText);
     m_report.AddLine(strText);
+    m_report.AddLine(LoadText(IDS_SFX_UNCHECKED));
     // Nobody is there to answer in an unattended run: the report and the page say it.
     if (!GetRunOptions().bUnattended)
         CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONSTOP);

@@ -80,9 +80,27 @@ void CBackupWorker::GatherFiles()
     Engine().GatherItemFileLists(m_files);
     // What the gathering left out counts with what this worker cannot add.
     m_nFailed = Engine().TakeFilesLeftOut();
+    Engine().TakeUnreadRoots(m_unreadRoots);
     m_uTotal = 0;
     for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
         m_uTotal += static_cast<CAddInfo*>(m_files[i])->m_nSize;
+}
+
+BOOL CBackupWorker::IsUnderUnreadRoot(const CString& strStoredName) const
+{
+    // The archive may give its names with either separator.
+    CString strName = strStoredName;
+    strName.Replace('/', '\\');
+    for (INT_PTR i = 0; i < m_unreadRoots.GetSize(); ++i) {
+        CString strRoot = m_unreadRoots[i];
+        strRoot.Replace('/', '\\');
+        strRoot.TrimRight('\\');
+        int nLength = strRoot.GetLength();
+        if (nLength > 0 && strName.GetLength() >= nLength && strName.Left(nLength).CompareNoCase(strRoot) == 0 &&
+            (strName.GetLength() == nLength || strName[nLength] == '\\'))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 void CBackupWorker::Report(UINT nStringId)

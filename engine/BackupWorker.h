@@ -46,6 +46,9 @@ protected:
 
     // Gathers the items' records and sums their sizes.
     void GatherFiles();
+    // Whether the stored name is a root the gathering could not read, or lies below one: a
+    // synchronising update keeps such entries (and their records) as they are.
+    BOOL IsUnderUnreadRoot(const CString& strStoredName) const;
     // The UI string as a report line; with a value, the string formats it ("%s").
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);
@@ -88,6 +91,7 @@ protected:
     void ForgetEntries(const CStringArray& names);
 
     COwnedObArray m_files;   // of CAddInfo
+    CStringArray m_unreadRoots;   // stored names of the roots the gathering could not read
     ULONGLONG m_uTotal = 0;
     int m_nFailed = 0;
     BOOL m_bStopped = FALSE;

@@ -45,6 +45,10 @@ void CItemJobHost::FileLeftOut(LPCSTR pszPath, LPCSTR pszReason)
     LogPrintf("Could not back up the file %s : %s", pszPath, pszReason);
 }
 
+void CItemJobHost::KeepUnreadRoot(LPCSTR)
+{
+}
+
 CItemJobHost& GetItemJobHost()
 {
     CItemJobHost* pHost = g_pHost.load();

@@ -29,6 +29,11 @@ public:
     // the reason, and it counts among the files left out of the job. This base writes the two
     // lines (the report's when it has one); the backup manager counts.
     virtual void FileLeftOut(LPCSTR pszPath, LPCSTR pszReason);
+    // A ticked root (a folder or file the user chose) that could not be read (an unplugged disk,
+    // a folder gone, a file skipped), by the name its entries begin with in the backup: the run
+    // must not take its absence for a deletion. The item leaves it out (FileLeftOut) itself.
+    // This base keeps nothing.
+    virtual void KeepUnreadRoot(LPCSTR pszStoredName);
     // The password the volume-set header stores: the job's password under Blowfish protection,
     // else empty.
     virtual CString GetHeaderPassword() = 0;

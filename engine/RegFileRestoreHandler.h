@@ -14,7 +14,8 @@ public:
     // A new restore begins: whatever an earlier restore left pending is forgotten.
     virtual void BeginRestore() = 0;
     // The work of the item code for the restored file. The source and target texts are the
-    // identities, users or path roots the data came from and goes to. Failures are logged, never
-    // returned: the restore goes on with its next file.
-    virtual void RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget) = 0;
+    // identities, users or path roots the data came from and goes to. FALSE when an import the
+    // code asks for did not go in (logged and reported): the file is then not restored, and the
+    // restore goes on with its next file.
+    virtual BOOL RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget) = 0;
 };

@@ -216,6 +216,8 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
     CString strTarget = TargetOf(record);
     BOOL bCatalogued = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
     CString strWritePath;
+    // Only a file this run made is ever removed again: whatever was at the target before stays.
+    BOOL bMadeHere = FALSE;
     for (int nPiece = 0;; ++nPiece) {
         int nCatalogNumber = -1;
         int nEntry = FindEntry(PieceName(strName, nPiece), nCatalogNumber);
@@ -247,6 +249,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             archive.SetExtractToNewOnly(true);
             strWritePath = strTarget;
             bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
+            bMadeHere = archive.WasTargetCreated();
             archive.SetExtractToNewOnly(false);
             if (!bExtracted && archive.WasTargetInTheWay() && !m_bStopped) {
                 if (!m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
@@ -257,6 +260,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
                 archive.SetAppendOnExtract(1);
                 result = fileRestored;
                 bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
+                bMadeHere = archive.WasTargetCreated();
             }
         } else {
             // Opening the part of this piece forgot the file begun in the part before.
@@ -264,8 +268,9 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
         }
         if (!bExtracted) {
-            // Nothing of a file in the way is touched: only what this run began is removed.
-            if (!m_engine.GetArchive().WasTargetInTheWay())
+            // A failure before the target was opened (a damaged entry, a copy of a set that is
+            // missing) made nothing: what is at the target is not this run's to remove.
+            if (bMadeHere)
                 RemoveFile(strWritePath);
             if (result == fileFailed)
                 ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
@@ -283,8 +288,11 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             return fileFailed;
         }
     }
-    if (nCode != 4)
-        m_engine.RestoreRegFile(strTarget, (int)record.m_nEntryKind, m_strText1, m_strText2);
+    // Registry data is restored only once it went into the registry.
+    if (nCode != 4 && !m_engine.RestoreRegFile(strTarget, (int)record.m_nEntryKind, m_strText1, m_strText2)) {
+        ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
+        return fileFailed;
+    }
     return fileRestored;
 }
 

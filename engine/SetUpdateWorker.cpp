@@ -178,7 +178,8 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         Job().PostStatus(2, ++m_nUpdated);
     else
         Job().PostStatus(1, ++m_nAdded);
-    if (!m_bSynchronise && bKnown && IsJobDataFile(file.m_strPath))
+    // A synchronising update keeps the records of what lies under a root it could not read.
+    if ((!m_bSynchronise || m_unreadRoots.GetSize() > 0) && bKnown && IsJobDataFile(file.m_strPath))
         KeepRecordsOfStoredCopies(file, strCopy);
     if (m_bSynchronise)
         LogPrintf(bKnown ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
@@ -205,9 +206,10 @@ void CSetUpdateWorker::KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CStri
         }
     }
     const CCDTOCItemManager& catalog = Engine().GetCatalog();
-    KeepStoredRecords(strStored, dataFile, &EntryNameOf, [&catalog](const CAddInfo& record) {
+    KeepStoredRecords(strStored, dataFile, &EntryNameOf, [this, &catalog](const CAddInfo& record) {
         int nNumber = -1, nVolume = -1;
-        return catalog.FindByName(EntryNameOf(record), nNumber, nVolume);
+        CString strName = EntryNameOf(record);
+        return catalog.FindByName(strName, nNumber, nVolume) && (!m_bSynchronise || IsUnderUnreadRoot(strName));
     });
     if (project.m_nProtection == 2)
         ::DeleteFileA(strStored);
@@ -264,7 +266,8 @@ void CSetUpdateWorker::DeleteStaleCopies()
         if (!catalog.GetEntry(i, entry))
             continue;
         std::string key = Key(entry.m_strStoredName);
-        if (m_storedAtStart.count(key) != 0 && m_seen.count(key) == 0)
+        // What lies under a root the run could not read is not gone: it stays.
+        if (m_storedAtStart.count(key) != 0 && m_seen.count(key) == 0 && !IsUnderUnreadRoot(entry.m_strStoredName))
             stale.Add((DWORD)i);
     }
     ReportCount(IDS_UPDATE_DELETED, (int)stale.GetSize());

@@ -203,7 +203,8 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         Job().PostStatus(2, ++m_nUpdated);
     else
         Job().PostStatus(1, ++m_nAdded);
-    if (!m_bSynchronise && bCatalog && nIndex >= 0)
+    // A synchronising update keeps the records of what lies under a root it could not read.
+    if (bCatalog && nIndex >= 0 && (!m_bSynchronise || m_unreadRoots.GetSize() > 0))
         KeepRecordsOfStoredEntries(file, nIndex);
     if (m_bSynchronise)
         LogPrintf(nIndex >= 0 ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
@@ -256,8 +257,10 @@ void CUpdateWorker::KeepRecordsOfStoredEntries(CAddInfo& dataFile, int nStored)
     }
     // Without the stored copy the new data file goes in as written.
     if (bExtracted)
-        KeepStoredRecords(strStored, dataFile, &EntryNameOf,
-                          [&archive](const CAddInfo& record) { return archive.FindFile(EntryNameOf(record)) >= 0; });
+        KeepStoredRecords(strStored, dataFile, &EntryNameOf, [this, &archive](const CAddInfo& record) {
+            CString strName = EntryNameOf(record);
+            return archive.FindFile(strName) >= 0 && (!m_bSynchronise || IsUnderUnreadRoot(strName));
+        });
     else
         LogPrintf("Failed to extract the stored copy of %s", (LPCSTR)dataFile.m_strPath);
     ::DeleteFileA(strStored);
@@ -267,7 +270,10 @@ BOOL CUpdateWorker::DeleteStaleEntries()
 {
     CDWordArray stale;
     for (size_t i = 0; i < m_seen.size(); ++i) {
-        if (m_seen[i] == 0)
+        CZipFileHeader header;
+        // What lies under a root the run could not read is not gone: it stays.
+        if (m_seen[i] == 0 && !(m_unreadRoots.GetSize() > 0 && Archive().GetFileInfo(header, (int)i) &&
+                                IsUnderUnreadRoot(header.GetFileName())))
             stale.Add((DWORD)i);
     }
     ReportCount(IDS_UPDATE_DELETED, (int)stale.GetSize());

@@ -12,6 +12,8 @@
 #include "mfc/WinApp.h"
 #include "mfc/Wnd.h"
 
+#include <string.h>
+
 CMyFilesItem::CMyFilesItem()
     : m_stopEvent(FALSE), m_runningEvent(FALSE), m_filter(GetCurrentJob()), m_sizeFilter(GetCurrentJob())
 {
@@ -35,19 +37,31 @@ BOOL CMyFilesItem::IsCancelled()
     return GetBackupManager().m_evCancel.IsSet();
 }
 
-CAddInfo* CMyFilesItem::MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG uSize)
+CString CMyFilesItem::StoredNameOf(LPCSTR pszPath)
 {
-    CString strPath = pszPath;
-    CString strStored = strPath;
+    CString strStored = pszPath;
     if (strStored.GetLength() >= 2 && strStored[1] == ':')
         strStored.Remove(':');
     else if (strStored.Left(2) == "\\\\")
         strStored.TrimLeft('\\');
+    return EscapeEntryName(strStored);
+}
+
+void CMyFilesItem::LeaveOutRoot(LPCSTR pszPath, LPCSTR pszReason)
+{
+    if (pszReason != nullptr)
+        GetItemJobHost().FileLeftOut(pszPath, pszReason);
+    GetItemJobHost().KeepUnreadRoot(StoredNameOf(pszPath));
+}
+
+CAddInfo* CMyFilesItem::MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG uSize)
+{
+    CString strPath = pszPath;
     CString strTree = strPath;
     strTree.Trim('\\');
     CAddInfo* pRecord = new CAddInfo;
     pRecord->m_strPath = strPath;
-    pRecord->m_strEntryName = EscapeEntryName(strStored);
+    pRecord->m_strEntryName = StoredNameOf(strPath);
     pRecord->m_strTreePath = strTree;
     pRecord->m_bDirectory = (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
     pRecord->m_nSize = pRecord->m_bDirectory ? 0 : (DWORD)uSize;
@@ -68,6 +82,14 @@ int CMyFilesItem::AddFile(LPCSTR pszPath)
         return itemOk;
     CFileStatus status;
     int nCheck = CheckReadable(pszPath, status, FALSE);
+    if (nCheck == itemSkipFile) {
+        // A ticked file that is not there is left out like one that cannot be read (which the
+        // check reported already); the backup's copy of either stays.
+        DWORD dwError = ::GetFileAttributesA(pszPath) == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : 0;
+        BOOL bGone = (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND) &&
+                     strchr(pszPath, '?') == nullptr && strlen(pszPath) < MAX_PATH;
+        LeaveOutRoot(pszPath, bGone ? "the file is not there (its disk or folder may be gone)" : nullptr);
+    }
     if (nCheck != itemOk)
         return nCheck;
     CAddInfo* pRecord = MakeRecord(pszPath, status.m_attribute, status.m_size);
@@ -93,12 +115,19 @@ int CMyFilesItem::AddFolderEntries(const CString& strFolder, const std::wstring*
     CWideFolderWalk walk;
     if (!(pWideFolder != nullptr ? walk.Open(strFolder, *pWideFolder, bFits) : walk.Open(strFolder))) {
         DWORD dwError = ::GetLastError();
-        // A folder gone since it was ticked has nothing to leave out.
-        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND) {
-            CString strReason;
+        BOOL bGone = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
+        CString strReason;
+        if (bGone)
+            strReason = "the folder is not there (its disk or drive may be gone)";
+        else
             strReason.Format("the folder cannot be read (system error %lu)", dwError);
+        // A ticked folder (no walk led to it) that is gone, an unplugged disk or a drive no
+        // longer mapped, is left out and its files in the backup stay; a folder below it that
+        // went while it was walked has nothing to leave out.
+        if (pWideFolder == nullptr)
+            LeaveOutRoot(strFolder, strReason);
+        else if (!bGone)
             GetItemJobHost().FileLeftOut(strFolder, strReason);
-        }
         return itemOk;
     }
     while (walk.Next()) {

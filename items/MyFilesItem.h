@@ -58,6 +58,8 @@ public:
     // drive's colon (or a network path's leading backslashes), its characters made safe for the
     // archive; the tree path is the path without leading and trailing backslashes.
     static CAddInfo* MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG uSize);
+    // The name a file or folder of the path is stored under (the record's entry name).
+    static CString StoredNameOf(LPCSTR pszPath);
 
     // ---- Shell.xsel ----
     // What is ticked in the shell tree, kept in "Shell.xsel" of the current job's folder, and put
@@ -99,6 +101,9 @@ private:
     int AddFolderEntries(const CString& strFolder, const std::wstring* pWideFolder, BOOL bFits);
     // A file the folder walk found: added with what the walk saw, or reported as left out.
     int AddWalkedFile(const CWideFolderWalk& walk);
+    // A ticked folder or file that could not be read: left out with the reason (none: it was
+    // reported already), and its entries in the backup kept by the run.
+    static void LeaveOutRoot(LPCSTR pszPath, LPCSTR pszReason);
     static UINT SizeThreadProc(LPVOID pParam);
     void RunSizeWorker();
     // FALSE when the stop event was set.

@@ -95,12 +95,13 @@ void CRegFileRestore::RepairStore(LPCSTR pszStorePath)
     m_pendingStores.RemoveAll();
 }
 
-void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget)
+BOOL CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget)
 {
     CBackupManger& manager = GetBackupManager();
+    BOOL bDone = TRUE;
     switch (nCode) {
     case 10:
-        RestoreAccounts(pszPath, pszSource, pszTarget);
+        bDone = RestoreAccounts(pszPath, pszSource, pszTarget);
         break;
     case 16:
     case 17:
@@ -110,22 +111,22 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         // An empty text never rewrites: the GUID would be cut out of every key.
         if (*pszSource != '\0' && *pszTarget != '\0')
             RewriteRegFileKeys(pszPath, pszSource, pszTarget);
-        ImportRegFile(pszPath);
+        bDone = ImportRegFile(pszPath);
         if (nCode == 20 && *pszTarget != '\0')
-            ImportIntoMainIdentity(pszPath, pszTarget);
+            bDone = ImportIntoMainIdentity(pszPath, pszTarget) && bDone;
         break;
     case 74:
     case 75:
-        RestoreMsnFile(pszPath, nCode, pszSource, pszTarget);
+        bDone = RestoreMsnFile(pszPath, nCode, pszSource, pszTarget);
         break;
     case 26:
     case 27:
     case 28:
     case 51:
-        ImportRegFile(pszPath);
+        bDone = ImportRegFile(pszPath);
         break;
     case 77:
-        ImportRegFile(pszPath);
+        bDone = ImportRegFile(pszPath);
         if (GetFileNamePart(pszPath).CompareNoCase("OLAccountsP.reg") == 0) {
             CString strProfile = ReadProfileName(pszPath);
             if (!strProfile.IsEmpty()) {
@@ -140,7 +141,7 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         break;
     case 45:
         // A program's files: its folder and main file where it is restored to.
-        ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, TRUE, TRUE);
+        bDone = ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, TRUE, TRUE);
         break;
     case 49:
         ImportWithMacros(pszPath, pszSource, pszTarget, TRUE, FALSE, FALSE);
@@ -153,43 +154,44 @@ void CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
         break;
     default:
         if (nCode == 52 || (nCode >= 57 && nCode <= wsCodeWallpaper)) {
-            ImportWithMacros(pszPath, "", "", FALSE, TRUE, TRUE);
+            bDone = ImportWithMacros(pszPath, "", "", FALSE, TRUE, TRUE);
             // The wallpaper settings name the picture of the machine the backup came from.
             if (nCode == wsCodeWallpaper && !m_strWallpaper.IsEmpty())
                 ApplyWallpaper(m_strWallpaper);
         }
         break;
     }
+    return bDone;
 }
 
-void CRegFileRestore::ImportIntoMainIdentity(LPCSTR pszPath, LPCSTR pszTarget)
+BOOL CRegFileRestore::ImportIntoMainIdentity(LPCSTR pszPath, LPCSTR pszTarget)
 {
     CRegistry registry(HKEY_CURRENT_USER);
     CString strUser;
     if (registry.Open(HKEY_CURRENT_USER, CString("Identities\\") + pszTarget, KEY_READ) &&
         registry.Read("Username", strUser) && strUser == "Main Identity") {
         RewriteRegFileKeys(pszPath, CString("\\Identities\\") + pszTarget + "\\", "\\");
-        ImportRegFile(pszPath);
+        return ImportRegFile(pszPath);
     }
+    return TRUE;
 }
 
-void CRegFileRestore::RestoreAccounts(LPCSTR pszPath, LPCSTR pszSource, LPCSTR pszTarget)
+BOOL CRegFileRestore::RestoreAccounts(LPCSTR pszPath, LPCSTR pszSource, LPCSTR pszTarget)
 {
     // Without both identities the accounts stay where the file puts them.
-    if (*pszSource == '\0' || *pszTarget == '\0') {
-        ImportRegFile(pszPath);
-        return;
-    }
+    if (*pszSource == '\0' || *pszTarget == '\0')
+        return ImportRegFile(pszPath);
     // Keys of the backed-up identity become the target identity's (one import); the user's shared
     // key is imported as it is and then once more below the target identity.
     RewriteKeyLines(pszPath, CString("\\Identities\\") + pszSource + "\\", CString("\\Identities\\") + pszTarget + "\\");
-    ImportRegFile(pszPath);
+    BOOL bDone = ImportRegFile(pszPath);
     if (RewriteKeyLines(pszPath, "HKEY_CURRENT_USER\\Software\\Microsoft\\",
                         CString("HKEY_CURRENT_USER\\Identities\\") + pszTarget + "\\Software\\Microsoft\\") > 0)
-        ImportRegFile(pszPath);
+        bDone = ImportRegFile(pszPath) && bDone;
+    return bDone;
 }
 
-void CRegFileRestore::RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget)
+BOOL CRegFileRestore::RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget)
 {
     // Only the user's own component of the key names changes, and only towards a user of this
     // machine; without one the keys keep the backed-up user's name.
@@ -198,22 +200,22 @@ void CRegFileRestore::RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
     CString strUser = strTo.IsEmpty() ? strFrom : strTo;
     if (!strFrom.IsEmpty() && !strTo.IsEmpty() && strFrom.CompareNoCase(strTo) != 0)
         RewriteKeyLines(pszPath, "\\Users\\" + strFrom + "\\", "\\Users\\" + strTo + "\\");
-    ImportRegFile(pszPath);
+    BOOL bDone = ImportRegFile(pszPath);
     // The imported user's store is where this machine keeps it, not where the backup's was.
     if (nCode == 74)
         CMsnItem::DeleteStoreRootOf(strUser);
+    return bDone;
 }
 
-void CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths,
+BOOL CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths,
                                        BOOL bDoubleBackslashes, BOOL bImport)
 {
     if (!IsExistingFile(pszPath))
-        return;
+        return TRUE;
     CPathMacros& macros = GetPathMacros();
     macros.SetRoots(pszRoot, pszMainFile);
     macros.ReplaceMacrosInRegFile(pszPath, bWithAppPaths, bDoubleBackslashes);
-    if (bImport)
-        ImportRegFile(pszPath);
+    return bImport ? ImportRegFile(pszPath) : TRUE;
 }
 
 BOOL CRegFileRestore::ImportRegFile(LPCSTR pszPath)

@@ -13,7 +13,7 @@ class CRegFileRestore : public CRegFileRestoreHandler
 {
 public:
     void BeginRestore() override;
-    void RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget) override;
+    BOOL RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget) override;
 
     // Imports the file with "regedit -s" (made ANSI first where the system needs it), then checks
     // that every key it writes opens. FALSE, with a line in the run log and the job's report, when
@@ -30,15 +30,15 @@ private:
     int Rewrite(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo, BOOL bKeysOnly);
     // Code 20 into the identity named "Main Identity": once more without the identity's part of the
     // key names, into the user's own keys.
-    void ImportIntoMainIdentity(LPCSTR pszPath, LPCSTR pszTarget);
+    BOOL ImportIntoMainIdentity(LPCSTR pszPath, LPCSTR pszTarget);
     // Code 10: the accounts file of an identity (or the user's shared accounts) into the target
     // identity.
-    void RestoreAccounts(LPCSTR pszPath, LPCSTR pszSource, LPCSTR pszTarget);
+    BOOL RestoreAccounts(LPCSTR pszPath, LPCSTR pszSource, LPCSTR pszTarget);
     // Codes 74 and 75: the MSN settings or accounts of the backed-up user ("user|GUID") into the
     // user of this machine.
-    void RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget);
-    // Path macros turned into this machine's folders, then the import.
-    void ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths, BOOL bDoubleBackslashes,
+    BOOL RestoreMsnFile(LPCSTR pszPath, int nCode, LPCSTR pszSource, LPCSTR pszTarget);
+    // Path macros turned into this machine's folders, then the import (FALSE: it failed).
+    BOOL ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR pszMainFile, BOOL bWithAppPaths, BOOL bDoubleBackslashes,
                           BOOL bImport);
     // The picture as the desktop wallpaper: the plain path in the user's desktop settings and
     // handed to the system.

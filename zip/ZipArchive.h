@@ -177,6 +177,12 @@ public:
     // system once per file, by creating it).
     void SetExtractToNewOnly(bool bNewOnly) { m_bExtractNewOnly = bNewOnly; }
     bool WasTargetInTheWay() const { return m_bTargetInTheWay; }
+    // Whether the last extraction made its target (created it, or emptied what had its name):
+    // false when it failed before the target was opened, and when it appended to a begun file.
+    bool WasTargetCreated() const { return m_bTargetCreated; }
+    // Forgets what the last extraction learnt of its target: an extraction that fails before it
+    // reaches the archive engine (a copy of a set that is missing) must not answer for the one before.
+    void ForgetLastTarget() { m_bTargetInTheWay = m_bTargetCreated = false; }
     // Turns appending on and takes the file as begun: the next extraction onto it appends (the
     // later piece of a file whose earlier pieces came from an archive opened before this one).
     void ContinueAppendTarget(LPCSTR lpszPath);
@@ -292,6 +298,7 @@ protected:
     bool m_bExtractNewOnly = false;
     CZipAutoBuffer m_extractBuffer;   // the chunks of an extraction, kept for the next one
     bool m_bTargetInTheWay = false;   // the last extraction found a file in its target's place
+    bool m_bTargetCreated = false;    // the last extraction made its target
     bool m_bTargetsNew = true;        // the last target or copy replaced no file (CreateReplacing)
     CZipTargetFolder m_targetFolder;  // the folder of the last new target or copy, while files go on into it
     // Targets begun since appending was turned on, upper case (a restore makes thousands).

@@ -206,7 +206,7 @@ int CZipArchive::CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEn
 bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewName, DWORD nBufSize,
                                     LPCSTR lpszSource, DWORD uOwnSize)
 {
-    m_bTargetInTheWay = false;
+    ForgetLastTarget();
     if (nBufSize == 0 || lpszPath == nullptr || lpszSource == nullptr)
         return false;
     CString szSource = lpszSource;

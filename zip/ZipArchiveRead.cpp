@@ -179,7 +179,7 @@ int CZipArchive::CloseFile(CZipFile& file)
 bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName, DWORD nBufSize,
                               DWORD uOwnSize)
 {
-    m_bTargetInTheWay = false;
+    ForgetLastTarget();
     CZipFileHeader header;
     if (nBufSize == 0 || !GetFileInfo(header, uIndex))
         return false;
@@ -236,7 +236,7 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
 
 bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
 {
-    m_bTargetInTheWay = false;
+    ForgetLastTarget();
     CString szFolder = CZipPathComponent(szFile).GetFilePath();
     CString szUpper = szFile;
     szUpper.MakeUpper();
@@ -267,6 +267,7 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
         bCreated = create();
     if (!bCreated)
         return false;
+    m_bTargetCreated = true;
     if (m_bAppendOnExtract && !bBegun)
         m_appendTargets.insert(szKey);
     return true;

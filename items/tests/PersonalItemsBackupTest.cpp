@@ -2,6 +2,8 @@
 // the restore run over their source. The backup is left in personal-written\ for the host's check
 // with unzip.
 #include "items/tests/PersonalItemsFixture.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
+#include "resources/ResourceIds.h"
 
 using namespace PersonalTest;
 
@@ -138,6 +140,46 @@ TEST_F(PersonalItemsRestoreTest, EveryItemComesBackOverItsSource)
 
     for (const std::string& path : {renamed, local + "\\outlook.pst.xbak", m_held + ".xbak", m_books.PathOf("b(1).wab")})
         ::DeleteFileA(path.c_str());
+    TearDownFiles();
+}
+
+// The settings file of Internet Explorer whose import does not go in (the registry editor does not
+// start): that file failed, counted and named, and the run does not say it restored everything.
+TEST_F(PersonalItemsRestoreTest, ASettingsFileThatWasNotImportedIsAFailedFile)
+{
+    JobRun run = LayOutAndBackUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(10u, run.nFinalStatus);
+    CString strBackup = GetCurrentJob().GetBackupFilePath();
+    m_manager.ClearData();
+    GetCurrentJob().ResetToDefaults();
+
+    CRegFileRestoreHandler* pOldHandler = m_manager.SetRegFileRestoreHandler(&GetRegFileRestore());
+    UnattendedPrompts prompts;
+    ASSERT_TRUE(ReadBackupTrailer(strBackup));
+    ASSERT_EQ(0, m_manager.OpenBackupForRestore(strBackup));
+    m_ie.SetMode(1);
+    ASSERT_EQ(itemOk, m_ie.FillRestoreList(&m_ieRows));
+    m_records.push_back(CategoryRecord{0, 52u});
+    m_contents.Tree().InsertItem(TVIF_TEXT | TVIF_STATE | TVIF_PARAM, "item", 0, 0, INDEXTOSTATEIMAGEMASK(2),
+                                 TVIS_STATEIMAGEMASK, (LPARAM)&m_records.back(), TVI_ROOT, TVI_LAST);
+    m_manager.SetRestoreTree(&m_contents.Tree());
+    m_manager.WriteRestoreReport("C:\\", (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
+    UINT nFinal = 0;
+    {
+        SystemActionsRecorder actions;
+        actions.m_bSucceed = FALSE;
+        nFinal = RunRestore();
+    }
+    m_manager.SetRegFileRestoreHandler(pOldHandler);
+    m_manager.SetRestoreTree(nullptr);
+    EXPECT_EQ(6u, nFinal);
+    EXPECT_EQ(1, m_manager.GetRestoreFailures());
+    const std::string report = (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_NE(std::string::npos, report.find("The registry file was not imported")) << report;
+    EXPECT_NE(std::string::npos, report.find("iesettings.reg")) << report;
+    EXPECT_EQ(std::string::npos, report.find((LPCSTR)LoadText(IDS_RESTORE_DONE))) << report;
     TearDownFiles();
 }
 

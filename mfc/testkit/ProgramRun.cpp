@@ -29,6 +29,14 @@ ProgramRun::~ProgramRun()
     ::CloseHandle(m_process.hProcess);
 }
 
+bool ProgramRun::Kill(DWORD dwExitCode)
+{
+    if (!m_bStarted || ::WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0)
+        return false;
+    return ::TerminateProcess(m_process.hProcess, dwExitCode) &&
+           ::WaitForSingleObject(m_process.hProcess, kWindowWaitMs) == WAIT_OBJECT_0;
+}
+
 HWND ProgramRun::WaitForWindow(int nID, const char* caption)
 {
     m_nSoughtId = nID;

@@ -30,6 +30,9 @@ public:
     bool WaitForExit();
     // The program's exit code once it ended; STILL_ACTIVE while it runs.
     DWORD ExitCode() const;
+    // Ends the program from outside, as a crash or the task manager would, with the exit code,
+    // and waits until it is gone; false when it had ended already or did not end in time.
+    bool Kill(DWORD dwExitCode);
 
     // Looks again and again, while this thread's messages are handled, until the condition on
     // the program's windows holds; false when it still does not in time.

@@ -149,6 +149,7 @@ void CPage_BackupProgress::OnSetActive()
     CBackupManger& engine = GetBackupManager();
     engine.WriteBackupReport();
     m_nBackupResult = m_nValidationResult = resultNone;
+    m_nFilesLeftOut = 0;
     m_bSection = FALSE;
     m_nTotalItems = 0;
 
@@ -475,6 +476,7 @@ void CPage_BackupProgress::BackupSucceeded(int nLeftOut)
     }
     ShowStatus(strStatus);
     m_nBackupResult = resultPassed;
+    m_nFilesLeftOut = nLeftOut;
     m_nValidationResult = resultNone;
     m_bar.SetPosMax();
     EnableMainMenu(TRUE);

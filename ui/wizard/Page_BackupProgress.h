@@ -39,6 +39,8 @@ public:
 
     int GetBackupResult() const { return m_nBackupResult; }
     int GetValidationResult() const { return m_nValidationResult; }
+    // The files the last backup left out (the value of its status 10).
+    int GetFilesLeftOut() const { return m_nFilesLeftOut; }
     void SetValidationResult(int nResult) { m_nValidationResult = nResult; }
     BOOL IsShutdownChecked() const;
     CProgressCtrlXEX& GetBar() { return m_bar; }
@@ -103,6 +105,7 @@ private:
     BOOL m_bTiming;
     int m_nBackupResult;
     int m_nValidationResult;
+    int m_nFilesLeftOut = 0;
     CPostBackupSteps m_steps;
     BOOL m_bRunning;   // between JobRunStarted and JobRunEnded
 };

@@ -62,6 +62,7 @@ void CPostBackupSteps::WriteReport()
 
 void CPostBackupSteps::AfterBackup()
 {
+    m_bStepFailed = FALSE;
     const CCurrentJob& project = GetCurrentJob();
     const CSettings& settings = GetGlobals().m_settings;
     BOOL bValidate = FALSE;
@@ -83,11 +84,12 @@ void CPostBackupSteps::AfterBackup()
         return;
     }
     if (!StartSelfExtractor())
-        Finish(FALSE);
+        Finish(m_bStepFailed);
 }
 
 void CPostBackupSteps::AfterBackupFailed()
 {
+    m_bStepFailed = FALSE;
     Finish(TRUE);
 }
 
@@ -98,20 +100,22 @@ void CPostBackupSteps::AfterValidation(BOOL bPassed)
         return;
     }
     if (!StartSelfExtractor())
-        Finish(FALSE);
+        Finish(m_bStepFailed);
 }
 
 void CPostBackupSteps::AfterSelfExtractor(BOOL bBuilt)
 {
     if (bBuilt) {
-        Upload();
+        BOOL bUploaded = Upload();
         m_page.EnableAfterRunButtons(TRUE);
         m_page.GetDlgItem(IDC_BPROG_VALIDATE)->EnableWindow(FALSE);
-        Finish(FALSE);
+        Finish(!bUploaded);
         return;
     }
-    // A person still has the backup itself; a scheduled job that promised a self-extractor failed.
-    Finish(IsUnattended());
+    // The backup itself is kept, but the job did not make what it promised (the page and the
+    // report say so already).
+    m_bStepFailed = TRUE;
+    Finish(TRUE);
 }
 
 void CPostBackupSteps::Validate()
@@ -155,13 +159,15 @@ BOOL CPostBackupSteps::StartSelfExtractor()
     return TRUE;
 }
 
-void CPostBackupSteps::Upload()
+BOOL CPostBackupSteps::Upload()
 {
     const CCurrentJob& project = GetCurrentJob();
     if (project.m_nMediaKind != CProjectData::mediaFolder || project.GetDestinationChoice() != 1)
-        return;
+        return TRUE;
+    BOOL bUploaded = FALSE;
     StepLine(LoadText(IDS_UPLOAD_RUNNING));
     if (GetBackupManager().UploadBackupByFtp()) {
+        bUploaded = TRUE;
         StepLine(LoadText(IDS_UPLOAD_DONE));
         if (!project.GetKeepLocalAfterUpload()) {
             CStringArray files;
@@ -177,10 +183,12 @@ void CPostBackupSteps::Upload()
     } else {
         // The local file is all the user has now: it stays.
         StepLine(LoadText(IDS_UPLOAD_FAILED));
+        m_bStepFailed = TRUE;
     }
     WriteReport();
     m_page.EnableAfterRunButtons(TRUE);
     m_page.GetDlgItem(IDC_BPROG_VALIDATE)->EnableWindow(FALSE);
+    return bUploaded;
 }
 
 CString CPostBackupSteps::FillMailTemplate(const CString& strTemplate, int nBackupResult, int nValidationResult)
@@ -212,9 +220,10 @@ void CPostBackupSteps::MailStep(BOOL bFailure)
 {
     CCurrentJob& project = GetCurrentJob();
     const CSettings& settings = GetGlobals().m_settings;
-    // Older backups go only when the new one is good: a failed or stopped run keeps them all.
+    // Older backups go only when the new one is good and whole: a failed or stopped run, or one
+    // that left files out (a disk unplugged), keeps them all.
     if (!bFailure && m_page.GetBackupResult() == CPage_BackupProgress::resultPassed &&
-        m_page.GetValidationResult() != CPage_BackupProgress::resultFailed) {
+        m_page.GetFilesLeftOut() == 0 && m_page.GetValidationResult() != CPage_BackupProgress::resultFailed) {
         try {
             project.WritePurgeList();
         } catch (CException* e) {

@@ -3,8 +3,9 @@
 // notification mail and the shutdown. The engine does each step's work; this decides whether and
 // when, shows each step on the page and writes it into the job's report.
 //
-// Older backups are purged only after a backup that succeeded (and passed its validation when it
-// was validated). The report ("backup.html") is written at the end of every road, before it is
+// Older backups are purged only after a backup that succeeded, left no file out and passed its
+// validation when it was validated. A self-extractor that was not made, or an upload that failed,
+// fails the run: the page and the report say so, and an unattended run ends with a failing code. The report ("backup.html") is written at the end of every road, before it is
 // opened or the program exits. An unattended run ends by itself with the job's result.
 // User-interface thread, inside the page's message handlers.
 #pragma once
@@ -38,7 +39,8 @@ private:
     // The self-extractor, when the job asks for one: TRUE when its build started (its end
     // arrives as status 21 or 22). Otherwise the upload runs at once.
     BOOL StartSelfExtractor();
-    void Upload();
+    // FALSE when the upload failed (nothing to upload is no failure).
+    BOOL Upload();
     // Purge, mail and shutdown.
     void MailStep(BOOL bFailure);
     // The mail, purge and shutdown steps, the report written, and what the run does at its end:
@@ -49,4 +51,5 @@ private:
     static void WriteReport();
 
     CPage_BackupProgress& m_page;
+    BOOL m_bStepFailed = FALSE;   // a step after the backup failed: the run did not succeed
 };

@@ -40,7 +40,7 @@ struct StepsCase
     BOOL bNoValidate;         // -novalidate
     BOOL bJobValidates;       // the job's own validate flag
     BOOL bSelfExtractor;
-    int nUpload;              // 0 none, 1 keep the local file, 2 delete it, 3 server down
+    int nUpload;              // 0 none, 1 keep the local file, 2 delete it, 3 server down, 4 login refused
     int nMail;                // 0 none, 1 always, 2 only on failure
     BOOL bAttach;
     BOOL bFail;               // the destination cannot be written
@@ -67,14 +67,17 @@ const StepsCase kCases[] = {
     {"self-extractor",               0, 2, 0, 1, 1, 0, 0, 0, 0, 0, "", 0, 0, 0, 0},
     {"upload, local file kept",      0, 2, 0, 1, 0, 1, 0, 0, 0, 0, "", 0, 0, 0, 0},
     {"upload, local file deleted",   1, 2, 1, 1, 0, 2, 0, 0, 0, 0, "", 0, 0, 0, 0},
-    {"upload, server down",          0, 2, 0, 1, 0, 3, 0, 0, 0, 0, "", 0, 0, 0, 0},
+    // An upload that failed fails the run: the local file stays, and no older backup is purged.
+    {"upload, server down",          0, 2, 0, 1, 0, 3, 0, 0, 0, 0, "", 0, 0, 0, 1},
+    {"upload, server down, unattended", 1, 2, 1, 1, 0, 3, 2, 0, 0, 0, "", 0, 1, 0, 1},
+    {"upload, login refused, unattended", 1, 2, 1, 1, 0, 4, 0, 0, 0, 0, "", 0, 0, 0, 1},
     {"mail always, report attached", 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, "", 0, 1, 0, 0},
     {"mail on failure, none",        0, 2, 0, 1, 0, 0, 2, 0, 0, 0, "", 0, 0, 0, 0},
     {"mail on failure, failed",      1, 2, 0, 1, 0, 0, 2, 0, 1, 0, "", 0, 1, 0, 1},
-    // A self-extractor that cannot be built fails an unattended job (which promised one) and
-    // keeps the backup; a person still has the backup, and no mail on failure goes.
+    // A self-extractor that cannot be built fails the job (which promised one), for a person too,
+    // and keeps the backup; the mail on failure goes.
     {"self-extractor fails, unattended", 1, 2, 1, 1, 1, 0, 2, 0, 0, 0, "", 0, 1, 0, 1, TRUE},
-    {"self-extractor fails, person",     0, 2, 0, 1, 1, 0, 2, 0, 0, 0, "", 0, 0, 0, 0, TRUE},
+    {"self-extractor fails, person",     0, 2, 0, 1, 1, 0, 2, 0, 0, 0, "", 0, 1, 0, 1, TRUE},
 };
 
 class PostBackupStepsTest : public ProgressRunTest
@@ -138,7 +141,7 @@ protected:
         job.m_strFtpHost = "127.0.0.1";
         job.m_nFtpPort = c.nUpload == 3 ? m_nDeadPort : m_pFtp->GetPort();
         job.m_strFtpUser = "zelvo";
-        job.m_strFtpPassword = "secret";
+        job.m_strFtpPassword = c.nUpload == 4 ? "not the password" : "secret";
         job.m_strFtpFolder = "backups";
         job.SetFtpPassive(TRUE);
         job.SetFtpUseSystemSettings(FALSE);
@@ -231,6 +234,7 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
             EXPECT_FALSE(Exists(backup));
         }
         if (c.bNoStub) {
+            EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_SFX_UNCHECKED))) << report;
             EXPECT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult());
             EXPECT_TRUE(Exists(backup));
             EXPECT_FALSE(Exists((LPCSTR)Job().GetSelfExtractorPath()));
@@ -240,7 +244,7 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
             EXPECT_EQ(c.nUpload == 1, Exists(backup));
             EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_UPLOAD_DONE))) << report;
         }
-        if (c.nUpload == 3) {
+        if (c.nUpload >= 3) {
             EXPECT_TRUE(Exists(backup));
             EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_UPLOAD_FAILED))) << report;
         }
@@ -269,6 +273,48 @@ TEST_F(PostBackupStepsTest, EachRoadOfTheStepsAfterABackup)
         ::DeleteFileA(m_scratch.PathOf("blocker").c_str());
         m_pHost->ShowPage(IDD_PAGE_HOME);
     }
+}
+
+// Keeping one backup: a run that left a ticked folder out (its disk unplugged) purges nothing;
+// the next whole run purges as the rule says.
+TEST_F(PostBackupStepsTest, OlderBackupsArePurgedOnlyAfterARunThatLeftNothingOut)
+{
+    PrepareJob();
+    CreateHost(IDD_PAGE_HOME);
+    RunOptions& options = GetRunOptions();
+    options = RunOptions();
+    options.bUnattended = TRUE;
+    options.bExitAfterJob = TRUE;
+    options.bValidate = FALSE;
+    UnattendedPrompts prompts;
+    CCurrentJob& job = Job();
+    job.m_nPurgeMode = CProjectData::purgeKeepCount;
+    job.m_nPurgeKeep = 1;
+    auto runAs = [&](const char* pszName) {
+        job.m_strBackupFileName = pszName;
+        job.BuildBackupFileName();
+        return RunPage() && Page()->GetBackupResult() == CPage_BackupProgress::resultPassed;
+    };
+    ASSERT_TRUE(runAs("PgRun1.zbm"));
+    const std::string first = (LPCSTR)job.GetBackupFilePath();
+    ASSERT_TRUE(Exists(first));
+
+    ASSERT_TRUE(m_scratch.MakeFolder("unplugged"));
+    HTREEITEM hGone = m_pTree->AddFolder(m_scratch.PathOf("unplugged").c_str(), 2);
+    ASSERT_NE(nullptr, hGone);
+    ASSERT_TRUE(::RemoveDirectoryA(m_scratch.PathOf("unplugged").c_str()));
+    ASSERT_TRUE(runAs("PgRun2.zbm"));
+    EXPECT_EQ(1, Page()->GetFilesLeftOut());
+    EXPECT_TRUE(Exists(first)) << "a run that left files out purged an older backup";
+    const std::string second = (LPCSTR)job.GetBackupFilePath();
+
+    m_pTree->Tree().DeleteItem(hGone);
+    ASSERT_TRUE(runAs("PgRun3.zbm"));
+    EXPECT_EQ(0, Page()->GetFilesLeftOut());
+    EXPECT_FALSE(Exists(first)) << "the whole run did not purge";
+    EXPECT_TRUE(Exists((LPCSTR)job.GetBackupFilePath()));
+    ::DeleteFileA(second.c_str());
+    ::DeleteFileA(job.GetBackupFilePath());
 }
 
 TEST(PostBackupMailTemplate, EveryPlaceholderEveryTimeItStands)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,6 +253,55 @@ TEST_F(ProgramJobTest, AFullDiskFailsAndKeepsTheEarlierBackup)
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_JOB_NOT_FINISHED)));
     EXPECT_EQ(earlier, ReadWholeFile(BackupPath()));
     DeleteTree(disk.c_str(), TRUE, TRUE);
+}
+
+// The job's program ended from outside while it writes (a crash, the task manager, a power cut
+// of the process): the earlier backup is still whole, and the job runs again.
+TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
+{
+    const std::string backups = m_folder.PathOf("Backups");
+    ::CreateDirectoryA(backups.c_str(), nullptr);
+    const std::string earlier = FirstBackup(backups);
+    const std::string path = BackupPath();
+    const std::map<std::string, std::string> earlierEntries = EngineTest::ReadZip(path);
+    ASSERT_FALSE(earlierEntries.empty());
+    // Enough to write that the run is still under way when it is ended.
+    const std::string big = SourcePath("big.bin");
+    ASSERT_TRUE(WriteWholeFile(big, MakeBytes(48 * 1024 * 1024, 12, false)));
+    {
+        ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick", TestProgramFolder());
+        ASSERT_TRUE(run.Started());
+        const std::string part = path.substr(0, path.rfind('.')) + ".000";
+        const bool bWriting = ProgramRun::WaitUntil([&] {
+            WIN32_FILE_ATTRIBUTE_DATA data = {};
+            return ::GetFileAttributesExA(part.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > 1000000;
+        });
+        ASSERT_TRUE(bWriting) << "the run wrote nothing, or ended before it could be killed";
+        ASSERT_TRUE(run.Kill(99));
+    }
+    // The earlier backup, byte for byte where the run left it (in its place, or set aside beside
+    // it while the new one was written), and every entry reads back.
+    std::string kept = path;
+    if (ReadWholeFile(kept) != earlier)
+        kept = path + ".old";
+    EXPECT_EQ(earlier, ReadWholeFile(kept));
+    EXPECT_EQ(earlierEntries, EngineTest::ReadZip(kept));
+
+    // Run again, the job succeeds and its backup holds every file of the tree byte for byte.
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    const std::map<std::string, std::string> entries = EngineTest::ReadZip(path);
+    for (const char* pszFile : kSourceFiles) {
+        std::string stored = SourcePath(pszFile);
+        stored.erase(1, 1);   // the drive's colon
+        auto it = entries.find(stored);
+        ASSERT_NE(entries.end(), it) << stored;
+        EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == it->second) << stored;
+    }
+    std::string storedBig = big;
+    storedBig.erase(1, 1);
+    ASSERT_EQ(1u, entries.count(storedBig));
+    EXPECT_TRUE(ReadWholeFile(big) == entries.at(storedBig));
+    ::DeleteFileA(big.c_str());
 }
 
 TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)
