@@ -183,11 +183,12 @@ BOOL CUpdateWorker::ReadBackup(const CString& strPath)
         ArchiveFault(e);
         return FALSE;
     }
-    BOOL bSame = CheckStoredProtection(nLastPart, strStored);
-    if (bSame)
+    // Under Blowfish the entries are found by their enciphered names.
+    BOOL bOpenable = CheckStoredProtection(nLastPart, strStored) && ApplyProtection("");
+    if (bOpenable)
         DecideFiles();
     Engine().CloseArchive();
-    return bSame;
+    return bOpenable;
 }
 
 void CUpdateWorker::DecideFiles()
