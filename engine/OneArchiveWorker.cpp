@@ -2,6 +2,7 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/DiscCopy.h"
@@ -111,15 +112,42 @@ CString COneArchiveWorker::PartPath(int nPart) const
 
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
-    CStringArray old;
+    CStringArray old, left;
     if (IsExistingFile(m_strBackupPath))
         old.Add(m_strBackupPath);
     for (int nPart = 0; nPart < 1000 && IsExistingFile(PartPath(nPart)); ++nPart)
         old.Add(PartPath(nPart));
+    if (IsExistingFile(m_strBackupPath + g_szAsideSuffix))
+        left.Add(m_strBackupPath);
+    for (int nPart = 0; nPart < 1000 && IsExistingFile(PartPath(nPart) + g_szAsideSuffix); ++nPart)
+        left.Add(PartPath(nPart));
+    if (left.GetSize() > 0) {
+        CStringArray parts;
+        BOOL bComplete = ListBackupParts(m_strBackupPath, parts);
+        for (INT_PTR i = 0; i < parts.GetSize() && bComplete; ++i)
+            bComplete = IsExistingFile(parts[i]);
+        if (!bComplete) {
+            // A run ended from outside set the good backup aside and left an unfinished one: the
+            // one aside stays the backup until this run has succeeded (and is put back if it fails).
+            for (INT_PTR i = 0; i < old.GetSize(); ++i) {
+                LogPrintf("Removing the unfinished backup file %s", (LPCSTR)old[i]);
+                ::SetFileAttributesA(old[i], FILE_ATTRIBUTE_NORMAL);
+                ::DeleteFileA(old[i]);
+            }
+            for (INT_PTR i = 0; i < left.GetSize(); ++i) {
+                m_asideFrom.Add(left[i]);
+                m_asideTo.Add(left[i] + g_szAsideSuffix);
+            }
+            return TRUE;
+        }
+        // That run had finished its backup before it ended: what it set aside is older.
+        for (INT_PTR i = 0; i < left.GetSize(); ++i) {
+            ::SetFileAttributesA(left[i] + g_szAsideSuffix, FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(left[i] + g_szAsideSuffix);
+        }
+    }
     for (INT_PTR i = 0; i < old.GetSize(); ++i) {
         CString strAside = old[i] + g_szAsideSuffix;
-        ::SetFileAttributesA(strAside, FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileA(strAside);
         if (!::MoveFileA(old[i], strAside)) {
             LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
             Report(IDS_REPORT_CANNOT_CREATE);

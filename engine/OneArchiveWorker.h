@@ -6,7 +6,8 @@
 //
 // An older backup of the same name is set aside (".old") while the new one is written, and
 // deleted only when the new one is complete; after a failure the new parts are removed and the
-// old backup is put back. For a disc the backup is written into the temporary folder and then
+// old backup is put back. A backup left aside by a run that was ended from outside (with no
+// complete backup under the backup's name) is treated as this run's: kept until it succeeds. For a disc the backup is written into the temporary folder and then
 // copied to the disc.
 #pragma once
 

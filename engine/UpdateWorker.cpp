@@ -7,12 +7,15 @@
 #include "engine/KeptRecords.h"
 #include "engine/SetUpdateWorker.h"
 #include "engine/TrailerRecord.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "mfc/DWordArray.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,17 @@ BOOL PasswordOpensEntries(CBackupArchive& archive, const CString& strPassword)
         LogPrintf("The job's password does not open the backup : %s", (LPCSTR)TakeExceptionMessage(e));
     }
     return FALSE;
+}
+
+// What the system's error says of a write or a rename of the backup's copy.
+CString WriteErrorText(DWORD dwError)
+{
+    CString strText;
+    if (dwError == ERROR_DISK_FULL || dwError == ERROR_HANDLE_DISK_FULL)
+        strText.Format("the disk is full (system error %lu)", dwError);
+    else
+        strText.Format("system error %lu", dwError);
+    return strText;
 }
 
 // The entry-wise time comparison allows for the ZIP format's two-second times.
@@ -119,7 +133,6 @@ BOOL CUpdateWorker::CheckStoredProtection(int nLastPart, const CString& strStore
 BOOL CUpdateWorker::DoBackup()
 {
     CCurrentJob& project = Project();
-    CBackupArchive& archive = Archive();
     Job().Reset(0);
     Job().SetKind(CJobControl::kindVolumeSet);
     Job().PostProgress(1);
@@ -130,6 +143,30 @@ BOOL CUpdateWorker::DoBackup()
     Report(IDS_REPORT_ADDING_FILES);
     ReportLine("");
     Job().Reset(m_uTotal);
+    if (!ReadBackup(strPath))
+        return FALSE;
+    // With nothing to write or delete the backup stays as it is: no copy is made.
+    BOOL bWork = m_uToWrite > 0 || (m_bSynchronise && std::find(m_seen.begin(), m_seen.end(), 0) != m_seen.end());
+    if (bWork && (!OpenWorkingCopy(strPath) || !ApplyProtection("")))
+        return FALSE;
+    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    m_replaced.assign(m_seen.size(), 0);
+    for (INT_PTR i = 0; i < m_files.GetSize() && !m_bStopped; ++i) {
+        if (!UpdateFile(*static_cast<CAddInfo*>(m_files[i]), (int)i + 1, m_index[(size_t)i], m_write[(size_t)i]) &&
+            !m_bStopped)
+            return FALSE;
+    }
+    ReportCount(IDS_UPDATE_ADDED, m_nAdded);
+    ReportCount(IDS_UPDATE_UPDATED, m_nUpdated);
+    ReportCount(IDS_UPDATE_UNCHANGED, m_nUnchanged);
+    if (m_bStopped)
+        return FALSE;
+    return DeleteOldEntries() && PutInPlace();
+}
+
+BOOL CUpdateWorker::ReadBackup(const CString& strPath)
+{
+    CBackupArchive& archive = Archive();
     BYTE record[trailerSize];
     int nLastPart = 0;
     CString strStored;
@@ -141,57 +178,86 @@ BOOL CUpdateWorker::DoBackup()
     archive.SetMode(CBackupArchive::modeOneArchive);
     try {
         archive.SetAdvanced(1000000, 65536, 32768);
-        archive.Open(strPath, CZipArchive::zipOpen, 0);
+        archive.Open(strPath, CZipArchive::zipOpenReadOnly, 0);
     } catch (CException* e) {
         ArchiveFault(e);
         return FALSE;
     }
-    m_bOpen = TRUE;
-    if (!CheckStoredProtection(nLastPart, strStored)) {
-        // Nothing was written: the backup is closed as it was found.
-        archive.Close(CZipArchive::afAfterException);
-        m_bOpen = FALSE;
-        return FALSE;
-    }
-    if (!ApplyProtection(""))
-        return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
-    m_seen.assign(archive.GetCount(), 0);
-    for (INT_PTR i = 0; i < m_files.GetSize() && !m_bStopped; ++i) {
-        if (!UpdateFile(*static_cast<CAddInfo*>(m_files[i]), (int)i + 1) && !m_bStopped)
-            return FALSE;
-    }
-    ReportCount(IDS_UPDATE_ADDED, m_nAdded);
-    ReportCount(IDS_UPDATE_UPDATED, m_nUpdated);
-    ReportCount(IDS_UPDATE_UNCHANGED, m_nUnchanged);
-    if (m_bSynchronise && !m_bStopped && !m_seen.empty() && !DeleteStaleEntries())
-        return FALSE;
-    return CloseWithTrailer() && !m_bStopped;
+    // Under Blowfish the entries are found by their enciphered names.
+    BOOL bOpenable = CheckStoredProtection(nLastPart, strStored) && ApplyProtection("");
+    if (bOpenable)
+        DecideFiles();
+    Engine().CloseArchive();
+    return bOpenable;
 }
 
-BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
+void CUpdateWorker::DecideFiles()
+{
+    CBackupArchive& archive = Archive();
+    int nPolicy = Engine().GetVolumeSizeRecord().m_nUpdatePolicy;
+    m_seen.assign(archive.GetCount(), 0);
+    m_index.assign((size_t)m_files.GetSize(), -1);
+    m_write.assign((size_t)m_files.GetSize(), 0);
+    m_uToWrite = 0;
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
+        const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
+        CString strName = EntryNameOf(file);
+        int nFound = archive.FindFile(strName);
+        time_t tStored = 0, tSource = (time_t)file.m_tModified;
+        if (nFound >= 0) {
+            CZipFileHeader header;
+            archive.GetFileInfo(header, nFound);
+            tStored = header.GetTime();
+            struct _stat64 status;
+            if (tSource == 0 && _stat64(file.m_strPath, &status) == 0)
+                tSource = (time_t)status.st_mtime;
+        }
+        int nIndex = -1;
+        // The job's own data files are written anew by every run: they always replace their entry.
+        BOOL bWrite = CheckUpdatePolicy(IsJobDataFile(file.m_strPath) ? 0 : nPolicy, FALSE, nFound, tStored,
+                                        tSource != 0, tSource, nIndex);
+        if (nIndex >= 0 && nIndex < (int)m_seen.size())
+            m_seen[(size_t)nIndex] = 1;
+        m_index[(size_t)i] = nIndex;
+        m_write[(size_t)i] = (BYTE)bWrite;
+        // A stored entry may be a little larger than its file: two headers and the name twice.
+        if (bWrite)
+            m_uToWrite += (ULONGLONG)(file.m_bDirectory ? 0 : file.m_nSize) + 128 + 2 * (ULONGLONG)strName.GetLength();
+    }
+}
+
+BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
+{
+    m_pCopy.reset(new CBackupWorkingCopy(strPath));
+    ULONGLONG uNeeded = 0, uFree = 0;
+    if (!m_pCopy->HasRoom(m_uToWrite, uNeeded, uFree)) {
+        CString strLine;
+        AfxFormatString2(strLine, IDS_UPDATE_NO_ROOM, FormatFileSize(uNeeded), FormatFileSize(uFree));
+        ReportLine(strLine);
+        return FALSE;
+    }
+    DWORD dwError = 0;
+    if (!m_pCopy->Make(dwError)) {
+        ReportFormatted(IDS_REPORT_WRITE_FAILED, WriteErrorText(dwError));
+        return FALSE;
+    }
+    try {
+        Archive().SetAdvanced(1000000, 65536, 32768);
+        Archive().Open(m_pCopy->GetPath(), CZipArchive::zipOpen, 0);
+    } catch (CException* e) {
+        ArchiveFault(e);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWrite)
 {
     CBackupArchive& archive = Archive();
     Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
     Job().SendStatus(13, nNumber);
     CString strName = EntryNameOf(file);
-    int nFound = archive.FindFile(strName);
-    time_t tStored = 0, tSource = (time_t)file.m_tModified;
-    if (nFound >= 0) {
-        CZipFileHeader header;
-        archive.GetFileInfo(header, nFound);
-        tStored = header.GetTime();
-        struct _stat64 status;
-        if (tSource == 0 && _stat64(file.m_strPath, &status) == 0)
-            tSource = (time_t)status.st_mtime;
-    }
-    int nIndex = -1;
-    // The job's own data files are written anew by every run: they always replace their entry.
     BOOL bCatalog = IsJobDataFile(file.m_strPath);
-    BOOL bWrite = CheckUpdatePolicy(bCatalog ? 0 : Engine().GetVolumeSizeRecord().m_nUpdatePolicy, FALSE, nFound,
-                                    tStored, tSource != 0, tSource, nIndex);
-    if (nIndex >= 0 && nIndex < (int)m_seen.size())
-        m_seen[(size_t)nIndex] = 1;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     if (!bWrite) {
         Job().PostStatus(3, ++m_nUnchanged);
@@ -212,7 +278,8 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     info.m_iComprLevel = Project().GetCompressionLevel();
     info.m_iSmartLevel = CZipAddNewFileInfo::smSafe;
     info.m_nBufSize = 65536;
-    info.m_iReplaceIndex = nIndex;
+    // The new version goes in beside the old one, which is deleted only once this one is whole.
+    info.m_iReplaceIndex = -1;
     DescribeSource(info, file);
     BOOL bAdded = FALSE;
     try {
@@ -222,18 +289,17 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         int iCause = pZip != nullptr ? pZip->m_iCause : 0;
         archive.CloseNewFile(true);
         if (iCause == CZipException::abortedSafely || iCause == CZipException::abortedAction) {
-            if (iCause == CZipException::abortedAction)
-                Engine().SetArchiveDamaged();
             e->Delete();
             m_bStopped = TRUE;
         } else if (IsSourceFault(e, file)) {
             LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(e));
         } else {
-            Engine().SetArchiveDamaged();
             ArchiveFault(e);
             return FALSE;
         }
     }
+    if (bAdded && nIndex >= 0 && nIndex < (int)m_replaced.size())
+        m_replaced[(size_t)nIndex] = 1;
     if (!bAdded && !m_bStopped && !Job().IsStopRequested())
         FileFailed(file, TRUE, 0);
     if (m_bStopped) {
@@ -266,41 +332,50 @@ void CUpdateWorker::KeepRecordsOfStoredEntries(CAddInfo& dataFile, int nStored)
     ::DeleteFileA(strStored);
 }
 
-BOOL CUpdateWorker::DeleteStaleEntries()
+BOOL CUpdateWorker::DeleteOldEntries()
 {
-    CDWordArray stale;
+    CDWordArray old;
+    int nStale = 0;
     for (size_t i = 0; i < m_seen.size(); ++i) {
         CZipFileHeader header;
         // What lies under a root the run could not read is not gone: it stays.
-        if (m_seen[i] == 0 && !(m_unreadRoots.GetSize() > 0 && Archive().GetFileInfo(header, (int)i) &&
-                                IsUnderUnreadRoot(header.GetFileName())))
-            stale.Add((DWORD)i);
+        BOOL bStale = m_bSynchronise && m_seen[i] == 0 &&
+                      !(m_unreadRoots.GetSize() > 0 && Archive().GetFileInfo(header, (int)i) &&
+                        IsUnderUnreadRoot(header.GetFileName()));
+        nStale += bStale ? 1 : 0;
+        if (bStale || m_replaced[i] != 0)
+            old.Add((DWORD)i);
     }
-    ReportCount(IDS_UPDATE_DELETED, (int)stale.GetSize());
-    Job().PostStatus(0, stale.GetSize());
-    if (stale.GetSize() == 0)
+    if (m_bSynchronise && !m_seen.empty()) {
+        ReportCount(IDS_UPDATE_DELETED, nStale);
+        Job().PostStatus(0, nStale);
+        if (nStale > 0) {
+            ReportLine("");
+            Report(IDS_UPDATE_DELETING);
+        }
+    }
+    if (old.GetSize() == 0)
         return TRUE;
-    ReportLine("");
-    Report(IDS_UPDATE_DELETING);
     try {
-        Archive().DeleteFiles(stale);
+        Archive().DeleteFiles(old);
     } catch (CException* e) {
-        ReportLine(TakeExceptionMessage(e));
+        // The copy is half moved: it never takes the backup's place.
+        ArchiveFault(e);
+        return FALSE;
     }
     return TRUE;
 }
 
-BOOL CUpdateWorker::CloseWithTrailer()
+BOOL CUpdateWorker::PutInPlace()
 {
-    if (!m_bOpen)
+    if (!m_pCopy)
         return TRUE;
-    m_bOpen = FALSE;
-    Engine().CloseArchive();
     const CCurrentJob& project = Project();
     BYTE record[trailerSize];
     BuildTrailerRecord(0, project.m_nProtection == 2 ? project.GetPassword() : CString(), record);
     try {
-        CFile file(project.GetBackupFilePath(), CFile::modeWrite | CFile::modeNoTruncate | CFile::shareExclusive);
+        Engine().CloseArchive();
+        CFile file(m_pCopy->GetPath(), CFile::modeWrite | CFile::modeNoTruncate | CFile::shareExclusive);
         file.SeekToEnd();
         file.Write(record, sizeof(record));
         file.Close();
@@ -308,10 +383,16 @@ BOOL CUpdateWorker::CloseWithTrailer()
         ReportFormatted(IDS_REPORT_FINISH_FAILED, TakeExceptionMessage(e));
         return FALSE;
     }
+    DWORD dwError = 0;
+    if (!m_pCopy->PutInPlace(dwError)) {
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
+        return FALSE;
+    }
     return TRUE;
 }
 
 void CUpdateWorker::UndoFailedBackup()
 {
-    CloseWithTrailer();
+    if (m_pCopy)
+        m_pCopy->Discard();
 }

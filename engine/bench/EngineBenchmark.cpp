@@ -4,7 +4,11 @@
 // "documents" (about 300 MB, two thirds text and code, one third incompressible), "small" (20,000
 // files of 100 B to 8 KiB in nested folders) and "large" (1 GiB in three files).
 // Prints one line per tree; compare-with-zip.sh runs it beside Debian's zip -r -6.
+// With "update", the tree already in FOLDER is backed up as an update (type 1) of its one-archive
+// backup in FOLDER\out (a full backup when there is none yet), and one line gives the times of the
+// list and the update; compare-with-zip.sh runs it beside zip -u after changing a few files.
 // Usage: engine_bench.exe FOLDER [TREE...]   (all three trees when none is named)
+//        engine_bench.exe FOLDER update TREE
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "foundation/FileLists.h"
@@ -157,7 +161,8 @@ double ZipAlone(const std::string& folder, const std::vector<std::string>& files
 }
 
 // The engine's backup of the tree: the seconds of the My Files list and of the worker.
-bool EngineBackup(const std::string& folder, const char* pszTree, int nStorage, double& dList, double& dRun)
+bool EngineBackup(const std::string& folder, const char* pszTree, int nStorage, double& dList, double& dRun,
+                  int nBackupType = 0)
 {
     CCurrentJob& job = GetCurrentJob();
     job.ResetToDefaults();
@@ -167,6 +172,7 @@ bool EngineBackup(const std::string& folder, const char* pszTree, int nStorage, 
     job.m_nMediaKind = CProjectData::mediaFolder;
     job.m_nVolumeSize0 = 0;
     job.m_nArchiveOption = 6;
+    job.m_nBackupType = nBackupType;
     job.m_strBackupFileName = job.m_strName + ".zbm";
     job.BuildBackupFileName();
     if (nStorage == CProjectData::storageVolumeSet)
@@ -214,6 +220,15 @@ int main(int argc, char** argv)
     if (hPentra != nullptr)
         AfxSetResourceHandle(hPentra);
     ZipPlatform::ForceDirectory((folder + "\\out").c_str());
+    if (wanted.size() == 2 && wanted[0] == "update") {
+        double dList = 0, dRun = 0;
+        if (!EngineBackup(folder, wanted[1].c_str(), CProjectData::storageOneFile, dList, dRun, 1)) {
+            fprintf(stderr, "the engine's update of %s did not start\n", wanted[1].c_str());
+            return 1;
+        }
+        printf("update %s %.3f %.3f\n", wanted[1].c_str(), dList, dRun);
+        return 0;
+    }
     printf("%-10s %6s %9s %9s %9s %9s %9s %9s %9s\n", "tree", "files", "MB", "zip s", "list s", "backup s",
            "set s", "MB/s", "files/s");
     for (const Tree& tree : s_trees) {

@@ -6,7 +6,10 @@
 # cache alike. For the small tree the platform's own floor (engine_floor_bench: each file opened,
 # read and closed; and copied as a volume set copies it) is timed too, in the same turns: the
 # engine's ratios cannot fall below the floor's.
-# Usage: engine/bench/compare-with-zip.sh [BUILD_DIR] [TREE...]  (default build/x86_64, all trees)
+# The tree name "update" times an update instead: a copy of the documents tree is backed up once by
+# the engine and by zip, then in each turn three of its files are changed and the engine's update
+# (type 1, list and worker) and zip -u -r -6 are timed.
+# Usage: engine/bench/compare-with-zip.sh [BUILD_DIR] [TREE...]  (default build/x86_64, the three trees)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/x86_64}" && pwd)
@@ -19,9 +22,48 @@ log="$data/engine-runs.txt"
 : >"$log"
 
 warm() { find "$data/$1" -type f -exec cat {} + >/dev/null; }
+bench() { (cd "$build/engine" && "$root/tools/wine-run" "$build/wine" "$build/engine/engine_bench.exe" "$@"); }
 
 # min, max and (max - min) / min of the numbers on standard input.
 stats() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.2f %.2f %.0f", lo, hi, (lo > 0 ? (hi - lo) / lo * 100 : 0)}'; }
+
+update_bench() {
+  local u="$data/update" changed="p00/doc001.txt p03/doc150.txt p10/doc400.txt"
+  [ -d "$data/documents" ] || bench bench-data documents >/dev/null
+  if [ ! -d "$u/documents" ]; then mkdir -p "$u" && cp -a "$data/documents" "$u/"; fi
+  mkdir -p "$u/out"
+  rm -f "$u/out/documents-engine.zbm" "$u/out/documents-debian.zip"
+  bench bench-data/update update documents >/dev/null
+  (cd "$u" && zip -q -r -6 out/documents-debian.zip documents)
+  : >"$data/upd.t"; : >"$data/zipu.t"
+  for ((run = 1; run <= runs; ++run)); do
+    for f in $changed; do
+      echo "changed in turn $run" >>"$u/documents/$f"
+      touch -d "@$(($(date +%s) + 60 * run))" "$u/documents/$f"
+    done
+    warm update
+    line=$(bench bench-data/update update documents | tail -n 1)
+    echo "$line" >>"$log"
+    read -r _ _ list upd <<<"$line"
+    echo "$list $upd" | awk '{print $1 + $2}' >>"$data/upd.t"
+    warm update
+    start=$(date +%s.%N)
+    (cd "$u" && zip -q -u -r -6 out/documents-debian.zip documents)
+    end=$(date +%s.%N)
+    echo "$start $end" | awk '{print $2 - $1}' >>"$data/zipu.t"
+  done
+  read -r zmin _ zspread <<<"$(stats <"$data/zipu.t")"
+  read -r umin _ uspread <<<"$(stats <"$data/upd.t")"
+  mb=$(du -sm "$u/out/documents-engine.zbm" | cut -f1)
+  echo "Update of the documents tree with 3 files changed, $runs turns: the engine's update (type 1) beside zip -u -r -6"
+  awk -v z="$zmin" -v zs="$zspread" -v b="$umin" -v bs="$uspread" -v m="$mb" \
+    'BEGIN {printf "backup %d MB | zip -u %.2f s (spread %d%%) | update %.2f s (spread %d%%) | ratio %.2f\n", m, z, zs, b, bs, b / z}'
+}
+
+if [ "$trees" = update ]; then
+  update_bench
+  exit 0
+fi
 
 echo "Backup engine (under Wine) and Debian zip -r -6, $runs runs each in turn; times are the fastest run, spread (max - min) / min"
 printf "%-10s %6s %8s | %8s %6s | %8s %6s %8s %6s | %8s | %6s %6s %6s | %6s %6s\n" tree files MB "zip s" spread "backup s" \

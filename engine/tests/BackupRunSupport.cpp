@@ -162,4 +162,99 @@ std::string FullDiskDrive()
     return "R:";
 }
 
+DiskFiller::~DiskFiller()
+{
+    Remove();
+}
+
+bool DiskFiller::Fill()
+{
+    HANDLE h = ::CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    ::SetFilePointer(h, 0, nullptr, FILE_END);
+    std::string block(65536, 'f');
+    // Ever smaller blocks take the last bytes too.
+    for (DWORD nBlock = 65536; nBlock > 0; nBlock /= 2) {
+        DWORD nWritten = 0;
+        while (::WriteFile(h, block.data(), nBlock, &nWritten, nullptr) && nWritten == nBlock)
+            ;
+    }
+    ::CloseHandle(h);
+    ULARGE_INTEGER uFree, uTotal, uTotalFree;
+    std::string root = m_path.substr(0, 3);
+    return ::GetDiskFreeSpaceExA(root.c_str(), &uFree, &uTotal, &uTotalFree) && uFree.QuadPart == 0;
+}
+
+void DiskFiller::Remove()
+{
+    ::DeleteFileA(m_path.c_str());
+}
+
+void MakeFaultBeforeRun(const RunFault& fault, const std::string& backup, DiskFiller& filler)
+{
+    if (fault.nKind == RunFault::diskFullBefore)
+        EXPECT_TRUE(filler.Fill());
+    else if (fault.nKind == RunFault::killedLeftover)
+        LeaveKilledRun(backup);
+}
+
+std::function<void(CMessageRecorder::Record&)> FaultHook(CBackupManger& manager, const RunFault& fault,
+                                                         DiskFiller& filler)
+{
+    return [&manager, fault, &filler](CMessageRecorder::Record& r) {
+        if (r.nMessage != WM_JOB_STATUS || r.wParam != 13 || r.lParam != fault.nFile)
+            return;
+        if (fault.nKind == RunFault::diskFull)
+            EXPECT_TRUE(filler.Fill());
+        else if (fault.nKind == RunFault::stop || fault.nKind == RunFault::killedLeftover)
+            manager.GetJobControl().RequestStop();
+    };
+}
+
+void LeaveKilledRun(const std::string& backup)
+{
+    std::string stem = backup.substr(0, backup.rfind('.'));
+    std::vector<std::string> files{backup};
+    for (int n = 0; n < 1000; ++n) {
+        char sz[8];
+        snprintf(sz, sizeof(sz), ".%03d", n);
+        if (::GetFileAttributesA((stem + sz).c_str()) == INVALID_FILE_ATTRIBUTES)
+            break;
+        files.push_back(stem + sz);
+    }
+    for (const std::string& file : files)
+        EXPECT_TRUE(::MoveFileA(file.c_str(), (file + ".old").c_str())) << file;
+    EXPECT_TRUE(WriteWholeFile(stem + ".000", "PK\x03\x04 a part cut off when the run was ended"));
+}
+
+std::map<std::string, std::string> ReadFolderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& relative : FilesBelow(folder))
+        files[relative] = ReadWholeFile(folder + "\\" + relative);
+    return files;
+}
+
+UINT ValidateBackup(CBackupManger& manager, const std::string& backup)
+{
+    StartReport(manager);
+    CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+    window.m_onMessage = [](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 15 || r.wParam == 24 || r.wParam == 25) && r.bSent)
+            r.strText = reinterpret_cast<LPCSTR>(r.lParam);
+    };
+    int nStart = manager.StartValidate(window.GetHwnd(), backup.c_str(), 1, 1);
+    EXPECT_EQ(0, nStart);
+    if (nStart != 0)
+        return 0;
+    EXPECT_TRUE(WaitForWorkerEnd(manager));
+    UINT nFinal = 0;
+    for (const auto& r : window.Records()) {
+        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 16 || r.wParam == 17))
+            nFinal = (UINT)r.wParam;
+    }
+    return nFinal;
+}
+
 }  // namespace EngineTest

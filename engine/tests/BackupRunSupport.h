@@ -52,6 +52,49 @@ std::map<std::string, std::string> ReadZip(const std::string& path, const char* 
 // it did not (mounting needs root).
 std::string FullDiskDrive();
 
+// Fills the drive's free space to the last byte with one file of its own, as another program
+// would; the file goes with the object.
+class DiskFiller
+{
+public:
+    explicit DiskFiller(const std::string& drive) : m_path(drive + "\\filler.bin") {}
+    ~DiskFiller();
+    DiskFiller(const DiskFiller&) = delete;
+    DiskFiller& operator=(const DiskFiller&) = delete;
+    // TRUE when the drive was left with no byte free.
+    bool Fill();
+    void Remove();
+
+private:
+    std::string m_path;
+};
+
+// A fault made while a run works through its files, for the fault tables of the runs: at the
+// announcement (status 13) of file nFile (from 1) the disk is filled or the user asks to stop.
+// Made before the run starts: a disk already full, or the leftover of a run killed after it set
+// the earlier one-file backup aside (that run is then stopped at nFile too).
+struct RunFault
+{
+    enum Kind { diskFull, stop, diskFullBefore, killedLeftover };
+    Kind nKind;
+    int nFile;
+};
+// The part of the fault made before the run (the one-file backup's path given).
+void MakeFaultBeforeRun(const RunFault& fault, const std::string& backup, DiskFiller& filler);
+// The hook for RunBackup that makes the fault when its file is announced.
+std::function<void(CMessageRecorder::Record&)> FaultHook(CBackupManger& manager, const RunFault& fault,
+                                                         DiskFiller& filler);
+// What a run killed after it set the one-file backup aside leaves: each file of the backup (the
+// backup and its parts) renamed with ".old" added, and a cut first part of the new backup.
+void LeaveKilledRun(const std::string& backup);
+
+// Every file below the folder: relative path -> bytes.
+std::map<std::string, std::string> ReadFolderFiles(const std::string& folder);
+
+// Validates the one-file backup with the manager as the validation page does: its final status
+// (17 passed, 16 failed).
+UINT ValidateBackup(CBackupManger& manager, const std::string& backup);
+
 // The last bytes of a file.
 std::string Tail(const std::string& path, size_t nBytes);
 
