@@ -26,6 +26,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +150,23 @@ TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
     PumpPending();
     EXPECT_TRUE(m_dlg.GetSummaryWnd().IsWindowVisible());
     SaveScreenshot(m_dlg.m_hWnd, "main_new_backup");
+}
+
+// As a person types them: the focus is on a button of the home page, not on the main window.
+TEST_F(MainWindowTest, ShortcutKeysWorkWithTheFocusOnTheHomePage)
+{
+    for (const auto& key : {std::make_pair('T', "TestBackup"), std::make_pair('P', "Preferences")}) {
+        GoHome();
+        HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
+        ASSERT_NE(nullptr, hHome);
+        ::SetFocus(::GetDlgItem(hHome, IDC_HOME_BACKUP));
+        ASSERT_EQ(::GetDlgItem(hHome, IDC_HOME_BACKUP), ::GetFocus());
+        PromptScript script;
+        script.ExpectDialog(key.second, IDCANCEL);
+        PressCtrlKey(key.first);
+        EXPECT_EQ(0u, script.Remaining()) << key.first;
+        EXPECT_EQ((UINT)IDD_PAGE_HOME, Current()) << key.first;
+    }
 }
 
 TEST_F(MainWindowTest, ShortcutKeysAreCommandsExceptThoseARunningJobMustNotMeet)
