@@ -46,6 +46,9 @@ protected:
 
     // Gathers the items' records and sums their sizes.
     void GatherFiles();
+    // Makes the folder the backup goes into; FALSE when it cannot be made, with the cause in the
+    // report, the run log and the engine's failure cause.
+    BOOL MakeDestinationFolder(const CString& strFolder);
     // The UI string as a report line; with a value, the string formats it ("%s").
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);

@@ -197,12 +197,9 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         Job().PostStatus(3, ++m_nUnchanged);
         return StepFile();
     }
-    if (nIndex >= 0 && bCatalog)
-        Job().PostStatus(3, ++m_nUnchanged);
-    else if (nIndex >= 0)
-        Job().PostStatus(2, ++m_nUpdated);
-    else
-        Job().PostStatus(1, ++m_nAdded);
+    // Counted once written: a file that could not be written is neither added nor updated.
+    int& nCount = nIndex >= 0 && bCatalog ? m_nUnchanged : nIndex >= 0 ? m_nUpdated : m_nAdded;
+    const int nCountStatus = nIndex >= 0 && bCatalog ? 3 : nIndex >= 0 ? 2 : 1;
     if (!m_bSynchronise && bCatalog && nIndex >= 0)
         KeepRecordsOfStoredEntries(file, nIndex);
     if (m_bSynchronise)
@@ -233,7 +230,9 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
             return FALSE;
         }
     }
-    if (!bAdded && !m_bStopped && !Job().IsStopRequested())
+    if (bAdded)
+        Job().PostStatus(nCountStatus, ++nCount);
+    else if (!m_bStopped && !Job().IsStopRequested())
         FileFailed(file, TRUE, 0);
     if (m_bStopped) {
         Report(IDS_REPORT_BACKUP_STOPPED);

@@ -20,7 +20,10 @@
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/PrefPage.h"
+#include "ui/dialogs/PreferencesDlg.h"
 #include "ui/wizard/Page_Home.h"
 
 #include <atomic>
@@ -97,6 +100,45 @@ TEST_F(MainWindowTest, ClosingLeavesTheSharedItemImagesTheHomePageButtonsShowed)
     PumpPending();
     // The trees and lists of the windows made later still draw from it.
     EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+}
+
+// The layout switched to the easy one in the preferences, as a person does it: the shared item
+// images the trees and the easy page's browse button draw from are still there afterwards.
+TEST_F(MainWindowTest, SwitchingToTheEasyLayoutKeepsTheSharedItemImages)
+{
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    ASSERT_GT(nImages, 26);
+    CSettings& settings = GetGlobals().m_settings;
+    const int nOldLayout = settings.m_nLayout;
+    settings.m_nLayout = 0;
+    GoHome();
+    {
+        CInputDriver driver({[](HWND hPrefs) {
+                                 auto pDialog = dynamic_cast<CPreferencesDlg*>(CWnd::FromHandlePermanent(hPrefs));
+                                 ASSERT_NE(nullptr, pDialog);
+                                 CPrefPage* pGeneral = pDialog->GetPage(CPreferencesDlg::pageGeneral);
+                                 ASSERT_NE(nullptr, pGeneral);
+                                 ClickControl(pGeneral->m_hWnd, IDC_GENERAL_LAYOUT);
+                                 ClickControl(hPrefs, IDOK);
+                             },
+                             [](HWND hLayout) {
+                                 ClickControl(hLayout, IDC_LAYOUT_EASY);
+                                 ClickControl(hLayout, IDOK);
+                             }});
+        m_dlg.SendMessage(WM_COMMAND, ID_MAIN_PREFERENCES);
+        EXPECT_TRUE(driver.Finish());
+    }
+    EXPECT_EQ(1, settings.m_nLayout);
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+    // The easy road's first page: its browse button shows its picture.
+    ClickButton(m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME), IDC_HOME_BACKUP);
+    PumpPending();
+    EXPECT_EQ((UINT)IDD_PAGE_EASY_SETTINGS, Current());
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+    SaveScreenshot(m_dlg.m_hWnd, "main_easy_settings_after_layout");
+    settings.m_nLayout = nOldLayout;
 }
 
 TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
