@@ -214,6 +214,10 @@ public:
     void SetDiscFolder(LPCSTR pszFolder) { m_strDiscFolder = pszFolder; }
     // Set by a worker when an archive fault leaves the open archive in doubt.
     void SetArchiveDamaged() { m_bDamaged = TRUE; }
+    // Why the last backup run failed, when it knew (the worker sets it before it posts its end;
+    // the window reads it after status 11); empty otherwise.
+    void SetFailureCause(LPCSTR pszCause) { m_strFailureCause = pszCause; }
+    const CString& GetFailureCause() const { return m_strFailureCause; }
 
     // ---- A job's selection, header and report, and the steps after a job ----
     // The steps after a backup (the progress page runs them one after the other).
@@ -280,6 +284,8 @@ public:
     // program folder), takes the job's values (escaped) before "<!--$BackupInfo$-->", and the
     // run's later lines go before "<!--$BackupSt$-->".
     void WriteBackupReport();
+    // The report's size line gets the size of the backup as the run left it.
+    void ReportWrittenSize();
     // The project header maindata.ini and the selection tree treeobj.zdat in the job's temporary
     // folder, both added to the manager's own list: 1, or 0 when either cannot be written (a
     // report line) or added.
@@ -296,6 +302,7 @@ public:
 
     CByteArray m_selectionBytes;
     CHtmlLog m_report;
+    CString m_strFailureCause;
     CManualEvent m_evCancel;   // set to end the items' collection of files early
     // Cursor files were restored: the cursors are reloaded once the restore has ended.
     BOOL m_bCursorRestored = FALSE;

@@ -4,6 +4,7 @@
 
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/OwnOutput.h"
 #include "engine/PathChecks.h"
 #include "engine/PathMacros.h"
 #include "engine/TrailerCheck.h"
@@ -33,6 +34,13 @@ BOOL CBackupManger::GatherItemFileLists(COwnedObArray& target)
         m_pPrograms->CollectFiles(target);
     for (ItemSlot nSlot : {slotRegistry, slotIESettings, slotWinSettings, slotMsn})
         gather(m_items[nSlot]);
+    // Whatever folders the items walked, the backup never takes in its own output. The manager's
+    // list, the job's own data files, comes after.
+    CCurrentJob& project = GetCurrentJob();
+    int nOwn = COwnOutput(project, project.GetBackupTempDir()).LeaveOut(target);
+    if (nOwn > 0)
+        LogPrintf("Left out %d files of the backup's own output (the backup, its parts, earlier backups of the job, "
+                  "the program's temporary folders)", nOwn);
     gather(this);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "engine/BackupManger.h"
 
 #include "engine/CurrentJob.h"
+#include "engine/JobOutputPath.h"
 #include "engine/ReportLines.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Formatting.h"
@@ -12,20 +13,8 @@ namespace {
 
 const char g_szBackupInfoMarker[] = "<!--$BackupInfo$-->";
 const char g_szBackupStMarker[] = "<!--$BackupSt$-->";
-
-ULONGLONG ReportedSize(CCurrentJob& project)
-{
-    switch (project.m_nMediaKind) {
-    case CProjectData::mediaFolder:
-        return (ULONGLONG)(DWORD)project.m_nVolumeSize0;
-    case CProjectData::mediaRemovable:
-        return project.GetDestinationFreeSpace();
-    case CProjectData::mediaDisc:
-        return project.m_nVolumeSize;
-    default:
-        return 0;
-    }
-}
+// Where the size line's value goes once the run has written the backup.
+const char g_szBackupSizeMarker[] = "<!--$BackupSize$-->";
 
 UINT ProtectionText(int nProtection)
 {
@@ -51,8 +40,7 @@ void CBackupManger::WriteBackupReport()
     AddLabelledLine(m_report, IDS_REPORT_JOB_TIME, project.GetProjectTime());
     AddLabelledLine(m_report, IDS_REPORT_JOB_DESCRIPTION, project.GetDescription());
     m_report.AddLine("");
-    AddLabelledLine(m_report, IDS_REPORT_OUTPUT_FILE,
-                    project.m_bSelfExtracting ? project.GetSelfExtractorPath() : project.GetBackupFilePath());
+    AddLabelledLine(m_report, IDS_REPORT_OUTPUT_FILE, GetJobOutputPath(project));
     AddLabelledLine(m_report, IDS_REPORT_BACKUP_TYPE, project.GetBackupModeText());
     if (project.m_nStorage == CProjectData::storageOneFile) {
         CString strStorage;
@@ -62,10 +50,15 @@ void CBackupManger::WriteBackupReport()
         AddLabelledLine(m_report, IDS_REPORT_STORAGE, LoadText(IDS_REPORT_VOLUME_SET));
     }
     AddLabelledLine(m_report, IDS_REPORT_MEDIA_KIND, project.GetDestinationKindText());
-    AddLabelledLine(m_report, IDS_REPORT_SIZE, ByteCountText(ReportedSize(project)));
+    m_report.AddLine(LoadText(IDS_REPORT_SIZE) + " " + g_szBackupSizeMarker);
     AddLabelledLine(m_report, IDS_REPORT_PROTECTION, LoadText(ProtectionText(project.m_nProtection)));
     AddLabelledLine(m_report, IDS_REPORT_FREE_SPACE, FormatFileSize(project.GetDestinationFreeSpace()));
     if (project.m_nMediaKind == CProjectData::mediaDisc && project.m_bDiscIsFolder)
         m_report.AddLine(LoadText(IDS_REPORT_DISC_FOLDER));
     m_report.SetMarker(g_szBackupStMarker);
+}
+
+void CBackupManger::ReportWrittenSize()
+{
+    m_report.Replace(g_szBackupSizeMarker, ByteCountText(GetWrittenBackupSize(GetCurrentJob())));
 }

@@ -8,6 +8,7 @@
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerRecord.h"
+#include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "mfc/FileException.h"
 #include "resources/ResourceIds.h"
@@ -46,6 +47,7 @@ CCurrentJob& CBackupWorker::Project() const
 UINT CBackupWorker::Run()
 {
     BOOL bDone = FALSE;
+    Engine().SetFailureCause("");
     try {
         bDone = DoBackup();
     } catch (CException* e) {
@@ -69,6 +71,7 @@ UINT CBackupWorker::Run()
         ReportCount(IDS_REPORT_BACKUP_LEFT_OUT, m_nFailed);
     else
         Report(IDS_REPORT_BACKUP_DONE);
+    Engine().ReportWrittenSize();
     WriteBackupSkinFile(Project(), Engine().m_report.GetText());
     m_job.JobFinished(bDone ? 0 : 1);
     m_job.PostStatus(bDone ? 10 : 11, bDone ? m_nFailed : 0);
@@ -100,6 +103,21 @@ BOOL CBackupWorker::IsUnderUnreadRoot(const CString& strStoredName) const
             (strName.GetLength() == nLength || strName[nLength] == '\\'))
             return TRUE;
     }
+    return FALSE;
+}
+
+BOOL CBackupWorker::MakeDestinationFolder(const CString& strFolder)
+{
+    CreateFolderPath(strFolder);
+    DWORD dwError = ::GetLastError();
+    CString strCause = FolderNotMadeCause(strFolder, dwError);
+    if (strCause.IsEmpty())
+        return TRUE;
+    CString strLine;
+    AfxFormatString2(strLine, IDS_REPORT_FOLDER_NOT_MADE, strFolder, strCause);
+    LogPrintf("%s", (LPCSTR)strLine);
+    ReportLine(strLine);
+    Engine().SetFailureCause(strLine);
     return FALSE;
 }
 

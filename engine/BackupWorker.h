@@ -49,6 +49,9 @@ protected:
     // Whether the stored name is a root the gathering could not read, or lies below one: a
     // synchronising update keeps such entries (and their records) as they are.
     BOOL IsUnderUnreadRoot(const CString& strStoredName) const;
+    // Makes the folder the backup goes into; FALSE when it cannot be made, with the cause in the
+    // report, the run log and the engine's failure cause.
+    BOOL MakeDestinationFolder(const CString& strFolder);
     // The UI string as a report line; with a value, the string formats it ("%s").
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);

@@ -87,9 +87,14 @@ BOOL COneArchiveWorker::PreparePath()
     }
     if (!m_bTempBackup) {
         m_strBackupPath = project.GetBackupFilePath();
-        // A destination folder that is not there yet is made (a failure shows when the first
-        // part cannot be created).
-        CreateFolderPath(m_strBackupPath.Left(m_strBackupPath.ReverseFind('\\')));
+        // A destination folder that is not there yet is made. A removable disk may still have
+        // to be put in: its failure shows when the first part cannot be created.
+        int nSlash = m_strBackupPath.ReverseFind('\\');
+        CString strFolder = nSlash > 0 ? m_strBackupPath.Left(nSlash) : CString();
+        if (project.m_nMediaKind == CProjectData::mediaRemovable)
+            CreateFolderPath(strFolder);
+        else if (!strFolder.IsEmpty() && !MakeDestinationFolder(strFolder))
+            return FALSE;
         return SetAsideOldBackup();
     }
     CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());

@@ -43,3 +43,37 @@ BOOL MoveReplacing(LPCSTR pszFrom, LPCSTR pszTo)
 {
     return ::MoveFileExA(pszFrom, pszTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
 }
+
+CString FileInFolderPath(LPCSTR pszFolder)
+{
+    CString strPath = pszFolder;
+    while (!strPath.IsEmpty()) {
+        DWORD nAttributes = ::GetFileAttributesA(strPath);
+        if (nAttributes != INVALID_FILE_ATTRIBUTES)
+            return (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? CString() : strPath;
+        int nSlash = strPath.ReverseFind('\\');
+        if (nSlash <= 0)
+            break;
+        strPath = strPath.Left(nSlash);
+    }
+    return CString();
+}
+
+CString FolderNotMadeCause(LPCSTR pszFolder, DWORD dwError)
+{
+    if (IsExistingFolder(pszFolder))
+        return CString();
+    CString strFile = FileInFolderPath(pszFolder);
+    if (!strFile.IsEmpty())
+        return strFile + " is a file";
+    char szText[512] = "";
+    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
+                         sizeof(szText), nullptr) == 0) {
+        CString strCode;
+        strCode.Format("system error %lu", dwError);
+        return strCode;
+    }
+    CString strText = szText;
+    strText.TrimRight(" .\r\n");
+    return strText;
+}

@@ -9,6 +9,8 @@
 #include "engine/TrailerCheck.h"
 #include "engine/VolumeSetHeader.h"
 #include "engine/VolumeSetWorker.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
 #include "mfc/PromptLayer.h"
@@ -172,12 +174,6 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         Job().PostStatus(3, ++m_nUnchanged);
         return StepFile();
     }
-    if (bKnown && IsJobDataFile(file.m_strPath))
-        Job().PostStatus(3, ++m_nUnchanged);
-    else if (bKnown)
-        Job().PostStatus(2, ++m_nUpdated);
-    else
-        Job().PostStatus(1, ++m_nAdded);
     // A synchronising update keeps the records of what lies under a root it could not read.
     if ((!m_bSynchronise || m_unreadRoots.GetSize() > 0) && bKnown && IsJobDataFile(file.m_strPath))
         KeepRecordsOfStoredCopies(file, strCopy);
@@ -188,8 +184,16 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         Archive().DeleteFiles(pieces);
         catalog.RebuildNameMap();
     }
-    if (!CopyWhole(file, strName))
+    BOOL bCopied = FALSE;
+    if (!CopyWhole(file, strName, bCopied))
         return FALSE;
+    // Counted once copied: a file that could not be copied is neither added nor updated.
+    if (bCopied && bKnown && IsJobDataFile(file.m_strPath))
+        Job().PostStatus(3, ++m_nUnchanged);
+    else if (bCopied && bKnown)
+        Job().PostStatus(2, ++m_nUpdated);
+    else if (bCopied)
+        Job().PostStatus(1, ++m_nAdded);
     return StepFile();
 }
 
@@ -215,8 +219,9 @@ void CSetUpdateWorker::KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CStri
         ::DeleteFileA(strStored);
 }
 
-BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName)
+BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName, BOOL& bCopied)
 {
+    bCopied = FALSE;
     CBackupArchive& archive = Archive();
     CZipAddNewFileInfo info(file.m_strPath, strName);
     info.m_iComprLevel = 0;
@@ -249,6 +254,7 @@ BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName)
     catalog.AddEntry(file.m_strPath, strName, nSize, -1, "", CatalogTime(info.m_tModTime));
     catalog.SetEntryCrc(strName, info.m_uCrc32);
     Job().m_uTotalToDo = file.m_nSize;
+    bCopied = TRUE;
     return TRUE;
 }
 

@@ -31,7 +31,8 @@ private:
     void KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CString& strCopy);
     // The catalog numbers of the file's later pieces (".001" on).
     void LaterPieces(const CString& strName, CDWordArray& pieces) const;
-    BOOL CopyWhole(const CAddInfo& file, const CString& strName);
+    // FALSE when the job fails or stops; bCopied tells whether the file is in the set now.
+    BOOL CopyWhole(const CAddInfo& file, const CString& strName, BOOL& bCopied);
     void DeleteStaleCopies();
     BOOL WriteCatalog();
     // The upper-case stored name, as the set of seen names keeps it.

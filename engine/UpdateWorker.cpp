@@ -263,12 +263,9 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
         Job().PostStatus(3, ++m_nUnchanged);
         return StepFile();
     }
-    if (nIndex >= 0 && bCatalog)
-        Job().PostStatus(3, ++m_nUnchanged);
-    else if (nIndex >= 0)
-        Job().PostStatus(2, ++m_nUpdated);
-    else
-        Job().PostStatus(1, ++m_nAdded);
+    // Counted once written: a file that could not be written is neither added nor updated.
+    int& nCount = nIndex >= 0 && bCatalog ? m_nUnchanged : nIndex >= 0 ? m_nUpdated : m_nAdded;
+    const int nCountStatus = nIndex >= 0 && bCatalog ? 3 : nIndex >= 0 ? 2 : 1;
     // A synchronising update keeps the records of what lies under a root it could not read.
     if (bCatalog && nIndex >= 0 && (!m_bSynchronise || m_unreadRoots.GetSize() > 0))
         KeepRecordsOfStoredEntries(file, nIndex);
@@ -300,7 +297,9 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
     }
     if (bAdded && nIndex >= 0 && nIndex < (int)m_replaced.size())
         m_replaced[(size_t)nIndex] = 1;
-    if (!bAdded && !m_bStopped && !Job().IsStopRequested())
+    if (bAdded)
+        Job().PostStatus(nCountStatus, ++nCount);
+    else if (!m_bStopped && !Job().IsStopRequested())
         FileFailed(file, TRUE, 0);
     if (m_bStopped) {
         Report(IDS_REPORT_BACKUP_STOPPED);

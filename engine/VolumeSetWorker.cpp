@@ -77,7 +77,11 @@ BOOL CVolumeSetWorker::OpenSet()
     CCurrentJob& project = Project();
     CBackupArchive& archive = Archive();
     archive.SetAdvanced(1500000, 65536, 32768);
-    CreateFolderPath(m_strSetFolder);
+    // A removable disk may still have to be put in: its failure shows when the set is opened.
+    if (project.m_nMediaKind == CProjectData::mediaRemovable)
+        CreateFolderPath(m_strSetFolder);
+    else if (!MakeDestinationFolder(m_strSetFolder))
+        return FALSE;
     // The catalog of an older set goes first: until the new one is written the set is incomplete.
     for (LPCSTR pszName : g_catalogFiles) {
         CString strPath = JoinPath(m_strSetFolder, pszName);

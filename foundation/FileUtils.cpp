@@ -66,6 +66,27 @@ BOOL IsValidFileName(LPCSTR pszName)
     return TRUE;
 }
 
+BOOL IsValidFolderPath(LPCSTR pszPath)
+{
+    size_t nLength = strlen(pszPath);
+    if (nLength == 0)
+        return FALSE;
+    // A drive's colon is the only one a path may hold; the names after it are file names.
+    size_t nStart = 0;
+    if (nLength >= 2 && pszPath[1] == ':') {
+        char cDrive = (char)(pszPath[0] | 0x20);
+        if (cDrive < 'a' || cDrive > 'z')
+            return FALSE;
+        nStart = 2;
+    }
+    for (size_t i = nStart; i < nLength; i++) {
+        char c = pszPath[i];
+        if (c != '\\' && c != '/' && ((BYTE)c < 0x20 || strchr(":*?<>|\"", c) != nullptr))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL FindInArray(const CStringArray& array, LPCSTR pszText, int& nIndex)
 {
     for (int i = 0; i < array.GetSize(); i++) {

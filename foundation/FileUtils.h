@@ -14,6 +14,9 @@ BOOL RenameFile(LPCSTR pszOldPath, LPCSTR pszNewPath);
 // Job names end up in double quotes on command lines: besides \ / : * ? < > | a double quote and
 // control characters are refused too. An empty name is valid.
 BOOL IsValidFileName(LPCSTR pszName);
+// Whether Windows can make the folder path: after an optional drive ("C:") only names that are
+// valid file names ("C:\Backups" yes, "C:\BackupsY:\out" no). An empty path is none.
+BOOL IsValidFolderPath(LPCSTR pszPath);
 // The first index whose element equals the text exactly.
 BOOL FindInArray(const CStringArray& array, LPCSTR pszText, int& nIndex);
 // The name itself when no element equals it without regard to case, else "%s(%d)" with the

@@ -91,7 +91,11 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
-    return (int)AfxGetWndThreadState().msgCur.wParam;
+    // The code of the WM_QUIT that ended the message loop; a program that ended without one (its
+    // dialogs closed inside InitInstance) leaves no message of meaning behind: the key that closed
+    // the last dialog is no exit code.
+    const MSG& msg = AfxGetWndThreadState().msgCur;
+    return msg.message == WM_QUIT ? (int)msg.wParam : 0;
 }
 
 BOOL CWinApp::OnIdle(LONG lCount)

@@ -5,11 +5,14 @@
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
+#include "engine/ReportLines.h"
 #include "engine/VolumeSetWorker.h"
+#include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/tests/RecordingDiscServices.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "resources/ResourceIds.h"
@@ -162,6 +165,39 @@ TEST_F(BackupRunTest, OnePartAndTheMessagesOfTheRun)
     EXPECT_TRUE(Exists((LPCSTR)GetBackupSkinPath(GetCurrentJob())));
 }
 
+// The report's head names what the run wrote (a volume set's folder) and its real size, also when
+// the backup is split into parts.
+TEST_F(BackupRunTest, TheReportsHeadNamesWhatWasWrittenAndItsSize)
+{
+    const struct
+    {
+        int nStorage;
+        int nSplit;
+        const char* pszOutput;
+    } cases[] = {
+        {CProjectData::storageOneFile, 0, "RunTest.zbm"},
+        {CProjectData::storageOneFile, 100000, "RunTest.zbm"},
+        {CProjectData::storageVolumeSet, 100000, "RunTest"},
+    };
+    CString strOldModulePath = GetGlobals().m_settings.m_strModulePath;
+    GetGlobals().m_settings.m_strModulePath = (TestProgramFolder() + "\\..\\resources").c_str();
+    for (const auto& c : cases) {
+        DeleteTree(m_dest.Path().c_str(), TRUE, TRUE);
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nStorage = c.nStorage;
+        job.m_nVolumeSize0 = c.nSplit;
+        m_manager.WriteBackupReport();
+        JobRun run = RunBackup(m_manager);
+        ASSERT_EQ(10u, run.nFinalStatus) << c.pszOutput;
+        const CString& report = m_manager.m_report.GetText();
+        CString strSize = Text(IDS_REPORT_SIZE) + " " + ByteCountText(GetFolderSize(m_dest.Path().c_str())) + "<br>";
+        CString strOutput = Text(IDS_REPORT_OUTPUT_FILE) + " " + m_dest.PathOf(c.pszOutput).c_str() + "<br>";
+        EXPECT_NE(-1, report.Find(strSize)) << c.nSplit << " " << (LPCSTR)report;
+        EXPECT_NE(-1, report.Find(strOutput)) << c.pszOutput << " " << (LPCSTR)report;
+    }
+    GetGlobals().m_settings.m_strModulePath = strOldModulePath;
+}
+
 TEST_F(BackupRunTest, SeveralPartsWithAFileCutAcrossThem)
 {
     GetCurrentJob().m_nVolumeSize0 = 100000;
@@ -271,8 +307,25 @@ TEST_F(BackupRunTest, ADestinationThatCannotBeMadeFailsTheJob)
     JobRun run = RunBackup(m_manager);
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
-    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    // The cause is named: the file in the folder's way, not a medium that was never asked for.
+    CString strCause;
+    AfxFormatString2(strCause, IDS_REPORT_FOLDER_NOT_MADE, m_dest.PathOf("file\\below").c_str(),
+                     (m_dest.PathOf("file") + " is a file").c_str());
+    EXPECT_EQ(strCause, m_manager.GetFailureCause());
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(strCause)) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_FALSE(ReportHas(IDS_REPORT_CANNOT_CREATE));
     EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_FAILED));
+    // A set into such a folder says the same.
+    GetCurrentJob().m_nStorage = CProjectData::storageVolumeSet;
+    JobRun set = RunBackup(m_manager);
+    EXPECT_EQ(11u, set.nFinalStatus);
+    EXPECT_NE(-1, m_manager.GetFailureCause().Find((m_dest.PathOf("file") + " is a file").c_str()));
+    // A later run that succeeds knows no cause.
+    GetCurrentJob().m_nStorage = CProjectData::storageOneFile;
+    GetCurrentJob().m_strFolder = m_dest.PathOf("made").c_str();
+    GetCurrentJob().BuildBackupFileName();
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    EXPECT_TRUE(m_manager.GetFailureCause().IsEmpty());
 }
 
 TEST_F(BackupRunTest, ASourceGoneSinceTheListIsCountedAndTheRestKept)

@@ -130,6 +130,19 @@ TEST_F(VaultrexProgramTest, ExtractsItsFilesOpensTheBackupAndShowsTheMainDialog)
     EXPECT_EQ((std::vector<std::string>{"Restore.exe"}), FilesBelow(m_folder.Path()));
 }
 
+// Escape typed on the first window cancels it, and the program ends as a cancelled one does:
+// exit code 0, not the key's code, and its run folder gone.
+TEST_F(VaultrexProgramTest, EscapeOnTheExtractionDialogEndsWithCodeZero)
+{
+    ProgramRun run(Write(Good()), "", m_folder.Path());
+    HWND hExtract = WaitForExtractDialog(run);
+    ASSERT_NE(nullptr, hExtract) << "no extraction dialog";
+    PressKey(::GetDlgItem(hExtract, IDOK), VK_ESCAPE);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(0u, run.ExitCode());
+    EXPECT_TRUE(RunFolders().empty());
+}
+
 // The program as the main program ships it: the stub of Pentra.dll, which the self-extractor
 // builder puts in front of the shell-folder library and the backup.
 TEST_F(VaultrexProgramTest, TheShippedStubBuiltAroundABackupRestoresIt)

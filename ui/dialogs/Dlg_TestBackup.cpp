@@ -210,9 +210,9 @@ void CDlg_TestBackup::OnAddFile()
 {
     CString strFilter;
     strFilter.Format("%s (*.zbm)|*.zbm||", (LPCSTR)LoadText(IDS_TEST_FILE_FILTER));
-    CWnd* pMain = AfxGetMainWnd();
-    CFileDialog dialog(TRUE, "zbm", nullptr, OFN_EXPLORER | OFN_HIDEREADONLY, strFilter,
-                       pMain != nullptr ? pMain->m_hWnd : m_hWnd);
+    // Owned by this dialog: owned by the main window, its end would enable and raise that
+    // window over this one, from which a second test dialog could then be opened.
+    CFileDialog dialog(TRUE, "zbm", nullptr, OFN_EXPLORER | OFN_HIDEREADONLY, strFilter, m_hWnd);
     if (dialog.DoModal() != IDOK)
         return;
     CString strPath = dialog.GetPathName();

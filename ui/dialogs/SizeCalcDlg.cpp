@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobOutputPath.h"
 #include "engine/DiskSpace.h"
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
@@ -70,11 +71,13 @@ BOOL CSizeCalcDlg::OnInitDialog()
     UpdateWindow();
 
     CCurrentJob& job = GetCurrentJob();
-    SetDlgItemText(IDC_SIZECALC_FREE, FormatFileSize(DestinationFreeSpace()));
+    // A folder below a file has no free space: the drive's would look as if all were well.
+    BOOL bFolderBlocked = job.m_nMediaKind == CProjectData::mediaFolder &&
+                          !FileInFolderPath(job.GetDestinationFolder()).IsEmpty();
+    SetDlgItemText(IDC_SIZECALC_FREE,
+                   bFolderBlocked ? LoadText(IDS_SIZECALC_FOLDER_NOT_MADE) : FormatFileSize(DestinationFreeSpace()));
     SetDlgItemText(IDC_SIZECALC_TYPE, job.GetBackupModeText());
-    CString strPath = job.m_bSelfExtracting ? job.GetSelfExtractorPath() : job.GetBackupFilePath();
-    if (job.m_nStorage == CProjectData::storageVolumeSet)
-        strPath = RemoveExtension(strPath);
+    CString strPath = GetJobOutputPath(job);
     CWnd* pPath = GetDlgItem(IDC_SIZECALC_PATH);
     RECT rc;
     pPath->GetClientRect(&rc);

@@ -47,7 +47,8 @@ BOOL CPage_OutlookBackup::OnInitDialog()
     m_helpTopic.SetMouseCursorHand();
     m_helpTopic.SetTextColor(0xFF0000);
     m_helpTopic.SetTextColorHot(0x0000FF);
-    m_helpTopic.SetImageList(kHelpTopicImage, GetCurrentJob().GetItemImages().GetSafeHandle(), nullptr, nullptr, nullptr);
+    // A button frees the list it is given: it gets a copy of the shared one, which the trees use.
+    CStandardButtons::ShowItemImage(m_helpTopic, kHelpTopicImage);
     Anchor({IDC_OUTLOOK_NOT_FOUND}, CSize(50, 50));
     Anchor({IDC_ITEM_TREE_FRAME}, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
     Anchor({IDC_OUTLOOK_TEXT}, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);

@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobOutputPath.h"
 #include "engine/JobControl.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
@@ -175,7 +176,7 @@ void CPage_BackupProgress::OnSetActive()
         return;
     SetDlgItemText(IDC_BPROG_JOB, project.m_strName);
     SetDlgItemText(IDC_BPROG_MODE, project.GetBackupModeText());
-    m_strOutputPath = project.m_bSelfExtracting ? project.GetSelfExtractorPath() : project.GetBackupFilePath();
+    m_strOutputPath = GetJobOutputPath(project);
     if (!project.m_bSelfExtracting && project.m_nStorage == CProjectData::storageVolumeSet)
         m_strOutputPath = RemoveExtension(m_strOutputPath);
     ShowOutputPath();
@@ -359,6 +360,9 @@ LRESULT CPage_BackupProgress::OnJobProgress(WPARAM wParam, LPARAM lParam)
         if (lParam == 0) {
             pJob->ClearRangeChanged();
             m_bar.SetPos(pJob->GetTotal());
+            // The running job posts its progress at intervals: the last it posted may be long
+            // before the end, and the count must not stay there at 100 %.
+            SetDlgItemText(IDC_BPROG_BYTES, WithThousands(m_bar.GetPos_Total()));
         } else {
             m_bar.SetPos(0ULL);
         }
@@ -489,7 +493,12 @@ void CPage_BackupProgress::BackupFailed()
 {
     PlayJobSound(5);
     StopElapsedTimer();
-    ShowStatus(LoadText(IDS_BPROG_FAILED));
+    // The cause, when the run knew it, is what the person can act on.
+    CString strStatus = LoadText(IDS_BPROG_FAILED);
+    const CString& strCause = GetBackupManager().GetFailureCause();
+    if (!strCause.IsEmpty())
+        strStatus += "\n" + strCause;
+    ShowStatus(strStatus);
     m_nBackupResult = resultFailed;
     m_nValidationResult = resultNone;
     EnableAfterRunButtons(TRUE);

@@ -1,6 +1,7 @@
 #include "ui/wizard/Page_MediaFolder.h"
 
 #include "engine/CurrentJob.h"
+#include "foundation/FileUtils.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PromptLayer.h"
@@ -131,6 +132,15 @@ BOOL CPage_MediaFolder::OnKillActive()
     if (!job.GetSelectionWord(CCurrentJob::wordMediaPageSeen))
         return TRUE;
     UpdateData(TRUE);
+    // The summary strip and the size dialog shorten the path: a bad name in it shows only here.
+    if (!m_strFolder.IsEmpty() && !IsValidFolderPath(m_strFolder)) {
+        CString strText;
+        AfxFormatString1(strText, IDS_FOLDER_CANNOT_BE_MADE, m_strFolder);
+        CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONEXCLAMATION, m_hWnd);
+        if (CWnd* pEdit = GetDlgItem(IDC_MFOLDER_FOLDER))
+            GotoDlgCtrl(pEdit);
+        return FALSE;
+    }
     job.SetBackupFolder(m_strFolder);
     job.m_bSelfExtracting = m_bSelfExtractor;
     job.SetDestinationChoice(m_nDestination);

@@ -4,10 +4,12 @@
 #include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/JobOutputPath.h"
 #include "engine/JobControl.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/RunOptions.h"
+#include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
@@ -34,15 +36,6 @@ BOOL IsUnattended()
 // Whether the job's backup is validated after it was made: the job must ask for it; then the
 // preference decides when someone is there, and the command line when nobody is.
 enum { verifyAlways = 0, verifyAsk = 1 };
-
-CString OutputPathOf(const CProjectData& project)
-{
-    if (project.m_bSelfExtracting)
-        return project.GetSelfExtractorPath();
-    if (project.m_nStorage == CProjectData::storageVolumeSet)
-        return RemoveExtension(project.GetBackupFilePath());
-    return project.GetBackupFilePath();
-}
 
 }  // namespace
 
@@ -121,10 +114,9 @@ void CPostBackupSteps::AfterSelfExtractor(BOOL bBuilt)
 void CPostBackupSteps::Validate()
 {
     const CCurrentJob& project = GetCurrentJob();
-    CString strPath = project.GetBackupFilePath();
     BOOL bOneFile = project.m_nStorage == CProjectData::storageOneFile;
-    if (!bOneFile)
-        strPath = RemoveExtension(strPath);
+    // A set is validated where it was written.
+    CString strPath = bOneFile ? project.GetBackupFilePath() : GetVolumeSetFolder(project);
     m_page.BeginRun();
     EnableMainMenu(FALSE);
     m_page.GetBar().ClearLongProgress();
@@ -210,7 +202,7 @@ CString CPostBackupSteps::FillMailTemplate(const CString& strTemplate, int nBack
     strText.Replace("[$jobname$]", project.m_strName);
     strText.Replace("[$date$]", project.GetProjectDate());
     strText.Replace("[$time$]", project.GetProjectTime());
-    strText.Replace("[$output$]", OutputPathOf(project));
+    strText.Replace("[$output$]", GetJobOutputPath(project));
     strText.Replace("[$bstatus$]", strBackup);
     strText.Replace("[$vstatus$]", strValidation);
     return strText;

@@ -927,6 +927,24 @@ TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
     EXPECT_EQ(17u, check.nFinalStatus) << form.pszName;
 }
 
+// A new file that cannot be read while the update runs is a failed file, not an added one.
+TEST_P(UpdateRunTest, AFileThatCouldNotBeWrittenIsNotCountedAsAdded)
+{
+    ChangeTree();
+    SetUpJob(1);
+    const std::string added = m_source + "\\Folder0\\added.txt";
+    HANDLE hLock = ::CreateFileA(added.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hLock);
+    JobRun run = Back();
+    ::CloseHandle(hLock);
+    ASSERT_EQ(0, run.nStart);
+    EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_ADDED, 0))) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_UPDATED, 1))) << (LPCSTR)m_manager.m_report.GetText();
+    if (GetParam().nProtection != 1) {
+        EXPECT_FALSE(Holds(added));
+    }
+}
+
 TEST_P(UpdateRunTest, AStoppedUpdateLeavesABackupThatValidates)
 {
     ChangeTree();

@@ -171,8 +171,14 @@ TEST_F(OfficePagesTest, OutlookSummaryFollowsTicksAndProfilesAndEveryPageHasItsT
     EXPECT_GT(Summary(0).nCount, 3u);
     EXPECT_LT(Summary(0).uSize, kBigStore);
 
-    // A page made again (the data selection page rebuilds its pages) fills its own tree.
+    // A page made again (the data selection page rebuilds its pages) fills its own tree; the page
+    // that went leaves the shared item images its help topic showed to the trees that follow.
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    ASSERT_GT(nImages, 0);
     m_host.DestroyWindow();
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
     ASSERT_TRUE(m_host.Create());
     GetCurrentJob().GetSummary().Clear();
     CPage_OutlookBackup* pAgain = ShowItemPage(new CPage_OutlookBackup);

@@ -8,8 +8,10 @@
 #include "engine/JobControl.h"
 #include "engine/ReportFiles.h"
 #include "engine/RunOptions.h"
+#include "engine/tests/BackupRunSupport.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
+#include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/testkit/Screenshot.h"
@@ -20,6 +22,7 @@
 #include "resources/ResourceIds.h"
 
 #include <string>
+#include <vector>
 
 #include <shlobj.h>
 
@@ -74,6 +77,80 @@ TEST_F(ProgressPageTest, ARunEndsWithItsValidationPassedAndTheTimeNotWrappedPast
     EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << report;
     EXPECT_NE(std::string::npos, report.find("PgRun.zbm")) << report;
     SaveScreenshot(m_pHost->m_hWnd, "backup-progress-validated");
+}
+
+// At the end the count of bytes done is the job's whole count, not the last count the running job
+// happened to post.
+TEST_F(ProgressPageTest, BytesDoneAtTheEndAreTheJobsBytes)
+{
+    PrepareJob(6);
+    ASSERT_TRUE(RunPage());
+    ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult());
+    const ULONGLONG uTotal = GetBackupManager().GetJobControl().GetTotal();
+    EXPECT_GE(uTotal, 6u * 30000u);
+    std::string digits;
+    for (char c : std::string((LPCSTR)Text(IDC_BPROG_BYTES))) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    EXPECT_EQ(std::to_string(uTotal), digits) << (LPCSTR)Text(IDC_BPROG_BYTES);
+}
+
+// A destination below a file: the size check shows no free space for it, and the run ends naming
+// the file in the way, on the page and in the report, not a medium that was never asked for.
+TEST_F(ProgressPageTest, AFolderThatCannotBeMadeIsNamedAsTheCause)
+{
+    PrepareJob();
+    ASSERT_TRUE(m_scratch.WriteBytes("blocker", "a file where a folder would go"));
+    Job().m_strFolder = m_scratch.PathOf("blocker\\below").c_str();
+    Job().BuildBackupFileName();
+    CreateHost(IDD_PAGE_HOME);
+    CString strFree;
+    CModalDriver driver([&strFree](HWND hDlg) {
+        PollUntil([hDlg] { return ::IsWindowEnabled(::GetDlgItem(hDlg, IDOK)) != FALSE; }, 20000);
+        strFree = GetControlText(hDlg, IDC_SIZECALC_FREE);
+        ClickButton(hDlg, IDOK);
+    }, 30000);
+    m_pHost->ShowPage(IDD_PAGE_BACKUP_PROGRESS);
+    ASSERT_TRUE(driver.Finish());
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(LoadText(IDS_SIZECALC_FOLDER_NOT_MADE), strFree);
+    EXPECT_EQ(CPage_BackupProgress::resultFailed, Page()->GetBackupResult());
+    const std::string cause = m_scratch.PathOf("blocker") + " is a file";
+    CString strStatus = Text(IDC_BPROG_STATUS);
+    EXPECT_EQ(0, strStatus.Find(LoadText(IDS_BPROG_FAILED))) << (LPCSTR)strStatus;
+    EXPECT_NE(-1, strStatus.Find(cause.c_str())) << (LPCSTR)strStatus;
+    std::string report = BackupReport();
+    EXPECT_NE(std::string::npos, report.find(cause)) << report;
+    EXPECT_EQ(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_CANNOT_CREATE))) << report;
+    SaveScreenshot(m_pHost->m_hWnd, "backup-progress-folder-not-made");
+}
+
+// The destination inside the ticked folder: no run takes in the backup before it nor the program's
+// staging folders there, and once the destination is there the size stays the same run to run.
+TEST_F(ProgressPageTest, ABackupInsideTheTickedFolderLeavesItsOwnOutputOut)
+{
+    PrepareJob();
+    ASSERT_TRUE(m_scratch.MakeFolder("source\\ZBackupTempDir"));
+    ASSERT_TRUE(m_scratch.MakeFolder("source\\ZBackupTempDir\\ZBM5A5Temp"));
+    ASSERT_TRUE(m_scratch.WriteBytes("source\\ZBackupTempDir\\ZBM5A5Temp\\left.dat", "left by a killed run"));
+    Job().m_strFolder = m_scratch.PathOf("source\\Backups").c_str();
+    Job().BuildBackupFileName();
+    const std::string backup = (LPCSTR)Job().GetBackupFilePath();
+    ASSERT_EQ(m_scratch.PathOf("source\\Backups\\PgRun.zbm"), backup);
+    std::vector<size_t> sizes;
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        if (nRun > 0)
+            m_pHost->ShowPage(IDD_PAGE_HOME);
+        ASSERT_TRUE(RunPage()) << nRun;
+        ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult()) << nRun;
+        sizes.push_back(ReadWholeFile(backup).size());
+        for (const auto& entry : EngineTest::ReadZip(backup)) {
+            EXPECT_EQ(std::string::npos, entry.first.find("Backups\\")) << entry.first;
+            EXPECT_EQ(std::string::npos, entry.first.find("ZBackupTempDir")) << entry.first;
+        }
+    }
+    EXPECT_EQ(sizes[1], sizes[2]);
 }
 
 TEST_F(ProgressPageTest, StopAfterTheFirstFileKeepsTheEarlierBackupAndPurgesNothing)

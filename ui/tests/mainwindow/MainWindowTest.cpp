@@ -20,12 +20,16 @@
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
+#include "ui/dialogs/PrefPage.h"
+#include "ui/dialogs/PreferencesDlg.h"
 #include "ui/wizard/Page_Home.h"
 
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +102,45 @@ TEST_F(MainWindowTest, ClosingLeavesTheSharedItemImagesTheHomePageButtonsShowed)
     EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
 }
 
+// The layout switched to the easy one in the preferences, as a person does it: the shared item
+// images the trees and the easy page's browse button draw from are still there afterwards.
+TEST_F(MainWindowTest, SwitchingToTheEasyLayoutKeepsTheSharedItemImages)
+{
+    HIMAGELIST hShared = GetCurrentJob().GetItemImages().GetSafeHandle();
+    ASSERT_NE(nullptr, hShared);
+    const int nImages = ImageList_GetImageCount(hShared);
+    ASSERT_GT(nImages, 26);
+    CSettings& settings = GetGlobals().m_settings;
+    const int nOldLayout = settings.m_nLayout;
+    settings.m_nLayout = 0;
+    GoHome();
+    {
+        CInputDriver driver({[](HWND hPrefs) {
+                                 auto pDialog = dynamic_cast<CPreferencesDlg*>(CWnd::FromHandlePermanent(hPrefs));
+                                 ASSERT_NE(nullptr, pDialog);
+                                 CPrefPage* pGeneral = pDialog->GetPage(CPreferencesDlg::pageGeneral);
+                                 ASSERT_NE(nullptr, pGeneral);
+                                 ClickControl(pGeneral->m_hWnd, IDC_GENERAL_LAYOUT);
+                                 ClickControl(hPrefs, IDOK);
+                             },
+                             [](HWND hLayout) {
+                                 ClickControl(hLayout, IDC_LAYOUT_EASY);
+                                 ClickControl(hLayout, IDOK);
+                             }});
+        m_dlg.SendMessage(WM_COMMAND, ID_MAIN_PREFERENCES);
+        EXPECT_TRUE(driver.Finish());
+    }
+    EXPECT_EQ(1, settings.m_nLayout);
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+    // The easy road's first page: its browse button shows its picture.
+    ClickButton(m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME), IDC_HOME_BACKUP);
+    PumpPending();
+    EXPECT_EQ((UINT)IDD_PAGE_EASY_SETTINGS, Current());
+    EXPECT_EQ(nImages, ImageList_GetImageCount(hShared));
+    SaveScreenshot(m_dlg.m_hWnd, "main_easy_settings_after_layout");
+    settings.m_nLayout = nOldLayout;
+}
+
 TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
 {
     SystemActionsRecorder recorder;
@@ -149,6 +192,23 @@ TEST_F(MainWindowTest, EveryMenuCommandReachesItsDialogPageOrAddress)
     PumpPending();
     EXPECT_TRUE(m_dlg.GetSummaryWnd().IsWindowVisible());
     SaveScreenshot(m_dlg.m_hWnd, "main_new_backup");
+}
+
+// As a person types them: the focus is on a button of the home page, not on the main window.
+TEST_F(MainWindowTest, ShortcutKeysWorkWithTheFocusOnTheHomePage)
+{
+    for (const auto& key : {std::make_pair('T', "TestBackup"), std::make_pair('P', "Preferences")}) {
+        GoHome();
+        HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
+        ASSERT_NE(nullptr, hHome);
+        ::SetFocus(::GetDlgItem(hHome, IDC_HOME_BACKUP));
+        ASSERT_EQ(::GetDlgItem(hHome, IDC_HOME_BACKUP), ::GetFocus());
+        PromptScript script;
+        script.ExpectDialog(key.second, IDCANCEL);
+        PressCtrlKey(key.first);
+        EXPECT_EQ(0u, script.Remaining()) << key.first;
+        EXPECT_EQ((UINT)IDD_PAGE_HOME, Current()) << key.first;
+    }
 }
 
 TEST_F(MainWindowTest, ShortcutKeysAreCommandsExceptThoseARunningJobMustNotMeet)

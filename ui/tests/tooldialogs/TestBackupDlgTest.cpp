@@ -14,6 +14,7 @@
 #include "foundation/Globals.h"
 #include "items/MyFilesItem.h"
 #include "items/tests/MyFilesTree.h"
+#include "mfc/WinApp.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,35 @@ TEST_F(TestBackupDlgTest, ASetAddedThroughItsHeaderKeepsItsFolder)
         ClickButton(hDlg, IDOK);
     });
     EXPECT_EQ(0u, script.Remaining());
+}
+
+// The file dialog of "Add a backup file..." belongs to the test dialog, not to the main window,
+// so that the test dialog stays in front and the main window stays disabled behind it.
+TEST_F(TestBackupDlgTest, TheAddedFilesDialogIsOwnedByTheTestDialog)
+{
+    CWinApp app;
+    HWND hMain = ::CreateWindowExA(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hMain);
+    CWnd main;
+    main.Attach(hMain);
+    app.m_pMainWnd = &main;
+    PromptScript script;
+    script.ExpectOpenFile({m_strBackup.c_str()});
+    HWND hTestDlg = nullptr;
+    CDlg_TestBackup dlg(&main);
+    DoModalDriven(dlg, [&](HWND hDlg) {
+        hTestDlg = hDlg;
+        ClickButton(hDlg, IDC_TEST_ADD_FILE);
+        EXPECT_FALSE(::IsWindowEnabled(hMain));
+        ClickButton(hDlg, IDOK);
+    });
+    app.m_pMainWnd = nullptr;
+    main.Detach();
+    ::DestroyWindow(hMain);
+    std::vector<CPromptQuestion> asked = script.Asked();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(promptOpenFile, asked[0].kind);
+    EXPECT_EQ(hTestDlg, asked[0].hOwner);
 }
 
 }  // namespace

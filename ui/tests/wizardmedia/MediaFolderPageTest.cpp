@@ -145,6 +145,40 @@ TEST_F(MediaFolderPageTest, TheFtpSettingsNeedAServerAndCancelChangesNothing)
     EXPECT_EQ(21, Job().m_nFtpPort);
 }
 
+// A typed folder that Windows cannot make is refused at Next, with the path in the message; the
+// job keeps its folder. One it can make is taken.
+TEST_F(MediaFolderPageTest, NextRefusesAFolderWindowsCannotMake)
+{
+    const struct
+    {
+        const char* pszFolder;
+        bool bTaken;
+    } cases[] = {
+        {"C:\\users\\Documents\\Zelvo BackupsY:\\out", false},
+        {"C:\\Back|ups", false},
+        {"C:\\Back?ups", false},
+        {"C:\\users\\Zelvo Backups", true},
+    };
+    const UINT nPageBefore = m_pHost->Current();
+    const CString strBefore = Job().m_strFolder;
+    for (const auto& c : cases) {
+        Type(m_hPage, IDC_MFOLDER_FOLDER, c.pszFolder);
+        PromptScript script;
+        if (!c.bTaken)
+            script.ExpectMessageBox(IDOK, c.pszFolder);
+        m_pHost->ClickNext();
+        EXPECT_EQ(0u, script.Remaining()) << c.pszFolder;
+        if (c.bTaken) {
+            EXPECT_NE(nPageBefore, m_pHost->Current()) << c.pszFolder;
+            EXPECT_EQ(CString(c.pszFolder), Job().m_strFolder);
+        } else {
+            EXPECT_EQ(nPageBefore, m_pHost->Current()) << c.pszFolder;
+            EXPECT_EQ(strBefore, Job().m_strFolder) << c.pszFolder;
+            EXPECT_EQ(::GetDlgItem(m_hPage, IDC_MFOLDER_FOLDER), FocusOf(m_hPage)) << c.pszFolder;
+        }
+    }
+}
+
 TEST_F(MediaFolderPageTest, TheSplitSizeButtonSetsTheSizeTheLeavingCheckTakes)
 {
     EXPECT_TRUE(ClickAndDrive(IDC_MFOLDER_SPLIT, [](HWND hDlg) {

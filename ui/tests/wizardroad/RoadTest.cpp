@@ -397,8 +397,10 @@ protected:
         CString strReport = m_manager.m_report.GetText();
         EXPECT_GE(strReport.Find(LoadText(IDS_REPORT_BACKUP_FAILED)), 0) << (LPCSTR)strReport;
         CString strWriteFailed = LoadText(IDS_REPORT_WRITE_FAILED);
+        CString strNotMade = LoadText(IDS_REPORT_FOLDER_NOT_MADE);
         EXPECT_TRUE(strReport.Find(LoadText(IDS_REPORT_CANNOT_CREATE)) >= 0 ||
-                    strReport.Find(strWriteFailed.Left(strWriteFailed.Find("%s"))) >= 0)
+                    strReport.Find(strWriteFailed.Left(strWriteFailed.Find("%s"))) >= 0 ||
+                    strReport.Find(strNotMade.Left(strNotMade.Find("%1"))) >= 0)
             << (LPCSTR)strReport;
         // The job is kept as the user left its settings: the second destination with it.
         CProjectData stored;

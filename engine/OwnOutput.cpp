@@ -1,0 +1,99 @@
+#include "engine/OwnOutput.h"
+
+#include "engine/AddInfo.h"
+#include "engine/PathChecks.h"
+#include "engine/ProjectData.h"
+#include "engine/VolumeSetWorker.h"
+#include "foundation/OwnedObArray.h"
+
+namespace {
+
+CString Lower(const CString& strText)
+{
+    CString strLower = strText;
+    strLower.MakeLower();
+    while (!strLower.IsEmpty() && strLower[strLower.GetLength() - 1] == '\\')
+        strLower = strLower.Left(strLower.GetLength() - 1);
+    return strLower;
+}
+
+// Whether the path lies below the folder (both lower case).
+BOOL IsBelow(const CString& strPath, const CString& strFolder)
+{
+    return !strFolder.IsEmpty() && strPath.GetLength() > strFolder.GetLength() + 1 &&
+           strPath[strFolder.GetLength()] == '\\' && strPath.Left(strFolder.GetLength()) == strFolder;
+}
+
+// The program's staging folders, in whatever place they were made.
+const char* const kStagingNames[] = {"zbackuptempdir", "zbmexetempdir"};
+
+}  // namespace
+
+COwnOutput::COwnOutput(const CProjectData& project, const CString& strRunTempDir)
+    : m_strDestination(Lower(project.GetDestinationFolder())), m_strBackupName(Lower(GetFileNamePart(project.GetBackupFilePath()))),
+      m_strBaseName(Lower(project.GetBackupBaseName())), m_strSetFolder(Lower(GetVolumeSetFolder(project))),
+      m_strRunTempDir(Lower(strRunTempDir)), m_strTempParent(Lower(GetFolderPart(strRunTempDir)))
+{
+}
+
+BOOL COwnOutput::IsBackupName(const CString& strName) const
+{
+    if (strName == m_strBackupName)
+        return TRUE;
+    if (m_strBaseName.IsEmpty() || strName.Left(m_strBaseName.GetLength()) != m_strBaseName)
+        return FALSE;
+    // The backup, its self-extractor and its parts (".000" on), under any date stamp.
+    int nDot = strName.ReverseFind('.');
+    if (nDot < m_strBaseName.GetLength())
+        return FALSE;
+    CString strExtension = strName.Mid(nDot + 1);
+    if (strExtension == "zbm" || strExtension == "exe")
+        return TRUE;
+    return strExtension.GetLength() == 3 && strExtension.SpanIncluding("0123456789").GetLength() == 3;
+}
+
+BOOL COwnOutput::IsStagingFolder(const CString& strPath) const
+{
+    // The current run's folder is left to the items: its files are this run's own.
+    if (IsBelow(strPath, m_strRunTempDir))
+        return FALSE;
+    // Another run's folder beside the current one: "ZBM...Temp".
+    if (IsBelow(strPath, m_strTempParent)) {
+        CString strRest = strPath.Mid(m_strTempParent.GetLength() + 1);
+        int nSlash = strRest.Find('\\');
+        CString strFolder = nSlash >= 0 ? strRest.Left(nSlash) : CString();
+        if (strFolder.Left(3) == "zbm" && strFolder.Right(4) == "temp")
+            return TRUE;
+    }
+    for (const char* pszName : kStagingNames) {
+        CString strComponent = CString("\\") + pszName;
+        int nFound = strPath.Find(strComponent);
+        int nEnd = nFound + strComponent.GetLength();
+        if (nFound >= 0 && nEnd < strPath.GetLength() && strPath[nEnd] == '\\')
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL COwnOutput::Holds(const CString& strPath) const
+{
+    CString strLower = Lower(strPath);
+    if (IsBelow(strLower, m_strSetFolder))
+        return TRUE;
+    if (!m_strDestination.IsEmpty() && GetFolderPart(strLower) == m_strDestination &&
+        IsBackupName(GetFileNamePart(strLower)))
+        return TRUE;
+    return IsStagingFolder(strLower);
+}
+
+int COwnOutput::LeaveOut(COwnedObArray& files) const
+{
+    int nLeftOut = 0;
+    for (INT_PTR i = files.GetSize() - 1; i >= 0; --i) {
+        if (Holds(static_cast<CAddInfo*>(files[i])->m_strPath)) {
+            files.RemoveAt(i);
+            ++nLeftOut;
+        }
+    }
+    return nLeftOut;
+}

@@ -1,0 +1,97 @@
+// What a backup never takes in of its own output: one table over the paths a walk of the user's
+// folders can meet.
+#include "engine/AddInfo.h"
+#include "engine/OwnOutput.h"
+#include "engine/ProjectData.h"
+#include "foundation/OwnedObArray.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void MakeNightly(CProjectData& project)
+{
+    project.m_bDateStamp = FALSE;
+    project.m_nMediaKind = CProjectData::mediaFolder;
+    project.m_nStorage = CProjectData::storageOneFile;
+    project.m_strFolder = "C:\\Docs\\Backups";
+    project.m_strName = "Nightly";
+    project.m_strExtension = ".zbm";
+    project.m_strBackupFileName = "Nightly.zbm";
+    project.m_strBackupPath = "C:\\Docs\\Backups\\Nightly.zbm";
+}
+
+const char kRunTemp[] = "C:\\Temp\\ZBackupTempDir\\ZBM1A2Temp";
+
+TEST(OwnOutput, TheBackupItsPartsEarlierBackupsAndOtherRunsFoldersAreLeftOut)
+{
+    const struct
+    {
+        const char* pszPath;
+        bool bOwn;
+    } cases[] = {
+        {"C:\\Docs\\Backups\\Nightly.zbm", true},
+        {"c:\\docs\\backups\\NIGHTLY.000", true},
+        {"C:\\Docs\\Backups\\Nightly.012", true},
+        {"C:\\Docs\\Backups\\Nightly.exe", true},
+        {"C:\\Docs\\Backups\\Nightly 2024-05-01.zbm", true},
+        {"C:\\Docs\\Backups\\Nightly(1).zbm", true},
+        {"C:\\Docs\\Backups\\Nightly\\main.zbm", true},
+        {"C:\\Docs\\Backups\\Nightly\\Src\\big.bin.001", true},
+        {"C:\\Docs\\Backups\\Other.zbm", false},
+        {"C:\\Docs\\Backups\\Nightly notes.txt", false},
+        {"C:\\Docs\\Backups\\Nightly.12", false},
+        {"C:\\Docs\\Backups\\sub\\Nightly.zbm", false},
+        {"C:\\Docs\\Nightly.zbm", false},
+        {"C:\\Docs\\Backups\\NightlyX\\a.txt", false},
+        {"C:\\Temp\\ZBackupTempDir\\ZBM1A2Temp\\maindata.ini", false},
+        {"C:\\Temp\\ZBackupTempDir\\ZBM9F0Temp\\maindata.ini", true},
+        {"C:\\Temp\\ZBackupTempDir\\ZBM9F0.tmp", true},
+        {"D:\\Stuff\\ZBackupTempDir\\ZBM77Temp\\x.dat", true},
+        {"D:\\Stuff\\zbackuptempdir\\x.dat", true},
+        {"D:\\Stuff\\ZBackupTempDirs\\x.dat", false},
+        {"D:\\Stuff\\ZBMEXETempDir\\Pictures.zbm", true},
+        {"C:\\Docs\\photo.jpg", false},
+    };
+    CProjectData project;
+    MakeNightly(project);
+    COwnOutput own(project, kRunTemp);
+    COwnedObArray files;
+    int nOwn = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.bOwn, own.Holds(c.pszPath) != FALSE) << c.pszPath;
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = c.pszPath;
+        files.Add(pRecord);
+        nOwn += c.bOwn ? 1 : 0;
+    }
+    // The list keeps the others in their order.
+    EXPECT_EQ(nOwn, own.LeaveOut(files));
+    ASSERT_EQ((INT_PTR)(sizeof(cases) / sizeof(cases[0])) - nOwn, files.GetSize());
+    INT_PTR nKept = 0;
+    for (const auto& c : cases) {
+        if (!c.bOwn) {
+            EXPECT_EQ(CString(c.pszPath), static_cast<CAddInfo*>(files[nKept++])->m_strPath);
+        }
+    }
+}
+
+// A destination at a drive's root, and a job with a date stamp in its backup's name.
+TEST(OwnOutput, ARootDestinationAndADatedName)
+{
+    CProjectData project;
+    MakeNightly(project);
+    project.m_strFolder = "E:\\";
+    project.m_bDateStamp = TRUE;
+    project.m_strDateStamp = "2024-06-02";
+    project.m_strBackupFileName = "Nightly 2024-06-02.zbm";
+    project.m_strBackupPath = "E:\\Nightly 2024-06-02.zbm";
+    COwnOutput own(project, kRunTemp);
+    EXPECT_TRUE(own.Holds("E:\\Nightly 2024-06-02.zbm"));
+    EXPECT_TRUE(own.Holds("E:\\Nightly 2024-05-01.exe"));
+    EXPECT_TRUE(own.Holds("E:\\Nightly\\index.zdx"));
+    EXPECT_FALSE(own.Holds("E:\\Photos\\Nightly 2024-05-01.zbm"));
+    EXPECT_FALSE(own.Holds("E:\\Other.zbm"));
+}
+
+}  // namespace
