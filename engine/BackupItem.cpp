@@ -136,6 +136,11 @@ BOOL CBackupItem::LoadRecords(LPCSTR pszPath, COwnedObArray& target, const CRunt
     return TRUE;
 }
 
+int CBackupItem::FillRestoreBranch(HWND hTree, HTREEITEM hRoot)
+{
+    return FillTree(hTree, hRoot);
+}
+
 int CBackupItem::FillTree(HWND hTree, HTREEITEM hParent)
 {
     if (hParent == TVI_ROOT)

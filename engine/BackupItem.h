@@ -47,6 +47,10 @@ public:
     // Finds or adds, under hParent, the items of the backslash-separated parts of the path from
     // part nLevel on (texts compared without regard to case); the item of the last part, or NULL.
     virtual HTREEITEM InsertPath(HWND hTree, CString strPath, HTREEITEM hParent, int nLevel);
+    // Restore side: the item's branch of a restore tree below hRoot, from the backup opened for
+    // restore; an item that builds its restore list from the tree's ticks keeps the tree. The
+    // base shows its list (FillTree). 0, or an item error code.
+    virtual int FillRestoreBranch(HWND hTree, HTREEITEM hRoot);
     // Sums of the lists' sizes, each an unsigned 32-bit size.
     virtual LONGLONG GetBackupSize();
     virtual LONGLONG GetRestoreSize();

@@ -250,6 +250,10 @@ public:
     // The contents tree of the backup opened for restore, from its selection tree records; it
     // becomes the restore tree. Always 0.
     int FillBackupContentsTree(CItemsTreeWnd* pTree);
+    // The restore folders tree: a locked top-level item named after the backup opened for
+    // restore, below which the My Files item shows the stored folders and files (the item keeps
+    // the tree for its restore list). Always 0.
+    int InsertMyFilesTreeRoot(CItemsTreeWnd* pTree);
     // The gathering of a run: every item's list emptied, then each checked category's item
     // gathers (report lines in the job's report), then My Files and the Programs item; the
     // selection tree records and the totals of files and bytes follow. 0, or the first item

@@ -11,6 +11,7 @@
 #include "engine/ReportLines.h"
 #include "engine/SelectionCategories.h"
 #include "foundation/Globals.h"
+#include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
@@ -104,6 +105,24 @@ void CBackupManger::InsertIdentities(CItemsTreeWnd& tree, HTREEITEM hRoot)
             tree.SetCheckStringState(hItem, strName);
     }
     tree.Expand(hParent, TVE_EXPAND);
+}
+
+int CBackupManger::InsertMyFilesTreeRoot(CItemsTreeWnd* pTree)
+{
+    if (pTree == nullptr || pTree->GetSafeHwnd() == nullptr)
+        return 0;
+    // No record: the folder tree's items carry the My Files item's folder records, and the root
+    // is none of them.
+    HTREEITEM hRoot = pTree->InsertItem(m_strBackupName, TVI_ROOT, TVI_LAST);
+    if (hRoot == nullptr)
+        return 0;
+    pTree->SetItemState(hRoot, INDEXTOSTATEIMAGEMASK(CItemsTreeWnd::STATE_LOCKED), TVIS_STATEIMAGEMASK);
+    if (CBackupItem* pMyFiles = GetItem(slotMyFiles)) {
+        int nResult = pMyFiles->FillRestoreBranch(pTree->m_hWnd, hRoot);
+        if (nResult != 0)
+            LogPrintf("The My Files branch of the restore tree was not filled : %d", nResult);
+    }
+    return 0;
 }
 
 int CBackupManger::FillBackupContentsTree(CItemsTreeWnd* pTree)

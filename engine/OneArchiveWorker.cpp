@@ -187,6 +187,21 @@ ULONGLONG COneArchiveWorker::MeasurePart() const
     }
 }
 
+BOOL COneArchiveWorker::MeasureDisc()
+{
+    // The disc just inserted is measured anew: the next part fills what it holds.
+    CCurrentJob& project = Project();
+    project.ForgetMeasuredDisc();
+    ULONGLONG uCapacity = project.GetDestinationFreeSpace();
+    if (uCapacity == 0) {
+        LogPrintf("The disc in the drive has no room for the next part");
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
+    m_uNextPartSize = CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, uCapacity);
+    return TRUE;
+}
+
 BOOL COneArchiveWorker::AskForMedium()
 {
     const RunOptions& options = GetRunOptions();
@@ -205,17 +220,21 @@ BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
     const CCurrentJob& project = Project();
     m_uPartSize = MeasurePart();
     BOOL bRemovable = project.m_nMediaKind == CProjectData::mediaRemovable;
+    BOOL bDisc = project.m_nMediaKind == CProjectData::mediaDisc;
     // A removable medium is asked for whenever the backup does not fit on the one in the drive,
     // and for every part after the first (the one before filled its medium), also one that goes on
-    // with a cut file.
-    BOOL bAsk = bRemovable ? m_uTotal > m_uPartSize || m_nPart > 0
-                           : !bContinuesFile && project.m_nMediaKind == CProjectData::mediaDisc &&
-                                 m_uTotal > m_uDiscCapacity;
+    // with a cut file. So is a disc that takes one part: the part before went onto the disc in
+    // the drive.
+    BOOL bOnePartDiscs = bDisc && m_bTempBackup && !IsLargeDisc(m_uDiscCapacity);
+    BOOL bAsk = bRemovable || bOnePartDiscs ? m_uTotal > m_uPartSize || m_nPart > 0
+                                            : !bContinuesFile && bDisc && m_uTotal > m_uDiscCapacity;
     while (bAsk || (bRemovable && m_uPartSize == 0)) {
         if (!AskForMedium()) {
             Report(IDS_REPORT_CANNOT_CREATE);
             return FALSE;
         }
+        if (bOnePartDiscs && !MeasureDisc())
+            return FALSE;
         m_uPartSize = MeasurePart();
         bAsk = FALSE;
     }
@@ -360,8 +379,13 @@ BOOL COneArchiveWorker::EndPart()
         return TRUE;
     m_discParts.Add(strFinished);
     m_discNames.Add(DiscName(m_nPart - 1, FALSE));
-    if (!IsLargeDisc(m_uDiscCapacity))
-        return TRUE;
+    if (!IsLargeDisc(m_uDiscCapacity)) {
+        // The part fills its disc: it goes onto it now, and the next part onto the next disc.
+        BOOL bCopied = CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0);
+        m_discParts.RemoveAll();
+        m_discNames.RemoveAll();
+        return bCopied;
+    }
     // A large disc takes several parts: they are copied when it is full, and the next part fills
     // what is left of it.
     m_uOnDisc += m_uPartSize;

@@ -7,8 +7,10 @@
 // An older backup of the same name is set aside (".old") while the new one is written, and
 // deleted only when the new one is complete; after a failure the new parts are removed and the
 // old backup is put back. A backup left aside by a run that was ended from outside (with no
-// complete backup under the backup's name) is treated as this run's: kept until it succeeds. For a disc the backup is written into the temporary folder and then
-// copied to the disc.
+// complete backup under the backup's name) is treated as this run's: kept until it succeeds. For a
+// disc the backup is written into the temporary folder and then copied to the disc; a backup larger
+// than a disc of less than 2 GiB goes one part a disc, each part copied when it is finished and the
+// next disc asked for.
 #pragma once
 
 #include "engine/BackupWorker.h"
@@ -35,6 +37,8 @@ private:
     // The next part: its size (a medium asked for when needed), created, protected, in the catalog.
     BOOL StartPart(BOOL bContinuesFile);
     BOOL AskForMedium();
+    // The next part's size from the disc now in the drive. FALSE (report line): no room on it.
+    BOOL MeasureDisc();
     ULONGLONG MeasurePart() const;
     // The file, or its next piece, into the current part.
     AddResult AddNext(const CAddInfo& file);

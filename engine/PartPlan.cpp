@@ -14,7 +14,9 @@ ULONGLONG CPartPlan::PartSize(int nMediaKind, ULONGLONG uFolderVolumeSize, ULONG
         uSize = uFreeSpace - uFreeSpace / 100;
         return uSize < maxRemovablePart ? uSize : maxRemovablePart;
     case 2:
-        uSize = uDiscCapacity <= 0x7FFFFFFFull ? uDiscCapacity : largeDiscPart;
+        // A part that fills a disc keeps a hundredth of it for its headers and directory, as on
+        // removable media: a part of the disc's very size does not go onto it.
+        uSize = uDiscCapacity <= 0x7FFFFFFFull ? uDiscCapacity - uDiscCapacity / 100 : largeDiscPart;
         break;
     default:
         break;

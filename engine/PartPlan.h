@@ -19,8 +19,8 @@ struct CPartPlan
 
     // The size of the next part: media kind 0 the folder volume size, 1 the free space of the
     // medium in the drive now (each medium measured anew, a hundredth of it kept free), 2 the
-    // disc's capacity; 0 from a kind without a size, or a folder without a volume size, is no
-    // limit but the format's.
+    // disc's capacity (a hundredth of a disc below 2 GiB kept free); 0 from a kind without a
+    // size, or a folder without a volume size, is no limit but the format's.
     static ULONGLONG PartSize(int nMediaKind, ULONGLONG uFolderVolumeSize, ULONGLONG uFreeSpace,
                               ULONGLONG uDiscCapacity);
     // The room kept in a part for each entry's headers: 400 in parts of exactly 2,000,000,000

@@ -73,6 +73,8 @@ public:
     // Fetches the data file from the backup opened for restore, loads it and shows it under the
     // root item (expanded). 0 or an item error code.
     int FillPage(HWND hTree, HTREEITEM hRoot);
+    // The restore folders tree's branch: the item keeps the tree, then FillPage.
+    int FillRestoreBranch(HWND hTree, HTREEITEM hRoot) override;
     // Folder items per component of each record's tree path (TVI_ROOT empties the tree first),
     // the record itself a file entry of its folder's record, unchecked. Always 0.
     int FillTree(HWND hTree, HTREEITEM hParent) override;

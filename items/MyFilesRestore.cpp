@@ -105,14 +105,21 @@ HTREEITEM CMyFilesItem::InsertPath(HWND hTree, CString strPath, HTREEITEM hParen
 int CMyFilesItem::FillTree(HWND hTree, HTREEITEM hParent)
 {
     CAttachedTree tree(hTree);
+    // A fill of the whole tree, or of the branch below its top-level item (the backup's root),
+    // starts anew: the records of an earlier fill go with their items.
+    BOOL bAnew = hParent == TVI_ROOT || tree->GetParentItem(hParent) == nullptr;
     if (hParent == TVI_ROOT) {
         tree->DeleteAllItems();
-        m_treeRecords.clear();
+    } else if (bAnew) {
+        while (HTREEITEM hChild = tree->GetChildItem(hParent))
+            tree->DeleteItem(hChild);
     }
+    if (bAnew)
+        m_treeRecords.clear();
     FillIndex index;
-    // The tree root holds nothing after the clearing above.
-    if (hParent == TVI_ROOT)
-        index.made.insert(TVI_ROOT);
+    // The parent holds nothing after the clearing above.
+    if (bAnew)
+        index.made.insert(hParent);
     m_pFillIndex = &index;
     struct IndexScope
     {
@@ -165,6 +172,12 @@ int CMyFilesItem::FillPage(HWND hTree, HTREEITEM hRoot)
     if (hRoot != TVI_ROOT && hRoot != nullptr)
         ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hRoot);
     return itemOk;
+}
+
+int CMyFilesItem::FillRestoreBranch(HWND hTree, HTREEITEM hRoot)
+{
+    SetTreeWnd(hTree);
+    return FillPage(hTree, hRoot);
 }
 
 int CMyFilesItem::BuildRestoreList()

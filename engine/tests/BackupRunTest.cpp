@@ -8,11 +8,13 @@
 #include "engine/ReportLines.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/FileLists.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/tests/RecordingDiscServices.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "resources/ResourceIds.h"
@@ -513,6 +515,60 @@ TEST_F(BackupRunTest, ADiscBackupIsWrittenAsideAndCopiedToTheDisc)
     job.ForgetMeasuredDisc();
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_GE(m_manager.m_report.GetText().Find("(stand-in)"), 0);
+}
+
+TEST_F(BackupRunTest, ABackupLargerThanADiscGoesOnePartADiscEachNextDiscAskedFor)
+{
+    TempFolder disc, shelf;
+    RecordingDiscServices writer(disc.Path());
+    // Two and a half discs of the job's bytes.
+    writer.m_dFree = (double)(Total() * 2 / 5);
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.ForgetMeasuredDisc();
+    // Asked for the next disc, the person takes the written one out.
+    std::vector<std::string> parts;
+    auto takeOut = [&] {
+        for (const char* pszName : {"RunTest.000", "RunTest.001", "RunTest.002"}) {
+            if (::MoveFileA(disc.PathOf(pszName).c_str(), shelf.PathOf(pszName).c_str()))
+                parts.push_back(shelf.PathOf(pszName));
+        }
+    };
+    PromptScript script;
+    for (int i = 0; i < 3; ++i)
+        script.ExpectDialogAfter(takeOut, "InsertMedia", IDOK);
+    JobRun run = RunBackup(m_manager);
+    job.ForgetMeasuredDisc();
+    ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_EQ(0u, script.Remaining());
+    // Each part copied to its own disc as soon as it was finished.
+    ASSERT_EQ(3u, writer.m_calls.size());
+    const char* const names[] = {"RunTest.000", "RunTest.001", "RunTest.zbm"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::vector<std::string>{names[i]}, writer.m_calls[i].names) << i;
+    ASSERT_EQ(2u, parts.size());
+    parts.push_back(disc.PathOf("RunTest.zbm"));
+    // Every part fits its disc; the files, the cut one joined, are all there.
+    std::map<std::string, std::string> entries;
+    for (const std::string& part : parts) {
+        EXPECT_LE(GetFileSize64(part.c_str()), (ULONGLONG)writer.m_dFree) << part;
+        for (const auto& entry : ReadZip(part))
+            entries.insert(entry);
+    }
+    std::string joined = entries["Src\\big.bin"];
+    for (int nPiece = 1;; ++nPiece) {
+        char szPiece[32];
+        snprintf(szPiece, sizeof(szPiece), "Src\\big.bin.%03d", nPiece);
+        if (entries.count(szPiece) == 0)
+            break;
+        joined += entries[szPiece];
+    }
+    EXPECT_EQ(m_bytes["Src\\big.bin"], joined);
+    for (const auto& source : m_bytes) {
+        if (source.first != "Src\\big.bin") {
+            EXPECT_EQ(source.second, entries[source.first]) << source.first;
+        }
+    }
 }
 
 TEST_F(BackupRunTest, ADiscVolumeSetIsBurnedWithItsCatalog)

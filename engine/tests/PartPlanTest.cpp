@@ -29,8 +29,9 @@ TEST(PartPlan, PartSizesByMedia)
         {1, 0, 4 * kGiB + kMB, 0, CPartPlan::maxRemovablePart},
         {1, 0, 700 * kMB, 0, 693 * kMB},
         {1, 0, 0, 0, 0},
-        {2, 0, 0, 700 * kMB, 700 * kMB},
-        {2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF},
+        // A disc keeps a hundredth for the part's headers and directory.
+        {2, 0, 0, 700 * kMB, 693 * kMB},
+        {2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF - 0x7FFFFFFF / 100},
         {2, 0, 0, 0x80000000ull, CPartPlan::largeDiscPart},
         {2, 0, 0, 4700 * kMB, CPartPlan::largeDiscPart},
         {3, 5000, 0, 0, CPartPlan::unlimitedPart},

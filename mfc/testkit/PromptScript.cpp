@@ -152,6 +152,13 @@ PromptScript& PromptScript::ExpectMessageBoxAfter(const std::function<void()>& a
     return *this;
 }
 
+PromptScript& PromptScript::ExpectDialogAfter(const std::function<void()>& action, LPCSTR lpszId, int nAnswer,
+                                             LPCSTR lpszReply)
+{
+    m_pResponder->Add({promptDialog, lpszId, nAnswer, {}, CString(lpszReply), action});
+    return *this;
+}
+
 std::vector<CPromptQuestion> PromptScript::Asked() const
 {
     return m_pResponder->Asked();

@@ -31,6 +31,9 @@ public:
     // A message box as ExpectMessageBox, but first, on the thread that asks, the action runs (the
     // person does something, e.g. puts a file back, before answering).
     PromptScript& ExpectMessageBoxAfter(const std::function<void()>& action, int nAnswer, LPCSTR lpszTextPart = nullptr);
+    // An own dialog as ExpectDialog, the action first (e.g. the next disc put into the drive).
+    PromptScript& ExpectDialogAfter(const std::function<void()>& action, LPCSTR lpszId, int nAnswer,
+                                    LPCSTR lpszReply = nullptr);
 
     // Every question asked so far, with the answer it got.
     std::vector<CPromptQuestion> Asked() const;

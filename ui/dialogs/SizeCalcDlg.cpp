@@ -336,7 +336,13 @@ BOOL CSizeCalcDlg::CheckFolderJob(ULONGLONG uTotal, ULONGLONG uAvailable)
 BOOL CSizeCalcDlg::CheckDiscJob(ULONGLONG uTotal, ULONGLONG uAvailable)
 {
     CCurrentJob& job = GetCurrentJob();
-    if (uAvailable == 0 || uTotal > uAvailable) {
+    // More than a disc holds: one archive goes over several discs, a part on each, and as a
+    // split disc it is written whole. A volume set burns each volume as a disc of its own kind,
+    // with its catalog, and is not planned over discs.
+    if (uAvailable != 0 && uTotal > uAvailable && job.m_nStorage == CProjectData::storageOneFile) {
+        job.m_bCustomSplit = TRUE;
+        job.m_nBackupType = 0;
+    } else if (uAvailable == 0 || uTotal > uAvailable) {
         EndWithError(IDS_SIZECALC_NO_SPACE, resultNoSpace);
         return FALSE;
     }

@@ -116,6 +116,8 @@ void CPage_RestoreFolders::BuildTree()
     AddAnchor(m_pTree->m_hWnd, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
     m_pList.reset(new CShellFileList);
     if (m_pList->Create(this, PlaceholderRect(this, IDC_RFOLD_LIST_PLACE), kListStyle, IDC_RFOLD_LIST)) {
+        // Boxes on the rows: single files can be left out of the restore.
+        m_pList->SetStateImages(1);
         m_pList->SetOwnerTree(m_pTree.get());
         m_pList->InsertColumn(LoadText(IDS_RFOLD_NAME_COLUMN), 220);
         m_pList->InsertColumn(LoadText(IDS_RFOLD_SIZE_COLUMN), 100);
@@ -124,11 +126,7 @@ void CPage_RestoreFolders::BuildTree()
     } else {
         m_pList.reset();
     }
-    CMyFilesItem* pMyFiles = dynamic_cast<CMyFilesItem*>(GetBackupManager().GetItem(CBackupManger::slotMyFiles));
-    if (pMyFiles != nullptr) {
-        pMyFiles->SetTreeWnd(m_pTree->m_hWnd);
-        pMyFiles->FillPage(m_pTree->m_hWnd, TVI_ROOT);
-    }
+    GetBackupManager().InsertMyFilesTreeRoot(m_pTree.get());
 }
 
 void CPage_RestoreFolders::OnSetActive()

@@ -56,11 +56,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(GoBy(IDD_PAGE_RESTORE_ITEMS, IDC_RITEMS_TO_FOLDERS, IDD_PAGE_RESTORE_FOLDERS));
         ASSERT_NE(nullptr, PageOf<CPage_RestoreFolders>(IDD_PAGE_RESTORE_FOLDERS)->GetTree());
         CFolderTree& tree = FoldersTree();
-        HTREEITEM hRoot = tree.GetRootItem();
-        ASSERT_NE(nullptr, hRoot);
-        // The person ticks the top folder with the space bar.
-        PressSpaceOn(tree, hRoot);
-        EXPECT_TRUE(tree.IsItemChecked(hRoot));
+        // The top item is the backup's, locked: the person ticks the drive below it with the
+        // space bar.
+        HTREEITEM hDrive = tree.GetChildItem(tree.GetRootItem());
+        ASSERT_NE(nullptr, hDrive);
+        PressSpaceOn(tree, hDrive);
+        EXPECT_TRUE(tree.IsItemChecked(hDrive));
     }
     // Where mode 1 puts a stored file: below the folder, its path without the drive.
     std::string BelowFolder(const std::string& folder, const std::string& relative) const

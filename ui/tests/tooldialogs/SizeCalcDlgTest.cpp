@@ -164,6 +164,50 @@ TEST_F(SizeCalcDlgTest, ALongDiscNameIsCut)
     EXPECT_EQ(CString((std::string(59, 'n') + ".zbm").c_str()), job.GetBackupFileName());
 }
 
+TEST_F(SizeCalcDlgTest, ADiscJobLargerThanTheDiscIsPlannedOverSeveralDiscs)
+{
+    struct DiscCase
+    {
+        const char* what;
+        int nStorage;
+        ULONGLONG uFree;
+        INT_PTR nResult;
+        BOOL bSplitAfter;
+    };
+    const DiscCase cases[] = {
+        // One archive: a part a disc, the size check goes on and the job is a split disc, written whole.
+        {"one archive, 2.5 discs", CProjectData::storageOneFile, 4 * kMB, IDOK, TRUE},
+        // A volume set burns each volume with the catalog as a disc of its own kind.
+        {"a volume set, 2.5 discs", CProjectData::storageVolumeSet, 4 * kMB, CSizeCalcDlg::resultNoSpace, FALSE},
+        {"no room on the disc at all", CProjectData::storageOneFile, 0, CSizeCalcDlg::resultNoSpace, FALSE},
+    };
+    for (const DiscCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = CProjectData::mediaDisc;
+        job.m_nStorage = c.nStorage;
+        job.m_nBackupType = 1;
+        job.m_bCustomSplit = FALSE;
+        PromptScript script;
+        if (c.nResult != IDOK)
+            script.ExpectMessageBox(IDOK, LoadText(IDS_SIZECALC_NO_SPACE));
+        CFixedSizeCalcDlg dlg;
+        dlg.m_uBytes = 10 * kMB;
+        dlg.m_nFiles = 3;
+        dlg.m_uFree = c.uFree;
+        const bool bPressOk = c.nResult == IDOK;
+        EXPECT_EQ(c.nResult, Run(dlg, [bPressOk](HWND hDlg) {
+                      if (!bPressOk)
+                          return;
+                      EXPECT_TRUE(PollUntil([hDlg] { return ::IsWindowEnabled(TestControl(hDlg, IDOK)) != FALSE; }));
+                      ClickButton(hDlg, IDOK);
+                  }));
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_EQ(c.bSplitAfter, job.m_bCustomSplit);
+        EXPECT_EQ(c.bSplitAfter ? 0 : 1, job.m_nBackupType);
+    }
+}
+
 TEST_F(SizeCalcDlgTest, SavingTheSelection)
 {
     PromptScript script;

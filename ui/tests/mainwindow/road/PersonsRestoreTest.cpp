@@ -135,11 +135,15 @@ TEST_F(PersonsRestoreTest, ABackupOfTheRoadRestoredIntoNewFoldersThroughEveryPag
     HWND hFolders = PageWnd(IDD_PAGE_RESTORE_FOLDERS);
     CFolderTree* pTree = PageOf<CPage_RestoreFolders>(IDD_PAGE_RESTORE_FOLDERS)->GetTree();
     ASSERT_NE(nullptr, pTree);
+    // The backup's root, locked, and the drive below it ticked.
     HTREEITEM hRoot = pTree->GetRootItem();
     ASSERT_NE(nullptr, hRoot);
-    ASSERT_TRUE(ClickAt(pTree->m_hWnd, TreeBoxPoint(pTree->m_hWnd, hRoot)));
+    EXPECT_EQ(CString("Docs"), pTree->GetItemText(hRoot));
+    HTREEITEM hDrive = pTree->GetChildItem(hRoot);
+    ASSERT_NE(nullptr, hDrive);
+    ASSERT_TRUE(ClickAt(pTree->m_hWnd, TreeBoxPoint(pTree->m_hWnd, hDrive)));
     PumpPending();
-    EXPECT_TRUE(pTree->IsItemChecked(hRoot));
+    EXPECT_TRUE(pTree->IsItemChecked(hDrive));
     const std::string filesTarget = m_scratch.PathOf("Docs again");
     ::SendDlgItemMessageA(hFolders, IDC_RFOLD_MODE, CB_SETCURSEL, CPage_RestoreFolders::modeBelow, 0);
     SendCommand(hFolders, IDC_RFOLD_MODE, CBN_SELCHANGE);
