@@ -8,6 +8,7 @@
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/RunOptions.h"
+#include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
@@ -35,13 +36,10 @@ BOOL IsUnattended()
 // preference decides when someone is there, and the command line when nobody is.
 enum { verifyAlways = 0, verifyAsk = 1 };
 
+// The self-extractor, the set's folder or the backup file.
 CString OutputPathOf(const CProjectData& project)
 {
-    if (project.m_bSelfExtracting)
-        return project.GetSelfExtractorPath();
-    if (project.m_nStorage == CProjectData::storageVolumeSet)
-        return RemoveExtension(project.GetBackupFilePath());
-    return project.GetBackupFilePath();
+    return project.GetOwnBackupPath();
 }
 
 }  // namespace
@@ -117,10 +115,9 @@ void CPostBackupSteps::AfterSelfExtractor(BOOL bBuilt)
 void CPostBackupSteps::Validate()
 {
     const CCurrentJob& project = GetCurrentJob();
-    CString strPath = project.GetBackupFilePath();
     BOOL bOneFile = project.m_nStorage == CProjectData::storageOneFile;
-    if (!bOneFile)
-        strPath = RemoveExtension(strPath);
+    // A set is written to the folder named after the job, whatever the backup's name.
+    CString strPath = bOneFile ? project.GetBackupFilePath() : GetVolumeSetFolder(project);
     m_page.BeginRun();
     EnableMainMenu(FALSE);
     m_page.GetBar().ClearLongProgress();
