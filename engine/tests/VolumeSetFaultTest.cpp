@@ -53,28 +53,11 @@ CString Lead(UINT nId)
     return nCut >= 0 ? strText.Left(nCut) : strText;
 }
 
-void ReadTree(const std::string& folder, const std::string& prefix, Tree& tree)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ReadTree(folder + "\\" + name, prefix + name + "\\", tree);
-        else
-            tree[prefix + name] = ReadWholeFile(folder + "\\" + name);
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
-}
-
 Tree TreeOf(const std::string& folder)
 {
     Tree tree;
-    ReadTree(folder, "", tree);
+    for (const std::string& name : FilesBelow(folder))
+        tree[name] = ReadWholeFile(folder + "\\" + name);
     return tree;
 }
 
