@@ -74,7 +74,14 @@ BOOL CBackupArchive::ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath, 
     CString strNewName = pszNewName != nullptr ? CString(pszNewName) : CString();
     if (m_bBlowfish && entry.m_strDiscPath2.IsEmpty() && strNewName.IsEmpty())
         strNewName = entry.m_strSourcePath;
-    return ExtractFolderFile(0, pszFolder, bFullPath, strNewName, nBufSize, strCopy, entry.m_nSize);
+    // The copy must be the one the catalog describes: its size, and its CRC-32 when known.
+    CZipFileHeader expected;
+    expected.m_uUncomprSize = entry.m_nSize;
+    DWORD nCrc = 0;
+    bool bCrcKnown = m_catalog.GetEntryCrc(entry.m_strStoredName, nCrc) != FALSE;
+    expected.m_uCrc32 = nCrc;
+    return ExtractFolderFile(0, pszFolder, bFullPath, strNewName, nBufSize, strCopy, entry.m_nSize, &expected,
+                             bCrcKnown);
 }
 
 void CBackupArchive::DeleteFiles(const CDWordArray& numbers)

@@ -37,7 +37,8 @@ public:
     // failed check throws (cause 102).
     BOOL TestFile(int nNumber, DWORD nBufSize = 65536);
     // Mode 1 fetches the copy (ExtractBackupFileToTemp of the job host, which asks for a missing
-    // volume) and copies it into the folder, deciphering a .bf0 copy to the entry's size. Mode 0
+    // volume) and copies it into the folder, deciphering a .bf0 copy to the entry's size; a copy
+    // whose length or CRC-32 is not the catalog's throws cause 102 (a damaged copy). Mode 0
     // cuts a .bf0 entry to nOwnSize when known (the catalog's or the record's size).
     BOOL ExtractFile(int nNumber, LPCSTR pszFolder, bool bFullPath = true, LPCSTR pszNewName = nullptr,
                      DWORD nBufSize = 65536, DWORD nOwnSize = 0);

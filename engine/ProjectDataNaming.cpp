@@ -3,6 +3,7 @@
 
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
+#include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
@@ -221,7 +222,7 @@ CString CProjectData::GetOwnBackupPath() const
     if (m_bSelfExtracting)
         return GetSelfExtractorPath();
     if (m_nStorage == storageVolumeSet)
-        return RemoveExtension(m_strBackupPath);
+        return GetVolumeSetFolder(*this);
     return m_strBackupPath;
 }
 

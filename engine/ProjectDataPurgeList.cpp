@@ -5,6 +5,8 @@
 #include "engine/OwnedArrayStream.h"
 #include "engine/PathChecks.h"
 #include "engine/ProjectDataPurge.h"
+#include "engine/VolumeSetFiles.h"
+#include "engine/VolumeSetWorker.h"
 #include "foundation/FileLists.h"
 #include "foundation/OwnedObArray.h"
 #include "foundation/RunLog.h"
@@ -64,10 +66,9 @@ BOOL CProjectData::DeleteOldBackup(LPCSTR pszPath, BOOL bIsFile) const
         CString strFolder = VolumeSetFolder(strPath);
         if (strFolder.CompareNoCase(strOwn) == 0 || strFolder.CompareNoCase(VolumeSetFolder(strOwn)) == 0)
             return FALSE;
-        if (IsDeletableFolder(strFolder)) {
-            DeleteTree(strFolder, TRUE, TRUE);
-            ::RemoveDirectoryA(strFolder);
-        }
+        // Only the files of a set go: a folder of anything else is left, with a run-log line.
+        if (IsDeletableFolder(strFolder))
+            DeleteVolumeSetFiles(strFolder);
         return TRUE;
     }
     DeleteFileForced(strPath);
@@ -105,7 +106,8 @@ BOOL CProjectData::WritePurgeList()
     pNew->m_strPath = m_bSelfExtracting ? GetSelfExtractorPath() : m_strBackupPath;
     pNew->m_bIsFile = TRUE;
     if (m_nStorage == storageVolumeSet) {
-        pNew->m_strPath = RemoveExtension(pNew->m_strPath) + "\\" + kVolumeSetHeader;
+        // The set lies in the folder named after the job, whatever the backup's name.
+        pNew->m_strPath = GetVolumeSetFolder(*this) + "\\" + kVolumeSetHeader;
         pNew->m_bIsFile = FALSE;
     }
     pNew->m_tModified = GetModifiedTime(pNew->m_strPath);

@@ -86,8 +86,13 @@ BOOL CSetUpdateWorker::OpenSetForUpdate()
     }
     archive.SetAdvanced(1500000, 65536, 32768);
     archive.SetVolumeBoundaryMode(0);
+    // New copies go beside the set: its own stay as they are until the run has succeeded.
+    if (!m_staging.Begin(m_strSetFolder, FALSE, project.m_nProtection == 2)) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
     try {
-        archive.OpenEx(m_strSetFolder, CZipArchive::zipCreate, 0, true);
+        archive.OpenEx(m_staging.GetFolder(), CZipArchive::zipCreate, 0, true);
     } catch (CException* e) {
         ArchiveFault(e);
         return FALSE;
@@ -128,8 +133,19 @@ BOOL CSetUpdateWorker::DoBackup()
     ReportCount(IDS_UPDATE_UNCHANGED, m_nUnchanged);
     if (m_bSynchronise && !m_bStopped && !bFailed)
         DeleteStaleCopies();
-    // The catalog describes what the run did, also when it was stopped.
-    return WriteCatalog() && !m_bStopped && !bFailed;
+    return !m_bStopped && !bFailed && WriteCatalog();
+}
+
+void CSetUpdateWorker::DropCopies(const CDWordArray& numbers)
+{
+    // From the last number to the first, so that the numbers still to come keep their entries.
+    CCDTOCItemManager& catalog = Engine().GetCatalog();
+    for (INT_PTR i = numbers.GetSize() - 1; i >= 0; --i) {
+        CCDObject entry;
+        if (catalog.GetEntry((int)numbers[i], entry) && catalog.RemoveEntry((int)numbers[i]))
+            m_staging.DropLater(entry.m_strStoredName);
+    }
+    catalog.RebuildNameMap();
 }
 
 void CSetUpdateWorker::LaterPieces(const CString& strName, CDWordArray& pieces) const
@@ -180,10 +196,8 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     if (m_bSynchronise)
         LogPrintf(bKnown ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
     // The file is copied whole: the pieces of its old copy would be appended to it on restore.
-    if (pieces.GetSize() > 0) {
-        Archive().DeleteFiles(pieces);
-        catalog.RebuildNameMap();
-    }
+    if (pieces.GetSize() > 0)
+        DropCopies(pieces);
     BOOL bCopied = FALSE;
     if (!CopyWhole(file, strName, bCopied))
         return FALSE;
@@ -253,6 +267,7 @@ BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName, B
     DWORD nSize = Project().m_nProtection == 2 ? file.m_nSize : info.m_uCopySize;
     catalog.AddEntry(file.m_strPath, strName, nSize, -1, "", CatalogTime(info.m_tModTime));
     catalog.SetEntryCrc(strName, info.m_uCrc32);
+    m_staging.Staged(strName);
     Job().m_uTotalToDo = file.m_nSize;
     bCopied = TRUE;
     return TRUE;
@@ -261,6 +276,7 @@ BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName, B
 void CSetUpdateWorker::UndoFailedBackup()
 {
     Archive().ResetStorageCounters();
+    m_staging.Discard();
 }
 
 void CSetUpdateWorker::DeleteStaleCopies()
@@ -282,8 +298,7 @@ void CSetUpdateWorker::DeleteStaleCopies()
         return;
     ReportLine("");
     Report(IDS_UPDATE_DELETING);
-    Archive().DeleteFiles(stale);
-    catalog.RebuildNameMap();
+    DropCopies(stale);
 }
 
 BOOL CSetUpdateWorker::WriteCatalog()
@@ -292,7 +307,10 @@ BOOL CSetUpdateWorker::WriteCatalog()
         return TRUE;
     m_bOpen = FALSE;
     Archive().ResetStorageCounters();
-    if (!Engine().GetCatalog().WriteVolumeSetCatalog(m_strSetFolder, FALSE, FALSE)) {
+    // The archive holds the folder of its last copy open: the copies are moved out of it.
+    // A folder-form archive has nothing of its own to write.
+    Archive().Close(CZipArchive::afAfterException);
+    if (!m_staging.CommitUpdate(Engine().GetCatalog())) {
         ReportFormatted(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
         return FALSE;
     }

@@ -2,13 +2,15 @@
 // a file whose copy is missing or older than the source is copied again (its pieces, when it was
 // stored cut, go with its old copy), new files are copied whole into the set's last volume, and
 // the synchronising form (backup type 2) deletes the copies, pieces included, that no selected
-// file matched. The catalog is written again at the end, also after a stop, so that it always
-// describes the copies as they are. A set on a removable disk is updated when it lies whole on
+// file matched. New copies and the catalog are written beside the set and replace its own only
+// after success, when the copies given up are deleted (CSetStaging): after a failure or a stop the
+// set is as it was. A set on a removable disk is updated when it lies whole on
 // that disk. Refused, with the set untouched: a set on discs or spread over several removable
 // disks, an unreadable catalog (string 358), and a protection or password other than the set's.
 #pragma once
 
 #include "engine/BackupWorker.h"
+#include "engine/SetStaging.h"
 #include "mfc/DWordArray.h"
 
 #include <set>
@@ -34,12 +36,15 @@ private:
     // FALSE when the job fails or stops; bCopied tells whether the file is in the set now.
     BOOL CopyWhole(const CAddInfo& file, const CString& strName, BOOL& bCopied);
     void DeleteStaleCopies();
+    // The copies of the catalog numbers leave the catalog now and the set after success.
+    void DropCopies(const CDWordArray& numbers);
     BOOL WriteCatalog();
     // The upper-case stored name, as the set of seen names keeps it.
     static std::string Key(const CString& strName);
 
     BOOL m_bSynchronise;
     CString m_strSetFolder;
+    CSetStaging m_staging;
     std::set<std::string> m_storedAtStart;
     std::set<std::string> m_seen;
     int m_nAdded = 0;

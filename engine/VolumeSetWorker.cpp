@@ -6,6 +6,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/DiskSpace.h"
 #include "engine/PathChecks.h"
+#include "engine/VolumeSetFiles.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
@@ -14,12 +15,6 @@
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 #include "zip/ZipRangeFile.h"
-
-namespace {
-
-const char* const g_catalogFiles[] = {"main.zbm", "index.zdx", "indexq.zdx", "indexcrc.zdx"};
-
-}  // namespace
 
 CString GetVolumeSetFolder(const CProjectData& project)
 {
@@ -70,6 +65,7 @@ BOOL CVolumeSetWorker::DoBackup()
 void CVolumeSetWorker::UndoFailedBackup()
 {
     Archive().ResetStorageCounters();
+    m_staging.Discard();
 }
 
 BOOL CVolumeSetWorker::OpenSet()
@@ -82,30 +78,29 @@ BOOL CVolumeSetWorker::OpenSet()
         CreateFolderPath(m_strSetFolder);
     else if (!MakeDestinationFolder(m_strSetFolder))
         return FALSE;
-    // The catalog of an older set goes first: until the new one is written the set is incomplete.
-    for (LPCSTR pszName : g_catalogFiles) {
-        CString strPath = JoinPath(m_strSetFolder, pszName);
-        ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileA(strPath);
-    }
     const CVolumeSizeRecord& record = Engine().GetVolumeSizeRecord();
     int nMode = record.m_nSizeRule;
     // Volumes of size 0 are removable disks; on other media a set without a volume size is one
     // volume.
-    if (nMode == CVolumeSizeRecord::ruleVolumes && record.m_uVolumeSize == 0 &&
-        project.m_nMediaKind != CProjectData::mediaRemovable)
+    BOOL bOnDisks = nMode == CVolumeSizeRecord::ruleVolumes && record.m_uVolumeSize == 0 &&
+                    project.m_nMediaKind == CProjectData::mediaRemovable;
+    if (nMode == CVolumeSizeRecord::ruleVolumes && record.m_uVolumeSize == 0 && !bOnDisks)
         nMode = CVolumeSizeRecord::ruleOneFile;
+    m_bDiscMode = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
+    // The set already there stays as it was until the new one is whole: the copies go into a
+    // folder beside it, unless the set is spread over disks or burned.
+    m_staging.Begin(m_strSetFolder, bOnDisks || m_bDiscMode, project.m_nProtection == 2);
+    CString strWriteFolder = m_staging.GetFolder();
     try {
-        if (!IsExistingFolder(m_strSetFolder))
-            AfxThrowFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, m_strSetFolder);
-        archive.OpenEx(m_strSetFolder, nMode, record.m_uVolumeSize, true);
+        if (!IsExistingFolder(strWriteFolder))
+            AfxThrowFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, strWriteFolder);
+        archive.OpenEx(strWriteFolder, nMode, record.m_uVolumeSize, true);
     } catch (CException* e) {
         LogPrintf("Failed to open the volume set %s : %s", (LPCSTR)m_strSetFolder, (LPCSTR)TakeExceptionMessage(e));
         Report(IDS_REPORT_CANNOT_CREATE);
         archive.ResetStorageCounters();
         return FALSE;
     }
-    m_bDiscMode = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
     archive.SetVolumeBoundaryMode(m_bDiscMode ? 1 : 0);
     Engine().SetDiscFolder(m_bDiscMode ? m_strSetFolder.Mid(GetPathRoot(m_strSetFolder).GetLength()) : CString());
     archive.SetTempPath(project.GetBackupTempDir());
@@ -175,7 +170,7 @@ BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
             // The pieces copied before go with the file.
             ForgetEntries(pieces);
             for (INT_PTR i = 0; i < pieces.GetSize(); ++i)
-                ::DeleteFileA(JoinPath(m_strSetFolder, pieces[i]) + (Project().m_nProtection == 2 ? ".bf0" : ""));
+                ::DeleteFileA(JoinPath(m_staging.GetFolder(), pieces[i]) + (Project().m_nProtection == 2 ? ".bf0" : ""));
             break;
         }
         pieces.Add(strPiece);
@@ -241,6 +236,8 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     catalog.AddEntry(file.m_strPath, strName, nSize, -1, "", CatalogTime(bPiece ? file.m_tModified : info.m_tModTime));
     if (!m_bPlanOnly || bPiece)
         catalog.SetEntryCrc(strName, info.m_uCrc32);
+    if (!m_bDiscMode)
+        m_staging.Staged(strName);
     // The counting goes by the file's own bytes (a .bf0 copy is padded).
     Job().m_uTotalToDo = uLength;
     return TRUE;
@@ -251,7 +248,10 @@ BOOL CVolumeSetWorker::FinishSet()
     Archive().ResetStorageCounters();
     CCDTOCItemManager& catalog = Engine().GetCatalog();
     if (!m_bDiscMode) {
-        if (!catalog.WriteVolumeSetCatalog(m_strSetFolder, FALSE, FALSE)) {
+        // The archive holds the folder of its last copy open: the new set's folder is moved.
+        // A folder-form archive has nothing of its own to write.
+        Archive().Close(CZipArchive::afAfterException);
+        if (!m_staging.CommitNewSet(catalog)) {
             ReportFormatted(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
             return FALSE;
         }

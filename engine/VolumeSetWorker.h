@@ -5,11 +5,12 @@
 // the catalog is written beside the copies (index.zdx, indexq.zdx, indexcrc.zdx and the header
 // main.zbm, in that order), or for a disc burned with the last volume.
 //
-// The catalog files of an older set of the same folder go before the first copy is written, so
-// that a set left by a stopped run is never taken for a complete one.
+// The set already there stays as it was until the new one is whole: the copies and the catalog are
+// written into a folder beside it, which takes its place only after success (CSetStaging).
 #pragma once
 
 #include "engine/BackupWorker.h"
+#include "engine/SetStaging.h"
 
 class CProjectData;
 
@@ -28,7 +29,7 @@ public:
 
 protected:
     BOOL DoBackup() override;
-    // The copies already made stay; the plan is given up.
+    // The copies this run made go; the set already there stays.
     void UndoFailedBackup() override;
 
 private:
@@ -44,6 +45,7 @@ private:
     BOOL FinishSet();
 
     CString m_strSetFolder;
+    CSetStaging m_staging;
     ULONGLONG m_uReserve = 0;
     BOOL m_bDiscMode = FALSE;
     BOOL m_bPlanOnly = FALSE;

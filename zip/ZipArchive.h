@@ -117,9 +117,12 @@ public:
     // The folder form: copies the file lpszSource (a .bf0 file deciphered and cut to uOwnSize,
     // when that is known) into the folder, under the file name of lpszNewName when given, with
     // the copy's write time and attributes. The index and bFullPath are not used (the arguments
-    // follow ExtractFile's).
+    // follow ExtractFile's). With pExpected, the copy's length (and its CRC-32 with bCheckCrc)
+    // must be the header's, as TestFolderFile checks them: cause 102 when they differ, after the
+    // target was opened (the caller removes what it began).
     bool ExtractFolderFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName, DWORD nBufSize,
-                           LPCSTR lpszSource, DWORD uOwnSize = 0);
+                           LPCSTR lpszSource, DWORD uOwnSize = 0, const CZipFileHeader* pExpected = nullptr,
+                           bool bCheckCrc = false);
     // The folder form: reads the file of the entry in the folder through and checks its length
     // and CRC-32 against the header (those AddNewFilePartial gave back): cause 102 when they
     // differ. A missing file is asked for with code -6 and the header's volume number (from 0).

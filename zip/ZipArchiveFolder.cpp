@@ -204,7 +204,8 @@ int CZipArchive::CopyToFile(CZipAbstractFile& source, CZipFile& target, bool bEn
 }
 
 bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewName, DWORD nBufSize,
-                                    LPCSTR lpszSource, DWORD uOwnSize)
+                                    LPCSTR lpszSource, DWORD uOwnSize, const CZipFileHeader* pExpected,
+                                    bool bCheckCrc)
 {
     ForgetLastTarget();
     if (nBufSize == 0 || lpszPath == nullptr || lpszSource == nullptr)
@@ -241,15 +242,34 @@ bool CZipArchive::ExtractFolderFile(WORD, LPCSTR lpszPath, bool, LPCSTR lpszNewN
     // The zero fill of an enciphered file goes by its own size, never by its last bytes: a file
     // may well end in zero bytes itself.
     DWORD uToWrite = bDecipher && uOwnSize > 0 && uOwnSize < source.GetLength() ? uOwnSize : source.GetLength();
+    // A copy cut short or changed since it was written is no good copy: nothing of it is kept.
+    if (pExpected != nullptr) {
+        ULONGLONG uLength = source.GetLength();
+        ULONGLONG uSize = pExpected->m_uUncomprSize;
+        if (uLength != uSize && !(bDecipher && uLength == CBlowfish::PaddedLength((DWORD)uSize))) {
+            target.Close();
+            source.Close();
+            EndCallback(pCallback);
+            CZipException::ThrowError(CZipException::badCrc, szSource);
+        }
+    }
     int iCause = 0;
+    DWORD uCrc32 = 0;
     try {
-        iCause = CopyDeciphered([&source](void* pBuf, DWORD uSize) { return source.Read(pBuf, uSize); },
-                                [&source] { return source.GetPosition() < source.GetLength(); }, target, nBufSize,
-                                bDecipher, uToWrite, pCallback);
+        iCause = CopyDeciphered(
+            [&source, &uCrc32](void* pBuf, DWORD uSize) {
+                DWORD uRead = source.Read(pBuf, uSize);
+                uCrc32 = crc32(uCrc32, static_cast<const Bytef*>(pBuf), uRead);
+                return uRead;
+            },
+            [&source] { return source.GetPosition() < source.GetLength(); }, target, nBufSize, bDecipher, uToWrite,
+            pCallback);
     } catch (...) {
         EndCallback(pCallback);
         throw;
     }
+    if (iCause == 0 && pExpected != nullptr && bCheckCrc && uCrc32 != pExpected->m_uCrc32)
+        iCause = CZipException::badCrc;
     bool bTimeSet = !bKnown || iCause != 0 || target.SetModTime(tTime);
     target.Close();
     source.Close();

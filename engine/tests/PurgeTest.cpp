@@ -1,5 +1,6 @@
 // The purge of older backups: the purge list purge.dat and the deletion of old backups, on real
 // dummy backups with split parts and volume-set folders.
+#include "engine/CDTOCItemManager.h"
 #include "engine/JobFolders.h"
 #include "engine/ProjectData.h"
 #include "engine/ProjectDataPurge.h"
@@ -166,19 +167,27 @@ TEST_F(Purge, VolumeSetIsRecordedByItsHeaderAndDeletedAsAFolder)
 {
     m_job.m_nStorage = CProjectData::storageVolumeSet;
     m_job.m_nPurgeKeep = 1;
-    for (const char* set : {"Set1", "Set2"}) {
+    // A set lies in the folder named after the job; its catalog lists its copies.
+    for (const char* dest : {"Set1", "Set2"}) {
+        std::string set = std::string(dest) + "\\Daily";
+        ASSERT_TRUE(m_scratch.MakeFolder(dest));
         ASSERT_TRUE(m_scratch.MakeFolder(set));
-        ASSERT_TRUE(m_scratch.WriteBytes(std::string(set) + "\\main.zbm", "header"));
-        ASSERT_TRUE(m_scratch.WriteBytes(std::string(set) + "\\Backup.001", "volume"));
-        ASSERT_TRUE(m_scratch.MakeFolder(std::string(set) + "\\sub"));
-        ASSERT_TRUE(m_scratch.WriteBytes(std::string(set) + "\\sub\\x.bf0", "volume"));
-        ASSERT_TRUE(Run(set));
+        ASSERT_TRUE(m_scratch.WriteBytes(set + "\\Backup.001", "volume"));
+        ASSERT_TRUE(m_scratch.MakeFolder(set + "\\sub"));
+        ASSERT_TRUE(m_scratch.WriteBytes(set + "\\sub\\x.bf0", "volume"));
+        CCDTOCItemManager catalog;
+        catalog.NewVolume();
+        catalog.AddEntry(Path(set + "\\Backup.001").c_str(), "Backup.001", 6, -1, "");
+        catalog.AddEntry(Path(set + "\\sub\\x.bf0").c_str(), "sub\\x", 6, -1, "");
+        ASSERT_TRUE(catalog.WriteVolumeSetCatalog(Path(set).c_str(), FALSE, FALSE));
+        m_job.m_strFolder = Path(dest).c_str();
+        ASSERT_TRUE(Run(dest));
     }
-    EXPECT_FALSE(Exists(Path("Set1")));
-    EXPECT_TRUE(Exists(Path("Set2\\Backup.001")));
+    EXPECT_FALSE(Exists(Path("Set1\\Daily")));
+    EXPECT_TRUE(Exists(Path("Set2\\Daily\\Backup.001")));
     std::vector<Record> list = ReadList();
     ASSERT_EQ(1u, list.size());
-    EXPECT_EQ(CString(Path("Set2\\main.zbm").c_str()), list[0].path);
+    EXPECT_EQ(CString(Path("Set2\\Daily\\main.zbm").c_str()), list[0].path);
     EXPECT_FALSE(list[0].isFile);
     EXPECT_GT(list[0].modified, 0);
 }
@@ -341,11 +350,12 @@ TEST_F(Purge, OwnBackupIsRefusedInEveryForm)
     m_job.m_bSelfExtracting = TRUE;
     EXPECT_FALSE(m_job.DeleteOldBackup(Path("Current.exe").c_str(), TRUE));
     m_job.m_bSelfExtracting = FALSE;
+    // A set lies in the folder named after the job, whatever the backup's name.
     m_job.m_nStorage = CProjectData::storageVolumeSet;
-    ASSERT_TRUE(m_scratch.MakeFolder("Current"));
-    ASSERT_TRUE(m_scratch.WriteBytes("Current\\main.zbm", "header"));
-    EXPECT_FALSE(m_job.DeleteOldBackup(Path("Current").c_str(), FALSE));
-    EXPECT_FALSE(m_job.DeleteOldBackup(Path("Current\\main.zbm").c_str(), FALSE));
+    ASSERT_TRUE(m_scratch.MakeFolder("Daily"));
+    ASSERT_TRUE(m_scratch.WriteBytes("Daily\\main.zbm", "header"));
+    EXPECT_FALSE(m_job.DeleteOldBackup(Path("Daily").c_str(), FALSE));
+    EXPECT_FALSE(m_job.DeleteOldBackup(Path("Daily\\main.zbm").c_str(), FALSE));
     EXPECT_TRUE(Exists(Path("Current.zbm")));
-    EXPECT_TRUE(Exists(Path("Current\\main.zbm")));
+    EXPECT_TRUE(Exists(Path("Daily\\main.zbm")));
 }

@@ -1,0 +1,64 @@
+// CSetStaging: where a run writes a volume set until it has succeeded, so that the set already
+// there stays as it was after a failure, a stop or a killed run. The copies go into a folder beside
+// the set ("<set>.zbnew"). A full run's folder takes the set's place once the new set is whole (the
+// old set is put aside, the new one renamed into place, then the old one's files deleted); an
+// update's folder holds only the copies it wrote, which replace the set's own after the new catalog
+// was written beside them, and the copies the update gave up are deleted only then. A leftover
+// folder of a killed run holds no complete set and is removed when the next run begins.
+//
+// A set spread over several removable disks or written for a disc cannot be put in place by a
+// rename: such a run writes in place (bInPlace), after deleting the old catalog first so that a
+// stopped run never leaves a folder that looks complete.
+//
+// Used by the one worker thread of the job.
+#pragma once
+
+#include "mfc/String.h"
+#include "mfc/StringArray.h"
+
+#include <set>
+#include <string>
+
+class CCDTOCItemManager;
+
+class CSetStaging
+{
+public:
+    CSetStaging() = default;
+    CSetStaging(const CSetStaging&) = delete;
+    CSetStaging& operator=(const CSetStaging&) = delete;
+
+    // Makes the folder the run writes to. FALSE (with a run-log line) when it cannot be made.
+    BOOL Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish);
+    // The folder the archive writes the copies into.
+    const CString& GetFolder() const { return m_strFolder; }
+    // A copy written under the stored name (".bf0" added by the staging under Blowfish).
+    void Staged(const CString& strStoredName);
+    // A copy of the set that the update gave up: deleted once the run has succeeded.
+    void DropLater(const CString& strStoredName);
+
+    // A full run: the catalog is written beside the new copies and the new set takes the old
+    // one's place. FALSE (a run-log line; the old set stays) when it cannot.
+    BOOL CommitNewSet(CCDTOCItemManager& catalog);
+    // An update: the catalog, then the new copies, then the header replace the set's own; then
+    // the copies given up are deleted.
+    BOOL CommitUpdate(CCDTOCItemManager& catalog);
+    // After a failure: everything this run wrote goes; the set stays as it was.
+    void Discard();
+
+private:
+    CString CopyName(const CString& strStoredName) const;
+    // Moves the staged file into the set folder, making its sub-folder there.
+    BOOL MoveIntoSet(const CString& strName);
+    // A name beside the set that is free for putting the old set aside.
+    CString FreeAsideName() const;
+
+    CString m_strSetFolder;
+    CString m_strFolder;
+    BOOL m_bInPlace = FALSE;
+    BOOL m_bBlowfish = FALSE;
+    BOOL m_bActive = FALSE;
+    CStringArray m_staged;          // file names below the folder, as written
+    CStringArray m_dropped;         // file names below the set folder
+    std::set<std::string> m_stagedKeys;   // upper-case, so that no new copy is dropped
+};

@@ -1,0 +1,516 @@
+// A volume set under faults: a full run, the two updates and the restore of a set, each hit by a
+// full disk (at the first or a middle file), a stop after a file, or a copy of the set that is
+// missing or cut short. Whatever happens, the set written before opens, validates and restores
+// byte-exact, the files that were at a restore target stay as they were, and the status and the
+// report say what happened. And the purge of older sets deletes only what a set holds.
+#include "engine/CDTOCItemManager.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/VolumeSetWorker.h"
+#include "foundation/FileLists.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Globals.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/UnattendedPrompts.h"
+#include "resources/ResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace EngineTest;
+
+namespace {
+
+typedef std::map<std::string, std::string> Tree;   // relative path -> bytes
+
+struct SourceFile
+{
+    const char* pszPath;   // below the source folder
+    size_t nSize;
+};
+
+const SourceFile kSources[] = {
+    {"a.txt", 3000}, {"empty.dat", 0}, {"sub\\b.bin", 40000}, {"sub\\deeper\\c.txt", 500}, {"big.bin", 300000},
+};
+
+CString Text(UINT nId)
+{
+    CString strText;
+    strText.LoadString(nId);
+    return strText;
+}
+
+// What a text with "%s" or "%1" in it says before its value.
+CString Lead(UINT nId)
+{
+    CString strText = Text(nId);
+    int nCut = strText.Find('%');
+    return nCut >= 0 ? strText.Left(nCut) : strText;
+}
+
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    for (const std::string& name : FilesBelow(folder))
+        tree[name] = ReadWholeFile(folder + "\\" + name);
+    return tree;
+}
+
+void SetWriteTime(const std::string& path, time_t tTime)
+{
+    ULONGLONG uTicks = (ULONGLONG)tTime * 10000000ULL + 116444736000000000ULL;
+    FILETIME ft = {(DWORD)uTicks, (DWORD)(uTicks >> 32)};
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    ::SetFileTime(h, nullptr, nullptr, &ft);
+    ::CloseHandle(h);
+}
+
+// The restore item of the tests: My Files putting every stored file back below one folder.
+class TargetItem : public CBackupItem
+{
+public:
+    int PrepareRestore() override
+    {
+        m_restoreList.RemoveAll();
+        for (const SourceFile& f : kSources) {
+            CAddInfo* pRecord = new CAddInfo;
+            pRecord->m_strPath = (m_strSource + "\\" + f.pszPath).c_str();
+            pRecord->m_strEntryName = (std::string("Src\\") + f.pszPath).c_str();
+            pRecord->m_nSize = (DWORD)f.nSize;
+            pRecord->m_strTargetPath = (m_strTarget + "\\" + f.pszPath).c_str();
+            pRecord->m_strTargetRoot = m_strTarget.c_str();
+            m_restoreList.Add(pRecord);
+        }
+        return 0;
+    }
+    LONGLONG GetRestoreSize() override { return 1; }
+
+    std::string m_strSource;
+    std::string m_strTarget;
+};
+
+class VolumeSetFaultTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_src.MakeFolder("sub");
+        m_src.MakeFolder("sub\\deeper");
+        unsigned nSeed = 11;
+        for (const SourceFile& f : kSources) {
+            std::string bytes = MakeBytes(f.nSize, nSeed++, false);
+            ASSERT_TRUE(m_src.WriteBytes(f.pszPath, bytes));
+            m_original[f.pszPath] = bytes;
+            AddSource(f.pszPath, f.nSize);
+        }
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nStorage = CProjectData::storageVolumeSet;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_nVolumeSize0 = 100000;
+        job.m_nBackupType = 0;
+        job.m_nProtection = 0;
+        job.SetPassword("");
+        job.m_bDiscIsFolder = FALSE;
+        job.m_strName = "RunTest";
+        job.m_strBackupFileName = "RunTest.zbm";
+        UseDestination(m_dest.Path());
+        StartReport(m_manager);
+        m_item.m_strSource = m_src.Path();
+        m_item.m_strTarget = m_target.Path();
+        m_nResFileType = GetGlobals().m_settings.m_nResFileType;
+    }
+    void TearDown() override
+    {
+        GetGlobals().m_settings.m_nResFileType = m_nResFileType;
+        GetCurrentJob().m_nRestoreMode = 0;
+        GetCurrentJob().CleanupBackupTempDir();
+        DataFolderTest::TearDown();
+    }
+
+    void AddSource(const std::string& relative, size_t nSize)
+    {
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_src.PathOf(relative).c_str();
+        pRecord->m_strEntryName = ("Src\\" + relative).c_str();
+        pRecord->m_nSize = (DWORD)nSize;
+        m_manager.m_backupList.Add(pRecord);
+    }
+    void UseDestination(const std::string& folder)
+    {
+        CCurrentJob& job = GetCurrentJob();
+        job.m_strFolder = folder.c_str();
+        job.m_strFolder1 = folder.c_str();
+        job.BuildBackupFileName();
+        m_set = folder + "\\RunTest";
+    }
+    bool ReportHas(const CString& strText) const { return m_manager.m_report.GetText().Find(strText) >= 0; }
+    void NewReport()
+    {
+        StartReport(m_manager);
+    }
+
+    // The sources change after the first backup: two files are newer, one is new, and for the
+    // synchronising update one file leaves the selection.
+    void ChangeSources(bool bDropOne)
+    {
+        ASSERT_TRUE(m_src.WriteBytes("a.txt", MakeBytes(3100, 91, false)));
+        ASSERT_TRUE(m_src.WriteBytes("sub\\b.bin", MakeBytes(45000, 92, false)));
+        ASSERT_TRUE(m_src.WriteBytes("new.bin", MakeBytes(20000, 93, false)));
+        for (const char* pszFile : {"a.txt", "sub\\b.bin"})
+            SetWriteTime(m_src.PathOf(pszFile), time(nullptr) + 86400);
+        if (!m_bNewListed)
+            AddSource("new.bin", 20000);
+        m_bNewListed = true;
+        for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+            CAddInfo* pRecord = static_cast<CAddInfo*>(m_manager.m_backupList[i]);
+            pRecord->m_nSize = (DWORD)GetFileSize64(pRecord->m_strPath);
+            if (bDropOne && pRecord->m_strEntryName == "Src\\sub\\deeper\\c.txt") {
+                m_manager.m_backupList.RemoveAt(i);
+                break;
+            }
+        }
+    }
+
+    // Validates the set as the test dialog does: the final status (17 without failures).
+    UINT Validate()
+    {
+        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+        if (m_manager.StartValidate(window.GetHwnd(), m_set.c_str(), 0, 1) != 0)
+            return 0;
+        EXPECT_TRUE(WaitForWorkerEnd(m_manager));
+        UINT nFinal = 0;
+        for (const auto& r : window.Records()) {
+            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 16 || r.wParam == 17))
+                nFinal = (UINT)r.wParam;
+        }
+        return nFinal;
+    }
+
+    struct RestoreRun
+    {
+        UINT nFinal = 0;       // 6 or 9; 0 when none came (a stopped run)
+        LPARAM nFailed = 0;    // the value of status 6
+    };
+    // Restores the set at m_set into the target folder through the test item; the hook runs for
+    // every message the restore sends.
+    RestoreRun Restore(const std::function<void(CMessageRecorder::Record&)>& hook = nullptr)
+    {
+        RestoreRun run;
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nRestoreMode = CBackupArchive::modeVolumeSet;
+        job.m_bRestoreBlowfish = FALSE;
+        EXPECT_EQ(0, m_manager.OpenBackupForRestore(m_set.c_str()));
+        m_manager.WriteRestoreReport(m_item.m_strTarget.c_str(),
+                                     (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
+        m_manager.SetItem(CBackupManger::slotMyFiles, &m_item);
+        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
+        window.m_onMessage = [&hook](CMessageRecorder::Record& r) {
+            if (hook)
+                hook(r);
+            if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
+                ::GlobalFree((HGLOBAL)r.lParam);
+        };
+        int nStart = m_manager.StartRestore(window.GetHwnd());
+        EXPECT_EQ(0, nStart);
+        if (nStart == 0) {
+            EXPECT_TRUE(WaitForWorkerEnd(m_manager));
+        }
+        m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+        for (const auto& r : window.Records()) {
+            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9)) {
+                run.nFinal = (UINT)r.wParam;
+                run.nFailed = r.lParam;
+            }
+        }
+        return run;
+    }
+
+    // The earlier set: every byte as it was, no folder of the run left beside it, and it
+    // validates and restores into an empty folder byte-exact.
+    void ExpectEarlierSetWhole(const Tree& before, const Tree& restoresTo)
+    {
+        EXPECT_EQ(before, TreeOf(m_set));
+        EXPECT_FALSE(Exists(m_set + ".zbnew"));
+        EXPECT_FALSE(Exists(m_set + ".zbold"));
+        EXPECT_EQ(17u, Validate());
+        TempFolder fresh;
+        m_item.m_strTarget = fresh.Path();
+        GetGlobals().m_settings.m_nResFileType = 2;
+        RestoreRun run = Restore();
+        m_item.m_strTarget = m_target.Path();
+        EXPECT_EQ(6u, run.nFinal);
+        EXPECT_EQ(0, run.nFailed);
+        EXPECT_EQ(restoresTo, TreeOf(fresh.Path()));
+    }
+
+    CBackupManger m_manager;
+    TargetItem m_item;
+    TempFolder m_src;
+    TempFolder m_dest;
+    TempFolder m_target;
+    std::string m_set;
+    Tree m_original;
+    int m_nResFileType = 0;
+    bool m_bNewListed = false;
+};
+
+enum RunKind { fullRun, updateRun, synchroniseRun };
+enum Fault { diskFullAtFirst, diskFullInMiddle, stopAfterSecond };
+
+const char* KindName(RunKind kind)
+{
+    return kind == fullRun ? "full" : kind == updateRun ? "update" : "synchronise";
+}
+
+const char* FaultName(Fault fault)
+{
+    return fault == diskFullAtFirst ? "disk full at the first file"
+                                    : fault == diskFullInMiddle ? "disk full at a middle file" : "stop after file 2";
+}
+
+// Fills the drive up to the given number of free bytes (whole pages of the tmpfs).
+void FillDrive(const std::string& drive, ULONGLONG uLeave)
+{
+    ULARGE_INTEGER free = {};
+    ASSERT_TRUE(::GetDiskFreeSpaceExA((drive + "\\").c_str(), &free, nullptr, nullptr));
+    ULONGLONG uFill = free.QuadPart > uLeave ? free.QuadPart - uLeave : 0;
+    HANDLE h = ::CreateFileA((drive + "\\filler.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    std::string chunk(65536, 'f');
+    while (uFill > 0) {
+        DWORD nPart = uFill < chunk.size() ? (DWORD)uFill : (DWORD)chunk.size();
+        DWORD nWritten = 0;
+        if (!::WriteFile(h, chunk.data(), nPart, &nWritten, nullptr) || nWritten == 0)
+            break;
+        uFill -= nWritten;
+    }
+    ::CloseHandle(h);
+}
+
+TEST_F(VolumeSetFaultTest, AFailedOrStoppedRunLeavesTheEarlierSetAsItWas)
+{
+    const std::string disk = FullDiskDrive();
+    const RunKind kinds[] = {fullRun, updateRun, synchroniseRun};
+    const Fault faults[] = {diskFullAtFirst, diskFullInMiddle, stopAfterSecond};
+    for (RunKind kind : kinds) {
+        for (Fault fault : faults) {
+            SCOPED_TRACE(std::string(KindName(kind)) + ", " + FaultName(fault));
+            bool bDisk = fault != stopAfterSecond;
+            if (bDisk && disk.empty())
+                continue;   // no small tmpfs on R: (mounting needs root)
+            TempFolder dest;
+            UseDestination(bDisk ? disk : dest.Path());
+            ::DeleteFileA((disk + "\\filler.bin").c_str());
+            // The earlier set, from the sources as they were.
+            GetCurrentJob().m_nBackupType = 0;
+            NewReport();
+            ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+            Tree before = TreeOf(m_set);
+            ASSERT_FALSE(before.empty());
+            if (kind != fullRun)
+                ChangeSources(kind == synchroniseRun);
+            GetCurrentJob().m_nBackupType = kind == fullRun ? 0 : kind == updateRun ? 1 : 2;
+            if (bDisk)
+                FillDrive(disk, fault == diskFullAtFirst ? 0 : 3 * 4096);
+            NewReport();
+            JobRun run = RunBackup(m_manager, [this, fault](CMessageRecorder::Record& r) {
+                if (fault == stopAfterSecond && r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == 2)
+                    m_manager.GetJobControl().RequestStop();
+            });
+            m_manager.StopJob();
+            ::DeleteFileA((disk + "\\filler.bin").c_str());
+            EXPECT_EQ(11u, run.nFinalStatus);
+            EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
+            if (fault == stopAfterSecond) {
+                EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_STOPPED)));
+            } else {
+                EXPECT_TRUE(ReportHas(Lead(IDS_REPORT_WRITE_FAILED)));
+            }
+            ExpectEarlierSetWhole(before, m_original);
+            // Back to the sources of the earlier set for the next case.
+            for (const auto& f : m_original)
+                ASSERT_TRUE(m_src.WriteBytes(f.first, f.second));
+            ::DeleteFileA(m_src.PathOf("new.bin").c_str());
+            m_manager.m_backupList.RemoveAll();
+            m_bNewListed = false;
+            for (const SourceFile& f : kSources)
+                AddSource(f.pszPath, f.nSize);
+            DeleteTree(m_set.c_str(), TRUE, TRUE);
+            ::RemoveDirectoryA(m_set.c_str());
+        }
+    }
+}
+
+TEST_F(VolumeSetFaultTest, SuccessfulUpdatesReplaceTheSetOnlyAtTheirEnd)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    for (int nType : {1, 2}) {
+        SCOPED_TRACE(nType);
+        ChangeSources(nType == 2);
+        GetCurrentJob().m_nBackupType = nType;
+        NewReport();
+        ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+        EXPECT_FALSE(Exists(m_set + ".zbnew"));
+        Tree expected;
+        for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+            CAddInfo* pRecord = static_cast<CAddInfo*>(m_manager.m_backupList[i]);
+            std::string relative = std::string((LPCSTR)pRecord->m_strEntryName).substr(4);
+            expected[relative] = ReadWholeFile((LPCSTR)pRecord->m_strPath);
+        }
+        // The synchronising update deletes the copy of the file that left the selection.
+        if (nType == 2) {
+            EXPECT_FALSE(Exists(m_set + "\\Src\\sub\\deeper\\c.txt"));
+        }
+        EXPECT_EQ(17u, Validate());
+        TempFolder fresh;
+        m_item.m_strTarget = fresh.Path();
+        GetGlobals().m_settings.m_nResFileType = 2;
+        Restore();
+        m_item.m_strTarget = m_target.Path();
+        Tree restored = TreeOf(fresh.Path());
+        for (const auto& e : expected) {
+            // The test item restores the first sources only.
+            if (e.first != "new.bin") {
+                EXPECT_EQ(e.second, restored[e.first]) << e.first;
+            }
+        }
+    }
+}
+
+enum RestoreFault { copyCut, copyMissing, restoreStopped };
+
+TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    Tree set = TreeOf(m_set);
+    // What the user has at the target: newer files of two of the names.
+    const Tree userFiles = {{"a.txt", "the user's own a.txt"}, {"big.bin", "the user's own big.bin"}};
+    for (int nMode : {0, 1, 2}) {
+        for (RestoreFault fault : {copyCut, copyMissing, restoreStopped}) {
+            SCOPED_TRACE("ResFileType " + std::to_string(nMode) + ", fault " + std::to_string((int)fault));
+            TempFolder target;
+            target.MakeFolder("sub");
+            // A day newer than the stored copies.
+            for (const auto& f : userFiles) {
+                ASSERT_TRUE(target.WriteBytes(f.first, f.second));
+                SetWriteTime(target.PathOf(f.first), time(nullptr) + 86400);
+            }
+            m_item.m_strTarget = target.Path();
+            GetGlobals().m_settings.m_nResFileType = nMode;
+            NewReport();
+            // The first piece of big.bin cut short (its target holds the user's file), or the copy
+            // of c.txt missing (nothing at its target), answered Ignore.
+            std::string cut = m_set + "\\Src\\big.bin";
+            std::string missing = m_set + "\\Src\\sub\\deeper\\c.txt";
+            if (fault == copyCut) {
+                ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"].substr(0, 20000)));
+            }
+            if (fault == copyMissing) {
+                ASSERT_TRUE(::DeleteFileA(missing.c_str()));
+            }
+            PromptScript prompts;
+            if (fault == copyMissing)
+                prompts.ExpectMessageBox(IDIGNORE);
+            RestoreRun run = Restore([this, fault](CMessageRecorder::Record& r) {
+                if (fault == restoreStopped && r.nMessage == WM_JOB_STATUS && r.wParam == 5 &&
+                    std::string((LPCSTR)r.lParam).find("empty.dat") != std::string::npos)
+                    m_manager.GetJobControl().RequestStop();
+            });
+            Tree after = TreeOf(target.Path());
+            for (const auto& f : userFiles) {
+                // Only "always replace" replaces, and never with a bad copy nor after the stop.
+                bool bReplaced = nMode == 2 && !(fault != copyMissing && f.first == "big.bin");
+                EXPECT_EQ(bReplaced ? m_original[f.first] : f.second, after[f.first]) << f.first;
+            }
+            for (const auto& f : after)
+                EXPECT_EQ(std::string::npos, f.first.find(".zrestore")) << f.first;
+            if (fault == restoreStopped) {
+                EXPECT_EQ(0u, run.nFinal);
+                EXPECT_FALSE(ReportHas(Text(IDS_RESTORE_DONE)));
+                EXPECT_EQ(0u, after.count("sub\\b.bin"));
+            } else {
+                // The bad copy is a failed file; every other file came back whole.
+                EXPECT_EQ(6u, run.nFinal);
+                EXPECT_EQ(fault == copyCut && nMode != 2 ? 0 : 1, run.nFailed);
+                EXPECT_EQ(m_original["sub\\b.bin"], after["sub\\b.bin"]);
+                if (fault == copyMissing) {
+                    EXPECT_EQ(0u, after.count("sub\\deeper\\c.txt"));
+                    EXPECT_TRUE(ReportHas(Lead(IDS_RESTORE_FILE_FAILED)));
+                }
+                if (fault == copyCut && nMode == 2) {
+                    EXPECT_TRUE(ReportHas(Lead(IDS_RESTORE_FILE_FAILED)));
+                }
+            }
+            ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"]));
+            ASSERT_TRUE(WriteWholeFile(missing, set["Src\\sub\\deeper\\c.txt"]));
+        }
+    }
+}
+
+TEST_F(VolumeSetFaultTest, ACutCopyIsAFailedFileAndLeavesNothingAtItsTarget)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    std::string copy = m_set + "\\Src\\sub\\deeper\\c.txt";
+    ASSERT_TRUE(WriteWholeFile(copy, ReadWholeFile(copy).substr(0, 250)));
+    NewReport();
+    RestoreRun run = Restore();
+    EXPECT_EQ(6u, run.nFinal);
+    EXPECT_EQ(1, run.nFailed);
+    EXPECT_FALSE(Exists(m_target.PathOf("sub\\deeper\\c.txt")));
+    EXPECT_TRUE(ReportHas(Lead(IDS_RESTORE_FILE_FAILED)));
+    EXPECT_EQ(m_original["a.txt"], ReadWholeFile(m_target.PathOf("a.txt")));
+    // The validation finds it too.
+    EXPECT_EQ(16u, Validate());
+}
+
+TEST_F(VolumeSetFaultTest, ThePurgeDeletesOnlyWhatASetHolds)
+{
+    CCurrentJob& job = GetCurrentJob();
+    // An older set of the job under another name, with a file of the user's put into it.
+    job.m_strName = "Old";
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    std::string old = m_dest.PathOf("Old");
+    ASSERT_TRUE(WriteWholeFile(old + "\\Src\\mine.txt", "mine"));
+    job.m_strName = "RunTest";
+
+    // The backup's name differs from the job's and changes between runs: the set still lies in
+    // the job's folder, and the user's folder of the backup's first name is no set.
+    job.m_nPurgeMode = CProjectData::purgeKeepCount;
+    job.m_nPurgeKeep = 1;
+    ASSERT_TRUE(m_dest.MakeFolder("Documents"));
+    ASSERT_TRUE(m_dest.WriteBytes("Documents\\thesis.doc", "the user's thesis"));
+    job.m_strBackupFileName = "Documents.zbm";
+    job.BuildBackupFileName();
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    ASSERT_TRUE(job.WritePurgeList());
+    job.m_strBackupFileName = "Docs.zbm";
+    job.BuildBackupFileName();
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    ASSERT_TRUE(job.WritePurgeList());
+    EXPECT_EQ("the user's thesis", ReadWholeFile(m_dest.PathOf("Documents\\thesis.doc")));
+    EXPECT_STREQ(m_set.c_str(), job.GetOwnBackupPath());
+    EXPECT_EQ(17u, Validate());
+
+    // A record naming a folder that holds no set deletes nothing; the job's own set is never
+    // deleted; an older set goes with its copies and catalog, and the user's file stays.
+    EXPECT_TRUE(job.DeleteOldBackup(m_dest.PathOf("Documents\\main.zbm").c_str(), FALSE));
+    EXPECT_EQ("the user's thesis", ReadWholeFile(m_dest.PathOf("Documents\\thesis.doc")));
+    EXPECT_FALSE(job.DeleteOldBackup((m_set + "\\main.zbm").c_str(), FALSE));
+    EXPECT_TRUE(Exists(m_set + "\\main.zbm"));
+    EXPECT_TRUE(job.DeleteOldBackup((old + "\\main.zbm").c_str(), FALSE));
+    EXPECT_FALSE(Exists(old + "\\main.zbm"));
+    EXPECT_FALSE(Exists(old + "\\index.zdx"));
+    EXPECT_FALSE(Exists(old + "\\Src\\a.txt"));
+    EXPECT_FALSE(Exists(old + "\\Src\\big.bin.001"));
+    EXPECT_FALSE(Exists(old + "\\Src\\sub\\deeper"));
+    EXPECT_EQ("mine", ReadWholeFile(old + "\\Src\\mine.txt"));
+}
+
+}  // namespace
