@@ -40,7 +40,7 @@ void CBackupManger::WriteBackupReport()
     AddLabelledLine(m_report, IDS_REPORT_JOB_TIME, project.GetProjectTime());
     AddLabelledLine(m_report, IDS_REPORT_JOB_DESCRIPTION, project.GetDescription());
     m_report.AddLine("");
-    AddLabelledLine(m_report, IDS_REPORT_OUTPUT_FILE, GetJobOutputPath(project));
+    AddLabelledLine(m_report, IDS_REPORT_OUTPUT_FILE, project.GetOwnBackupPath());
     AddLabelledLine(m_report, IDS_REPORT_BACKUP_TYPE, project.GetBackupModeText());
     if (project.m_nStorage == CProjectData::storageOneFile) {
         CString strStorage;

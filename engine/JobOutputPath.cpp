@@ -5,15 +5,6 @@
 #include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
 
-CString GetJobOutputPath(const CProjectData& project)
-{
-    if (project.m_bSelfExtracting)
-        return project.GetSelfExtractorPath();
-    if (project.m_nStorage == CProjectData::storageVolumeSet)
-        return GetVolumeSetFolder(project);
-    return project.GetBackupFilePath();
-}
-
 ULONGLONG GetWrittenBackupSize(const CProjectData& project)
 {
     if (project.m_nStorage == CProjectData::storageVolumeSet)

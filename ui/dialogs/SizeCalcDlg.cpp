@@ -2,7 +2,6 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
-#include "engine/JobOutputPath.h"
 #include "engine/DiskSpace.h"
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
@@ -77,7 +76,7 @@ BOOL CSizeCalcDlg::OnInitDialog()
     SetDlgItemText(IDC_SIZECALC_FREE,
                    bFolderBlocked ? LoadText(IDS_SIZECALC_FOLDER_NOT_MADE) : FormatFileSize(DestinationFreeSpace()));
     SetDlgItemText(IDC_SIZECALC_TYPE, job.GetBackupModeText());
-    CString strPath = GetJobOutputPath(job);
+    CString strPath = job.GetOwnBackupPath();
     CWnd* pPath = GetDlgItem(IDC_SIZECALC_PATH);
     RECT rc;
     pPath->GetClientRect(&rc);

@@ -2,7 +2,6 @@
 
 #include "classlib/MemDC.h"
 #include "engine/CurrentJob.h"
-#include "engine/JobOutputPath.h"
 #include "foundation/BitmapDrawing.h"
 #include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
@@ -153,7 +152,7 @@ CString CGPage_SummaryWnd::DestinationLine(CDC& dc, int nWidth) const
     case CProjectData::mediaFolder: {
         if (job.GetDestinationChoice() == 1)
             return CString();
-        CString strPath = GetJobOutputPath(job);
+        CString strPath = job.GetOwnBackupPath();
         std::vector<char> buffer((size_t)strPath.GetLength() + MAX_PATH + 1, '\0');
         lstrcpynA(buffer.data(), strPath, (int)buffer.size());
         ::PathCompactPathA(dc.m_hDC, buffer.data(), (UINT)std::max(0, nWidth / 2 - kPathMargin));

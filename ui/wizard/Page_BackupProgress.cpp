@@ -2,7 +2,6 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
-#include "engine/JobOutputPath.h"
 #include "engine/JobControl.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
@@ -176,7 +175,7 @@ void CPage_BackupProgress::OnSetActive()
         return;
     SetDlgItemText(IDC_BPROG_JOB, project.m_strName);
     SetDlgItemText(IDC_BPROG_MODE, project.GetBackupModeText());
-    m_strOutputPath = GetJobOutputPath(project);
+    m_strOutputPath = project.GetOwnBackupPath();
     if (!project.m_bSelfExtracting && project.m_nStorage == CProjectData::storageVolumeSet)
         m_strOutputPath = RemoveExtension(m_strOutputPath);
     ShowOutputPath();

@@ -4,7 +4,6 @@
 #include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
-#include "engine/JobOutputPath.h"
 #include "engine/JobControl.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
@@ -202,7 +201,7 @@ CString CPostBackupSteps::FillMailTemplate(const CString& strTemplate, int nBack
     strText.Replace("[$jobname$]", project.m_strName);
     strText.Replace("[$date$]", project.GetProjectDate());
     strText.Replace("[$time$]", project.GetProjectTime());
-    strText.Replace("[$output$]", GetJobOutputPath(project));
+    strText.Replace("[$output$]", project.GetOwnBackupPath());
     strText.Replace("[$bstatus$]", strBackup);
     strText.Replace("[$vstatus$]", strValidation);
     return strText;
