@@ -492,11 +492,12 @@ void CPage_BackupProgress::BackupFailed()
 {
     PlayJobSound(5);
     StopElapsedTimer();
-    // The cause, when the run knew it, is what the person can act on.
+    // The cause, when the run knew it, is what the person can act on. It follows on the same row, so
+    // that a long path has both of the status line's rows to wrap in.
     CString strStatus = LoadText(IDS_BPROG_FAILED);
     const CString& strCause = GetBackupManager().GetFailureCause();
     if (!strCause.IsEmpty())
-        strStatus += "\n" + strCause;
+        strStatus += " " + strCause;
     ShowStatus(strStatus);
     m_nBackupResult = resultFailed;
     m_nValidationResult = resultNone;
