@@ -15,6 +15,7 @@
 #include "ui/wizard/Page_RestoreProgress.h"
 
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -25,12 +26,13 @@ const char kJob[] = "Discs";
 // out (each part file the program wrote keeps a shelf folder of its own: one part a disc) and a
 // blank one goes in, the tray closed; asked for a part by the restore, the disc in the drive goes
 // back to the shelf and the disc with that part goes in. Other questions: the backup to open and
-// the restore options; anything else fails the test.
+// the restore options; a person whose write fails also reads its messages. Anything else fails
+// the test.
 class DiscChanger : public CPromptResponder
 {
 public:
-    DiscChanger(const std::string& shelf, int nDrive, const std::string& openPath)
-        : m_shelf(shelf), m_nDrive(nDrive), m_openPath(openPath)
+    DiscChanger(const std::string& shelf, int nDrive, const std::string& openPath, bool bReadsMessages = false)
+        : m_shelf(shelf), m_nDrive(nDrive), m_openPath(openPath), m_bReadsMessages(bReadsMessages)
     {
     }
 
@@ -46,6 +48,8 @@ public:
             q.nAnswer = LoadDiscFor(q.strText) ? IDOK : IDCANCEL;
             q.strReply = kDrive;
         } else if (q.strId == "RestoreOptions") {
+            q.nAnswer = IDOK;
+        } else if (m_bReadsMessages && q.kind == promptMessageBox) {
             q.nAnswer = IDOK;
         } else if (q.kind == promptOpenFile) {
             q.paths = {CString(m_openPath.c_str())};
@@ -111,7 +115,29 @@ private:
     std::string m_shelf;
     int m_nDrive;
     std::string m_openPath;
+    bool m_bReadsMessages;
     std::vector<std::string> m_asked;
+};
+
+// The person answers the prompts while this lives.
+class Answering
+{
+public:
+    explicit Answering(std::shared_ptr<CPromptResponder> pPerson)
+        : m_pOld(CPromptLayer::SetResponder(std::move(pPerson))), m_oldMode(CPromptLayer::SetMode(CPromptLayer::modeScripted))
+    {
+    }
+    ~Answering()
+    {
+        CPromptLayer::SetMode(m_oldMode);
+        CPromptLayer::SetResponder(m_pOld);
+    }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+private:
+    std::shared_ptr<CPromptResponder> m_pOld;
+    CPromptLayer::Mode m_oldMode;
 };
 
 class PersonsDiscTest : public PersonsRoadTest
@@ -147,6 +173,7 @@ protected:
     }
     void TearDown() override
     {
+        CStandInDiscWriters::Get().SetFaults(CStandInWriterFaults());
         PersonsRoadTest::TearDown();
         ForgetDiscs();
         RemoveProjectFolder(kJob);
@@ -258,18 +285,7 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
 {
     const std::string shelf = NewFolder("shelf");
     auto pPerson = std::make_shared<DiscChanger>(shelf, m_nDrive, std::string(kDrive) + kJob + ".zbm");
-    std::shared_ptr<CPromptResponder> pOld = CPromptLayer::SetResponder(pPerson);
-    CPromptLayer::Mode oldMode = CPromptLayer::SetMode(CPromptLayer::modeScripted);
-    struct Back
-    {
-        std::shared_ptr<CPromptResponder> pOld;
-        CPromptLayer::Mode mode;
-        ~Back()
-        {
-            CPromptLayer::SetMode(mode);
-            CPromptLayer::SetResponder(pOld);
-        }
-    } back{pOld, oldMode};
+    Answering answering(pPerson);
 
     RunDiscRoad();
     if (HasFatalFailure())
@@ -299,4 +315,43 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
     for (const std::string& asked : pPerson->Asked())
         nDiscs += asked == "DiskPrompt" ? 1 : 0;
     EXPECT_GE(nDiscs, 2u);
+}
+
+// The first disc cannot be written: the person reads why, closes the writing window as it asks,
+// and the run ends as failed, saying the files could not be written to the disc.
+TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
+{
+    auto pPerson = std::make_shared<DiscChanger>(NewFolder("shelf"), m_nDrive, std::string(), true);
+    Answering answering(pPerson);
+    CStandInWriterFaults faults;
+    faults.nWriteErrors = 1;
+    faults.nWriteErrorCode = 3;
+    faults.nWriteErrorSense = 1021;
+    CStandInDiscWriters::Get().SetFaults(faults);
+
+    // The writing window waits for the person after a failure; it shows on the engine's thread.
+    const CString strClose = LoadText(IDS_BURN_CLOSE);
+    std::thread person([&strClose] {
+        HWND hBurn = nullptr;
+        PollUntil(
+            [&] {
+                hBurn = ::FindWindowA(nullptr, "Writing the Backup to Disc");
+                return hBurn != nullptr && ::IsWindowEnabled(::GetDlgItem(hBurn, IDC_BURN_CANCEL)) &&
+                       GetControlText(hBurn, IDC_BURN_CANCEL) == strClose;
+            },
+            60000);
+        if (hBurn != nullptr)
+            ClickControl(hBurn, IDC_BURN_CANCEL);
+    });
+    RunDiscRoad();
+    person.join();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(CPage_BackupProgress::resultFailed, Progress()->GetBackupResult());
+    const std::vector<std::string> asked = pPerson->Asked();
+    ASSERT_EQ(3u, asked.size());
+    EXPECT_EQ("InsertMedia", asked[0]);
+    EXPECT_EQ(0u, asked[1].find("Writing Error: (3)")) << asked[1];
+    EXPECT_EQ(std::string(LoadText(IDS_BURN_FAILED)), asked[2]);
+    EXPECT_NE(std::string::npos, BackupReport().find(LoadText(IDS_BURN_FAILED))) << BackupReport();
 }
