@@ -244,9 +244,10 @@ BOOL CBackupManger::FindVolumeFile(CString& strPath)
 int CBackupManger::OpenVolumeForRestore(CString& strPath)
 {
     CCurrentJob& job = GetCurrentJob();
+    // The part open now is let go first: its disc may be the one that comes out of the drive.
+    CloseArchive();
     if (!FindVolumeFile(strPath))
         return openCancelled;
-    CloseArchive();
     m_archive.SetMode(CBackupArchive::modeOneArchive);
     try {
         m_archive.Open(strPath, CZipArchive::zipOpenReadOnly, 0);

@@ -276,8 +276,10 @@ CBurnDlg::Outcome CBurnDlg::AddFilesToDisc()
     CString strRoot =
         (m_bUseDVD ? m_dvd.GetDriveName(m_nWriterDrive) : m_cd.GetDriveName((short)m_nWriterDrive)) + ":\\";
     CString strPrefix;
-    if (!m_strDiscFolder.IsEmpty()) {
-        strPrefix = UniqueOnDisc(strRoot, m_strDiscFolder);
+    // The folder is named on the disc: a destination such as "S:\" is the disc's root.
+    CString strFolder = WithoutRoot(m_strDiscFolder);
+    if (!strFolder.IsEmpty()) {
+        strPrefix = UniqueOnDisc(strRoot, strFolder);
         if (strPrefix.Right(1) != "\\")
             strPrefix += "\\";
     }

@@ -1,11 +1,13 @@
 // The engine's disc writer made of this library's pieces, on the stand-in writers with drive S:
 // (the test environment's CD-ROM drive): the controls answer for the drive and its medium, and a
 // volume's entries with the catalog beside them, one file under a name of its own, and a list of
-// files in a folder are written onto the disc byte for byte; nothing to copy is refused.
+// files in a folder, or in the disc's root named by its drive, are written onto the disc byte for
+// byte; nothing to copy is refused.
 #include "engine/CDObject.h"
 #include "engine/CurrentJob.h"
 #include "engine/RunOptions.h"
 #include "mfc/ObArray.h"
+#include "mfc/testkit/UnattendedPrompts.h"
 #include "resources/ResourceIds.h"
 #include "transfer/DiscWriterServices.h"
 #include "transfer/tests/BurnDlgTestSupport.h"
@@ -109,6 +111,20 @@ TEST_F(DiscWriterServicesTest, EntriesOneFileAndListsReachTheDisc)
     EXPECT_EQ(IDOK, Write([&] { return m_services.CopyToDisc(1, list, names, "Set", 0, 0, strMessage); }));
     EXPECT_TRUE(OnDisc("Set\\Set.001") == Source("backup.001"));
     EXPECT_TRUE(OnDisc("Set\\Set.002") == Source("backup.002"));
+
+    // The engine names the disc's root as the job's destination, by its drive. Unattended, so that
+    // a file the disc refuses ends the write instead of waiting for a person.
+    CStandInWriteJob::EmptyFolder(kDiscRoot);
+    UseDrive(CStandInDrive::mediaDVDRW);
+    {
+        UnattendedPrompts prompts;
+        GetRunOptions().bUnattended = TRUE;
+        const int nResult = Write([&] { return m_services.CopyToDisc(1, list, names, "S:\\", 0, 0, strMessage); });
+        GetRunOptions().bUnattended = FALSE;
+        EXPECT_EQ(IDOK, nResult);
+    }
+    EXPECT_TRUE(OnDisc("Set.001") == Source("backup.001"));
+    EXPECT_TRUE(OnDisc("Set.002") == Source("backup.002"));
 
     CStringArray none;
     EXPECT_EQ(IDCANCEL, m_services.CopyToDisc(1, none, none, "Set", 0, 0, strMessage));
