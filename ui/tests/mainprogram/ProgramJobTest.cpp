@@ -230,7 +230,7 @@ TEST_F(ProgramJobTest, ADestinationBelowAFileFailsAndKeepsTheEarlierBackup)
 
     SaveJob(m_folder.PathOf("not a folder.txt\\Backups"));
     EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
-    ExpectFailureTold("Failed to create the part", IDS_REPORT_BACKUP_FAILED);
+    ExpectFailureTold("cannot be made (", IDS_REPORT_BACKUP_FAILED);
     EXPECT_EQ(earlier, ReadWholeFile(earlierPath));
     EXPECT_EQ("a file where the backup's folder would go", ReadWholeFile(m_folder.PathOf("not a folder.txt")));
 }
