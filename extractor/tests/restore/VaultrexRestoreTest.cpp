@@ -464,10 +464,13 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
             bFolders = true;
             HWND hFolders = CurrentPage(hPages);
             EXPECT_TRUE(BackOff(hPages));
-            HTREEITEM hTop = FilledRoot(hFolders, IDC_RFOLD_TREE, 0);
-            ASSERT_NE(nullptr, hTop);
+            // The top item is the backup's, locked: the drive below it is ticked.
+            HTREEITEM hRoot = FilledRoot(hFolders, IDC_RFOLD_TREE, 1);
+            ASSERT_NE(nullptr, hRoot);
             HWND hFolderTree = ::GetDlgItem(hFolders, IDC_RFOLD_TREE);
-            EXPECT_TRUE(Tick(hFolderTree, hTop));
+            HTREEITEM hDrive = (HTREEITEM)::SendMessageA(hFolderTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot);
+            ASSERT_NE(nullptr, hDrive);
+            EXPECT_TRUE(Tick(hFolderTree, hDrive));
             SaveScreenshot(hMain, "vaultrex_e2e_153");
             PostClick(hFolders, IDC_RFOLD_TO_ITEMS);
             ASSERT_TRUE(WaitForPage(hPages, IDC_RITEMS_TREE));

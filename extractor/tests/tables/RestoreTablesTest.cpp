@@ -137,14 +137,16 @@ protected:
     {
         return (int)((::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hItem, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12);
     }
-    // The top item of the page's tree ticked, once the tree is filled.
+    // The drive below the page's tree's top item ticked, once the tree is filled: the top item is
+    // the backup's, locked.
     static void TickTop(HWND hPage, int nTree)
     {
         HWND hTree = nullptr;
         HTREEITEM hTop = nullptr;
         ASSERT_TRUE(ProgramRun::WaitUntil([&] {
             hTree = ::GetDlgItem(hPage, nTree);
-            hTop = hTree != nullptr ? (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) : nullptr;
+            HTREEITEM hRoot = hTree != nullptr ? (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) : nullptr;
+            hTop = hRoot != nullptr ? (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)hRoot) : nullptr;
             return hTop != nullptr;
         })) << "no tree, or an empty one";
         // The trees draw a ticked box with state images of their own: any state but the first.
