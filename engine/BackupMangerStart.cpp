@@ -1,6 +1,7 @@
 // CBackupManger: starting and stopping the workers of backups and validations.
 #include "engine/BackupManger.h"
 
+#include "engine/BackupAside.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -125,6 +126,11 @@ void CBackupManger::ReleaseWorker()
 int CBackupManger::StartBackup(HWND hWindow)
 {
     CCurrentJob& project = GetCurrentJob();
+    // A run ended from outside while it put a backup's new files in place left a backup that is
+    // whole under its name or aside: the choice of worker needs the one that is whole.
+    if (project.m_nStorage == CProjectData::storageOneFile && project.m_nMediaKind == CProjectData::mediaFolder &&
+        !IsWorkerRunning())
+        CBackupAside::Recover(project.GetBackupFilePath());
     Worker nWorker = ChooseBackupWorker(project.m_nStorage, project.m_nBackupType, BackupExists(project));
     if (nWorker == workerNone || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
         LogPrintf("StartBackup refused: storage %d, backup type %d, worker %d%s", project.m_nStorage,

@@ -2,7 +2,6 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
-#include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/DiscCopy.h"
@@ -21,8 +20,6 @@
 #include "zip/ZipRangeFile.h"
 
 namespace {
-
-const char g_szAsideSuffix[] = ".old";
 
 BOOL IsLargeDisc(ULONGLONG uCapacity)
 {
@@ -49,32 +46,39 @@ BOOL COneArchiveWorker::DoBackup()
     Job().PostStatus(14, (LPARAM)m_files.GetSize());
     Job().Reset(m_uTotal);
     Engine().GetCatalog().Reset();
-    m_nPart = 0;
+    return WriteParts() && FinishBackup();
+}
 
-    INT_PTR nFile = 0;
-    INT_PTR nAnnounced = -1;
+BOOL COneArchiveWorker::WriteParts()
+{
+    m_nPart = 0;
+    INT_PTR nItem = 0;
     for (;;) {
         if (!StartPart(m_uPieceOffset > 0))
             return FALSE;
-        while (nFile < m_files.GetSize() && m_nEntries < CPartPlan::maxEntriesInPart) {
-            const CAddInfo& file = *static_cast<CAddInfo*>(m_files[nFile]);
-            if (nFile != nAnnounced) {
-                AnnounceFile((int)nFile + 1, file);
-                nAnnounced = nFile;
-            }
-            AddResult nResult = AddNext(file);
+        while (nItem < ItemCount() && m_nEntries < CPartPlan::maxEntriesInPart) {
+            AddResult nResult = AddItem(nItem);
             if (nResult == jobFailed)
                 return FALSE;
             if (nResult == partFull)
                 break;
-            ++nFile;
+            ++nItem;
         }
-        if (nFile >= m_files.GetSize())
-            break;
+        if (nItem >= ItemCount())
+            return TRUE;
         if (!EndPart())
             return FALSE;
     }
-    return FinishBackup();
+}
+
+COneArchiveWorker::AddResult COneArchiveWorker::AddItem(INT_PTR nItem)
+{
+    const CAddInfo& file = *static_cast<CAddInfo*>(m_files[nItem]);
+    if (nItem != m_nAnnounced) {
+        AnnounceFile((int)nItem + 1, file);
+        m_nAnnounced = nItem;
+    }
+    return AddNext(file);
 }
 
 BOOL COneArchiveWorker::PreparePath()
@@ -110,68 +114,28 @@ BOOL COneArchiveWorker::PreparePath()
 
 CString COneArchiveWorker::PartPath(int nPart) const
 {
-    CString strPath;
-    strPath.Format("%s.%.3d", (LPCSTR)RemoveExtension(m_strBackupPath), nPart);
-    return strPath;
+    return CBackupAside::PartPath(m_strBackupPath, nPart) + m_strPartSuffix;
 }
 
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
-    CStringArray old, left;
-    if (IsExistingFile(m_strBackupPath))
-        old.Add(m_strBackupPath);
-    for (int nPart = 0; nPart < 1000 && IsExistingFile(PartPath(nPart)); ++nPart)
-        old.Add(PartPath(nPart));
-    if (IsExistingFile(m_strBackupPath + g_szAsideSuffix))
-        left.Add(m_strBackupPath);
-    for (int nPart = 0; nPart < 1000 && IsExistingFile(PartPath(nPart) + g_szAsideSuffix); ++nPart)
-        left.Add(PartPath(nPart));
-    if (left.GetSize() > 0) {
-        CStringArray parts;
-        BOOL bComplete = ListBackupParts(m_strBackupPath, parts);
-        for (INT_PTR i = 0; i < parts.GetSize() && bComplete; ++i)
-            bComplete = IsExistingFile(parts[i]);
-        if (!bComplete) {
-            // A run ended from outside set the good backup aside and left an unfinished one: the
-            // one aside stays the backup until this run has succeeded (and is put back if it fails).
-            for (INT_PTR i = 0; i < old.GetSize(); ++i) {
-                LogPrintf("Removing the unfinished backup file %s", (LPCSTR)old[i]);
-                ::SetFileAttributesA(old[i], FILE_ATTRIBUTE_NORMAL);
-                ::DeleteFileA(old[i]);
-            }
-            for (INT_PTR i = 0; i < left.GetSize(); ++i) {
-                m_asideFrom.Add(left[i]);
-                m_asideTo.Add(left[i] + g_szAsideSuffix);
-            }
-            return TRUE;
-        }
-        // That run had finished its backup before it ended: what it set aside is older.
-        for (INT_PTR i = 0; i < left.GetSize(); ++i) {
-            ::SetFileAttributesA(left[i] + g_szAsideSuffix, FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(left[i] + g_szAsideSuffix);
-        }
-    }
-    for (INT_PTR i = 0; i < old.GetSize(); ++i) {
-        CString strAside = old[i] + g_szAsideSuffix;
-        if (!::MoveFileA(old[i], strAside)) {
-            LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
-            Report(IDS_REPORT_CANNOT_CREATE);
-            return FALSE;
-        }
-        m_asideFrom.Add(old[i]);
-        m_asideTo.Add(strAside);
+    CBackupAside::Recover(m_strBackupPath);
+    m_pAside.reset(new CBackupAside(m_strBackupPath));
+    if (!m_pAside->SetAside()) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
     }
     return TRUE;
 }
 
 void COneArchiveWorker::UndoFailedBackup()
 {
-    for (INT_PTR i = 0; i < m_newFiles.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_newFiles.GetSize(); ++i) {
+        ::SetFileAttributesA(m_newFiles[i], FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(m_newFiles[i]);
-    for (INT_PTR i = 0; i < m_asideFrom.GetSize(); ++i) {
-        if (!::MoveFileA(m_asideTo[i], m_asideFrom[i]))
-            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_asideFrom[i]);
     }
+    if (m_pAside)
+        m_pAside->PutBack();
 }
 
 ULONGLONG COneArchiveWorker::MeasurePart() const
@@ -312,6 +276,7 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
         if (HandleAddFault(e, file))
             return jobFailed;
     }
+    m_bFileAdded = bAdded;
     if (bAdded) {
         Engine().GetCatalog().AddEntry(file.m_strPath, strName, (DWORD)Job().m_uTotalToDo, -1, "",
                                        CatalogTime(info.m_tModTime));
@@ -343,6 +308,7 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
             return jobFailed;
     }
     range.Close();
+    m_bFileAdded = FALSE;
     if (!bAdded) {
         // A file that fails part-way is not in the backup at all.
         ForgetEntries(m_pieceNames);
@@ -359,6 +325,7 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
     m_uPieceOffset += uLength;
     ++m_nPiece;
     BOOL bLast = m_uPieceOffset >= file.m_nSize;
+    m_bFileAdded = bLast;
     if (bLast) {
         m_uPieceOffset = 0;
         m_nPiece = 0;
@@ -403,7 +370,7 @@ BOOL COneArchiveWorker::EndPart()
     return TRUE;
 }
 
-BOOL COneArchiveWorker::FinishBackup()
+BOOL COneArchiveWorker::CompleteBackup(const CString& strTarget)
 {
     CBackupArchive& archive = Archive();
     // The catalog files are no files of the job: their bytes are not counted.
@@ -416,21 +383,24 @@ BOOL COneArchiveWorker::FinishBackup()
     CString strLast = PartPath(m_nPart);
     if (!AppendTrailer(strLast))
         return FALSE;
-    if (!::MoveFileA(strLast, m_strBackupPath)) {
-        LogPrintf("Failed to rename %s to %s", (LPCSTR)strLast, (LPCSTR)m_strBackupPath);
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
+    if (!::MoveFileA(strLast, strTarget)) {
+        LogPrintf("Failed to rename %s to %s", (LPCSTR)strLast, (LPCSTR)strTarget);
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
         return FALSE;
     }
-    m_newFiles.Add(m_strBackupPath);
+    m_newFiles.Add(strTarget);
+    return TRUE;
+}
+
+BOOL COneArchiveWorker::FinishBackup()
+{
+    if (!CompleteBackup(m_strBackupPath))
+        return FALSE;
     if (m_bTempBackup && !CopyToDisc())
         return FALSE;
     // The new backup is complete: the old one may go now.
-    for (INT_PTR i = 0; i < m_asideTo.GetSize(); ++i) {
-        ::SetFileAttributesA(m_asideTo[i], FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileA(m_asideTo[i]);
-    }
-    m_asideFrom.RemoveAll();
-    m_asideTo.RemoveAll();
+    if (m_pAside)
+        m_pAside->Discard();
     return TRUE;
 }
 

@@ -6,15 +6,17 @@
 //
 // An older backup of the same name is set aside (".old") while the new one is written, and
 // deleted only when the new one is complete; after a failure the new parts are removed and the
-// old backup is put back. A backup left aside by a run that was ended from outside (with no
-// complete backup under the backup's name) is treated as this run's: kept until it succeeds. For a
+// old backup is put back. What a run ended from outside left is sorted out first (CBackupAside). For a
 // disc the backup is written into the temporary folder and then copied to the disc; a backup larger
 // than a disc of less than 2 GiB goes one part a disc, each part copied when it is finished and the
 // next disc asked for.
 #pragma once
 
+#include "engine/BackupAside.h"
 #include "engine/BackupWorker.h"
 #include "mfc/StringArray.h"
+
+#include <memory>
 
 class COneArchiveWorker : public CBackupWorker
 {
@@ -25,12 +27,38 @@ public:
     static UINT ThreadProc(LPVOID pParam);
 
 protected:
+    enum AddResult { fileDone, partFull, jobFailed };
+
     BOOL DoBackup() override;
     void UndoFailedBackup() override;
 
-private:
-    enum AddResult { fileDone, partFull, jobFailed };
+    // What goes into the parts, in order: the gathered files here. The count may grow while the
+    // parts are written.
+    virtual INT_PTR ItemCount() const { return m_files.GetSize(); }
+    // Item nItem, or its next piece, into the current part.
+    virtual AddResult AddItem(INT_PTR nItem);
+    // Every item into parts, the first part started anew; FALSE when the job fails.
+    BOOL WriteParts();
+    // The catalog into the last part (when there are several), the part closed with its trailer
+    // and renamed to strTarget. FALSE: report line.
+    BOOL CompleteBackup(const CString& strTarget);
+    // The file, or its next piece, into the current part; m_bFileAdded tells whether the file is
+    // now whole in the backup.
+    AddResult AddNext(const CAddInfo& file);
+    CString PartPath(int nPart) const;
 
+    CString m_strBackupPath;
+    // Added to the names of the parts while they are written (an update writes beside the backup).
+    CString m_strPartSuffix;
+    ULONGLONG m_uPartSize = 0;
+    DWORD m_nOverhead = 100;
+    int m_nPart = 0;
+    int m_nEntries = 0;
+    BOOL m_bFileAdded = FALSE;
+    CStringArray m_newFiles;      // every file this run wrote
+    std::unique_ptr<CBackupAside> m_pAside;   // the earlier backup's files while set aside
+
+private:
     // The backup's path, its old files set aside. FALSE: report line, job fails.
     BOOL PreparePath();
     BOOL SetAsideOldBackup();
@@ -40,36 +68,26 @@ private:
     // The next part's size from the disc now in the drive. FALSE (report line): no room on it.
     BOOL MeasureDisc();
     ULONGLONG MeasurePart() const;
-    // The file, or its next piece, into the current part.
-    AddResult AddNext(const CAddInfo& file);
     AddResult AddWhole(const CAddInfo& file, const CString& strName);
     AddResult AddPiece(const CAddInfo& file, const CString& strName, ULONGLONG uLength);
     // What an add that threw means: the file failed (FALSE), or the job (TRUE).
     BOOL HandleAddFault(CException* pException, const CAddInfo& file);
-    // A finished part with files still to come.
+    // A finished part with items still to come.
     BOOL EndPart();
-    // Catalog, trailer, the backup's own name, the disc.
+    // The complete backup, the disc, the old backup gone.
     BOOL FinishBackup();
     BOOL AppendTrailer(LPCSTR pszPath);
     BOOL CopyToDisc();
-    CString PartPath(int nPart) const;
     // The name a part has on the disc.
     CString DiscName(int nPart, BOOL bLast) const;
 
-    CString m_strBackupPath;
     BOOL m_bTempBackup = FALSE;
-    ULONGLONG m_uPartSize = 0;
     ULONGLONG m_uDiscCapacity = 0;
-    DWORD m_nOverhead = 100;
-    int m_nPart = 0;
-    int m_nEntries = 0;
     ULONGLONG m_uPieceOffset = 0;
     int m_nPiece = 0;
     int m_nMedium = 0;
+    INT_PTR m_nAnnounced = -1;
     CStringArray m_pieceNames;    // the pieces of the file being cut, written so far
-    CStringArray m_newFiles;      // every file this run wrote
-    CStringArray m_asideFrom;     // the old backup's files and where they were set aside
-    CStringArray m_asideTo;
     CStringArray m_discParts;     // parts not yet copied to the disc, and their names there
     CStringArray m_discNames;
     ULONGLONG m_uOnDisc = 0;

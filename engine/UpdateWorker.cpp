@@ -2,9 +2,11 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/KeptRecords.h"
+#include "engine/PartsUpdateWorker.h"
 #include "engine/SetUpdateWorker.h"
 #include "engine/TrailerRecord.h"
 #include "foundation/Formatting.h"
@@ -72,6 +74,11 @@ UINT CUpdateWorker::RunFor(CJobControl& job, BOOL bSynchronise)
         CSetUpdateWorker worker(job, bSynchronise);
         return worker.Run();
     }
+    int nLastPart = 0;
+    if (ReadLastPartNumber(GetCurrentJob().GetBackupFilePath(), nLastPart) && nLastPart > 0) {
+        CPartsUpdateWorker worker(job, bSynchronise);
+        return worker.Run();
+    }
     CUpdateWorker worker(job, bSynchronise);
     return worker.Run();
 }
@@ -107,27 +114,18 @@ BOOL CUpdateWorker::CheckUpdatePolicy(int nPolicy, BOOL bSplit, int nFound, time
     }
 }
 
-BOOL CUpdateWorker::CheckStoredProtection(int nLastPart, const CString& strStored)
+BOOL CUpdateWorker::IsSameProtection(CBackupArchive& archive, const CString& strStored)
 {
-    const CCurrentJob& project = Project();
-    if (nLastPart > 0) {
-        Report(IDS_UPDATE_PARTS_REFUSED);
-        return FALSE;
-    }
-    // Entries under two keys could never be restored together.
+    const CCurrentJob& project = GetCurrentJob();
     CString strJobKey = project.m_nProtection == 2 ? project.GetPassword() : CString();
-    BOOL bSame = strStored == strJobKey;
-    if (bSame) {
-        BOOL bZipEntries = FALSE;
-        CZipFileHeader header;
-        for (WORD i = 0; i < Archive().GetCount() && !bZipEntries; ++i)
-            bZipEntries = Archive().CZipArchive::GetFileInfo(header, i) && header.IsEncrypted();
-        BOOL bJobZip = project.m_nProtection == 1 && !project.GetPassword().IsEmpty();
-        bSame = bZipEntries == bJobZip && (!bJobZip || PasswordOpensEntries(Archive(), project.GetPassword()));
-    }
-    if (!bSame)
-        Report(IDS_UPDATE_PROTECTION_REFUSED);
-    return bSame;
+    if (strStored != strJobKey)
+        return FALSE;
+    BOOL bZipEntries = FALSE;
+    CZipFileHeader header;
+    for (WORD i = 0; i < archive.GetCount() && !bZipEntries; ++i)
+        bZipEntries = archive.CZipArchive::GetFileInfo(header, i) && header.IsEncrypted();
+    BOOL bJobZip = project.m_nProtection == 1 && !project.GetPassword().IsEmpty();
+    return bZipEntries == bJobZip && (!bJobZip || PasswordOpensEntries(archive, project.GetPassword()));
 }
 
 BOOL CUpdateWorker::DoBackup()
@@ -183,8 +181,11 @@ BOOL CUpdateWorker::ReadBackup(const CString& strPath)
         ArchiveFault(e);
         return FALSE;
     }
+    BOOL bSame = IsSameProtection(archive, strStored);
+    if (!bSame)
+        Report(IDS_UPDATE_PROTECTION_REFUSED);
     // Under Blowfish the entries are found by their enciphered names.
-    BOOL bOpenable = CheckStoredProtection(nLastPart, strStored) && ApplyProtection("");
+    BOOL bOpenable = bSame && ApplyProtection("");
     if (bOpenable)
         DecideFiles();
     Engine().CloseArchive();

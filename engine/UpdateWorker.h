@@ -9,9 +9,9 @@
 // new entry and its old entry goes, with the stale ones, at the end, so a file that fails keeps
 // its earlier version and the entries' numbers stay as they were read. After a failure or a stop
 // the backup is byte for byte as it was.
-// Refused, with the backup untouched (report line, status 11): a backup of several parts, a
-// protection or password other than the one the backup was made with, and a drive without room
-// for the copy and the files to write.
+// Refused, with the backup untouched (report line, status 11): a protection or password other
+// than the one the backup was made with, and a drive without room for the copy and the files to
+// write. A backup of several parts is updated by CPartsUpdateWorker.
 #pragma once
 
 #include "engine/BackupWorker.h"
@@ -34,6 +34,9 @@ public:
     // Policies 0 and 2 act as 1 in an archive of several volumes.
     static BOOL CheckUpdatePolicy(int nPolicy, BOOL bSplit, int nFound, time_t tStored, BOOL bSourceTimeKnown,
                                   time_t tSource, int& nIndex);
+    // Whether the open backup (strStored: the key its trailer keeps) is protected as the job is:
+    // entries under two keys could never be restored together.
+    static BOOL IsSameProtection(CBackupArchive& archive, const CString& strStored);
 
 protected:
     BOOL DoBackup() override;
@@ -42,8 +45,6 @@ protected:
 
 private:
     static UINT RunFor(CJobControl& job, BOOL bSynchronise);
-    // The stored protection against the job's; FALSE (report line) when they differ.
-    BOOL CheckStoredProtection(int nLastPart, const CString& strStored);
     // Reads the backup (never writing it): its protection, then the policy's answer for every
     // file. FALSE (report line) when it cannot be updated.
     BOOL ReadBackup(const CString& strPath);

@@ -5,7 +5,9 @@
 // wrote may be left beside it, and the status and the report must say that the run failed.
 // Other tables (volume sets, restores) use the same faults from BackupRunSupport.
 #include "engine/AddInfo.h"
+#include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "resources/ResourceIds.h"
@@ -50,8 +52,8 @@ const RunFault kKilledBefore = {RunFault::killedLeftover, 3};
 // The second file is one whose stored copy an update replaces.
 const RunFault kStopAtReplaced = {RunFault::stop, 2};
 
-// An update of parts is refused before anything is written; with the leftover of a killed run the
-// backup is not there under its name, and a new one is written.
+// With the leftover of a killed run the backup set aside is put back first, and updated (or a new
+// one is written in the place of one of one part).
 const FaultRow kRows[] = {
     {kFull, kFullBefore, IDS_REPORT_WRITE_FAILED},
     {kFull, kFullAtFirst, IDS_REPORT_WRITE_FAILED},
@@ -75,12 +77,18 @@ const FaultRow kRows[] = {
     {kSynchronise, kKilledBefore, IDS_REPORT_BACKUP_STOPPED},
     {kSynchronise, kStopAtReplaced, IDS_REPORT_BACKUP_STOPPED},
     {kFullParts, kFullBefore, IDS_REPORT_WRITE_FAILED},
-    {kUpdateParts, kFullAtFirst, IDS_UPDATE_PARTS_REFUSED},
-    {kUpdateParts, kStopAtMiddle, IDS_UPDATE_PARTS_REFUSED},
+    {kUpdateParts, kFullBefore, IDS_UPDATE_NO_ROOM},
+    {kUpdateParts, kFullAtFirst, IDS_REPORT_WRITE_FAILED},
+    {kUpdateParts, kFullAtMiddle, IDS_REPORT_WRITE_FAILED},
+    {kUpdateParts, kStopAtMiddle, IDS_REPORT_BACKUP_STOPPED},
     {kUpdateParts, kKilledBefore, IDS_REPORT_BACKUP_STOPPED},
-    {kSynchroniseParts, kFullAtMiddle, IDS_UPDATE_PARTS_REFUSED},
-    {kSynchroniseParts, kStopAtMiddle, IDS_UPDATE_PARTS_REFUSED},
+    {kUpdateParts, kStopAtReplaced, IDS_REPORT_BACKUP_STOPPED},
+    {kSynchroniseParts, kFullBefore, IDS_UPDATE_NO_ROOM},
+    {kSynchroniseParts, kFullAtFirst, IDS_REPORT_WRITE_FAILED},
+    {kSynchroniseParts, kFullAtMiddle, IDS_REPORT_WRITE_FAILED},
+    {kSynchroniseParts, kStopAtMiddle, IDS_REPORT_BACKUP_STOPPED},
     {kSynchroniseParts, kKilledBefore, IDS_REPORT_BACKUP_STOPPED},
+    {kSynchroniseParts, kStopAtReplaced, IDS_REPORT_BACKUP_STOPPED},
 };
 
 struct Source
@@ -199,6 +207,40 @@ protected:
     }
 
     std::string Backup() const { return m_dest + "\\Faults.zbm"; }
+    // Every stored file of the backup, of one part or several, by its entry name: the pieces of a
+    // cut file joined, the catalog files left out.
+    std::map<std::string, std::string> ReadBackupFiles() const
+    {
+        CStringArray parts;
+        std::map<std::string, std::string> entries;
+        EXPECT_TRUE(ListBackupParts(Backup().c_str(), parts));
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+            for (const auto& entry : ReadZip((LPCSTR)parts[i]))
+                entries[entry.first] = entry.second;
+        }
+        entries.erase("index.zdx");
+        entries.erase("indexq.zdx");
+        std::map<std::string, std::string> files;
+        for (auto& entry : entries) {
+            size_t nDot = entry.first.rfind('.');
+            bool bPiece = nDot != std::string::npos && entry.first.size() - nDot == 4 &&
+                          entry.first.find_first_not_of("0123456789", nDot + 1) == std::string::npos &&
+                          entries.count(entry.first.substr(0, nDot));
+            if (!bPiece)
+                files[entry.first] = entry.second;
+        }
+        for (auto& file : files) {
+            for (int nPiece = 1;; ++nPiece) {
+                char szSuffix[8];
+                snprintf(szSuffix, sizeof(szSuffix), ".%03d", nPiece);
+                auto piece = entries.find(file.first + szSuffix);
+                if (piece == entries.end())
+                    break;
+                file.second += piece->second;
+            }
+        }
+        return files;
+    }
     bool ReportHas(const std::string& text) const { return m_manager.m_report.GetText().Find(text.c_str()) >= 0; }
 
     CBackupManger m_manager;
@@ -242,11 +284,60 @@ TEST_P(RunFaultTable, TheEarlierBackupStaysAsItWas)
     for (const auto& file : after)
         EXPECT_TRUE(before.count(file.first)) << "left by the run: " << file.first;
     EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
-    if (row.kind.nPartSize == 0) {
-        EXPECT_TRUE(m_earlier == ReadZip(Backup()));
+    EXPECT_TRUE(m_earlier == ReadBackupFiles());
+}
+
+// The updates of a backup in parts that succeed: the earlier parts give way to new ones that hold
+// the changed and the new file, the stored file that went from the selection only after type 1.
+// The rows name the kind of update; their fault is not made.
+class PartsUpdateRun : public RunFaultTable
+{
+};
+
+TEST_P(PartsUpdateRun, BringsTheBackupUpToDate)
+{
+    const FaultRow& row = GetParam();
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nBackupType = 0;
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    std::map<std::string, std::string> before = ReadFolderFiles(m_dest);
+    ASSERT_LE(3u, before.size()) << "the earlier backup's parts";
+    ChangeSources(2);
+    job.m_nBackupType = row.kind.nBackupType;
+    StartReport(m_manager);
+    JobRun run = RunBackup(m_manager);
+    EXPECT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_EQ(0, run.nFinalValue);
+    std::map<std::string, std::string> expected = m_earlier;
+    for (const char* pszName : {"b.bin", "e.txt", "new.bin"})
+        expected[std::string("Src\\") + pszName] = ReadWholeFile(m_src.PathOf(pszName));
+    if (row.kind.nBackupType == 2)
+        expected.erase("Src\\d.bin");
+    EXPECT_TRUE(expected == ReadBackupFiles());
+    EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
+    // Every file of the folder is a part of the backup: nothing set aside or half written is left.
+    CStringArray parts;
+    ASSERT_TRUE(ListBackupParts(Backup().c_str(), parts));
+    EXPECT_LT(1, parts.GetSize());
+    std::map<std::string, std::string> after = ReadFolderFiles(m_dest);
+    EXPECT_EQ((size_t)parts.GetSize(), after.size());
+    for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+        EXPECT_TRUE(after.count((LPCSTR)GetFileNamePart(parts[i]))) << (LPCSTR)parts[i];
+    // Another run with nothing changed finds every file up to date.
+    StartReport(m_manager);
+    EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    EXPECT_TRUE(expected == ReadBackupFiles());
+    for (UINT nId : {IDS_UPDATE_ADDED, IDS_UPDATE_UPDATED}) {
+        CString strNone;
+        AfxFormatString1(strNone, nId, "0");
+        EXPECT_TRUE(ReportHas((LPCSTR)strNone)) << (LPCSTR)m_manager.m_report.GetText();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFileRuns, RunFaultTable, ::testing::ValuesIn(kRows), RowName);
+
+const FaultRow kPartsUpdates[] = {{kUpdateParts, kStopAtMiddle, 0}, {kSynchroniseParts, kStopAtMiddle, 0}};
+INSTANTIATE_TEST_SUITE_P(PartsUpdates, PartsUpdateRun, ::testing::ValuesIn(kPartsUpdates),
+                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.kind.pszName); });
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "engine/BackupAside.h"
+
+#include "engine/BackupParts.h"
+#include "engine/CatalogFiles.h"
+#include "engine/PathChecks.h"
+#include "foundation/RunLog.h"
+
+#include <string.h>
+
+namespace {
+
+// The largest number of parts a backup has.
+const int g_nMaxBackupParts = 1000;
+
+void RemoveAsideFile(const CString& strPath)
+{
+    ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(strPath);
+}
+
+BOOL IsWholeBackup(const CString& strBackup)
+{
+    CStringArray parts;
+    BOOL bComplete = ListBackupParts(strBackup, parts);
+    for (INT_PTR i = 0; i < parts.GetSize() && bComplete; ++i)
+        bComplete = IsExistingFile(parts[i]);
+    return bComplete;
+}
+
+}  // namespace
+
+void CBackupAside::ListSuffixed(const CString& strBackup, LPCSTR pszSuffix, CStringArray& names)
+{
+    // One listing finds them all: the parts left need not follow each other.
+    names.RemoveAll();
+    CString strStem = RemoveExtension(strBackup);
+    CString strFolder = GetFolderPart(strBackup);
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(strStem + ".*" + pszSuffix, &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    int nStem = GetFileNamePart(strStem).GetLength();
+    int nSuffix = (int)strlen(pszSuffix);
+    do {
+        CString strName = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || strName.GetLength() <= nSuffix)
+            continue;
+        CString strBase = JoinPath(strFolder, strName.Left(strName.GetLength() - nSuffix));
+        BOOL bPart = strName.GetLength() == nStem + 4 + nSuffix &&
+                     strName.Mid(nStem + 1, 3).SpanIncluding("0123456789").GetLength() == 3;
+        if (bPart || strBase.CompareNoCase(strBackup) == 0)
+            names.Add(strBase);
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+}
+
+const char CBackupAside::s_szAsideSuffix[] = ".old";
+const char CBackupAside::s_szNewSuffix[] = ".new";
+
+CString CBackupAside::PartPath(const CString& strBackup, int nPart)
+{
+    CString strPath;
+    strPath.Format("%s.%.3d", (LPCSTR)RemoveExtension(strBackup), nPart);
+    return strPath;
+}
+
+void CBackupAside::Recover(const CString& strBackup)
+{
+    CStringArray made, aside;
+    ListSuffixed(strBackup, s_szNewSuffix, made);
+    for (INT_PTR i = 0; i < made.GetSize(); ++i)
+        RemoveAsideFile(made[i] + s_szNewSuffix);
+    ListSuffixed(strBackup, s_szAsideSuffix, aside);
+    if (aside.GetSize() == 0)
+        return;
+    if (IsWholeBackup(strBackup)) {
+        // That run had put its backup in place: what it set aside is older.
+        for (INT_PTR i = 0; i < aside.GetSize(); ++i)
+            RemoveAsideFile(aside[i] + s_szAsideSuffix);
+        return;
+    }
+    // The files aside are the backup. Its parts that were not yet set aside are its own; parts
+    // beyond its last one were the unfinished run's.
+    int nLastPart = 0;
+    CString strOldLast = IsExistingFile(strBackup + s_szAsideSuffix) ? strBackup + s_szAsideSuffix : strBackup;
+    ReadLastPartNumber(strOldLast, nLastPart);
+    for (int nPart = nLastPart; nPart < g_nMaxBackupParts; ++nPart) {
+        CString strPart = PartPath(strBackup, nPart);
+        BOOL bAside = IsExistingFile(strPart + s_szAsideSuffix);
+        if (!IsExistingFile(strPart) && !bAside)
+            break;
+        if (!bAside) {
+            LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strPart);
+            RemoveAsideFile(strPart);
+        }
+    }
+    for (INT_PTR i = 0; i < aside.GetSize(); ++i) {
+        LogPrintf("Putting back the backup file %s", (LPCSTR)aside[i]);
+        RemoveAsideFile(aside[i]);
+        if (!::MoveFileA(aside[i] + s_szAsideSuffix, aside[i]))
+            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)aside[i]);
+    }
+}
+
+BOOL CBackupAside::SetAside()
+{
+    CStringArray old;
+    if (IsExistingFile(m_strBackup))
+        old.Add(m_strBackup);
+    for (int nPart = 0; nPart < g_nMaxBackupParts && IsExistingFile(PartPath(m_strBackup, nPart)); ++nPart)
+        old.Add(PartPath(m_strBackup, nPart));
+    for (INT_PTR i = 0; i < old.GetSize(); ++i) {
+        if (!::MoveFileA(old[i], old[i] + s_szAsideSuffix)) {
+            LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
+            PutBack();
+            return FALSE;
+        }
+        m_from.Add(old[i]);
+    }
+    return TRUE;
+}
+
+void CBackupAside::PutBack()
+{
+    for (INT_PTR i = 0; i < m_from.GetSize(); ++i) {
+        RemoveAsideFile(m_from[i]);
+        if (!::MoveFileA(m_from[i] + s_szAsideSuffix, m_from[i]))
+            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_from[i]);
+    }
+    m_from.RemoveAll();
+}
+
+void CBackupAside::Discard()
+{
+    for (INT_PTR i = 0; i < m_from.GetSize(); ++i)
+        RemoveAsideFile(m_from[i] + s_szAsideSuffix);
+    m_from.RemoveAll();
+}

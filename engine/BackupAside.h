@@ -1,0 +1,41 @@
+// CBackupAside: the files of a one-file backup (the backup and its parts name.000, name.001, ...)
+// set aside under their names with ".old" added while a run puts new files in their place, so
+// that the earlier backup stays whole until the new one is complete and comes back after a
+// failure. A run ended from outside may leave files aside, and new files under names with ".new"
+// added: Recover, called before a run touches the backup, keeps whichever backup is complete.
+// Used by the worker thread of one run.
+#pragma once
+
+#include "mfc/StringArray.h"
+#include "mfc/String.h"
+
+class CBackupAside
+{
+public:
+    static const char s_szAsideSuffix[];
+    static const char s_szNewSuffix[];
+
+    explicit CBackupAside(const CString& strBackup) : m_strBackup(strBackup) {}
+
+    // The path of part nPart of the backup (name.000, name.001, ...).
+    static CString PartPath(const CString& strBackup, int nPart);
+    // What a run ended from outside left: new files (".new") go; files aside go when the backup
+    // under its own name is complete, else they are put back, and what was unfinished under
+    // their names (or as parts beyond the earlier backup's) goes.
+    static void Recover(const CString& strBackup);
+
+    // Sets aside the backup's file, then its parts, as they are found under their names; FALSE
+    // (every file put back) when one cannot be moved.
+    BOOL SetAside();
+    // After a failure: the files aside take their names again; what lies there now goes.
+    void PutBack();
+    // After success: the files aside are deleted.
+    void Discard();
+
+private:
+    // The backup's file and parts that lie under their names with the suffix added.
+    static void ListSuffixed(const CString& strBackup, LPCSTR pszSuffix, CStringArray& names);
+
+    CString m_strBackup;
+    CStringArray m_from;   // the names of the files set aside
+};
