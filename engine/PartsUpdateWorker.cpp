@@ -29,6 +29,18 @@ CString PieceName(const CString& strName, int nPiece)
     return strPiece;
 }
 
+// The entry of a stored name: under Blowfish an enciphered one, else one stored plain beside them.
+int FindEntry(CZipArchive& archive, const CString& strName)
+{
+    int nIndex = archive.FindFile(strName);
+    if (nIndex >= 0 || !archive.IsBlowfishMode())
+        return nIndex;
+    archive.SetBlowfishMode(false, "");
+    nIndex = archive.FindFile(strName);
+    archive.SetBlowfishMode(true, "");
+    return nIndex;
+}
+
 }  // namespace
 
 CPartsUpdateWorker::CPartsUpdateWorker(CJobControl& job, BOOL bSynchronise)
@@ -105,10 +117,13 @@ BOOL CPartsUpdateWorker::ReadBackup()
     BOOL bSame = CUpdateWorker::IsSameProtection(archive, strStored);
     if (!bSame)
         Report(IDS_UPDATE_PROTECTION_REFUSED);
-    BOOL bRead = bSame && LoadStoredCatalog();
+    BOOL bRead = FALSE;
+    if (bSame && ApplyProtection("")) {
+        bRead = LoadStoredCatalog();
+        if (!bRead)
+            Report(IDS_CATALOG_UNREADABLE);
+    }
     Engine().CloseArchive();
-    if (bSame && !bRead)
-        Report(IDS_CATALOG_UNREADABLE);
     if (bRead)
         GroupStoredFiles();
     return bRead;
@@ -116,13 +131,13 @@ BOOL CPartsUpdateWorker::ReadBackup()
 
 BOOL CPartsUpdateWorker::LoadStoredCatalog()
 {
-    // The catalog files lie plain in the last part, also beside Blowfish entries.
+    // The catalog files lie in the last part.
     CString strFolder = CreateUniqueTempFolder(Project().GetBackupTempDir());
     if (strFolder.IsEmpty())
         return FALSE;
     BOOL bLoaded = FALSE;
     try {
-        int nIndex = Archive().FindFile("index.zdx");
+        int nIndex = FindEntry(Archive(), "index.zdx");
         bLoaded = nIndex >= 0 && Archive().ExtractFile(nIndex, strFolder, false) && m_stored.LoadIndex(strFolder) &&
                   m_stored.RebuildNameMap();
     } catch (CException* e) {
@@ -304,18 +319,6 @@ void CPartsUpdateWorker::OpenStoredPart(int nVolume)
     m_reader.SetBlowfishKey(project.m_nProtection == 2 ? (LPCSTR)project.GetPassword() : "");
 }
 
-int CPartsUpdateWorker::FindStoredEntry(const CString& strName)
-{
-    int nIndex = m_reader.FindFile(strName);
-    if (nIndex >= 0 || !m_reader.IsBlowfishMode())
-        return nIndex;
-    // Files stored plain beside the .bf0 entries.
-    m_reader.SetBlowfishMode(false, "");
-    nIndex = m_reader.FindFile(strName);
-    m_reader.SetBlowfishMode(true, "");
-    return nIndex;
-}
-
 COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
 {
     CCDObject entry;
@@ -323,7 +326,7 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
         OpenStoredPart(entry.m_nVolume);
-        int nIndex = FindStoredEntry(entry.m_strStoredName);
+        int nIndex = FindEntry(m_reader, entry.m_strStoredName);
         CZipFileHeader header;
         if (nIndex < 0 || !m_reader.GetFileInfo(header, (WORD)nIndex)) {
             CString strWhy;
@@ -364,7 +367,7 @@ void CPartsUpdateWorker::KeepRecordsOfStoredFile(CAddInfo& dataFile, int nStored
             OpenStoredPart(entry.m_nVolume);
             if (i > 0)
                 m_reader.ContinueAppendTarget(strStored);
-            int nIndex = FindStoredEntry(entry.m_strStoredName);
+            int nIndex = FindEntry(m_reader, entry.m_strStoredName);
             bExtracted = nIndex >= 0 &&
                          m_reader.ExtractFile((WORD)nIndex, strFolder, false, g_szStoredDataCopy, 65536, entry.m_nSize);
         }

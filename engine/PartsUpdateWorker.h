@@ -50,8 +50,6 @@ private:
     AddResult CopyStoredEntry(int nNumber);
     // The earlier part open for reading, with the job's protection; throws as the archive does.
     void OpenStoredPart(int nVolume);
-    // The zip entry of a stored name in the open part; -1 when it is not there.
-    int FindStoredEntry(const CString& strName);
     void KeepRecordsOfStoredFile(CAddInfo& dataFile, int nStoredFile);
     void KeepStoredFile(int nStoredFile);
     // The counts' report lines, once: after the files, or when the run ends before.

@@ -3,6 +3,7 @@
 // ticked, then the restore run. In every form of backup, to the files' own places after the tree
 // was deleted or changed, and elsewhere; every byte, attribute and write time must come back.
 #include "engine/BackupManger.h"
+#include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
 #include "engine/ReportFiles.h"
@@ -856,9 +857,13 @@ protected:
         if (IsSet())
             return ::GetFileAttributesA(((LPCSTR)m_strBackupPath + std::string("\\") + stored +
                                          (form.nProtection == 2 ? ".bf0" : "")).c_str()) != INVALID_FILE_ATTRIBUTES;
-        std::map<std::string, std::string> entries =
-            ReadZip((LPCSTR)m_strBackupPath, nullptr, form.nProtection == 2 ? form.pszPassword : nullptr);
-        return entries.count(stored) != 0;
+        CStringArray parts;
+        EXPECT_TRUE(ListBackupParts(m_strBackupPath, parts));
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+            if (ReadZip((LPCSTR)parts[i], nullptr, form.nProtection == 2 ? form.pszPassword : nullptr).count(stored))
+                return true;
+        }
+        return false;
     }
 
     std::string m_deleted;
@@ -883,7 +888,7 @@ TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
         EXPECT_EQ(std::string::npos, log.find("Add File : "));
         ::DeleteFileA(m_work.PathOf("run.log").c_str());
         ASSERT_EQ(0, run.nStart);
-        EXPECT_EQ(10u, run.nFinalStatus) << nType;
+        EXPECT_EQ(10u, run.nFinalStatus) << nType << (LPCSTR)m_manager.m_report.GetText();
         EXPECT_EQ(0, run.nFinalValue);
         // The second run finds everything up to date.
         EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_ADDED, nType == 1 ? 1 : 0))) << nType;
@@ -891,8 +896,9 @@ TEST_P(UpdateRunTest, BothFormsBringTheBackupUpToDate)
         if (nType == 2) {
             EXPECT_TRUE(Reported(CountLine(IDS_UPDATE_DELETED, 1)));
         }
-        // The trailer is the same, the password flag with it.
-        EXPECT_EQ(trailer, Trailer());
+        // The trailer is the same, the password flag with it (the parts may be laid out anew).
+        std::string now = Trailer();
+        EXPECT_EQ(trailer.substr(trailer.empty() ? 0 : 2), now.substr(now.empty() ? 0 : 2));
         // Type 1 keeps the deleted file's entry, type 2 removes it.
         if (form.nProtection != 1) {
             EXPECT_EQ(nType == 1, Holds(m_deleted)) << nType;
@@ -978,15 +984,31 @@ TEST_P(UpdateRunTest, AnotherPasswordIsRefusedAndTheBackupUntouched)
     EXPECT_TRUE(before == Untouched());
 }
 
-TEST_P(RestorePartsTest, AnUpdateOfSeveralPartsIsRefusedAndTheBackupUntouched)
+// An update of parts needs every part beside the backup, in a folder: otherwise it is refused and
+// the parts there stay as they were.
+TEST_P(RestorePartsTest, AnUpdateOfPartsThatAreNotAllThereIsRefusedAndTheBackupUntouched)
 {
-    std::string before = ReadWholeFile((LPCSTR)m_strBackupPath);
+    std::string part = std::string((LPCSTR)m_strBackupPath, m_strBackupPath.GetLength() - 4) + ".000";
+    std::string moved = m_work.PathOf("Restorable.000");
+    ASSERT_TRUE(::MoveFileA(part.c_str(), moved.c_str()));
+    std::map<std::string, std::string> before = ReadFolder(m_work.PathOf("backup"));
     SetUpJob(2);
     JobRun run = Back();
     ASSERT_EQ(0, run.nStart);
     EXPECT_EQ(11u, run.nFinalStatus);
-    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_UPDATE_PARTS_REFUSED)));
-    EXPECT_TRUE(before == ReadWholeFile((LPCSTR)m_strBackupPath));
+    CString strLine;
+    AfxFormatString1(strLine, IDS_VOLUME_NOT_FOUND, "Restorable.000");
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(strLine)) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_TRUE(before == ReadFolder(m_work.PathOf("backup")));
+    // On removable disks the other parts lie on other disks.
+    ASSERT_TRUE(::MoveFileA(moved.c_str(), part.c_str()));
+    before = ReadFolder(m_work.PathOf("backup"));
+    SetUpJob(1);
+    GetCurrentJob().m_nMediaKind = CProjectData::mediaRemovable;
+    run = Back();
+    EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_NE(-1, m_manager.m_report.GetText().Find(LoadText(IDS_UPDATE_MEDIA_REFUSED)));
+    EXPECT_TRUE(before == ReadFolder(m_work.PathOf("backup")));
 }
 
 // Updates of a set on the removable drive R:.
@@ -1041,7 +1063,7 @@ TEST_P(RemovableUpdateTest, ASetOnDiscsOrOverSeveralDisksIsRefusedAndUntouched)
 }
 
 const Form g_removableSet = {"removable-set", CProjectData::storageVolumeSet, 0, 0, "", "", CProjectData::mediaRemovable};
-const Form g_updateForms[] = {g_forms[0], g_forms[2], g_forms[3], g_forms[5], g_forms[6], g_removableSet};
+const Form g_updateForms[] = {g_forms[0], g_forms[1], g_forms[2], g_forms[3], g_forms[4], g_forms[5], g_forms[6], g_removableSet};
 INSTANTIATE_TEST_SUITE_P(OneFile, UpdateRunTest, ::testing::ValuesIn(g_updateForms));
 INSTANTIATE_TEST_SUITE_P(Removable, RemovableUpdateTest, ::testing::Values(g_removableSet));
 INSTANTIATE_TEST_SUITE_P(OnePart, RestoreOnePartTest, ::testing::ValuesIn(g_oneForms));
