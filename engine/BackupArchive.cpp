@@ -132,6 +132,17 @@ BOOL CBackupArchive::AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip)
     }
 }
 
+int CBackupArchive::FindEntryOf(CZipArchive& archive, LPCSTR pszName)
+{
+    int nIndex = archive.FindFile(pszName);
+    if (nIndex >= 0 || !archive.IsBlowfishMode())
+        return nIndex;
+    archive.SetBlowfishMode(false, "");
+    nIndex = archive.FindFile(pszName);
+    archive.SetBlowfishMode(true, "");
+    return nIndex;
+}
+
 ULONGLONG CBackupArchive::GetWrittenSize() const
 {
     return IsClosed() || m_storage.m_pFile == nullptr ? 0 : m_storage.GetPosition();

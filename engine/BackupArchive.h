@@ -50,6 +50,9 @@ public:
     // The catalog files of a split one-file backup: level -1, the safe smartness, 64 KiB reads.
     BOOL AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip) override;
 
+    // The entry of a stored name in an archive of a one-file backup: under Blowfish the enciphered
+    // one, else one stored plain beside them (the catalog files of several parts); -1: none.
+    static int FindEntryOf(CZipArchive& archive, LPCSTR pszName);
     // Mode 0 while writing: the bytes written to the archive file so far (headers included).
     ULONGLONG GetWrittenSize() const;
     // The folder the copies of a volume set lie in: the folder set for reading, else the one the

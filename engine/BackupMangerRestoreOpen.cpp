@@ -138,14 +138,7 @@ int CBackupManger::OpenArchiveForRestore(LPCSTR pszPath)
 
 int CBackupManger::FindRestoreEntry(LPCSTR pszName)
 {
-    int nIndex = m_archive.FindFile(pszName);
-    if (nIndex >= 0 || !m_archive.IsBlowfishMode())
-        return nIndex;
-    // The catalog files of a backup of several parts are stored plain beside the .bf0 entries.
-    m_archive.SetBlowfishMode(false, "");
-    nIndex = m_archive.FindFile(pszName);
-    m_archive.SetBlowfishMode(true, "");
-    return nIndex;
+    return CBackupArchive::FindEntryOf(m_archive, pszName);
 }
 
 int CBackupManger::CheckRestorePassword()

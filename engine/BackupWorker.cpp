@@ -23,6 +23,45 @@ CString FullPathOf(const CString& strPath)
     return nLength > 0 && nLength < sizeof(szFull) ? CString(szFull) : strPath;
 }
 
+// Whether the password opens the smallest entry under the zip password (TRUE when there is none).
+BOOL PasswordOpensEntries(CBackupArchive& archive, const CString& strPassword)
+{
+    int nProbe = -1;
+    DWORD nProbeSize = 0;
+    CZipFileHeader header;
+    for (WORD i = 0; i < archive.GetCount(); ++i) {
+        if (archive.CZipArchive::GetFileInfo(header, i) && header.IsEncrypted() &&
+            (nProbe < 0 || header.m_uComprSize < nProbeSize)) {
+            nProbe = i;
+            nProbeSize = header.m_uComprSize;
+        }
+    }
+    if (nProbe < 0)
+        return TRUE;
+    try {
+        archive.SetPassword(strPassword);
+        return archive.CZipArchive::TestFile((WORD)nProbe);
+    } catch (CException* e) {
+        LogPrintf("The job's password does not open the backup : %s", (LPCSTR)TakeExceptionMessage(e));
+    }
+    return FALSE;
+}
+
+// Whether the open backup (strStored: the key its trailer keeps) is protected as the job is.
+BOOL IsSameProtection(CBackupArchive& archive, const CString& strStored)
+{
+    const CCurrentJob& project = GetCurrentJob();
+    CString strJobKey = project.m_nProtection == 2 ? project.GetPassword() : CString();
+    if (strStored != strJobKey)
+        return FALSE;
+    BOOL bZipEntries = FALSE;
+    CZipFileHeader header;
+    for (WORD i = 0; i < archive.GetCount() && !bZipEntries; ++i)
+        bZipEntries = archive.CZipArchive::GetFileInfo(header, i) && header.IsEncrypted();
+    BOOL bJobZip = project.m_nProtection == 1 && !project.GetPassword().IsEmpty();
+    return bZipEntries == bJobZip && (!bJobZip || PasswordOpensEntries(archive, project.GetPassword()));
+}
+
 }  // namespace
 
 CBackupWorker::CBackupWorker(CJobControl& job) : m_job(job)
@@ -284,4 +323,31 @@ void CBackupWorker::ArchiveFault(CException* pException)
     CString strMessage = TakeExceptionMessage(pException);
     LogPrintf("Backup write failed : %s", (LPCSTR)strMessage);
     ReportFormatted(IDS_REPORT_WRITE_FAILED, strMessage);
+}
+
+BOOL CBackupWorker::OpenStoredForReading(const CString& strPath)
+{
+    CBackupArchive& archive = Archive();
+    BYTE record[trailerSize];
+    int nLastPart = 0;
+    CString strStored;
+    if (!ReadTrailerOfFile(strPath, record)) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
+    ParseTrailerRecord(record, nLastPart, strStored);
+    archive.SetMode(CBackupArchive::modeOneArchive);
+    try {
+        archive.SetAdvanced(1000000, 65536, 32768);
+        archive.Open(strPath, CZipArchive::zipOpenReadOnly, 0);
+    } catch (CException* e) {
+        ArchiveFault(e);
+        return FALSE;
+    }
+    if (!IsSameProtection(archive, strStored)) {
+        Report(IDS_UPDATE_PROTECTION_REFUSED);
+        return FALSE;
+    }
+    // Under Blowfish the entries are found by their enciphered names.
+    return ApplyProtection("");
 }

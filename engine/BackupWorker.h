@@ -84,6 +84,10 @@ protected:
     // a zip password for a volume set or a password too long to be stored fail the job (report
     // line, FALSE).
     BOOL CheckProtection(BOOL bVolumeSet);
+    // Opens the one-file backup of the path (its last part) for reading only, and checks that the
+    // job protects as the backup is protected: entries under two keys could never be restored
+    // together. FALSE with a report line; the caller closes the archive.
+    BOOL OpenStoredForReading(const CString& strPath);
     // Sets the archive's protection after it was opened: FALSE (report 201) for a refused password.
     BOOL ApplyProtection(LPCSTR pszBlowfishFolder);
     // Whether the exception names the source file (it failed to be read), or the archive.

@@ -9,7 +9,6 @@
 #include "engine/KeptRecords.h"
 #include "engine/PartPlan.h"
 #include "engine/PathChecks.h"
-#include "engine/TrailerRecord.h"
 #include "engine/UpdateWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
@@ -27,18 +26,6 @@ CString PieceName(const CString& strName, int nPiece)
     CString strPiece;
     strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
     return strPiece;
-}
-
-// The entry of a stored name: under Blowfish an enciphered one, else one stored plain beside them.
-int FindEntry(CZipArchive& archive, const CString& strName)
-{
-    int nIndex = archive.FindFile(strName);
-    if (nIndex >= 0 || !archive.IsBlowfishMode())
-        return nIndex;
-    archive.SetBlowfishMode(false, "");
-    nIndex = archive.FindFile(strName);
-    archive.SetBlowfishMode(true, "");
-    return nIndex;
 }
 
 }  // namespace
@@ -89,14 +76,10 @@ BOOL CPartsUpdateWorker::ReadBackup()
         Report(IDS_UPDATE_MEDIA_REFUSED);
         return FALSE;
     }
-    BYTE record[trailerSize];
-    int nLastPart = 0;
-    CString strStored;
-    if (!ReadTrailerOfFile(m_strBackupPath, record) || !ListBackupParts(m_strBackupPath, m_parts)) {
+    if (!ListBackupParts(m_strBackupPath, m_parts)) {
         Report(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
-    ParseTrailerRecord(record, nLastPart, strStored);
     for (INT_PTR i = 0; i < m_parts.GetSize(); ++i) {
         if (!IsExistingFile(m_parts[i])) {
             CString strLine;
@@ -105,20 +88,8 @@ BOOL CPartsUpdateWorker::ReadBackup()
             return FALSE;
         }
     }
-    CBackupArchive& archive = Archive();
-    archive.SetMode(CBackupArchive::modeOneArchive);
-    try {
-        archive.SetAdvanced(1000000, 65536, 32768);
-        archive.Open(m_strBackupPath, CZipArchive::zipOpenReadOnly, 0);
-    } catch (CException* e) {
-        ArchiveFault(e);
-        return FALSE;
-    }
-    BOOL bSame = CUpdateWorker::IsSameProtection(archive, strStored);
-    if (!bSame)
-        Report(IDS_UPDATE_PROTECTION_REFUSED);
     BOOL bRead = FALSE;
-    if (bSame && ApplyProtection("")) {
+    if (OpenStoredForReading(m_strBackupPath)) {
         bRead = LoadStoredCatalog();
         if (!bRead)
             Report(IDS_CATALOG_UNREADABLE);
@@ -137,7 +108,7 @@ BOOL CPartsUpdateWorker::LoadStoredCatalog()
         return FALSE;
     BOOL bLoaded = FALSE;
     try {
-        int nIndex = FindEntry(Archive(), "index.zdx");
+        int nIndex = CBackupArchive::FindEntryOf(Archive(), "index.zdx");
         bLoaded = nIndex >= 0 && Archive().ExtractFile(nIndex, strFolder, false) && m_stored.LoadIndex(strFolder) &&
                   m_stored.RebuildNameMap();
     } catch (CException* e) {
@@ -326,7 +297,7 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
         OpenStoredPart(entry.m_nVolume);
-        int nIndex = FindEntry(m_reader, entry.m_strStoredName);
+        int nIndex = CBackupArchive::FindEntryOf(m_reader, entry.m_strStoredName);
         CZipFileHeader header;
         if (nIndex < 0 || !m_reader.GetFileInfo(header, (WORD)nIndex)) {
             CString strWhy;
@@ -367,7 +338,7 @@ void CPartsUpdateWorker::KeepRecordsOfStoredFile(CAddInfo& dataFile, int nStored
             OpenStoredPart(entry.m_nVolume);
             if (i > 0)
                 m_reader.ContinueAppendTarget(strStored);
-            int nIndex = FindEntry(m_reader, entry.m_strStoredName);
+            int nIndex = CBackupArchive::FindEntryOf(m_reader, entry.m_strStoredName);
             bExtracted = nIndex >= 0 &&
                          m_reader.ExtractFile((WORD)nIndex, strFolder, false, g_szStoredDataCopy, 65536, entry.m_nSize);
         }

@@ -21,30 +21,6 @@
 
 namespace {
 
-// Whether the password opens the smallest entry under the zip password (TRUE when there is none).
-BOOL PasswordOpensEntries(CBackupArchive& archive, const CString& strPassword)
-{
-    int nProbe = -1;
-    DWORD nProbeSize = 0;
-    CZipFileHeader header;
-    for (WORD i = 0; i < archive.GetCount(); ++i) {
-        if (archive.CZipArchive::GetFileInfo(header, i) && header.IsEncrypted() &&
-            (nProbe < 0 || header.m_uComprSize < nProbeSize)) {
-            nProbe = i;
-            nProbeSize = header.m_uComprSize;
-        }
-    }
-    if (nProbe < 0)
-        return TRUE;
-    try {
-        archive.SetPassword(strPassword);
-        return archive.CZipArchive::TestFile((WORD)nProbe);
-    } catch (CException* e) {
-        LogPrintf("The job's password does not open the backup : %s", (LPCSTR)TakeExceptionMessage(e));
-    }
-    return FALSE;
-}
-
 // What the system's error says of a write or a rename of the backup's copy.
 CString WriteErrorText(DWORD dwError)
 {
@@ -114,20 +90,6 @@ BOOL CUpdateWorker::CheckUpdatePolicy(int nPolicy, BOOL bSplit, int nFound, time
     }
 }
 
-BOOL CUpdateWorker::IsSameProtection(CBackupArchive& archive, const CString& strStored)
-{
-    const CCurrentJob& project = GetCurrentJob();
-    CString strJobKey = project.m_nProtection == 2 ? project.GetPassword() : CString();
-    if (strStored != strJobKey)
-        return FALSE;
-    BOOL bZipEntries = FALSE;
-    CZipFileHeader header;
-    for (WORD i = 0; i < archive.GetCount() && !bZipEntries; ++i)
-        bZipEntries = archive.CZipArchive::GetFileInfo(header, i) && header.IsEncrypted();
-    BOOL bJobZip = project.m_nProtection == 1 && !project.GetPassword().IsEmpty();
-    return bZipEntries == bJobZip && (!bJobZip || PasswordOpensEntries(archive, project.GetPassword()));
-}
-
 BOOL CUpdateWorker::DoBackup()
 {
     CCurrentJob& project = Project();
@@ -164,28 +126,7 @@ BOOL CUpdateWorker::DoBackup()
 
 BOOL CUpdateWorker::ReadBackup(const CString& strPath)
 {
-    CBackupArchive& archive = Archive();
-    BYTE record[trailerSize];
-    int nLastPart = 0;
-    CString strStored;
-    if (!ReadTrailerOfFile(strPath, record)) {
-        Report(IDS_REPORT_CANNOT_CREATE);
-        return FALSE;
-    }
-    ParseTrailerRecord(record, nLastPart, strStored);
-    archive.SetMode(CBackupArchive::modeOneArchive);
-    try {
-        archive.SetAdvanced(1000000, 65536, 32768);
-        archive.Open(strPath, CZipArchive::zipOpenReadOnly, 0);
-    } catch (CException* e) {
-        ArchiveFault(e);
-        return FALSE;
-    }
-    BOOL bSame = IsSameProtection(archive, strStored);
-    if (!bSame)
-        Report(IDS_UPDATE_PROTECTION_REFUSED);
-    // Under Blowfish the entries are found by their enciphered names.
-    BOOL bOpenable = bSame && ApplyProtection("");
+    BOOL bOpenable = OpenStoredForReading(strPath);
     if (bOpenable)
         DecideFiles();
     Engine().CloseArchive();

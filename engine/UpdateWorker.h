@@ -34,9 +34,6 @@ public:
     // Policies 0 and 2 act as 1 in an archive of several volumes.
     static BOOL CheckUpdatePolicy(int nPolicy, BOOL bSplit, int nFound, time_t tStored, BOOL bSourceTimeKnown,
                                   time_t tSource, int& nIndex);
-    // Whether the open backup (strStored: the key its trailer keeps) is protected as the job is:
-    // entries under two keys could never be restored together.
-    static BOOL IsSameProtection(CBackupArchive& archive, const CString& strStored);
 
 protected:
     BOOL DoBackup() override;

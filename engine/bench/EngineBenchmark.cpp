@@ -7,8 +7,9 @@
 // With "update", the tree already in FOLDER is backed up as an update (type 1) of its one-archive
 // backup in FOLDER\out (a full backup when there is none yet), and one line gives the times of the
 // list and the update; compare-with-zip.sh runs it beside zip -u after changing a few files.
+// "update-parts" does the same with a backup in parts of 20 MB.
 // Usage: engine_bench.exe FOLDER [TREE...]   (all three trees when none is named)
-//        engine_bench.exe FOLDER update TREE
+//        engine_bench.exe FOLDER update|update-parts TREE
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "foundation/FileLists.h"
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+const int g_nBenchPartSize = 20000000;
 
 struct Tree
 {
@@ -161,16 +164,17 @@ double ZipAlone(const std::string& folder, const std::vector<std::string>& files
 }
 
 // The engine's backup of the tree: the seconds of the My Files list and of the worker.
+// nPartSize: a one-archive backup in parts of that size.
 bool EngineBackup(const std::string& folder, const char* pszTree, int nStorage, double& dList, double& dRun,
-                  int nBackupType = 0)
+                  int nBackupType = 0, int nPartSize = 0)
 {
     CCurrentJob& job = GetCurrentJob();
     job.ResetToDefaults();
-    job.m_strName = CString(pszTree) + (nStorage == CProjectData::storageOneFile ? "-engine" : "-set");
+    job.m_strName = CString(pszTree) + (nStorage != CProjectData::storageOneFile ? "-set" : nPartSize > 0 ? "-parts" : "-engine");
     job.m_strFolder = (folder + "\\out").c_str();
     job.m_nStorage = nStorage;
     job.m_nMediaKind = CProjectData::mediaFolder;
-    job.m_nVolumeSize0 = 0;
+    job.m_nVolumeSize0 = nPartSize;
     job.m_nArchiveOption = 6;
     job.m_nBackupType = nBackupType;
     job.m_strBackupFileName = job.m_strName + ".zbm";
@@ -220,13 +224,14 @@ int main(int argc, char** argv)
     if (hPentra != nullptr)
         AfxSetResourceHandle(hPentra);
     ZipPlatform::ForceDirectory((folder + "\\out").c_str());
-    if (wanted.size() == 2 && wanted[0] == "update") {
+    if (wanted.size() == 2 && (wanted[0] == "update" || wanted[0] == "update-parts")) {
         double dList = 0, dRun = 0;
-        if (!EngineBackup(folder, wanted[1].c_str(), CProjectData::storageOneFile, dList, dRun, 1)) {
+        int nPartSize = wanted[0] == "update" ? 0 : g_nBenchPartSize;
+        if (!EngineBackup(folder, wanted[1].c_str(), CProjectData::storageOneFile, dList, dRun, 1, nPartSize)) {
             fprintf(stderr, "the engine's update of %s did not start\n", wanted[1].c_str());
             return 1;
         }
-        printf("update %s %.3f %.3f\n", wanted[1].c_str(), dList, dRun);
+        printf("%s %s %.3f %.3f\n", wanted[0].c_str(), wanted[1].c_str(), dList, dRun);
         return 0;
     }
     printf("%-10s %6s %9s %9s %9s %9s %9s %9s %9s\n", "tree", "files", "MB", "zip s", "list s", "backup s",

@@ -8,7 +8,8 @@
 # engine's ratios cannot fall below the floor's.
 # The tree name "update" times an update instead: a copy of the documents tree is backed up once by
 # the engine and by zip, then in each turn three of its files are changed and the engine's update
-# (type 1, list and worker) and zip -u -r -6 are timed.
+# (type 1, list and worker) and zip -u -r -6 are timed, and the engine's update of a backup of the
+# same tree in parts of 20 MB.
 # Usage: engine/bench/compare-with-zip.sh [BUILD_DIR] [TREE...]  (default build/x86_64, the three trees)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,10 +33,11 @@ update_bench() {
   [ -d "$data/documents" ] || bench bench-data documents >/dev/null
   if [ ! -d "$u/documents" ]; then mkdir -p "$u" && cp -a "$data/documents" "$u/"; fi
   mkdir -p "$u/out"
-  rm -f "$u/out/documents-engine.zbm" "$u/out/documents-debian.zip"
+  rm -f "$u/out/documents-engine.zbm" "$u/out/documents-debian.zip" "$u/out"/documents-parts.*
   bench bench-data/update update documents >/dev/null
+  bench bench-data/update update-parts documents >/dev/null
   (cd "$u" && zip -q -r -6 out/documents-debian.zip documents)
-  : >"$data/upd.t"; : >"$data/zipu.t"
+  : >"$data/upd.t"; : >"$data/zipu.t"; : >"$data/updp.t"
   for ((run = 1; run <= runs; ++run)); do
     for f in $changed; do
       echo "changed in turn $run" >>"$u/documents/$f"
@@ -47,6 +49,11 @@ update_bench() {
     read -r _ _ list upd <<<"$line"
     echo "$list $upd" | awk '{print $1 + $2}' >>"$data/upd.t"
     warm update
+    line=$(bench bench-data/update update-parts documents | tail -n 1)
+    echo "$line" >>"$log"
+    read -r _ _ list upd <<<"$line"
+    echo "$list $upd" | awk '{print $1 + $2}' >>"$data/updp.t"
+    warm update
     start=$(date +%s.%N)
     (cd "$u" && zip -q -u -r -6 out/documents-debian.zip documents)
     end=$(date +%s.%N)
@@ -54,10 +61,13 @@ update_bench() {
   done
   read -r zmin _ zspread <<<"$(stats <"$data/zipu.t")"
   read -r umin _ uspread <<<"$(stats <"$data/upd.t")"
+  read -r pmin _ pspread <<<"$(stats <"$data/updp.t")"
   mb=$(du -sm "$u/out/documents-engine.zbm" | cut -f1)
   echo "Update of the documents tree with 3 files changed, $runs turns: the engine's update (type 1) beside zip -u -r -6"
   awk -v z="$zmin" -v zs="$zspread" -v b="$umin" -v bs="$uspread" -v m="$mb" \
     'BEGIN {printf "backup %d MB | zip -u %.2f s (spread %d%%) | update %.2f s (spread %d%%) | ratio %.2f\n", m, z, zs, b, bs, b / z}'
+  awk -v z="$zmin" -v b="$pmin" -v bs="$pspread" \
+    'BEGIN {printf "in parts of 20 MB | update %.2f s (spread %d%%) | ratio %.2f\n", b, bs, b / z}'
 }
 
 if [ "$trees" = update ]; then
