@@ -8,6 +8,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "engine/VolumeSetWorker.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
@@ -407,6 +408,28 @@ TEST_F(VolumeSetFaultTest, AFailedDeletionOfCopiesFailsTheSynchronisingUpdateAnd
         EXPECT_EQ(17u, Validate());
         RestoreSources();
     }
+}
+
+// An update killed while it moved its copies in, after it had put a copy of the set aside and
+// before the set's new header was in place: the next run puts the copy back before anything else.
+TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    const Tree before = TreeOf(m_set);
+    const std::string aside = m_set + ".zbnew\\zbaside\\Src";
+    CreateFolderPath(aside.c_str());
+    ASSERT_TRUE(::MoveFileA((m_set + "\\Src\\a.txt").c_str(), (aside + "\\a.txt").c_str()));
+    ASSERT_TRUE(WriteWholeFile(m_set + ".zbnew\\main.zbm", before.at("main.zbm")));
+
+    // The next update, stopped at its first file, leaves the set as it was before the kill.
+    GetCurrentJob().m_nBackupType = 1;
+    NewReport();
+    JobRun run = RunBackup(m_manager, [this](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == 1)
+            m_manager.GetJobControl().RequestStop();
+    });
+    EXPECT_EQ(11u, run.nFinalStatus);
+    ExpectEarlierSetWhole(before, m_original);
 }
 
 TEST_F(VolumeSetFaultTest, SuccessfulUpdatesReplaceTheSetOnlyAtTheirEnd)
