@@ -6,7 +6,8 @@
 // after success, when the copies given up are deleted (CSetStaging): after a failure or a stop the
 // set is as it was. A set on a removable disk is updated when it lies whole on
 // that disk. Refused, with the set untouched: a set on discs or spread over several removable
-// disks, an unreadable catalog (string 358), and a protection or password other than the set's.
+// disks, an unreadable catalog (string 358), a protection or password other than the set's, and
+// too little free space beside the set for the copies it writes and the catalog.
 #pragma once
 
 #include "engine/BackupWorker.h"
