@@ -5,10 +5,12 @@
 #include "engine/CDTOCItem.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/DiskSpace.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerRecord.h"
 #include "foundation/AppPaths.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "mfc/FileException.h"
 #include "resources/ResourceIds.h"
@@ -178,6 +180,24 @@ void CBackupWorker::ReportCount(UINT nStringId, int nCount)
     strCount.Format("%d", nCount);
     AfxFormatString1(strLine, nStringId, strCount);
     ReportLine(strLine);
+}
+
+BOOL CBackupWorker::CheckRoom(const CString& strFolder, ULONGLONG uNeeded, UINT nStringId)
+{
+    ULONGLONG uFree = GetDiskFreeSpaceMB(strFolder);
+    if (uNeeded <= uFree)
+        return TRUE;
+    CString strLine;
+    AfxFormatString2(strLine, nStringId, FormatFileSize(uNeeded), FormatFileSize(uFree));
+    LogPrintf("%s", (LPCSTR)strLine);
+    ReportLine(strLine);
+    return FALSE;
+}
+
+ULONGLONG CBackupWorker::RoomForCopy(const CAddInfo& file, DWORD nCluster)
+{
+    ULONGLONG uSize = file.m_bDirectory ? 0 : file.m_nSize;
+    return RoundUpToCluster(uSize, nCluster) + 128 + 2 * (ULONGLONG)EntryNameOf(file).GetLength();
 }
 
 void CBackupWorker::ReportFormatted(UINT nStringId, LPCSTR pszValue)

@@ -92,6 +92,12 @@ protected:
     BOOL ApplyProtection(LPCSTR pszBlowfishFolder);
     // Whether the exception names the source file (it failed to be read), or the archive.
     static BOOL IsSourceFault(CException* pException, const CAddInfo& file);
+    // Whether the bytes fit into the free space of the drive of the folder; FALSE with the report
+    // line of the string (its %1 the bytes needed, %2 those free).
+    BOOL CheckRoom(const CString& strFolder, ULONGLONG uNeeded, UINT nStringId);
+    // What the file's copy (or entry) takes on the drive with its record beside it: the file and
+    // two headers and names, rounded up to the drive's clusters.
+    static ULONGLONG RoomForCopy(const CAddInfo& file, DWORD nCluster);
     // Report line of an archive fault, with the exception's message; the exception is deleted.
     void ArchiveFault(CException* pException);
     // The catalog entries of a file that failed part-way: a file is in the backup whole or not at all.

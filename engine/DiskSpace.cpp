@@ -30,3 +30,19 @@ ULONGLONG GetDiskFreeSpaceMB(LPCSTR pszPath)
         return 0;
     return (ULONGLONG)nSectors * nBytes * nFreeClusters;
 }
+
+DWORD GetClusterSize(LPCSTR pszPath)
+{
+    CString strRoot = GetPathRoot(pszPath);
+    DWORD nSectors = 0, nBytes = 0, nFreeClusters = 0, nClusters = 0;
+    if (!::GetDiskFreeSpaceA(strRoot.IsEmpty() ? nullptr : (LPCSTR)strRoot, &nSectors, &nBytes, &nFreeClusters,
+                             &nClusters) ||
+        nSectors == 0 || nBytes == 0)
+        return 4096;
+    return nSectors * nBytes;
+}
+
+ULONGLONG RoundUpToCluster(ULONGLONG uSize, DWORD nCluster)
+{
+    return nCluster == 0 ? uSize : (uSize + nCluster - 1) / nCluster * nCluster;
+}

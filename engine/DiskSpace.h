@@ -9,3 +9,8 @@ CString GetPathRoot(LPCSTR pszPath);
 // Bytes free for the caller at the root of the path (the extended call where the system has it,
 // else sectors, bytes per sector and free clusters multiplied); 0 when the drive cannot be asked.
 ULONGLONG GetDiskFreeSpaceMB(LPCSTR pszPath);
+// Bytes per cluster of the drive of the path: what a file of one byte takes there (4096 when the
+// drive cannot be asked).
+DWORD GetClusterSize(LPCSTR pszPath);
+// The bytes a file of the size takes on a drive of that cluster size.
+ULONGLONG RoundUpToCluster(ULONGLONG uSize, DWORD nCluster);

@@ -12,6 +12,8 @@ namespace {
 
 const char g_szStagingSuffix[] = ".zbnew";
 const char g_szAsideSuffix[] = ".zbold";
+// Inside the folder beside the set: what an update moves out of the set while it puts its own in.
+const char g_szAsideFolder[] = "zbaside";
 
 std::string Key(const CString& strName)
 {
@@ -48,7 +50,9 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
         }
     } else {
         m_strFolder = strSetFolder + g_szStagingSuffix;
-        // Left by a run that was killed: never a complete set.
+        // Left by a run that was killed: never a complete set, but it may hold copies of the set
+        // that an update had put aside.
+        RecoverAside();
         RemoveFolderTree(m_strFolder);
         CreateFolderPath(m_strFolder);
     }
@@ -80,21 +84,6 @@ CString CSetStaging::FreeAsideName() const
     for (int n = 1; PathExists(strAside); ++n)
         strAside.Format("%s%s%d", (LPCSTR)m_strSetFolder, g_szAsideSuffix, n);
     return strAside;
-}
-
-BOOL CSetStaging::MoveIntoSet(const CString& strName)
-{
-    CString strFrom = JoinPath(m_strFolder, strName);
-    CString strTo = JoinPath(m_strSetFolder, strName);
-    CString strSub = GetFolderPart(strTo);
-    if (!strSub.IsEmpty() && !IsExistingFolder(strSub))
-        CreateFolderPath(strSub);
-    if (IsExistingFile(strTo))
-        ::SetFileAttributesA(strTo, FILE_ATTRIBUTE_NORMAL);
-    if (MoveReplacing(strFrom, strTo))
-        return TRUE;
-    LogPrintf("Failed to move %s to %s (system error %lu)", (LPCSTR)strFrom, (LPCSTR)strTo, ::GetLastError());
-    return FALSE;
 }
 
 BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
@@ -136,33 +125,85 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
 {
     if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE))
         return FALSE;
-    for (INT_PTR i = 0; i < m_staged.GetSize(); ++i) {
-        if (!MoveIntoSet(m_staged[i]))
-            return FALSE;
-    }
+    // Every file of the set that is replaced or given up is first moved aside: one that cannot
+    // be moved (another program holds it open) fails the run before the set has changed, and a
+    // failure after it puts each one back.
     // The header last: until it is in place the set's own catalog files are those of one run.
-    for (LPCSTR pszName : g_volumeSetCatalogFiles) {
-        if (!MoveIntoSet(pszName))
-            return FALSE;
+    CStringArray incoming, outgoing, aside, moved, given;
+    incoming.Append(m_staged);
+    for (LPCSTR pszName : g_volumeSetCatalogFiles)
+        incoming.Add(pszName);
+    outgoing.Append(incoming);
+    const INT_PTR nFirstGiven = outgoing.GetSize();
+    for (INT_PTR i = 0; i < m_dropped.GetSize(); ++i) {
+        if (m_stagedKeys.count(Key(m_dropped[i])) == 0) {
+            outgoing.Add(m_dropped[i]);
+            outgoing.Add(m_dropped[i] + ".bf0");
+        }
+    }
+    BOOL bDone = TRUE;
+    for (INT_PTR i = 0; i < outgoing.GetSize() && bDone; ++i) {
+        if (!IsExistingFile(JoinPath(m_strSetFolder, outgoing[i])))
+            continue;
+        bDone = MoveOne(JoinPath(m_strSetFolder, outgoing[i]), AsidePath(outgoing[i]));
+        if (bDone)
+            aside.Add(outgoing[i]);
+        if (bDone && i >= nFirstGiven)
+            given.Add(outgoing[i]);
+    }
+    for (INT_PTR i = 0; i < incoming.GetSize() && bDone; ++i) {
+        bDone = MoveOne(JoinPath(m_strFolder, incoming[i]), JoinPath(m_strSetFolder, incoming[i]));
+        if (bDone)
+            moved.Add(incoming[i]);
+    }
+    if (!bDone) {
+        for (INT_PTR i = moved.GetSize() - 1; i >= 0; --i)
+            MoveOne(JoinPath(m_strSetFolder, moved[i]), JoinPath(m_strFolder, moved[i]));
+        for (INT_PTR i = aside.GetSize() - 1; i >= 0; --i)
+            MoveOne(AsidePath(aside[i]), JoinPath(m_strSetFolder, aside[i]));
+        return FALSE;
     }
     m_bActive = FALSE;
-    for (INT_PTR i = 0; i < m_dropped.GetSize(); ++i) {
-        if (m_stagedKeys.count(Key(m_dropped[i])) != 0)
-            continue;
-        CString strCopy = JoinPath(m_strSetFolder, m_dropped[i]);
-        for (const CString& strFile : {strCopy, strCopy + ".bf0"}) {
-            if (!IsExistingFile(strFile))
-                continue;
-            ::SetFileAttributesA(strFile, FILE_ATTRIBUTE_NORMAL);
-            LogPrintf("Delete File : %s", (LPCSTR)strFile);
-            ::DeleteFileA(strFile);
-        }
-        CString strSub = GetFolderPart(strCopy);
+    // What was put aside goes with the folder beside the set.
+    for (INT_PTR i = 0; i < given.GetSize(); ++i) {
+        LogPrintf("Delete File : %s", (LPCSTR)JoinPath(m_strSetFolder, given[i]));
+        CString strSub = GetFolderPart(JoinPath(m_strSetFolder, given[i]));
         if (strSub.GetLength() > m_strSetFolder.GetLength() && IsFolderEmpty(strSub) && ::RemoveDirectoryA(strSub))
             LogPrintf("Remove Directory : %s", (LPCSTR)strSub);
     }
     RemoveFolderTree(m_strFolder);
     return TRUE;
+}
+
+CString CSetStaging::AsidePath(const CString& strName) const
+{
+    return JoinPath(JoinPath(m_strFolder, g_szAsideFolder), strName);
+}
+
+BOOL CSetStaging::MoveOne(const CString& strFrom, const CString& strTo)
+{
+    CString strSub = GetFolderPart(strTo);
+    if (!strSub.IsEmpty() && !IsExistingFolder(strSub))
+        CreateFolderPath(strSub);
+    if (IsExistingFile(strTo))
+        ::SetFileAttributesA(strTo, FILE_ATTRIBUTE_NORMAL);
+    if (MoveReplacing(strFrom, strTo))
+        return TRUE;
+    LogPrintf("Failed to move %s to %s (system error %lu)", (LPCSTR)strFrom, (LPCSTR)strTo, ::GetLastError());
+    return FALSE;
+}
+
+void CSetStaging::RecoverAside()
+{
+    CString strAside = JoinPath(m_strFolder, g_szAsideFolder);
+    // The header still waiting beside the set: the update never finished, and what it had put
+    // aside goes back over anything it had moved in.
+    if (!IsExistingFolder(strAside) || !IsExistingFile(JoinPath(m_strFolder, "main.zbm")))
+        return;
+    CStringArray paths;
+    ListFilesRecursive(strAside, paths, "", TRUE);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        MoveOne(paths[i], JoinPath(m_strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
 }
 
 void CSetStaging::Discard()

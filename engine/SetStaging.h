@@ -2,9 +2,12 @@
 // there stays as it was after a failure, a stop or a killed run. The copies go into a folder beside
 // the set ("<set>.zbnew"). A full run's folder takes the set's place once the new set is whole (the
 // old set is put aside, the new one renamed into place, then the old one's files deleted); an
-// update's folder holds only the copies it wrote, which replace the set's own after the new catalog
-// was written beside them, and the copies the update gave up are deleted only then. A leftover
-// folder of a killed run holds no complete set and is removed when the next run begins.
+// update's folder holds only the copies it wrote: after the new catalog was written beside them,
+// the set's files they replace and the copies the update gave up are moved aside into that
+// folder (a file that cannot be moved fails the update with the set as it was), the new files
+// are moved in, the header last, and only then is what was put aside deleted. A leftover folder
+// of a killed run holds no complete set and is removed when the next run begins, after what an
+// unfinished update had put aside went back into the set.
 //
 // A set spread over several removable disks or written for a disc cannot be put in place by a
 // rename: such a run writes in place (bInPlace), after deleting the old catalog first so that a
@@ -41,15 +44,20 @@ public:
     // one's place. FALSE (a run-log line; the old set stays) when it cannot.
     BOOL CommitNewSet(CCDTOCItemManager& catalog);
     // An update: the catalog, then the new copies, then the header replace the set's own; then
-    // the copies given up are deleted.
+    // the copies replaced or given up are deleted. FALSE (run-log lines) with the set as it was.
     BOOL CommitUpdate(CCDTOCItemManager& catalog);
     // After a failure: everything this run wrote goes; the set stays as it was.
     void Discard();
 
 private:
     CString CopyName(const CString& strStoredName) const;
-    // Moves the staged file into the set folder, making its sub-folder there.
-    BOOL MoveIntoSet(const CString& strName);
+    // Moves a file, replacing one there and making its sub-folder; FALSE with a run-log line.
+    static BOOL MoveOne(const CString& strFrom, const CString& strTo);
+    // Where a file of the set that an update replaces or gives up waits until the update is done.
+    CString AsidePath(const CString& strName) const;
+    // The files a killed update had put aside go back into the set when its header was not yet
+    // in place.
+    void RecoverAside();
     // A name beside the set that is free for putting the old set aside.
     CString FreeAsideName() const;
 

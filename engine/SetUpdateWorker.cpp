@@ -4,13 +4,16 @@
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/DiskSpace.h"
 #include "engine/KeptRecords.h"
 #include "engine/PathChecks.h"
 #include "engine/TrailerCheck.h"
+#include "engine/VolumeSetFiles.h"
 #include "engine/VolumeSetHeader.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
 #include "mfc/PromptLayer.h"
@@ -91,6 +94,8 @@ BOOL CSetUpdateWorker::OpenSetForUpdate()
         Report(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
+    if (!DecideFiles())
+        return FALSE;
     try {
         archive.OpenEx(m_staging.GetFolder(), CZipArchive::zipCreate, 0, true);
     } catch (CException* e) {
@@ -133,6 +138,11 @@ BOOL CSetUpdateWorker::DoBackup()
     ReportCount(IDS_UPDATE_UNCHANGED, m_nUnchanged);
     if (m_bSynchronise && !m_bStopped && !bFailed)
         DeleteStaleCopies();
+    // A stop asked for until the set is put in place ends the run: the set stays as it was.
+    if (!m_bStopped && !bFailed && Job().IsStopRequested()) {
+        m_bStopped = TRUE;
+        Report(IDS_REPORT_BACKUP_STOPPED);
+    }
     return !m_bStopped && !bFailed && WriteCatalog();
 }
 
@@ -162,6 +172,38 @@ void CSetUpdateWorker::LaterPieces(const CString& strName, CDWordArray& pieces) 
     }
 }
 
+CString CSetUpdateWorker::CopyPath(const CString& strName) const
+{
+    return JoinPath(m_strSetFolder, strName) + (Project().m_nProtection == 2 ? ".bf0" : "");
+}
+
+BOOL CSetUpdateWorker::DecideFiles()
+{
+    const CCDTOCItemManager& catalog = Engine().GetCatalog();
+    const DWORD nCluster = GetClusterSize(m_strSetFolder);
+    // The new catalog is written beside the set too.
+    ULONGLONG uNeeded = 0;
+    for (LPCSTR pszName : g_volumeSetCatalogFiles)
+        uNeeded += RoundUpToCluster(GetFileSize64(JoinPath(m_strSetFolder, pszName)), nCluster);
+    m_write.assign((size_t)m_files.GetSize(), 0);
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
+        const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
+        CString strName = EntryNameOf(file);
+        CString strCopy = CopyPath(strName);
+        int nEntry = -1, nVolume = -1;
+        time_t tCopy = 0, tSource = 0;
+        // The job's own data files are written anew by every run: they always replace their copy.
+        BOOL bWrite = !catalog.FindByName(strName, nEntry, nVolume) || IsJobDataFile(file.m_strPath) ||
+                      !IsExistingFile(strCopy) || !CopyTime(strCopy, tCopy) || !CopyTime(file.m_strPath, tSource) ||
+                      tSource > tCopy;
+        m_write[(size_t)i] = (BYTE)bWrite;
+        if (bWrite)
+            uNeeded += RoomForCopy(file, nCluster);
+    }
+    // The copies written go beside the set, whose own stay until the run has succeeded.
+    return CheckRoom(m_staging.GetFolder(), uNeeded, IDS_UPDATE_NO_ROOM);
+}
+
 BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
 {
     CCDTOCItemManager& catalog = Engine().GetCatalog();
@@ -170,11 +212,8 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     CString strName = EntryNameOf(file);
     int nEntry = -1, nVolume = -1;
     BOOL bKnown = catalog.FindByName(strName, nEntry, nVolume);
-    CString strCopy = JoinPath(m_strSetFolder, strName) + (Project().m_nProtection == 2 ? ".bf0" : "");
-    time_t tCopy = 0, tSource = 0;
-    // The job's own data files are written anew by every run: they always replace their copy.
-    BOOL bWrite = !bKnown || IsJobDataFile(file.m_strPath) || !IsExistingFile(strCopy) || !CopyTime(strCopy, tCopy) ||
-                  !CopyTime(file.m_strPath, tSource) || tSource > tCopy;
+    CString strCopy = CopyPath(strName);
+    BOOL bWrite = m_write[(size_t)nNumber - 1];
     CDWordArray pieces;
     LaterPieces(strName, pieces);
     if (bKnown) {
@@ -293,11 +332,12 @@ void CSetUpdateWorker::DeleteStaleCopies()
             stale.Add((DWORD)i);
     }
     ReportCount(IDS_UPDATE_DELETED, (int)stale.GetSize());
-    Job().PostStatus(0, stale.GetSize());
-    if (stale.GetSize() == 0)
-        return;
-    ReportLine("");
-    Report(IDS_UPDATE_DELETING);
+    if (stale.GetSize() > 0) {
+        ReportLine("");
+        Report(IDS_UPDATE_DELETING);
+    }
+    // Sent: the page shows the deletion before it begins, and may stop it.
+    Job().SendStatus(0, stale.GetSize());
     DropCopies(stale);
 }
 

@@ -6,7 +6,8 @@
 // after success, when the copies given up are deleted (CSetStaging): after a failure or a stop the
 // set is as it was. A set on a removable disk is updated when it lies whole on
 // that disk. Refused, with the set untouched: a set on discs or spread over several removable
-// disks, an unreadable catalog (string 358), and a protection or password other than the set's.
+// disks, an unreadable catalog (string 358), a protection or password other than the set's, and
+// too little free space beside the set for the copies it writes and the catalog.
 #pragma once
 
 #include "engine/BackupWorker.h"
@@ -15,6 +16,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 class CSetUpdateWorker : public CBackupWorker
 {
@@ -27,6 +29,11 @@ protected:
 
 private:
     BOOL OpenSetForUpdate();
+    // Which files are new or newer than their copies, and whether their copies and the catalog
+    // fit beside the set: FALSE (a report line of bytes needed and free) when they do not.
+    BOOL DecideFiles();
+    // The path of the copy of a stored name in the set.
+    CString CopyPath(const CString& strName) const;
     // Writes one file when it is new or newer than its copy; FALSE when the job fails or stops.
     BOOL UpdateFile(CAddInfo& file, int nNumber);
     // Type 1 keeps every copy: the data file that replaces the stored copy strCopy keeps its records.
@@ -47,6 +54,7 @@ private:
     CSetStaging m_staging;
     std::set<std::string> m_storedAtStart;
     std::set<std::string> m_seen;
+    std::vector<BYTE> m_write;   // per file of the list: to be copied
     int m_nAdded = 0;
     int m_nUpdated = 0;
     int m_nUnchanged = 0;

@@ -289,19 +289,31 @@ BOOL CUpdateWorker::DeleteOldEntries()
     }
     if (m_bSynchronise && !m_seen.empty()) {
         ReportCount(IDS_UPDATE_DELETED, nStale);
-        Job().PostStatus(0, nStale);
         if (nStale > 0) {
             ReportLine("");
             Report(IDS_UPDATE_DELETING);
         }
+        // Sent: the page shows the deletion before it begins, and may stop it.
+        Job().SendStatus(0, nStale);
     }
     if (old.GetSize() == 0)
         return TRUE;
     try {
         Archive().DeleteFiles(old);
     } catch (CException* e) {
-        // The copy is half moved: it never takes the backup's place.
-        ArchiveFault(e);
+        CZipException* pZip = dynamic_cast<CZipException*>(e);
+        if (pZip == nullptr ||
+            (pZip->m_iCause != CZipException::abortedSafely && pZip->m_iCause != CZipException::abortedAction)) {
+            // The copy is half moved: it never takes the backup's place.
+            ArchiveFault(e);
+            return FALSE;
+        }
+        e->Delete();
+    }
+    // A stop asked for while the entries were deleted ends the run: the backup stays as it was.
+    if (Job().IsStopRequested()) {
+        m_bStopped = TRUE;
+        Report(IDS_REPORT_BACKUP_STOPPED);
         return FALSE;
     }
     return TRUE;

@@ -91,6 +91,15 @@ BOOL CVolumeSetWorker::OpenSet()
     // folder beside it, unless the set is spread over disks or burned.
     m_staging.Begin(m_strSetFolder, bOnDisks || m_bDiscMode, project.m_nProtection == 2);
     CString strWriteFolder = m_staging.GetFolder();
+    // Beside the set already there, the new one needs room for all its copies and its catalog.
+    if (!bOnDisks && !m_bDiscMode && IsExistingFolder(strWriteFolder)) {
+        const DWORD nCluster = GetClusterSize(strWriteFolder);
+        ULONGLONG uNeeded = 4 * (ULONGLONG)nCluster;
+        for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
+            uNeeded += RoomForCopy(*static_cast<CAddInfo*>(m_files[i]), nCluster);
+        if (!CheckRoom(strWriteFolder, uNeeded, IDS_SET_NO_ROOM))
+            return FALSE;
+    }
     try {
         if (!IsExistingFolder(strWriteFolder))
             AfxThrowFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, strWriteFolder);

@@ -6,7 +6,8 @@
 // main.zbm, in that order), or for a disc burned with the last volume.
 //
 // The set already there stays as it was until the new one is whole: the copies and the catalog are
-// written into a folder beside it, which takes its place only after success (CSetStaging).
+// written into a folder beside it, which takes its place only after success (CSetStaging); a run
+// whose copies do not fit beside the old set fails before it writes anything.
 #pragma once
 
 #include "engine/BackupWorker.h"

@@ -49,6 +49,7 @@ CString CMyFilesItem::StoredNameOf(LPCSTR pszPath)
 
 void CMyFilesItem::LeaveOutRoot(LPCSTR pszPath, LPCSTR pszReason)
 {
+    m_bRootLeftOut = TRUE;
     if (pszReason != nullptr)
         GetItemJobHost().FileLeftOut(pszPath, pszReason);
     GetItemJobHost().KeepUnreadRoot(StoredNameOf(pszPath));
@@ -179,6 +180,7 @@ int CMyFilesItem::Backup(CString& strDataFile)
 {
     m_filter.Clear();
     m_backupList.RemoveAll();
+    m_bRootLeftOut = FALSE;
     if (m_hTree != nullptr) {
         CAttachedTree tree(m_hTree);
         for (HTREEITEM hItem = tree->GetRootItem(); hItem != nullptr; hItem = tree->GetNextItemEx(hItem)) {
@@ -203,7 +205,9 @@ int CMyFilesItem::Backup(CString& strDataFile)
                 return nResult;
         }
     }
-    if (m_backupList.GetSize() > 0 && SaveList(m_strDataFile, TRUE))
+    // With a ticked root left out the data file is written even when it lists nothing: an update
+    // takes the records of the root's files, which it keeps, into it from the backup.
+    if ((m_backupList.GetSize() > 0 || m_bRootLeftOut) && SaveList(m_strDataFile, TRUE))
         strDataFile = m_strDataFile;
     return itemOk;
 }

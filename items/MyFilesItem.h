@@ -105,7 +105,7 @@ private:
     int AddWalkedFile(const CWideFolderWalk& walk);
     // A ticked folder or file that could not be read: left out with the reason (none: it was
     // reported already), and its entries in the backup kept by the run.
-    static void LeaveOutRoot(LPCSTR pszPath, LPCSTR pszReason);
+    void LeaveOutRoot(LPCSTR pszPath, LPCSTR pszReason);
     static UINT SizeThreadProc(LPVOID pParam);
     void RunSizeWorker();
     // FALSE when the stop event was set.
@@ -126,6 +126,7 @@ private:
     CSummaryWindow* m_pSummaryWindow = nullptr;
     DWORD m_dwLastUpdate = 0;
     CMyFilesFilter m_filter;
+    BOOL m_bRootLeftOut = FALSE;   // by the last Backup
     CMyFilesFilter m_sizeFilter;
     ULONGLONG m_uSizeTotal = 0;
     DWORD m_nSizeCount = 0;

@@ -203,6 +203,9 @@ std::function<void(CMessageRecorder::Record&)> FaultHook(CBackupManger& manager,
                                                          DiskFiller& filler)
 {
     return [&manager, fault, &filler](CMessageRecorder::Record& r) {
+        // The update announces the deletion of its old entries with status 0.
+        if (fault.nKind == RunFault::stopAtDelete && r.nMessage == WM_JOB_STATUS && r.wParam == 0)
+            manager.GetJobControl().RequestStop();
         if (r.nMessage != WM_JOB_STATUS || r.wParam != 13 || r.lParam != fault.nFile)
             return;
         if (fault.nKind == RunFault::diskFull)

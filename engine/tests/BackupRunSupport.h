@@ -72,16 +72,17 @@ private:
 // A fault made while a run works through its files, for the fault tables of the runs: at the
 // announcement (status 13) of file nFile (from 1) the disk is filled or the user asks to stop.
 // Made before the run starts: a disk already full, or the leftover of a run killed after it set
-// the earlier one-file backup aside (that run is then stopped at nFile too).
+// the earlier one-file backup aside (that run is then stopped at nFile too). Or the user asks to
+// stop when a synchronising update begins to delete the entries no selected file matched.
 struct RunFault
 {
-    enum Kind { diskFull, stop, diskFullBefore, killedLeftover };
+    enum Kind { diskFull, stop, diskFullBefore, killedLeftover, stopAtDelete };
     Kind nKind;
     int nFile;
 };
 // The part of the fault made before the run (the one-file backup's path given).
 void MakeFaultBeforeRun(const RunFault& fault, const std::string& backup, DiskFiller& filler);
-// The hook for RunBackup that makes the fault when its file is announced.
+// The hook for RunBackup that makes the fault when its file (or the deletion) is announced.
 std::function<void(CMessageRecorder::Record&)> FaultHook(CBackupManger& manager, const RunFault& fault,
                                                          DiskFiller& filler);
 // What a run killed after it set the one-file backup aside leaves: each file of the backup (the

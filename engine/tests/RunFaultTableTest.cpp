@@ -51,6 +51,8 @@ const RunFault kStopAtMiddle = {RunFault::stop, 3};
 const RunFault kKilledBefore = {RunFault::killedLeftover, 3};
 // The second file is one whose stored copy an update replaces.
 const RunFault kStopAtReplaced = {RunFault::stop, 2};
+// The deletion of the entries no selected file matched fails (the user's stop ends it).
+const RunFault kStopAtDelete = {RunFault::stopAtDelete, 0};
 
 // With the leftover of a killed run the backup set aside is put back first, and updated (or a new
 // one is written in the place of one of one part).
@@ -76,6 +78,7 @@ const FaultRow kRows[] = {
     {kSynchronise, kStopAtMiddle, IDS_REPORT_BACKUP_STOPPED},
     {kSynchronise, kKilledBefore, IDS_REPORT_BACKUP_STOPPED},
     {kSynchronise, kStopAtReplaced, IDS_REPORT_BACKUP_STOPPED},
+    {kSynchronise, kStopAtDelete, IDS_REPORT_BACKUP_STOPPED},
     {kFullParts, kFullBefore, IDS_REPORT_WRITE_FAILED},
     {kUpdateParts, kFullBefore, IDS_UPDATE_NO_ROOM},
     {kUpdateParts, kFullAtFirst, IDS_REPORT_WRITE_FAILED},
@@ -117,7 +120,7 @@ std::string Text(UINT nId)
 
 std::string RowName(const ::testing::TestParamInfo<FaultRow>& info)
 {
-    static const char* const s_faults[] = {"DiskFull", "Stop", "DiskFullBefore", "KilledRunLeftover"};
+    static const char* const s_faults[] = {"DiskFull", "Stop", "DiskFullBefore", "KilledRunLeftover", "StopAtDelete"};
     return std::string(info.param.kind.pszName) + "_" + s_faults[info.param.fault.nKind] + "At" +
            std::to_string(info.param.fault.nFile);
 }
@@ -278,6 +281,9 @@ TEST_P(RunFaultTable, TheEarlierBackupStaysAsItWas)
     EXPECT_EQ(0, run.nFinalValue);
     EXPECT_TRUE(ReportHas(Text(row.nReport))) << (LPCSTR)m_manager.m_report.GetText();
     EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
+    if (row.fault.nKind == RunFault::stopAtDelete) {
+        EXPECT_TRUE(ReportHas(Text(IDS_UPDATE_DELETING))) << "the run ended before its deletion";
+    }
     // Byte for byte, and nothing of the failed run beside it.
     std::map<std::string, std::string> after = ReadFolderFiles(m_dest);
     EXPECT_TRUE(before == after);

@@ -1,12 +1,14 @@
 // A volume set under faults: a full run, the two updates and the restore of a set, each hit by a
-// full disk (at the first or a middle file), a stop after a file, or a copy of the set that is
-// missing or cut short. Whatever happens, the set written before opens, validates and restores
+// disk without room beside the set for what the run writes, a disk that fills at a middle file, a
+// stop after a file or as the deletion of copies begins, a copy held open by a program, or a copy
+// of the set that is missing or cut short. Whatever happens, the set written before opens, validates and restores
 // byte-exact, the files that were at a restore target stay as they were, and the status and the
 // report say what happened. And the purge of older sets deletes only what a set holds.
 #include "engine/CDTOCItemManager.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "engine/VolumeSetWorker.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
@@ -178,6 +180,20 @@ protected:
         }
     }
 
+    // Back to the sources of the earlier set, and no set, for the next case.
+    void RestoreSources()
+    {
+        for (const auto& f : m_original)
+            ASSERT_TRUE(m_src.WriteBytes(f.first, f.second));
+        ::DeleteFileA(m_src.PathOf("new.bin").c_str());
+        m_manager.m_backupList.RemoveAll();
+        m_bNewListed = false;
+        for (const SourceFile& f : kSources)
+            AddSource(f.pszPath, f.nSize);
+        DeleteTree(m_set.c_str(), TRUE, TRUE);
+        ::RemoveDirectoryA(m_set.c_str());
+    }
+
     // Validates the set as the test dialog does: the final status (17 without failures).
     UINT Validate()
     {
@@ -262,7 +278,7 @@ protected:
 };
 
 enum RunKind { fullRun, updateRun, synchroniseRun };
-enum Fault { diskFullAtFirst, diskFullInMiddle, stopAfterSecond };
+enum Fault { noRoomBeside, diskFullInMiddle, stopAfterSecond };
 
 const char* KindName(RunKind kind)
 {
@@ -271,8 +287,8 @@ const char* KindName(RunKind kind)
 
 const char* FaultName(Fault fault)
 {
-    return fault == diskFullAtFirst ? "disk full at the first file"
-                                    : fault == diskFullInMiddle ? "disk full at a middle file" : "stop after file 2";
+    return fault == noRoomBeside ? "room for one set, not for two"
+                                 : fault == diskFullInMiddle ? "disk full at a middle file" : "stop after file 2";
 }
 
 // Fills the drive up to the given number of free bytes (whole pages of the tmpfs).
@@ -298,7 +314,7 @@ TEST_F(VolumeSetFaultTest, AFailedOrStoppedRunLeavesTheEarlierSetAsItWas)
 {
     const std::string disk = FullDiskDrive();
     const RunKind kinds[] = {fullRun, updateRun, synchroniseRun};
-    const Fault faults[] = {diskFullAtFirst, diskFullInMiddle, stopAfterSecond};
+    const Fault faults[] = {noRoomBeside, diskFullInMiddle, stopAfterSecond};
     for (RunKind kind : kinds) {
         for (Fault fault : faults) {
             SCOPED_TRACE(std::string(KindName(kind)) + ", " + FaultName(fault));
@@ -317,12 +333,17 @@ TEST_F(VolumeSetFaultTest, AFailedOrStoppedRunLeavesTheEarlierSetAsItWas)
             if (kind != fullRun)
                 ChangeSources(kind == synchroniseRun);
             GetCurrentJob().m_nBackupType = kind == fullRun ? 0 : kind == updateRun ? 1 : 2;
-            if (bDisk)
-                FillDrive(disk, fault == diskFullAtFirst ? 0 : 3 * 4096);
+            // Less room than the new set takes, which the old one would have made had it gone first.
+            if (fault == noRoomBeside)
+                FillDrive(disk, 40000);
             NewReport();
-            JobRun run = RunBackup(m_manager, [this, fault](CMessageRecorder::Record& r) {
-                if (fault == stopAfterSecond && r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == 2)
+            JobRun run = RunBackup(m_manager, [this, fault, &disk](CMessageRecorder::Record& r) {
+                if (r.nMessage != WM_JOB_STATUS || r.wParam != 13)
+                    return;
+                if (fault == stopAfterSecond && r.lParam == 2)
                     m_manager.GetJobControl().RequestStop();
+                if (fault == diskFullInMiddle && r.lParam == 3)
+                    FillDrive(disk, 3 * 4096);
             });
             m_manager.StopJob();
             ::DeleteFileA((disk + "\\filler.bin").c_str());
@@ -330,22 +351,85 @@ TEST_F(VolumeSetFaultTest, AFailedOrStoppedRunLeavesTheEarlierSetAsItWas)
             EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
             if (fault == stopAfterSecond) {
                 EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_STOPPED)));
+            } else if (fault == noRoomBeside) {
+                EXPECT_TRUE(ReportHas(Lead(kind == fullRun ? IDS_SET_NO_ROOM : IDS_UPDATE_NO_ROOM)))
+                    << (LPCSTR)m_manager.m_report.GetText();
+                EXPECT_EQ(std::vector<LPARAM>{}, run.Values(13)) << "files were written before the room was known";
             } else {
                 EXPECT_TRUE(ReportHas(Lead(IDS_REPORT_WRITE_FAILED)));
             }
             ExpectEarlierSetWhole(before, m_original);
-            // Back to the sources of the earlier set for the next case.
-            for (const auto& f : m_original)
-                ASSERT_TRUE(m_src.WriteBytes(f.first, f.second));
-            ::DeleteFileA(m_src.PathOf("new.bin").c_str());
-            m_manager.m_backupList.RemoveAll();
-            m_bNewListed = false;
-            for (const SourceFile& f : kSources)
-                AddSource(f.pszPath, f.nSize);
-            DeleteTree(m_set.c_str(), TRUE, TRUE);
-            ::RemoveDirectoryA(m_set.c_str());
+            RestoreSources();
         }
     }
+}
+
+// A synchronising update whose deletion of copies fails: a program holds open the copy of a file
+// that left the selection, or the copy a newer one replaces, so it cannot be taken out of the set;
+// or the user stops the run as the deletion begins. The run fails, the set stays as it was, and
+// once the file is let go the update runs.
+TEST_F(VolumeSetFaultTest, AFailedDeletionOfCopiesFailsTheSynchronisingUpdateAndLeavesTheSet)
+{
+    for (const char* pszHeld : {"Src\\sub\\deeper\\c.txt", "Src\\sub\\b.bin", ""}) {
+        SCOPED_TRACE(*pszHeld != 0 ? pszHeld : "stopped as the deletion begins");
+        TempFolder dest;
+        UseDestination(dest.Path());
+        GetCurrentJob().m_nBackupType = 0;
+        NewReport();
+        ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+        const Tree before = TreeOf(m_set);
+        ChangeSources(true);
+        GetCurrentJob().m_nBackupType = 2;
+        NewReport();
+        // Opened as a viewer opens a file: others may read and write it, not delete or move it.
+        HANDLE hHeld = INVALID_HANDLE_VALUE;
+        if (*pszHeld != 0) {
+            hHeld = ::CreateFileA((m_set + "\\" + pszHeld).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+        }
+        JobRun run = RunBackup(m_manager, [this, pszHeld](CMessageRecorder::Record& r) {
+            if (*pszHeld == 0 && r.nMessage == WM_JOB_STATUS && r.wParam == 0)
+                m_manager.GetJobControl().RequestStop();
+        });
+        if (hHeld != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hHeld);
+        EXPECT_EQ(11u, run.nFinalStatus);
+        EXPECT_EQ(std::vector<LPARAM>{1}, run.Values(0)) << "the deletion of the copy of c.txt was not announced";
+        EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
+        EXPECT_TRUE(ReportHas(*pszHeld != 0 ? Lead(IDS_REPORT_FINISH_FAILED) : Text(IDS_REPORT_BACKUP_STOPPED)));
+        ExpectEarlierSetWhole(before, m_original);
+
+        NewReport();
+        EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+        EXPECT_FALSE(Exists(m_set + "\\Src\\sub\\deeper\\c.txt"));
+        EXPECT_EQ(ReadWholeFile(m_src.PathOf("sub\\b.bin")), ReadWholeFile(m_set + "\\Src\\sub\\b.bin"));
+        EXPECT_FALSE(Exists(m_set + ".zbnew"));
+        EXPECT_EQ(17u, Validate());
+        RestoreSources();
+    }
+}
+
+// An update killed while it moved its copies in, after it had put a copy of the set aside and
+// before the set's new header was in place: the next run puts the copy back before anything else.
+TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    const Tree before = TreeOf(m_set);
+    const std::string aside = m_set + ".zbnew\\zbaside\\Src";
+    CreateFolderPath(aside.c_str());
+    ASSERT_TRUE(::MoveFileA((m_set + "\\Src\\a.txt").c_str(), (aside + "\\a.txt").c_str()));
+    ASSERT_TRUE(WriteWholeFile(m_set + ".zbnew\\main.zbm", before.at("main.zbm")));
+
+    // The next update, stopped at its first file, leaves the set as it was before the kill.
+    GetCurrentJob().m_nBackupType = 1;
+    NewReport();
+    JobRun run = RunBackup(m_manager, [this](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == 1)
+            m_manager.GetJobControl().RequestStop();
+    });
+    EXPECT_EQ(11u, run.nFinalStatus);
+    ExpectEarlierSetWhole(before, m_original);
 }
 
 TEST_F(VolumeSetFaultTest, SuccessfulUpdatesReplaceTheSetOnlyAtTheirEnd)

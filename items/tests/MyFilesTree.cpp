@@ -40,3 +40,13 @@ HTREEITEM MyFilesTree::AddVirtual(LPCSTR pszText, int nState)
     return m_tree.InsertItem(TVIF_TEXT | TVIF_STATE | TVIF_PARAM, pszText, 0, 0, INDEXTOSTATEIMAGEMASK(nState),
                              TVIS_STATEIMAGEMASK, 0, TVI_ROOT, TVI_LAST);
 }
+
+void MyFilesTree::TickAll()
+{
+    for (HTREEITEM h = m_tree.GetRootItem(); h != nullptr; h = m_tree.GetNextItemEx(h)) {
+        m_tree.SetItemState(h, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
+        auto pRecord = reinterpret_cast<CShellFolderRecord*>(m_tree.GetItemData(h));
+        for (int i = 0; pRecord != nullptr && i < pRecord->GetFileCount(); ++i)
+            pRecord->GetFileEntry(i)->SetState(2);
+    }
+}

@@ -25,6 +25,10 @@ public:
     // An item without a folder record (a virtual folder).
     HTREEITEM AddVirtual(LPCSTR pszText, int nState);
 
+    // Ticks every item and each file of the folder records on them, as a person ticking the
+    // whole tree does (the restore tree My Files filled).
+    void TickAll();
+
     HWND GetHwnd() const { return m_tree.GetSafeHwnd(); }
     CItemsTreeWnd& Tree() { return m_tree; }
 

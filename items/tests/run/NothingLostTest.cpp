@@ -35,37 +35,11 @@ using namespace EngineTest;
 
 namespace {
 
-// Every file below the folder (relative path -> bytes).
-void ListTree(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListTree(folder + "\\" + name, prefix + name + "\\", files);
-        else
-            files[prefix + name] = ReadWholeFile(folder + "\\" + name);
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
-}
-
-std::map<std::string, std::string> TreeOf(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    ListTree(folder, "", files);
-    return files;
-}
-
 // The paths below the folder whose file name is the name.
 std::vector<std::string> FindNamed(const std::string& folder, const std::string& name)
 {
     std::vector<std::string> found;
-    for (const auto& file : TreeOf(folder)) {
+    for (const auto& file : ReadFolderFiles(folder)) {
         size_t nSlash = file.first.rfind('\\');
         if (file.first.substr(nSlash == std::string::npos ? 0 : nSlash + 1) == name)
             found.push_back(folder + "\\" + file.first);
@@ -205,13 +179,7 @@ public:
         HTREEITEM hRoot = restoreTree.Tree().InsertItem("My Files");
         page.SetTreeWnd(restoreTree.GetHwnd());
         EXPECT_EQ(0, page.FillPage(restoreTree.GetHwnd(), hRoot));
-        CItemsTreeWnd& tree = restoreTree.Tree();
-        for (HTREEITEM h = tree.GetRootItem(); h != nullptr; h = tree.GetNextItemEx(h)) {
-            tree.SetItemState(h, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
-            auto pRecord = reinterpret_cast<CShellFolderRecord*>(tree.GetItemData(h));
-            for (int i = 0; pRecord != nullptr && i < pRecord->GetFileCount(); ++i)
-                pRecord->GetFileEntry(i)->SetState(2);
-        }
+        restoreTree.TickAll();
         m_manager.SetItem(CBackupManger::slotMyFiles, &page);
         m_manager.WriteRestoreReport(restoreFolder.c_str(),
                                      (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
@@ -322,7 +290,7 @@ TEST_P(RestoreFaultTest, WhatWasAtTheTargetStaysAndTheFailureIsCounted)
     ::DeleteFileA((target + "\\gone.bin").c_str());
     ::DeleteFileA((target + "\\fine.txt").c_str());
     ASSERT_TRUE(WriteWholeFile(target + "\\keep.bin", yours));
-    const std::map<std::string, std::string> before = TreeOf(target);
+    const std::map<std::string, std::string> before = ReadFolderFiles(target);
 
     PromptScript script;
     switch (row.nFault) {
@@ -347,7 +315,7 @@ TEST_P(RestoreFaultTest, WhatWasAtTheTargetStaysAndTheFailureIsCounted)
     EXPECT_EQ(0u, script.Remaining());
 
     // Whatever was at the target is as it was; the run left no file of its own that failed.
-    std::map<std::string, std::string> after = TreeOf(target);
+    std::map<std::string, std::string> after = ReadFolderFiles(target);
     if (bFine) {
         EXPECT_EQ("restored whatever else fails", after["fine.txt"]);
         after.erase("fine.txt");
@@ -389,6 +357,7 @@ struct GoneRootRow
     const char* pszName;
     int nStorage;
     int nBackupType;   // of the run after the folder went
+    bool bOnlyRoot;    // the folder that goes is the only one ticked
 };
 
 void PrintTo(const GoneRootRow& row, std::ostream* os)
@@ -420,7 +389,9 @@ TEST_P(GoneRootTest, AFolderGoneAtRunTimeIsLeftOutAndItsFilesStay)
     }
 
     MyFilesRoad road;
-    ASSERT_NE(nullptr, road.m_tree.AddFolder(here.c_str(), 2));
+    if (!row.bOnlyRoot) {
+        ASSERT_NE(nullptr, road.m_tree.AddFolder(here.c_str(), 2));
+    }
     ASSERT_NE(nullptr, road.m_tree.AddFolder(away.c_str(), 2));
     road.SetUpJob(m_work.PathOf("backup"), row.nStorage, 0);
     JobRun first = road.Back();
@@ -451,20 +422,25 @@ TEST_P(GoneRootTest, AFolderGoneAtRunTimeIsLeftOutAndItsFilesStay)
     EXPECT_EQ(6u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
     std::map<std::string, std::string> expected;
-    for (const auto& file : hereFiles)
-        expected[here.substr(3) + "\\" + file.first] = file.second;
+    for (const auto& file : hereFiles) {
+        if (!row.bOnlyRoot)
+            expected[here.substr(3) + "\\" + file.first] = file.second;
+    }
     if (row.nBackupType != 0) {
         for (const auto& file : awayFiles)
             expected[away.substr(3) + "\\" + file.first] = file.second;
     }
-    EXPECT_EQ(expected, TreeOf(restored));
+    EXPECT_EQ(expected, ReadFolderFiles(restored));
 }
 
 const GoneRootRow g_goneRootRows[] = {
-    {"full-run", CProjectData::storageOneFile, 0},
-    {"synchronising-update", CProjectData::storageOneFile, 2},
-    {"set-synchronising-update", CProjectData::storageVolumeSet, 2},
-    {"update", CProjectData::storageOneFile, 1},
+    {"full-run", CProjectData::storageOneFile, 0, false},
+    {"synchronising-update", CProjectData::storageOneFile, 2, false},
+    {"set-synchronising-update", CProjectData::storageVolumeSet, 2, false},
+    {"update", CProjectData::storageOneFile, 1, false},
+    {"only-root-synchronising-update", CProjectData::storageOneFile, 2, true},
+    {"only-root-update", CProjectData::storageOneFile, 1, true},
+    {"only-root-set-synchronising-update", CProjectData::storageVolumeSet, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoneRootTest, ::testing::ValuesIn(g_goneRootRows));

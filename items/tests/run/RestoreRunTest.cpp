@@ -300,13 +300,7 @@ protected:
         page.SetTreeWnd(restoreTree.GetHwnd());
         ASSERT_EQ(0, page.FillPage(restoreTree.GetHwnd(), hRoot));
         ASSERT_EQ((INT_PTR)m_files.size(), page.GetCount());
-        CItemsTreeWnd& tree = restoreTree.Tree();
-        for (HTREEITEM h = tree.GetRootItem(); h != nullptr; h = tree.GetNextItemEx(h)) {
-            tree.SetItemState(h, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
-            auto pRecord = reinterpret_cast<CShellFolderRecord*>(tree.GetItemData(h));
-            for (int i = 0; pRecord != nullptr && i < pRecord->GetFileCount(); ++i)
-                pRecord->GetFileEntry(i)->SetState(2);
-        }
+        restoreTree.TickAll();
         EXPECT_EQ(0u, script.Remaining());
     }
 
@@ -779,13 +773,7 @@ TEST_P(RestorePasswordTest, AnUnattendedRestoreTakesTheJobsPasswordAndShowsNoWin
         page.SetTreeWnd(restoreTree.GetHwnd());
         WindowCreationCounter restoreWindows;
         ASSERT_EQ(0, page.FillPage(restoreTree.GetHwnd(), TVI_ROOT));
-        CItemsTreeWnd& tree = restoreTree.Tree();
-        for (HTREEITEM h = tree.GetRootItem(); h != nullptr; h = tree.GetNextItemEx(h)) {
-            tree.SetItemState(h, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
-            auto pRecord = reinterpret_cast<CShellFolderRecord*>(tree.GetItemData(h));
-            for (int i = 0; pRecord != nullptr && i < pRecord->GetFileCount(); ++i)
-                pRecord->GetFileEntry(i)->SetState(2);
-        }
+        restoreTree.TickAll();
         m_manager.SetItem(CBackupManger::slotMyFiles, &page);
         ASSERT_EQ(0, m_manager.StartRestore(window.GetHwnd()));
         EXPECT_TRUE(m_manager.GetWorkerThread() != nullptr);

@@ -165,6 +165,44 @@ protected:
         return bytes;
     }
 
+    // A source large enough that a run writing it is still under way when it is ended: its path.
+    std::string WriteBigSource()
+    {
+        const std::string big = SourcePath("big.bin");
+        EXPECT_TRUE(WriteWholeFile(big, MakeBytes(48 * 1024 * 1024, 12, false)));
+        return big;
+    }
+
+    // Runs the job and ends its program from outside once the file it writes has passed the size.
+    void KillWhileWriting(const std::string& file, ULONGLONG uSize)
+    {
+        ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick", TestProgramFolder());
+        ASSERT_TRUE(run.Started());
+        const bool bWriting = ProgramRun::WaitUntil([&] {
+            WIN32_FILE_ATTRIBUTE_DATA data = {};
+            return ::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) &&
+                   ((ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow) > uSize;
+        });
+        ASSERT_TRUE(bWriting) << "the run wrote nothing, or ended before it could be killed";
+        ASSERT_TRUE(run.Kill(99));
+    }
+
+    // The backup holds every file of the tree and the big file byte for byte.
+    void ExpectTreeStored(const std::string& backup, const std::string& big)
+    {
+        const std::map<std::string, std::string> entries = EngineTest::ReadZip(backup);
+        std::vector<std::string> sources{big};
+        for (const char* pszFile : kSourceFiles)
+            sources.push_back(SourcePath(pszFile));
+        for (std::string stored : sources) {
+            const std::string source = stored;
+            stored.erase(1, 1);   // the drive's colon
+            auto it = entries.find(stored);
+            ASSERT_NE(entries.end(), it) << stored;
+            EXPECT_TRUE(ReadWholeFile(source) == it->second) << stored;
+        }
+    }
+
     // The run log says the job failed and why; the report holds the reason (a text of the
     // resource library).
     void ExpectFailureTold(const std::string& logReason, UINT nReportReasonId)
@@ -265,20 +303,8 @@ TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
     const std::string path = BackupPath();
     const std::map<std::string, std::string> earlierEntries = EngineTest::ReadZip(path);
     ASSERT_FALSE(earlierEntries.empty());
-    // Enough to write that the run is still under way when it is ended.
-    const std::string big = SourcePath("big.bin");
-    ASSERT_TRUE(WriteWholeFile(big, MakeBytes(48 * 1024 * 1024, 12, false)));
-    {
-        ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick", TestProgramFolder());
-        ASSERT_TRUE(run.Started());
-        const std::string part = path.substr(0, path.rfind('.')) + ".000";
-        const bool bWriting = ProgramRun::WaitUntil([&] {
-            WIN32_FILE_ATTRIBUTE_DATA data = {};
-            return ::GetFileAttributesExA(part.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > 1000000;
-        });
-        ASSERT_TRUE(bWriting) << "the run wrote nothing, or ended before it could be killed";
-        ASSERT_TRUE(run.Kill(99));
-    }
+    const std::string big = WriteBigSource();
+    KillWhileWriting(path.substr(0, path.rfind('.')) + ".000", 1000000);
     // The earlier backup, byte for byte where the run left it (in its place, or set aside beside
     // it while the new one was written), and every entry reads back.
     std::string kept = path;
@@ -289,19 +315,35 @@ TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
 
     // Run again, the job succeeds and its backup holds every file of the tree byte for byte.
     EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
-    const std::map<std::string, std::string> entries = EngineTest::ReadZip(path);
-    for (const char* pszFile : kSourceFiles) {
-        std::string stored = SourcePath(pszFile);
-        stored.erase(1, 1);   // the drive's colon
-        auto it = entries.find(stored);
-        ASSERT_NE(entries.end(), it) << stored;
-        EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == it->second) << stored;
-    }
-    std::string storedBig = big;
-    storedBig.erase(1, 1);
-    ASSERT_EQ(1u, entries.count(storedBig));
-    EXPECT_TRUE(ReadWholeFile(big) == entries.at(storedBig));
+    ExpectTreeStored(path, big);
     ::DeleteFileA(big.c_str());
+}
+
+// The same for the two updates of the backup, which write into a copy beside it: the backup is
+// never touched, and the next run replaces the copy the kill left and leaves nothing beside.
+TEST_F(ProgramJobTest, AnUpdateKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
+{
+    for (int nType : {1, 2}) {
+        SCOPED_TRACE("backup type " + std::to_string(nType));
+        const std::string backups = m_folder.PathOf("Updates" + std::to_string(nType));
+        ::CreateDirectoryA(backups.c_str(), nullptr);
+        const std::string earlier = FirstBackup(backups);
+        const std::string path = BackupPath();
+        const std::map<std::string, std::string> earlierEntries = EngineTest::ReadZip(path);
+        ASSERT_FALSE(earlierEntries.empty());
+        GetCurrentJob().m_nBackupType = nType;
+        ASSERT_TRUE(SaveCurrentJob());
+        const std::string big = WriteBigSource();
+        KillWhileWriting(path + ".new", earlier.size() + 1000000);
+        EXPECT_EQ(earlier, ReadWholeFile(path));
+        EXPECT_EQ(earlierEntries, EngineTest::ReadZip(path));
+
+        EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+        ExpectTreeStored(path, big);
+        EXPECT_FALSE(EngineTest::Exists(path + ".new"));
+        EXPECT_FALSE(EngineTest::Exists(path + ".old"));
+        ::DeleteFileA(big.c_str());
+    }
 }
 
 TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)
