@@ -116,8 +116,9 @@ protected:
     }
 
     // The job made as a person makes it: home, project settings, media, data, settings, then Next
-    // into the progress page, whose size check is cancelled. The program saves the job itself.
-    void MakeJobByClicks(const std::string& destination)
+    // into the progress page, whose size check keeps the job with its Save, or with bCancel is
+    // cancelled (back to the data). The program saves the job itself.
+    void MakeJobByClicks(const std::string& destination, bool bCancel = false)
     {
         ClickHomeBackup();
         ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
@@ -181,7 +182,14 @@ protected:
         TypeInto(hSettings, IDC_SETTINGS_PASSWORD, kPassword);
         TypeInto(hSettings, IDC_SETTINGS_CONFIRMATION, kPassword);
         Shot("lasting_135_settings");
-        SaveAtSizeCheck();
+        if (bCancel) {
+            CModalDriver driver([](HWND hDlg) { ClickButton(hDlg, IDCANCEL); }, 30000);
+            ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+            ASSERT_TRUE(driver.Finish()) << "no size check";
+            EXPECT_EQ((UINT)IDD_PAGE_PROGRAMS, Current());
+        } else {
+            SaveAtSizeCheck();
+        }
         EXPECT_FALSE(IsExistingFile((destination + "\\" + kJob + ".zbm").c_str())) << "the saved job ran";
     }
 
@@ -648,9 +656,22 @@ TEST_F(PersonsJobLastsTest, AJobMadeOnTheEasyRoadRunsUnattended)
     settings.Save();
     EXPECT_EQ(0u, RunProgram(TestProgramFolder() + "\\Vaultra.exe", std::string("-e -job \"") + (LPCSTR)strEasyJob + "\" -quick"));
     const std::string backup = destination + "\\Easy Lasting.zbm";
+    ASSERT_TRUE(IsExistingFile(backup.c_str())) << backup;
     const std::map<std::string, std::string> entries = ReadZip(backup, kPassword);
     const std::string letter = ReadWholeFile(std::string(kSource) + "\\Documents\\letter.txt");
     EXPECT_EQ(1, std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.second == letter; }))
         << backup;
     RemoveProjectFolder(strEasyJob);
+}
+
+// The person goes through the settings and cancels the size check: the job kept for later runs
+// holds the ticks chosen on the data pages, not only the settings.
+TEST_F(PersonsJobLastsTest, AJobWhoseSizeCheckWasCancelledKeepsItsTicks)
+{
+    const std::string destination = NewFolder("Lasting backups");
+    MakeJobByClicks(destination, true);
+    if (HasFatalFailure())
+        return;
+    m_dlg.ShowWindow(SW_HIDE);
+    EXPECT_EQ(ExpectedPages(destination), PagesOfSecondProcess());
 }
