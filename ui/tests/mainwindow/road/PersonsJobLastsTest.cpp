@@ -6,7 +6,8 @@
 // pages show; Vaultra.exe -e -job -quick, a third process, runs it and ends by itself; the desktop
 // shortcut made in the jobs manager of a real Vaultra.exe and the schedule's work item start the
 // same run, each as its own process; and the backup restores byte for byte through the restore
-// road. The backup and its self-extractor stay in written-main-road\ for Debian's unzip and 7-Zip.
+// road. The easy road's job runs unattended too, and a job whose size check was cancelled keeps its
+// ticks. The backup and its self-extractor stay in written-main-road\ for Debian's unzip and 7-Zip.
 #include "ui/tests/mainwindow/road/PersonsRoadFixture.h"
 
 #include "engine/PathChecks.h"
