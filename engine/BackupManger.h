@@ -151,8 +151,7 @@ public:
     // the report gets the backup marker). startRefused as above.
     int StartValidate(HWND hWindow, LPCSTR pszPath, int nOneArchive, int nOwnMarker);
     // The project folder exists; the items tree's ticks and the items' selections are saved into
-    // it; the desktop shortcut is made when the project asks for it. FALSE when the folder cannot
-    // be made.
+    // it. FALSE when the folder cannot be made.
     BOOL SaveSelection();
     // Which worker StartBackup runs: by storage kind (1 one file, 0 a volume set), backup type (0
     // new, 1 and 2 updates) and whether the backup to update is there; workerNone outside.

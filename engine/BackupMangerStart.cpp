@@ -102,9 +102,6 @@ BOOL CBackupManger::SaveSelection()
         if (m_items[nSlot] != nullptr)
             m_items[nSlot]->SaveSelection();
     }
-    const CCurrentJob& job = GetCurrentJob();
-    if (job.m_bDesktopShortcut && !CreateJobShortcut(job.m_strName, GetSpecialFolder(CSIDL_DESKTOPDIRECTORY)))
-        LogPrintf("Failed to create the desktop shortcut of the job %s", (LPCSTR)job.m_strName);
     return TRUE;
 }
 
@@ -138,6 +135,9 @@ int CBackupManger::StartBackup(HWND hWindow)
         return startRefused;
     }
     SaveSelection();
+    // The box of the project settings page asks for the shortcut when the backup starts.
+    if (project.m_bDesktopShortcut && !CreateJobShortcut(project.m_strName, GetSpecialFolder(CSIDL_DESKTOPDIRECTORY)))
+        LogPrintf("Failed to create the desktop shortcut of the job %s", (LPCSTR)project.m_strName);
     m_volumeSize.UpdateVolumeSize(MediaSettingsOf(project));
     project.m_bBackupInTemp = FALSE;
     CloseArchive();

@@ -164,7 +164,7 @@ void CPage_BackupProgress::OnSetActive()
     GetDlgItem(IDC_BPROG_SHUTDOWN)->ShowWindow(m_bShutdown ? SW_SHOW : SW_HIDE);
     RedrawMainWindow();
     // On the easy road the data pages follow the settings: what they chose goes with the job too.
-    SaveJobOfUser();
+    SaveJobOfUser(TRUE);
 
     if (!RunSizeCheck())
         return;

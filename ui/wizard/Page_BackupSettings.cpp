@@ -209,7 +209,7 @@ BOOL CPage_BackupSettings::OnKillActive()
     job.SetMailAfterJob(m_bMail);
     job.SetMailChoice(m_nMailChoice);
     job.SetValidateAfterBackup(m_bValidate);
-    SaveJobOfUser();
+    SaveJobOfUser(TRUE);
     return TRUE;
 }
 

@@ -109,7 +109,7 @@ BOOL CPage_EasySettings::OnKillActive()
     if (!m_bProtect) {
         job.SetPasswordRequest(FALSE);
         job.m_nProtection = 0;
-        SaveJobOfUser();
+        SaveJobOfUser(FALSE);
         return TRUE;
     }
     if (m_strPassword.IsEmpty() || m_strConfirmation.IsEmpty()) {
@@ -127,7 +127,7 @@ BOOL CPage_EasySettings::OnKillActive()
     // is protected by its archive password here.
     job.m_nProtection = 1;
     job.m_nStorage = CProjectData::storageOneFile;
-    SaveJobOfUser();
+    SaveJobOfUser(FALSE);
     return TRUE;
 }
 

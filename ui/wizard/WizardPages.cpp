@@ -2,6 +2,7 @@
 
 #include "classlib/ImageButton.h"
 #include "controls/CaptionPanel.h"
+#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/RunOptions.h"
@@ -94,11 +95,11 @@ void RefreshSummaryWindow()
         pSummary->RefreshSummary();
 }
 
-void SaveJobOfUser()
+void SaveJobOfUser(BOOL bTicks)
 {
     if (GetRunOptions().bUnattended)
         return;
-    if (!SaveCurrentJob())
+    if (!SaveCurrentJob() || (bTicks && !GetBackupManager().SaveSelection()))
         LogPrintf("Failed to save the job %s", (LPCSTR)GetCurrentJob().m_strName);
 }
 

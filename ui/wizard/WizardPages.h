@@ -51,8 +51,10 @@ BOOL IsEasyLayout();
 void RefreshSummaryWindow();
 // Saves the current job into its folder as the user leaves its settings, so that a later process,
 // the schedule and the job's shortcut run it as it was made; an unattended run runs the stored
-// job and saves nothing. A failure is only logged: the backup itself can still be made.
-void SaveJobOfUser();
+// job and saves nothing. With bTicks the ticks of the data pages go with it (only once those pages
+// show this job's: on the easy road they come after its settings). A failure is only logged: the
+// backup itself can still be made.
+void SaveJobOfUser(BOOL bTicks);
 
 // A nested container as the pages that host pages make it: over the page's frame control, the page
 // buttons' colours, the grey background and its bar hidden. FALSE, with the run-log line, when it

@@ -148,28 +148,6 @@ void ItemPagesFixture::Reactivate(UINT nTemplate)
     m_host.ShowPage(nTemplate);
 }
 
-void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths)
-{
-    HWND hTree = TestControl(hDialog, IDC_REG_KEY_TREE);
-    ASSERT_NE(nullptr, hTree);
-    for (const auto& path : paths) {
-        HTREEITEM hItem = FindTreeItem(hTree, nullptr, "My Computer");
-        for (const std::string& name : path) {
-            ::SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hItem);
-            hItem = FindTreeItem(hTree, hItem, name.c_str());
-            ASSERT_NE(nullptr, hItem) << name;
-        }
-        ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hItem);
-        RECT rect = {};
-        *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
-        ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect));
-        ASSERT_TRUE(ClickAt(hTree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
-        ASSERT_TRUE(PollUntil([&] { return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0) == hItem; }));
-        // Add pressed by its message: the key is handed over before the next one is clicked.
-        ClickButton(hDialog, IDC_REG_KEY_ADD);
-    }
-}
-
 namespace {
 
 HTREEITEM FindCategoryFrom(CItemsTreeWnd& tree, HTREEITEM hFirst, DWORD nCode, int nIndex)

@@ -19,6 +19,7 @@
 #include "items/WinSettingsItem.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "ui/tests/itempages/ItemDataLayout.h"
+#include "ui/tests/itempages/RegistryKeyClicks.h"
 #include "ui/tests/wizardhost/WizardTestHost.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +88,6 @@ private:
 bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem);
 // A click on the row's check box, found by hit test.
 bool ClickListBox(CCheckListCtrl& list, int nRow);
-// In the registry key dialog: each key's label clicked (its branches opened first), then Add.
-void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths);
 // A click in the middle of a visible control of the window.
 bool ClickControl(HWND hParent, int nID);
 // The tree item of that label below the parent (the roots with NULL); NULL when none.

@@ -99,7 +99,9 @@ protected:
     static std::string SourcePath(const char* pszFile) { return std::string(kSource) + "\\" + pszFile; }
 
     // Saves the job "Docs" backing up the tree into the folder as one file, validated after the
-    // backup; its My Files ticks are made in a shell tree as the folders page makes them.
+    // backup; its My Files ticks are made in a shell tree as the folders page makes them. The saved
+    // job is only the precondition of these tests of the unattended run; that a job made by clicks
+    // is saved and runs so is shown by PersonsJobLastsTest.
     void SaveJob(const std::string& destination)
     {
         CCurrentJob& job = GetCurrentJob();

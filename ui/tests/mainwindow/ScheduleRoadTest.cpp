@@ -51,6 +51,8 @@ class ScheduleRoadTest : public MainWindowFixture
 protected:
     ScheduleScope m_scope{{std::string("ZBM_") + kTaken, std::string("ZBM_") + kTask, "Vaultra_SC", "ZBM_Zelvo Task"}};
 
+    // A saved job is only what the schedule dialog needs to list; a job made by clicks and run from
+    // its work item's command line is PersonsJobLastsTest's.
     void SetUp() override
     {
         MainWindowFixture::SetUp();

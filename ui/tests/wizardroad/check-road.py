@@ -5,6 +5,7 @@ Usage: check-road.py WRITTEN_FOLDER DRIVE_C
 WRITTEN_FOLDER holds NAME.zbm and beside it NAME.form: "zip", the password (empty: none), then
 one line per check: "file PATH" (the backup holds the file of the Wine prefix byte-exact),
 "absent PATH" (it does not hold that file) and "program PATH" (some entry equals that file).
+A NAME.exe beside it, the backup's self-extractor, passes `7z t` with the password too.
 DRIVE_C is the Wine prefix's drive C:. A backup with a password passes `unzip -t` and `7z t` with
 it and is refused by `unzip -t` without it."""
 import os
@@ -55,6 +56,11 @@ def check(written, drive_c, name):
     result = run(["7zz", "t", "-p" + password, backup])
     if result.returncode != 0:
         fail("%s: 7z t: %s" % (name, result.stdout.decode("latin-1")[-600:]))
+    sfx = os.path.join(written, name + ".exe")
+    if os.path.exists(sfx):
+        result = run(["7zz", "t", "-p" + password, sfx])
+        if result.returncode != 0:
+            fail("%s.exe: 7z t: %s" % (name, result.stdout.decode("latin-1")[-600:]))
     if password:
         if run(["unzip", "-t", backup]).returncode == 0:
             fail("%s: unzip -t passes without the password" % name)
