@@ -203,6 +203,8 @@ int CMyFilesItem::Backup(CString& strDataFile)
                 return nResult;
         }
     }
+    // A folder that holds nothing but the job's own output gives no data file.
+    GetItemJobHost().LeaveOutOwnOutput(m_backupList);
     if (m_backupList.GetSize() > 0 && SaveList(m_strDataFile, TRUE))
         strDataFile = m_strDataFile;
     return itemOk;
