@@ -70,6 +70,8 @@ int CBackupItem::Reset()
 
 BOOL CBackupItem::SaveList(LPCSTR pszFileName, BOOL bToManager)
 {
+    // The data file lists what the backup will hold: never the job's own output.
+    GetItemJobHost().LeaveOutOwnOutput(m_backupList);
     return SaveListWith(pszFileName, bToManager,
                         [this](CArchive& ar) { SerializeOwnedArray(ar, m_backupList, RUNTIME_CLASS(CAddInfo)); });
 }

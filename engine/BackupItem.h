@@ -31,9 +31,10 @@ public:
     virtual void ClearData();
     // ClearData; always 0.
     virtual int Reset();
-    // Writes the backup list into the file of that name in the job's temporary folder, then puts
-    // a record of the file itself first in this item's list or, with bToManager, in the backup
-    // manager's. FALSE when the file cannot be written.
+    // Writes the backup list, without the job's own output (CItemJobHost::LeaveOutOwnOutput),
+    // into the file of that name in the job's temporary folder, then puts a record of the file
+    // itself first in this item's list or, with bToManager, in the backup manager's. FALSE when
+    // the file cannot be written.
     virtual BOOL SaveList(LPCSTR pszFileName, BOOL bToManager);
     // The end of an item's gathering: the backup list saved as the item's data file, whose record
     // goes to the manager's list and whose name to pDataFile when given. itemOk.

@@ -196,6 +196,8 @@ public:
     void KeepUnreadRoot(LPCSTR pszStoredName) override;
     // The stored names of the roots left out since the gathering began (the list starts anew).
     void TakeUnreadRoots(CStringArray& roots);
+    // The job's own output taken out of the list, counted for the gathering's one run-log line.
+    int LeaveOutOwnOutput(COwnedObArray& files) override;
     CString GetHeaderPassword() override;
     BOOL ExpandProgramPath(LPCSTR pszAppPath, LPCSTR pszAppExePath, CString& strPath) override;
     CString ExtractBackupFileToTemp(LPCSTR pszName, LPCSTR pszAltName, BOOL bDecipher) override;
@@ -322,6 +324,7 @@ public:
     CWordArray m_restoreCodes;
     int m_nTotalFiles = 0;
     int m_nFilesLeftOut = 0;   // by the gathering, for the worker's final status
+    int m_nOwnLeftOut = 0;     // files of the job's own output the gathering left out
     CStringArray m_unreadRoots;   // stored names of the roots the gathering could not read
     LONGLONG m_nTotalBytes = 0;
     LONGLONG m_nRestoreTotal = 0;

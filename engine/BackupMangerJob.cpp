@@ -34,15 +34,24 @@ BOOL CBackupManger::GatherItemFileLists(COwnedObArray& target)
         m_pPrograms->CollectFiles(target);
     for (ItemSlot nSlot : {slotRegistry, slotIESettings, slotWinSettings, slotMsn})
         gather(m_items[nSlot]);
-    // Whatever folders the items walked, the backup never takes in its own output. The manager's
-    // list, the job's own data files, comes after.
-    CCurrentJob& project = GetCurrentJob();
-    int nOwn = COwnOutput(project, project.GetBackupTempDir()).LeaveOut(target);
-    if (nOwn > 0)
+    // Whatever folders the items walked, the backup never takes in its own output (the items'
+    // data files left it out already; the programs' files are checked here). The manager's list,
+    // the job's own data files, comes after.
+    LeaveOutOwnOutput(target);
+    if (m_nOwnLeftOut > 0)
         LogPrintf("Left out %d files of the backup's own output (the backup, its parts, earlier backups of the job, "
-                  "the program's temporary folders)", nOwn);
+                  "the program's temporary folders)", m_nOwnLeftOut);
+    m_nOwnLeftOut = 0;
     gather(this);
     return TRUE;
+}
+
+int CBackupManger::LeaveOutOwnOutput(COwnedObArray& files)
+{
+    CCurrentJob& project = GetCurrentJob();
+    int nOwn = COwnOutput(project, project.GetBackupTempDir()).LeaveOut(files);
+    m_nOwnLeftOut += nOwn;
+    return nOwn;
 }
 
 CString CBackupManger::GetBackupTempDir()

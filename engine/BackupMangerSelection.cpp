@@ -245,6 +245,7 @@ int CBackupManger::PrepareJob()
     m_nTotalBytes = 0;
     m_nTotalFiles = 0;
     m_nFilesLeftOut = 0;
+    m_nOwnLeftOut = 0;
     m_unreadRoots.RemoveAll();
     EmptyItemLists();
     if (m_pItemsTree == nullptr || m_pItemsTree->GetSafeHwnd() == nullptr)

@@ -49,6 +49,11 @@ void CItemJobHost::KeepUnreadRoot(LPCSTR)
 {
 }
 
+int CItemJobHost::LeaveOutOwnOutput(COwnedObArray&)
+{
+    return 0;
+}
+
 CItemJobHost& GetItemJobHost()
 {
     CItemJobHost* pHost = g_pHost.load();

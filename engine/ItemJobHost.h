@@ -10,6 +10,7 @@
 
 class CBackupItem;
 class CLogText;
+class COwnedObArray;
 
 class CItemJobHost
 {
@@ -34,6 +35,10 @@ public:
     // must not take its absence for a deletion. The item leaves it out (FileLeftOut) itself.
     // This base keeps nothing.
     virtual void KeepUnreadRoot(LPCSTR pszStoredName);
+    // Removes from a list of file records (CAddInfo) the job's own output (COwnOutput) before an
+    // item saves it as its data file, so that the data file names only what the backup holds;
+    // how many were removed. This base has no job and removes nothing.
+    virtual int LeaveOutOwnOutput(COwnedObArray& files);
     // The password the volume-set header stores: the job's password under Blowfish protection,
     // else empty.
     virtual CString GetHeaderPassword() = 0;

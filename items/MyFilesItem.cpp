@@ -205,8 +205,10 @@ int CMyFilesItem::Backup(CString& strDataFile)
                 return nResult;
         }
     }
-    // With a ticked root left out the data file is written even when it lists nothing: an update
-    // takes the records of the root's files, which it keeps, into it from the backup.
+    // A folder that holds nothing but the job's own output gives no data file. With a ticked root
+    // left out the data file is written even when it lists nothing: an update takes the records of
+    // the root's files, which it keeps, into it from the backup.
+    GetItemJobHost().LeaveOutOwnOutput(m_backupList);
     if ((m_backupList.GetSize() > 0 || m_bRootLeftOut) && SaveList(m_strDataFile, TRUE))
         strDataFile = m_strDataFile;
     return itemOk;

@@ -31,7 +31,10 @@ void ItemPagesFixture::SetUp()
 {
     CSettings& settings = GetGlobals().m_settings;
     m_strOldModulePath = settings.m_strModulePath;
+    m_nOldShowTip = settings.m_nShowTip1;
     m_nOldExShortCuts = settings.m_nExShortCuts;
+    // The project settings page's first tip would lie over the item pages.
+    settings.m_nShowTip1 = 0;
     m_strOldEudoraPath = settings.m_strEudoraStorePath;
     // The help panes are read from Helvar.dll beside the test program.
     settings.m_strModulePath = TestProgramFolder().c_str();
@@ -42,9 +45,7 @@ void ItemPagesFixture::SetUp()
     job.ResetToDefaults();
     job.ResetSelection();
     job.GetSummary().Clear();
-    job.m_strName = kJobName;
     RemoveProjectFolder(kJobName);
-    CreateFolderPath(GetAppDataProductFolder(kJobName));
 
     m_pData = std::make_unique<ItemDataLayout>();
     ASSERT_TRUE(m_pData->IsReady());
@@ -55,11 +56,28 @@ void ItemPagesFixture::SetUp()
         {CBackupManger::slotWinSettings, &m_winSettings}};
     for (const auto& slot : slots)
         m_manager.SetItem(slot.first, slot.second);
-    SetItemsMode(0);
     // As the manager leaves them for a new job.
     for (const auto& slot : slots)
         slot.second->Reset();
     ASSERT_TRUE(m_host.Create());
+    EnterBackupRoad();
+    ASSERT_EQ(CString(kJobName), job.m_strName);
+    CreateFolderPath(GetAppDataProductFolder(kJobName));
+}
+
+void ItemPagesFixture::EnterBackupRoad()
+{
+    m_host.ShowPage(IDD_PAGE_PROJECT_SETTINGS);
+    ::SetDlgItemTextA(m_host.PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, kJobName);
+    ShowEmptyPage();
+}
+
+void ItemPagesFixture::ShowEmptyPage()
+{
+    if (m_host.Pages().GetPageDlgHandle(IDD_PAGE_EMPTY) == nullptr) {
+        ASSERT_GE(m_host.Pages().InsertPage(IDD_PAGE_EMPTY, new CPage_Empty, GPAGE_HIDEBAR), 0);
+    }
+    m_host.ShowPage(IDD_PAGE_EMPTY);
 }
 
 void ItemPagesFixture::TearDown()
@@ -75,6 +93,7 @@ void ItemPagesFixture::TearDown()
     GetCurrentJob().GetSummary().Clear();
     CSettings& settings = GetGlobals().m_settings;
     settings.m_strModulePath = m_strOldModulePath;
+    settings.m_nShowTip1 = m_nOldShowTip;
     settings.m_nExShortCuts = m_nOldExShortCuts;
     settings.m_strEudoraStorePath = m_strOldEudoraPath;
 }
@@ -141,10 +160,7 @@ void ItemPagesFixture::Reactivate(UINT nTemplate)
 {
     // Away through a page that does nothing when shown: the home page would start the selection
     // anew.
-    if (m_host.Pages().GetPageDlgHandle(IDD_PAGE_EMPTY) == nullptr) {
-        ASSERT_GE(m_host.Pages().InsertPage(IDD_PAGE_EMPTY, new CPage_Empty, GPAGE_HIDEBAR), 0);
-    }
-    m_host.ShowPage(IDD_PAGE_EMPTY);
+    ShowEmptyPage();
     m_host.ShowPage(nTemplate);
 }
 

@@ -39,7 +39,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Every item in backup (0) or restore (1) mode.
+    // The backup road's first page shown in the host, as a person starts a backup: the page puts
+    // the engine and every registered item into backup mode and starts a new job, named there with
+    // the tests' job name (no folder of that name may exist yet); then a page that does nothing.
+    void EnterBackupRoad();
+    void ShowEmptyPage();
+    // Every item in backup (0) or restore (1) mode, for the tests that open a restore page by
+    // itself, without the restore information page that sets the mode on the road.
     void SetItemsMode(int nMode);
     // The page put into the host's container and shown; the host owns it.
     template <class T>
@@ -80,6 +86,7 @@ protected:
 
 private:
     CString m_strOldModulePath;
+    int m_nOldShowTip = 0;
     int m_nOldExShortCuts = 0;
     CString m_strOldEudoraPath;
 };

@@ -69,15 +69,13 @@ class OfficePagesTest : public ItemPagesFixture
 protected:
     void SetUp() override
     {
+        // Registered first: the backup road's first page puts them into backup mode with the others.
+        m_manager.SetItem(CBackupManger::slotOutlook, &m_outlook);
+        m_manager.SetItem(CBackupManger::slotWab, &m_wab);
+        m_manager.SetItem(CBackupManger::slotRegistry, &m_registry);
         ItemPagesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        for (const auto& slot : {std::make_pair(CBackupManger::slotOutlook, (CBackupItem*)&m_outlook),
-                                 std::make_pair(CBackupManger::slotWab, (CBackupItem*)&m_wab),
-                                 std::make_pair(CBackupManger::slotRegistry, (CBackupItem*)&m_registry)}) {
-            m_manager.SetItem(slot.first, slot.second);
-            slot.second->SetMode(0);
-        }
         m_wab.Reset();
         m_strOldPstFolder = COutlookItem::GetPstRestoreFolder();
         COutlookItem::SetPstRestoreFolder("");
@@ -194,6 +192,7 @@ TEST_F(OfficePagesTest, OutlookRestoreFolderIsKeptWholeWhileShownShortened)
     LayOutlook();
     if (HasFatalFailure())
         return;
+    // The restore page opened by itself: the mode the restore information page would set.
     m_outlook.SetMode(1);
     CPage_OutlookRestore* pPage = ShowItemPage(new CPage_OutlookRestore);
     ASSERT_NE(nullptr, pPage);
@@ -351,6 +350,7 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
 
     m_host.DestroyWindow();
     m_manager.ClearData();
+    // The restore page opened by itself: the mode the restore information page would set.
     m_registry.SetMode(1);
     ASSERT_TRUE(ReadBackupTrailer(backup.c_str()));
     ASSERT_EQ(0, m_manager.OpenBackupForRestore(backup.c_str()));

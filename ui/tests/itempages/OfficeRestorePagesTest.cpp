@@ -120,13 +120,13 @@ class OfficeRestorePagesTest : public ItemPagesFixture
 protected:
     void SetUp() override
     {
+        // Registered first: the backup road's first page puts it into backup mode with the others.
+        m_manager.SetItem(CBackupManger::slotWab, &m_wab);
         ItemPagesFixture::SetUp();
         if (HasFatalFailure())
             return;
         m_nOldWabSave = GetGlobals().m_settings.m_nR_Wab_Save;
         m_pOldIdentities = m_manager.GetOEIdentities();
-        m_manager.SetItem(CBackupManger::slotWab, &m_wab);
-        m_wab.SetMode(0);
         m_wab.Reset();
     }
     void TearDown() override
@@ -171,6 +171,7 @@ protected:
     {
         m_host.DestroyWindow();
         m_manager.ClearData();
+        // The restore pages opened by themselves: the mode the restore information page would set.
         SetItemsMode(1);
         m_wab.SetMode(1);
         ASSERT_TRUE(ReadBackupTrailer(m_backup.c_str())) << m_backup;

@@ -110,6 +110,7 @@ protected:
     {
         m_host.DestroyWindow();
         m_manager.ClearData();
+        // The restore pages opened by themselves: the mode the restore information page would set.
         SetItemsMode(1);
         ASSERT_TRUE(ReadBackupTrailer(m_backup.c_str())) << m_backup;
         ASSERT_EQ(0, m_manager.OpenBackupForRestore(m_backup.c_str()));

@@ -57,6 +57,7 @@ std::string DescribeRegistry(CProjectData& project)
     const CStringList& keys = project.GetRegistryKeys();
     for (POSITION pos = keys.GetHeadPosition(); pos != nullptr;)
         text += std::string((LPCSTR)keys.GetNext(pos)) + "\n";
+    // The item alone, outside any road, gathering as a backup's would.
     CRegistryItem registry;
     registry.SetMode(0);
     UnattendedPrompts prompts;
@@ -176,11 +177,12 @@ TEST(ItemPagesSecondProcess, DISABLED_Reports)
     GetGlobals().m_settings.Load();
     GetCurrentJob().CreateImageList();
     CEudoraItem eudora;
-    eudora.SetMode(0);
     GetBackupManager().SetItem(CBackupManger::slotEudora, &eudora);
     {
         CWizardTestHost host;
         ASSERT_TRUE(host.Create());
+        // A backup starts on the project settings page, which puts the items into backup mode.
+        host.ShowPage(IDD_PAGE_PROJECT_SETTINGS);
         CPage_EudoraBackup* pPage = new CPage_EudoraBackup;
         ASSERT_GE(host.Pages().InsertPage(IDD_ITEM_EUDORA_BACKUP, pPage, GPAGE_HIDEBAR), 0);
         host.ShowPage(IDD_ITEM_EUDORA_BACKUP);

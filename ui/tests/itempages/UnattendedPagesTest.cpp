@@ -57,6 +57,7 @@ TEST_F(UnattendedPagesTest, NoPageOfEitherRoadAsksAnything)
         int nCount;
     } roads[] = {{0, kBackupItemPages, kBackupItemPageCount}, {1, kRestoreItemPages, kRestoreItemPageCount}};
     for (const auto& road : roads) {
+        // Each road's pages opened by themselves, in the mode its first page would set.
         SetItemsMode(road.nMode);
         for (CBackupItem* pItem : std::initializer_list<CBackupItem*>{&m_outlook, &m_wab, &m_registry}) {
             pItem->SetMode(road.nMode);

@@ -9,6 +9,7 @@
 // overwritten; every favourite, as many as the page counts.
 #include "ui/tests/itempages/ItemPagesFixture.h"
 
+#include "engine/JobFolders.h"
 #include "engine/SelectionCategories.h"
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
@@ -52,6 +53,11 @@
 #include "ui/itempages/Page_WabRestore.h"
 #include "ui/itempages/Page_WinSettingsRestore.h"
 #include "ui/tests/wizardhost/BarClicks.h"
+#include "mfc/testkit/ModalDriver.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "ui/wizard/Page_BackupProgress.h"
+#include "ui/wizard/Page_MediaType.h"
+#include "ui/wizard/Page_Programs.h"
 #include "ui/wizard/Page_RestoreItems.h"
 #include "ui/wizard/Page_RestoreProgress.h"
 #include "ui/wizard/ProgramServices.h"
@@ -113,6 +119,10 @@ protected:
     {
         if (AfxGetApp() == nullptr)
             m_pApp = std::make_unique<CWinApp>("Zelvo item road tests");
+        // Registered first: the backup road's first page puts them into backup mode with the others.
+        m_manager.SetItem(CBackupManger::slotOutlook, &m_outlook);
+        m_manager.SetItem(CBackupManger::slotWab, &m_wab);
+        m_manager.SetItem(CBackupManger::slotRegistry, &m_registry);
         ItemPagesFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -125,13 +135,8 @@ protected:
         m_strOldPstFolder = COutlookItem::GetPstRestoreFolder();
         COutlookItem::SetPstRestoreFolder("");
         m_pOldIdentities = m_manager.GetOEIdentities();
-        for (const auto& slot : {std::make_pair(CBackupManger::slotOutlook, (CBackupItem*)&m_outlook),
-                                 std::make_pair(CBackupManger::slotWab, (CBackupItem*)&m_wab),
-                                 std::make_pair(CBackupManger::slotRegistry, (CBackupItem*)&m_registry)}) {
-            m_manager.SetItem(slot.first, slot.second);
-            slot.second->SetMode(0);
-            slot.second->Reset();
-        }
+        for (CBackupItem* pItem : std::initializer_list<CBackupItem*>{&m_outlook, &m_wab, &m_registry})
+            pItem->Reset();
         m_pMail = std::make_unique<MailTest::MailLayout>("source");
         ASSERT_TRUE(m_pMail->IsReady());
         // Outlook 2003 with a profile of two stores, both outside the Outlook folders.
@@ -221,7 +226,6 @@ protected:
         ChoosePersonalBackupPages();
         if (HasFatalFailure())
             return;
-        m_outlook.SetMode(0);
         ASSERT_NE(nullptr, ShowItemPage(new CPage_OutlookBackup));
         // The mail of the Outlook Express identity, on its page.
         m_identities.Reset();
@@ -459,6 +463,113 @@ protected:
         EXPECT_FALSE(CCheckListRows::IsChecked(list.GetCheckState(nRow))) << pszText;
     }
 
+    // The normal road from the home page as a person takes it: a new job named on the project
+    // settings page, a folder destination browsed for, the Desktop, Outlook and Fonts entries
+    // ticked and their pages looked at (the tests' own fonts alone), the settings, and the
+    // progress page's size check answered; the run followed to its end. The backup's entries.
+    std::map<std::string, std::string> BackUpByTheRoad(const char* pszJob, const std::string& destination,
+                                                       const std::string& road)
+    {
+        std::map<std::string, std::string> none;
+        EXPECT_TRUE(::ClickControl(PageWnd(IDD_PAGE_HOME), IDC_HOME_BACKUP));
+        PumpPending();
+        EXPECT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+        TypeInto(PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, pszJob);
+        EXPECT_TRUE(ClickBar(IDC_PAGES_NEXT));
+        CPage_MediaType* pMedia = PageOf<CPage_MediaType>(IDD_PAGE_MEDIA_TYPE);
+        EXPECT_NE(nullptr, pMedia);
+        if (pMedia == nullptr)
+            return none;
+        EXPECT_TRUE(::ClickControl(pMedia->m_hWnd, IDC_MTYPE_FOLDER));
+        PumpPending();
+        {
+            PromptScript script;
+            script.ExpectFolder(destination.c_str());
+            EXPECT_TRUE(::ClickControl(pMedia->GetMediaPages().GetPageDlgHandle(IDD_PAGE_MEDIA_FOLDER), IDC_MFOLDER_BROWSE));
+            EXPECT_EQ(0u, script.Remaining());
+        }
+        EXPECT_TRUE(ClickBar(IDC_PAGES_NEXT));
+        CPage_Programs* pData = PageOf<CPage_Programs>(IDD_PAGE_PROGRAMS);
+        EXPECT_EQ((UINT)IDD_PAGE_PROGRAMS, Current());
+        if (pData == nullptr)
+            return none;
+        CItemsTreeWnd& tree = pData->GetTree();
+        for (DWORD nCode : {categoryDesktop, categoryOutlook, categoryFonts}) {
+            HTREEITEM hItem = FindCategory(tree, nCode);
+            EXPECT_NE(nullptr, hItem) << nCode;
+            if (hItem == nullptr)
+                return none;
+            tree.EnsureVisible(hItem);
+            if (!tree.IsItemChecked(hItem)) {
+                EXPECT_TRUE(ClickTreeBox(tree, hItem)) << nCode;
+            }
+            EXPECT_TRUE(ClickTreeItem(tree.m_hWnd, hItem)) << nCode;
+            PumpPending();
+            EXPECT_TRUE(tree.IsItemChecked(hItem)) << nCode;
+        }
+        // The Fonts page is the one shown last: the tests' own fonts alone.
+        HWND hFontsPage = pData->GetItemPages().GetPageDlgHandle(IDD_ITEM_FONTS);
+        auto pFonts = dynamic_cast<CPage_Fonts*>(CWnd::FromHandlePermanent(hFontsPage));
+        EXPECT_TRUE(pFonts != nullptr && pFonts->GetList().Exists());
+        if (pFonts == nullptr || !pFonts->GetList().Exists())
+            return none;
+        EXPECT_TRUE(::ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
+        CCheckListCtrl& fonts = *pFonts->GetList().List();
+        for (int nRow = 0; nRow < fonts.GetItemCount(); ++nRow) {
+            if (fonts.GetItemText(nRow, 0).Left(5) == "Zelvo")
+                fonts.SetCheck(nRow, 0);
+        }
+        Shot(road + "_132_data");
+        EXPECT_TRUE(ClickBar(IDC_PAGES_NEXT));
+        EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, Current());
+        GetCurrentJob().SetValidateAfterBackup(FALSE);
+        CModalDriver driver(
+            [](HWND hDlg) {
+                PollUntil([hDlg] { return ::IsWindowEnabled(::GetDlgItem(hDlg, IDOK)) != FALSE; }, 20000);
+                ClickButton(hDlg, IDOK);
+            },
+            30000);
+        EXPECT_TRUE(ClickBar(IDC_PAGES_NEXT));
+        EXPECT_TRUE(driver.Finish()) << "no size check";
+        CPage_BackupProgress* pProgress = PageOf<CPage_BackupProgress>(IDD_PAGE_BACKUP_PROGRESS);
+        EXPECT_NE(nullptr, pProgress);
+        if (pProgress == nullptr)
+            return none;
+        EXPECT_TRUE(PumpUntil([&] { return !m_manager.IsWorkerRunning() && !m_dlg.IsJobRunning(); }, 120000));
+        EngineTest::WaitForWorkerEnd(m_manager);
+        PumpPending();
+        Shot(road + "_136_progress");
+        EXPECT_EQ(CPage_BackupProgress::resultPassed, pProgress->GetBackupResult());
+        const std::string backup = (LPCSTR)GetCurrentJob().GetBackupFilePath();
+        EXPECT_EQ(0u, backup.find(destination)) << backup;
+        return EngineTest::ReadZip(backup);
+    }
+
+    // The backup holds the desktop's and the tests' fonts' files and both Outlook stores, byte for byte.
+    void ExpectDesktopOutlookAndFonts(const std::map<std::string, std::string>& entries, const char* pszWhen)
+    {
+        m_stored = entries;
+        for (const char* pszFolder : {"desktop", "fonts"}) {
+            const std::map<std::string, std::string> files = FilesWithBytes(ItemFixture(pszFolder));
+            ASSERT_FALSE(files.empty()) << pszFolder;
+            const std::map<std::string, std::string> stored =
+                Stored(std::string(pszFolder) == "desktop" ? "Desktop\\" : "Fonts\\");
+            for (const auto& file : files) {
+                // The desktop's shortcuts are left out by the preference's default.
+                if (file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".lnk") == 0)
+                    continue;
+                auto found = stored.find(file.first);
+                EXPECT_TRUE(found != stored.end() && found->second == file.second) << pszFolder << "\\" << file.first
+                                                                                   << pszWhen;
+            }
+        }
+        std::set<std::string> outlook;
+        for (const auto& file : Stored("OutlookData\\"))
+            outlook.insert(file.second);
+        for (const char* pszStore : {kHomeStore, kWorkStore})
+            EXPECT_EQ(1u, outlook.count(pszStore)) << pszStore << pszWhen;
+    }
+
     static constexpr DWORD kCategories[] = {categoryOutlook,  categoryMsn,        categoryEudora,
                                             categoryRegistry, categoryFavorites,  categoryIESettings,
                                             categoryWinSettings, categoryDesktop, categoryWab,
@@ -495,6 +606,78 @@ private:
 };
 
 constexpr DWORD ItemRoadTest::kCategories[];
+
+// From a fresh start (run as a process of its own by the test below: no item has had a mode yet),
+// the normal road backs up the Desktop, Outlook and Fonts; after the restore pages have opened the
+// backup in the same process, the road backs them up again as backup items.
+TEST_F(ItemRoadTest, DISABLED_TheNormalRoadBacksUpTheDesktopOutlookAndFontsFreshAndAfterARestore)
+{
+    for (const char* pszJob : {"Fresh Road", "Road After Restore"})
+        RemoveProjectFolder(pszJob);
+    // A process of its own: the preferences it changes go with it. No validation, report or
+    // sound after the runs.
+    CSettings& settings = GetGlobals().m_settings;
+    settings.m_nVerifyT = 2;
+    settings.m_nP_ShowBackupLog = 0;
+    settings.m_nEnableSound = 0;
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    for (CBackupManger::ItemSlot nSlot : {CBackupManger::slotDesktop, CBackupManger::slotOutlook, CBackupManger::slotFonts})
+        ASSERT_NE(0, m_manager.GetItem(nSlot)->GetMode()) << "not a fresh start";
+    TempFolder first;
+    std::map<std::string, std::string> entries = BackUpByTheRoad("Fresh Road", first.Path(), "fresh_road");
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectDesktopOutlookAndFonts(entries, " (fresh)");
+
+    // Home, the restore: the backup opened and its items page shown, the items in restore mode.
+    ASSERT_TRUE(::ClickControl(PageWnd(IDD_PAGE_BACKUP_PROGRESS), IDC_BPROG_HOME));
+    PumpPending();
+    ASSERT_EQ((UINT)IDD_PAGE_HOME, Current());
+    const std::string backup = (LPCSTR)GetCurrentJob().GetBackupFilePath();
+    ASSERT_TRUE(::ClickControl(PageWnd(IDD_PAGE_HOME), IDC_HOME_RESTORE));
+    PumpPending();
+    ASSERT_EQ((UINT)IDD_PAGE_RESTORE_INFO, Current());
+    {
+        PromptScript script;
+        script.ExpectOpenFile({backup.c_str()});
+        ASSERT_TRUE(::ClickControl(PageWnd(IDD_PAGE_RESTORE_INFO), IDC_RINFO_OPEN));
+        PumpPending();
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, Current());
+    m_pItems = PageOf<CPage_RestoreItems>(IDD_PAGE_RESTORE_ITEMS);
+    ASSERT_NE(nullptr, m_pItems);
+    for (DWORD nCode : {categoryDesktop, categoryOutlook, categoryFonts})
+        EXPECT_NE(nullptr, FindCategory(m_pItems->GetTree(), nCode)) << nCode;
+    Shot("fresh_road_152_items");
+    ASSERT_EQ(1, m_manager.GetItem(CBackupManger::slotDesktop)->GetMode());
+    ASSERT_TRUE(ClickBar(IDC_PAGES_PREVIOUS));
+    ASSERT_EQ((UINT)IDD_PAGE_RESTORE_INFO, Current());
+    ASSERT_TRUE(ClickBar(IDC_PAGES_PREVIOUS));
+    ASSERT_EQ((UINT)IDD_PAGE_HOME, Current());
+
+    TempFolder second;
+    entries = BackUpByTheRoad("Road After Restore", second.Path(), "after_restore_road");
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectDesktopOutlookAndFonts(entries, " (after a restore)");
+    for (const char* pszJob : {"Fresh Road", "Road After Restore"})
+        RemoveProjectFolder(pszJob);
+}
+
+TEST(ItemRoadFreshProcess, TheNormalRoadBacksUpTheDesktopOutlookAndFontsFreshAndAfterARestore)
+{
+    ProgramRun child(TestProgramPath(),
+                     "--gtest_filter=ItemRoadTest.DISABLED_TheNormalRoadBacksUpTheDesktopOutlookAndFontsFreshAndAfterARestore "
+                     "--gtest_also_run_disabled_tests",
+                     TestProgramFolder());
+    ASSERT_TRUE(child.Started());
+    bool bEnded = false;
+    for (int nWait = 0; nWait < 12 && !bEnded; ++nWait)
+        bEnded = child.WaitForExit();
+    ASSERT_TRUE(bEnded);
+    EXPECT_EQ(0u, child.ExitCode());
+}
 
 // Everything ticked but a file here and a part there: the desktop into another folder, MSN and
 // Eudora whole, the PST files into the default folder, the address book of this machine kept aside.

@@ -21,6 +21,8 @@
 #include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,8 +128,32 @@ TEST_F(ProgressPageTest, AFolderThatCannotBeMadeIsNamedAsTheCause)
     SaveScreenshot(m_pHost->m_hWnd, "backup-progress-folder-not-made");
 }
 
+namespace {
+
+// The files the backup's My Files data file lists, and those the restore tree built from it offers.
+void ReadMyFilesData(const std::string& dataFile, std::set<std::string>& listed, std::set<std::string>& offered)
+{
+    TempFolder work;
+    ASSERT_TRUE(work.WriteBytes("MyFiles.zdat", dataFile));
+    CMyFilesItem reader;
+    ASSERT_TRUE(reader.LoadList(work.PathOf("MyFiles.zdat").c_str()));
+    for (INT_PTR i = 0; i < reader.m_backupList.GetSize(); ++i)
+        listed.insert((LPCSTR) static_cast<CAddInfo*>(reader.m_backupList[i])->m_strEntryName);
+    MyFilesTree tree;
+    reader.FillTree(tree.GetHwnd(), TVI_ROOT);
+    CItemsTreeWnd& wnd = tree.Tree();
+    for (HTREEITEM hItem = wnd.GetRootItem(); hItem != nullptr; hItem = wnd.GetNextItemEx(hItem)) {
+        auto pFolder = reinterpret_cast<CShellFolderRecord*>(wnd.GetItemData(hItem));
+        for (int i = 0; pFolder != nullptr && i < pFolder->GetFileCount(); ++i)
+            offered.insert((LPCSTR)pFolder->GetFileEntry(i)->m_strPath);
+    }
+}
+
+}  // namespace
+
 // The destination inside the ticked folder: no run takes in the backup before it nor the program's
-// staging folders there, and once the destination is there the size stays the same run to run.
+// staging folders there, and once the destination is there the size stays the same run to run. The
+// My Files data file, and the restore tree made from it, name just the files the backup holds.
 TEST_F(ProgressPageTest, ABackupInsideTheTickedFolderLeavesItsOwnOutputOut)
 {
     PrepareJob();
@@ -145,9 +171,22 @@ TEST_F(ProgressPageTest, ABackupInsideTheTickedFolderLeavesItsOwnOutputOut)
         ASSERT_TRUE(RunPage()) << nRun;
         ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult()) << nRun;
         sizes.push_back(ReadWholeFile(backup).size());
-        for (const auto& entry : EngineTest::ReadZip(backup)) {
+        std::map<std::string, std::string> entries = EngineTest::ReadZip(backup);
+        std::set<std::string> stored;
+        for (const auto& entry : entries) {
             EXPECT_EQ(std::string::npos, entry.first.find("Backups\\")) << entry.first;
             EXPECT_EQ(std::string::npos, entry.first.find("ZBackupTempDir")) << entry.first;
+            if (entry.first.find("source\\") != std::string::npos)
+                stored.insert(entry.first);
+        }
+        EXPECT_EQ(4u, stored.size()) << nRun;
+        std::set<std::string> listed, offered;
+        ReadMyFilesData(entries["MyFiles.zdat"], listed, offered);
+        EXPECT_EQ(stored, listed) << nRun;
+        ASSERT_EQ(stored.size(), offered.size()) << nRun;
+        for (const std::string& path : offered) {
+            EXPECT_EQ(std::string::npos, path.find("\\Backups\\")) << path;
+            EXPECT_EQ(std::string::npos, path.find("ZBackupTempDir")) << path;
         }
     }
     EXPECT_EQ(sizes[1], sizes[2]);

@@ -57,20 +57,23 @@ protected:
         m_nHidePrograms = settings.m_nHidePrograms;
         settings.m_strModulePath = m_program.Path().c_str();
         settings.m_nHidePrograms = 0;
+        m_nShowTip = settings.m_nShowTip1;
+        settings.m_nShowTip1 = 0;
 
         CCurrentJob& job = GetCurrentJob();
-        job.ResetToDefaults();
-        job.m_strName = "Apps Page";
-        CreateFolderPath(GetProjectFolderPath(""));
-        ::DeleteFileA(GetProjectFolderPath("programs.xsel"));
+        RemoveProjectFolder("Apps Page");
         job.ResetSelection();
         ASSERT_TRUE(job.CreateImageList());
         m_manager.SetItem(CBackupManger::slotPrograms, &m_item);
         m_manager.SetProgramsCollector(&m_item);
-        m_item.SetMode(0);
-
         ASSERT_TRUE(m_host.Create());
+        // A backup starts on the project settings page, which puts the items into backup mode; the
+        // new job is named there.
+        m_host.ShowPage(IDD_PAGE_PROJECT_SETTINGS);
+        TypeInto(m_host.PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, "Apps Page");
         m_host.ShowPage(IDD_PAGE_BACKUP_APPS);
+        ASSERT_EQ(CString("Apps Page"), job.m_strName);
+        CreateFolderPath(GetProjectFolderPath(""));
         m_pPage = m_host.Page<CPage_BackupApps>(IDD_PAGE_BACKUP_APPS);
         ASSERT_NE(nullptr, m_pPage);
         ASSERT_NE(nullptr, m_pPage->GetList());
@@ -86,6 +89,7 @@ protected:
         CSettings& settings = GetGlobals().m_settings;
         settings.m_strModulePath = m_strModulePath;
         settings.m_nHidePrograms = m_nHidePrograms;
+        settings.m_nShowTip1 = m_nShowTip;
         CCurrentJob& job = GetCurrentJob();
         ::DeleteFileA(GetProjectFolderPath("programs.xsel"));
         ::RemoveDirectoryA(GetProjectFolderPath(""));
@@ -125,6 +129,7 @@ protected:
     TempFolder m_install;
     CString m_strModulePath;
     int m_nHidePrograms = 0;
+    int m_nShowTip = 0;
     CBackupManger& m_manager = GetBackupManager();
     CProgramsItem m_item;
     CWizardTestHost m_host;
