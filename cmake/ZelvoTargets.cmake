@@ -19,6 +19,79 @@ function(zelvo_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
+# What every test program is compiled and linked with, including those a script runs.
+function(zelvo_test_program name)
+  target_link_libraries(${name} PRIVATE gmock gtest_main)
+  zelvo_warnings(${name})
+  # The tests' own code needs no optimisation, and the test macros take the longest to optimise;
+  # nor debug information, which costs a fifth of their compile time (a failing check names its
+  # file and line by itself).
+  target_compile_options(${name} PRIVATE -O0 -g0)
+  # The Windows and GoogleTest headers are more than half of a test file's compile time: they are
+  # compiled once, for every test program.
+  if(NOT name STREQUAL zelvo_test_headers)
+    target_precompile_headers(${name} REUSE_FROM zelvo_test_headers)
+    set_property(GLOBAL APPEND PROPERTY ZELVO_TEST_PROGRAMS ${name})
+  endif()
+  get_property(sharing GLOBAL PROPERTY ZELVO_TEST_SHARING)
+  if(NOT sharing)
+    set_property(GLOBAL PROPERTY ZELVO_TEST_SHARING ON)
+    # At the end of the configuration, when every test program has all its sources.
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zelvo_share_test_sources)
+  endif()
+endfunction()
+
+# A test support file several test programs are built with (a fixture, a host window, a tree
+# maker) is compiled once, as an object library of its own, and its objects take its place in
+# each program's sources, so the link order stays as it was.
+function(zelvo_share_test_sources)
+  get_property(programs GLOBAL PROPERTY ZELVO_TEST_PROGRAMS)
+  set(seen "")
+  foreach(program ${programs})
+    get_target_property(sources ${program} SOURCES)
+    get_target_property(dir ${program} SOURCE_DIR)
+    foreach(source ${sources})
+      if(source MATCHES "\\.(cpp|c)$")
+        get_filename_component(file ${source} ABSOLUTE BASE_DIR ${dir})
+        string(MAKE_C_IDENTIFIER "${file}" key)
+        list(APPEND users_${key} ${program})
+        list(APPEND seen ${key})
+        set(file_${key} ${file})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES seen)
+  foreach(key ${seen})
+    list(LENGTH users_${key} count)
+    if(count LESS 2)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${file_${key}})
+    string(MAKE_C_IDENTIFIER "test_shared_${relative}" shared)
+    add_library(${shared} OBJECT ${file_${key}})
+    # The usage requirements (include folders, definitions) of the libraries its first program
+    # links: every program it serves links what it needs.
+    list(GET users_${key} 0 first)
+    get_target_property(libraries ${first} LINK_LIBRARIES)
+    target_link_libraries(${shared} PRIVATE ${libraries})
+    zelvo_test_program(${shared})
+    foreach(program ${users_${key}})
+      get_target_property(sources ${program} SOURCES)
+      get_target_property(dir ${program} SOURCE_DIR)
+      set(replaced "")
+      foreach(source ${sources})
+        get_filename_component(file ${source} ABSOLUTE BASE_DIR ${dir})
+        if(file STREQUAL file_${key})
+          list(APPEND replaced $<TARGET_OBJECTS:${shared}>)
+        else()
+          list(APPEND replaced ${source})
+        endif()
+      endforeach()
+      set_property(TARGET ${program} PROPERTY SOURCES ${replaced})
+    endforeach()
+  endforeach()
+endfunction()
+
 # A GoogleTest program run by CTest under Wine (through the emulator wrapper).
 function(zelvo_test name)
   if(NOT ZELVO_TESTS)
@@ -26,10 +99,8 @@ function(zelvo_test name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
-  zelvo_warnings(${name})
-  # The tests' own code needs no optimisation, and the test macros take the longest to optimise.
-  target_compile_options(${name} PRIVATE -O0)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  zelvo_test_program(${name})
   # Runs only for the architecture this machine can execute.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     add_test(NAME ${name} COMMAND ${name})
