@@ -90,7 +90,7 @@ bool ClickListBox(CCheckListCtrl& list, int nRow);
 // In the registry key dialog: each key's label clicked (its branches opened first), then Add.
 void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths);
 // A click in the middle of a visible control of the window.
-bool ClickControl(HWND hParent, int nID);
+bool ClickVisibleControl(HWND hParent, int nID);
 // The tree item of that label below the parent (the roots with NULL); NULL when none.
 HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const std::string& label);
 // Clicks the page's help button and reads what the help tip shows ("res://<library>/<pane>"),
