@@ -16,7 +16,7 @@ namespace {
 
 const UINT kHtmlId = 1200;
 
-CString ThisProgram()
+CString HtmlTestProgram()
 {
     char path[MAX_PATH];
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_host.CreateTop());
-        m_host.m_html.NavigateRes("SUMMARY", ThisProgram());
+        m_host.m_html.NavigateRes("SUMMARY", HtmlTestProgram());
         ASSERT_TRUE(PumpUntil([&] { return m_host.m_nCompleted == 1; }));
     }
 
@@ -98,11 +98,11 @@ TEST_F(HtmlCtrlTest, CommandLinksArePostedToTheParentInsteadOfFollowed)
 
 TEST_F(HtmlCtrlTest, ResourceLinksNavigateAndEachPageCompletesOnce)
 {
-    EXPECT_EQ(m_host.m_html.GetLocationURL(), "res://" + ThisProgram() + "/SUMMARY");
+    EXPECT_EQ(m_host.m_html.GetLocationURL(), "res://" + HtmlTestProgram() + "/SUMMARY");
     EXPECT_EQ(m_host.m_html.GetLocationName(), "Backup summary");
     ClickLink(m_host.m_html, "DETAILS");
     ASSERT_TRUE(PumpUntil([&] { return m_host.m_nCompleted == 2; }));
-    EXPECT_EQ(m_host.m_html.GetLocationURL(), "res://" + ThisProgram() + "/DETAILS");
+    EXPECT_EQ(m_host.m_html.GetLocationURL(), "res://" + HtmlTestProgram() + "/DETAILS");
     ClickLink(m_host.m_html, "SUMMARY");
     ASSERT_TRUE(PumpUntil([&] { return m_host.m_nCompleted == 3; }));
     EXPECT_EQ(m_host.m_html.GetLocationName(), "Backup summary");
@@ -198,7 +198,7 @@ TEST_F(HtmlCtrlTest, CreateFromStaticTakesItsPlaceAndId)
 }
 
 // A page that records its commands.
-class CRecordingPage : public CGPage
+class CHtmlRecordingPage : public CGPage
 {
 public:
     std::vector<std::tuple<std::string, std::string, std::string>> m_commands;
@@ -223,12 +223,12 @@ protected:
         RECT rcClient;
         m_top.GetClientRect(&rcClient);
         m_page.MoveWindow(&rcClient);
-        m_page.GetHtmlCtrl().NavigateRes("SUMMARY", ThisProgram());
+        m_page.GetHtmlCtrl().NavigateRes("SUMMARY", HtmlTestProgram());
         ASSERT_TRUE(PumpUntil([&] { return m_page.m_nCompleted == 1; }));
     }
 
     CWnd m_top;
-    CRecordingPage m_page;
+    CHtmlRecordingPage m_page;
 };
 
 TEST_F(GPageTest, CommandsArriveSplitIntoThreeWords)

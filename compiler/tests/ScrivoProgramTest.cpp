@@ -167,14 +167,14 @@ namespace {
 
 // A definition of one program, line by line: 1 Backup, 2 Program, 3 Main, 4 Version, 5 Path,
 // 6 Restore, then the extra lines from 7 on. An empty part leaves its line empty.
-const char kMain[] = "<Main><Name>Pad</Name></Main>";
-const char kVersion[] = "<Version><Min>1</Min></Version>";
-const char kPath[] =
+const char kScrivoMain[] = "<Main><Name>Pad</Name></Main>";
+const char kScrivoVersion[] = "<Version><Min>1</Min></Version>";
+const char kScrivoPath[] =
     "<Path><FileName>pad.exe</FileName><Type>1</Type><KeyName>HKEY_CURRENT_USER\\Software\\Pad</KeyName></Path>";
-const char kRestore[] = "<Restore><RestorePath>C:\\Pad</RestorePath></Restore>";
+const char kScrivoRestore[] = "<Restore><RestorePath>C:\\Pad</RestorePath></Restore>";
 const char kPathChildren[] = "<FileName>pad.exe</FileName><Type>1</Type><KeyName>k</KeyName>";
 
-std::string Definition(const std::string& main, const std::string& version, const std::string& path,
+std::string ScrivoDefinition(const std::string& main, const std::string& version, const std::string& path,
                        const std::string& restore, const std::string& extra = std::string())
 {
     std::string text =
@@ -186,17 +186,17 @@ std::string Definition(const std::string& main, const std::string& version, cons
 
 std::string WithExtra(const std::string& extra)
 {
-    return Definition(kMain, kVersion, kPath, kRestore, extra);
+    return ScrivoDefinition(kScrivoMain, kScrivoVersion, kScrivoPath, kScrivoRestore, extra);
 }
 
 std::string PathWith(const std::string& children)
 {
-    return Definition(kMain, kVersion, "<Path>" + children + "</Path>", kRestore);
+    return ScrivoDefinition(kScrivoMain, kScrivoVersion, "<Path>" + children + "</Path>", kScrivoRestore);
 }
 
 std::string RestoreWith(const std::string& children)
 {
-    return Definition(kMain, kVersion, kPath, "<Restore>" + children + "</Restore>");
+    return ScrivoDefinition(kScrivoMain, kScrivoVersion, kScrivoPath, "<Restore>" + children + "</Restore>");
 }
 
 struct SchemaCase
@@ -212,10 +212,10 @@ std::vector<SchemaCase> SchemaCases()
     // A valid program, then one without Restore on line 8.
     std::string twoPrograms = WithExtra(std::string());
     std::string second =
-        "<Program>\r\n" + std::string(kMain) + "\r\n" + kVersion + "\r\n" + kPath + "\r\n</Program>\r\n";
+        "<Program>\r\n" + std::string(kScrivoMain) + "\r\n" + kScrivoVersion + "\r\n" + kScrivoPath + "\r\n</Program>\r\n";
     twoPrograms.insert(twoPrograms.find("</Backup>"), second);
     return {
-        {"not well-formed", Definition("<Main><Name>Pad</Name></Mian>", kVersion, kPath, kRestore),
+        {"not well-formed", ScrivoDefinition("<Main><Name>Pad</Name></Mian>", kScrivoVersion, kScrivoPath, kScrivoRestore),
          "File does not exist", nullptr},
         {"empty file", "", "File does not exist", nullptr},
         {"another root", "<Programs>\r\n<Program/>\r\n</Programs>\r\n", "Could not find \"Backup\" main tag",
@@ -223,13 +223,13 @@ std::vector<SchemaCase> SchemaCases()
         {"Backup without children", "\r\n<Backup>\r\n</Backup>\r\n", "Could not find \"Backup\" main tag", nullptr},
         {"Backup without Program", "<Backup>\r\n<Comment>x</Comment>\r\n</Backup>", "Could not find \"Program\" tag",
          nullptr},
-        {"no Main and no Restore", Definition("", kVersion, kPath, ""), "Could not find \"Main\" tag", nullptr},
-        {"Main without Name", Definition("<Main><Note>x</Note></Main>", kVersion, kPath, kRestore),
+        {"no Main and no Restore", ScrivoDefinition("", kScrivoVersion, kScrivoPath, ""), "Could not find \"Main\" tag", nullptr},
+        {"Main without Name", ScrivoDefinition("<Main><Note>x</Note></Main>", kScrivoVersion, kScrivoPath, kScrivoRestore),
          "Could not find \"Main -> Name\" tag", nullptr},
-        {"empty Name", Definition("<Main>\r\n<Name></Name></Main>", kVersion, kPath, kRestore),
+        {"empty Name", ScrivoDefinition("<Main>\r\n<Name></Name></Main>", kScrivoVersion, kScrivoPath, kScrivoRestore),
          "Could not find \"Main -> Name\" tag", nullptr},
-        {"no Version", Definition(kMain, "", kPath, kRestore), "Could not find \"Version\" tag", nullptr},
-        {"no Path", Definition(kMain, kVersion, "", kRestore), "Could not find \"Path\" tag", nullptr},
+        {"no Version", ScrivoDefinition(kScrivoMain, "", kScrivoPath, kScrivoRestore), "Could not find \"Version\" tag", nullptr},
+        {"no Path", ScrivoDefinition(kScrivoMain, kScrivoVersion, "", kScrivoRestore), "Could not find \"Path\" tag", nullptr},
         {"Path without FileName", PathWith("<Type>1</Type><KeyName>k</KeyName>"),
          "Could not find \"Path -> Finename\" tag", nullptr},
         {"Type before FileName", PathWith("<Type>1</Type><FileName>f</FileName><KeyName>k</KeyName>"),
@@ -252,7 +252,7 @@ std::vector<SchemaCase> SchemaCases()
         {"IconIndex -1",
          WithExtra("<Links>\r\n<Link><Target>t</Target>\r\n    <IconIndex>-1</IconIndex>\r\n</Link>\r\n</Links>"),
          "Icon index is invalid", "<IconIndex>-1</IconIndex>\r\n"},
-        {"no Restore", Definition(kMain, kVersion, kPath, ""), "Could not find \"Restore\" tag", nullptr},
+        {"no Restore", ScrivoDefinition(kScrivoMain, kScrivoVersion, kScrivoPath, ""), "Could not find \"Restore\" tag", nullptr},
         {"Restore without RestorePath", RestoreWith("<RestoreNote>n</RestoreNote>"),
          "Could not find \"RestorePath\" tag", nullptr},
         {"Path IncludeSub", PathWith(std::string(kPathChildren) + "<IncludeSub>yes</IncludeSub>"),

@@ -47,13 +47,6 @@ const SourceFile kSources[] = {
     {"big.bin", 300000, false},
 };
 
-CString Text(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
-
 class BackupRunTest : public DataFolderTest
 {
 protected:
@@ -109,7 +102,7 @@ protected:
             u += f.nSize;
         return u;
     }
-    bool ReportHas(UINT nId) const { return m_manager.m_report.GetText().Find(Text(nId)) >= 0; }
+    bool ReportHas(UINT nId) const { return m_manager.m_report.GetText().Find(LoadText(nId)) >= 0; }
 
     CBackupManger m_manager;
     TempFolder m_src;
@@ -192,8 +185,8 @@ TEST_F(BackupRunTest, TheReportsHeadNamesWhatWasWrittenAndItsSize)
         JobRun run = RunBackup(m_manager);
         ASSERT_EQ(10u, run.nFinalStatus) << c.pszOutput;
         const CString& report = m_manager.m_report.GetText();
-        CString strSize = Text(IDS_REPORT_SIZE) + " " + ByteCountText(GetFolderSize(m_dest.Path().c_str())) + "<br>";
-        CString strOutput = Text(IDS_REPORT_OUTPUT_FILE) + " " + m_dest.PathOf(c.pszOutput).c_str() + "<br>";
+        CString strSize = LoadText(IDS_REPORT_SIZE) + " " + ByteCountText(GetFolderSize(m_dest.Path().c_str())) + "<br>";
+        CString strOutput = LoadText(IDS_REPORT_OUTPUT_FILE) + " " + m_dest.PathOf(c.pszOutput).c_str() + "<br>";
         EXPECT_NE(-1, report.Find(strSize)) << c.nSplit << " " << (LPCSTR)report;
         EXPECT_NE(-1, report.Find(strOutput)) << c.pszOutput << " " << (LPCSTR)report;
     }
@@ -337,8 +330,8 @@ TEST_F(BackupRunTest, ASourceGoneSinceTheListIsCountedAndTheRestKept)
     ASSERT_EQ(10u, run.nFinalStatus);
     EXPECT_EQ(1, run.nFinalValue);
     CString strLine;
-    strLine.Format(Text(IDS_REPORT_FILE_FAILED), m_src.PathOf("sub\\b.bin").c_str());
-    EXPECT_GE(m_manager.m_report.GetText().Find(strLine + Text(IDS_REPORT_FILE_UNREADABLE)), 0);
+    strLine.Format(LoadText(IDS_REPORT_FILE_FAILED), m_src.PathOf("sub\\b.bin").c_str());
+    EXPECT_GE(m_manager.m_report.GetText().Find(strLine + LoadText(IDS_REPORT_FILE_UNREADABLE)), 0);
     m_bytes.erase("Src\\sub\\b.bin");
     EXPECT_EQ(m_bytes, ReadZip(Backup()));
     EXPECT_EQ(Total(), run.uDone);
@@ -686,7 +679,7 @@ TEST_F(FullDiskTest, AFullDiskFailsTheJobAndLeavesNothingHalfWritten)
     JobRun run = RunBackup(m_manager);
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_TRUE(ReportHas(IDS_REPORT_BACKUP_FAILED));
-    CString strWriteFailed = Text(IDS_REPORT_WRITE_FAILED);
+    CString strWriteFailed = LoadText(IDS_REPORT_WRITE_FAILED);
     EXPECT_GE(m_manager.m_report.GetText().Find(strWriteFailed.Left(strWriteFailed.Find("%s"))), 0);
     EXPECT_FALSE(Exists(m_disk + "\\RunTest.000"));
     EXPECT_FALSE(Exists(m_disk + "\\RunTest.zbm"));
@@ -700,7 +693,7 @@ TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
     ASSERT_EQ(1u, prompts.Logged().size());
-    CString strFormat = Text(IDS_INSERT_MEDIUM), strText;
+    CString strFormat = LoadText(IDS_INSERT_MEDIUM), strText;
     strText.Format(strFormat, 1);
     EXPECT_EQ(strText, prompts.Logged()[0].strText);
     EXPECT_EQ(IDCANCEL, prompts.Logged()[0].nAnswer);

@@ -64,13 +64,6 @@ protected:
     }
 };
 
-CString Text(UINT nID)
-{
-    CString str;
-    str.LoadString(nID);
-    return str;
-}
-
 std::vector<CString> Keys(const CMapStringToOb& map)
 {
     std::vector<CString> keys;
@@ -127,7 +120,7 @@ TEST_F(JobFolders, NameWithoutFolderGivesAFreshDefaultJob)
     CCurrentJob& job = GetCurrentJob();
     ASSERT_TRUE(SelectJob("Unknown"));
     EXPECT_TRUE(job.IsNewJob());
-    EXPECT_EQ(Text(IDS_PROJECT_DEFAULT_NAME), job.m_strName);
+    EXPECT_EQ(LoadText(IDS_PROJECT_DEFAULT_NAME), job.m_strName);
     EXPECT_TRUE(job.m_mapWildCardFolders.IsEmpty());
 }
 
@@ -178,7 +171,7 @@ TEST_F(JobFolders, RenameOntoAnotherJobIsRefusedAndChangesNothing)
     CCurrentJob& job = GetCurrentJob();
     {
         PromptScript script;
-        script.ExpectMessageBox(IDOK, Text(IDS_JOB_NAME_TAKEN).Left(20));
+        script.ExpectMessageBox(IDOK, LoadText(IDS_JOB_NAME_TAKEN).Left(20));
         EXPECT_FALSE(job.Rename("weekly"));
     }
     EXPECT_EQ(CString("Daily"), job.m_strName);
@@ -311,13 +304,13 @@ TEST_F(JobFolders, ListsShowTheJobs)
     MakeJob("Daily", "C:\\Daily");
     ASSERT_TRUE(WriteWholeFile(m_scratch.PathOf("Daily.zbm"), "backup"));
     MakeJob("Weekly", "C:\\Weekly");
-    ASSERT_TRUE(::CreateDirectoryA(GetAppDataProductFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY)), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(GetAppDataProductFolder(LoadText(IDS_JOBLIST_HIDDEN_ENTRY)), nullptr));
 
     ListWindow projects;
     ASSERT_NE(nullptr, projects.m_hWnd);
     FillProjectListControl(projects.m_hWnd);
     ASSERT_EQ(3, projects.Count());
-    EXPECT_EQ(Text(IDS_JOBLIST_NEW_JOB), projects.Text(0, 0));
+    EXPECT_EQ(LoadText(IDS_JOBLIST_NEW_JOB), projects.Text(0, 0));
     int nSelected = projects.Selected();
     ASSERT_GT(nSelected, 0);
     EXPECT_EQ(CString("Weekly"), projects.Text(nSelected, 0));
@@ -330,7 +323,7 @@ TEST_F(JobFolders, ListsShowTheJobs)
     ListJobNames(jobs);
     EXPECT_EQ(2, (int)jobs.GetSize());
 
-    ASSERT_TRUE(::RemoveDirectoryA(GetAppDataProductFolder(Text(IDS_JOBLIST_HIDDEN_ENTRY))));
+    ASSERT_TRUE(::RemoveDirectoryA(GetAppDataProductFolder(LoadText(IDS_JOBLIST_HIDDEN_ENTRY))));
     COwnedObArray loaded;
     std::vector<CJobBackupRow> rows;
     ListJobBackups(loaded, rows);
@@ -339,7 +332,7 @@ TEST_F(JobFolders, ListsShowTheJobs)
     for (const CJobBackupRow& row : rows) {
         bool bDaily = row.strName == "Daily";
         EXPECT_EQ(CString(m_scratch.PathOf(bDaily ? "Daily.zbm" : "Weekly.zbm").c_str()), row.strPath);
-        EXPECT_EQ(Text(bDaily ? IDS_JOBLIST_BACKUP_FOUND : IDS_JOBLIST_BACKUP_MISSING), row.strStatus);
+        EXPECT_EQ(LoadText(bDaily ? IDS_JOBLIST_BACKUP_FOUND : IDS_JOBLIST_BACKUP_MISSING), row.strStatus);
         if (bDaily) {
             EXPECT_EQ(CString("Daily"), static_cast<CProjectData*>(loaded[row.nProject - 1])->m_strName);
         } else {

@@ -7,7 +7,7 @@
 namespace {
 
 const ULONGLONG kGiB = 1024ull * 1024 * 1024;
-const ULONGLONG kMB = 1000000ull;
+const ULONGLONG kPlanMB = 1000000ull;
 
 struct PartSizeCase
 {
@@ -26,14 +26,14 @@ TEST(PartPlan, PartSizesByMedia)
         {0, 0, 0, 0, CPartPlan::unlimitedPart},   // a folder without a volume size
         // Removable media: each medium's own room, never past 2,000,000,000 (4 GiB + 1 MB free
         // once gave parts of its low 32 bits: 1 MB).
-        {1, 0, 4 * kGiB + kMB, 0, CPartPlan::maxRemovablePart},
-        {1, 0, 700 * kMB, 0, 693 * kMB},
+        {1, 0, 4 * kGiB + kPlanMB, 0, CPartPlan::maxRemovablePart},
+        {1, 0, 700 * kPlanMB, 0, 693 * kPlanMB},
         {1, 0, 0, 0, 0},
         // A disc keeps a hundredth for the part's headers and directory.
-        {2, 0, 0, 700 * kMB, 693 * kMB},
+        {2, 0, 0, 700 * kPlanMB, 693 * kPlanMB},
         {2, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF - 0x7FFFFFFF / 100},
         {2, 0, 0, 0x80000000ull, CPartPlan::largeDiscPart},
-        {2, 0, 0, 4700 * kMB, CPartPlan::largeDiscPart},
+        {2, 0, 0, 4700 * kPlanMB, CPartPlan::largeDiscPart},
         {3, 5000, 0, 0, CPartPlan::unlimitedPart},
     };
     for (const PartSizeCase& c : cases)

@@ -29,13 +29,6 @@ protected:
     CProjectData m_project;
 };
 
-CString Text(UINT nID)
-{
-    CString str;
-    str.LoadString(nID);
-    return str;
-}
-
 }  // namespace
 
 TEST_F(ProjectNaming, EachDateFormatReadsAsItsPattern)
@@ -191,8 +184,8 @@ TEST_F(ProjectNaming, BadNamesAreRefusedWithTheirMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PromptScript script;
-        script.ExpectMessageBox(IDOK, Text(c.nMessage).Left(20));
-        script.ExpectMessageBox(IDOK, Text(c.nMessage).Left(20));
+        script.ExpectMessageBox(IDOK, LoadText(c.nMessage).Left(20));
+        script.ExpectMessageBox(IDOK, LoadText(c.nMessage).Left(20));
         EXPECT_FALSE(m_project.SetBackupName(c.name));
         EXPECT_FALSE(m_project.Rename(c.name));
         EXPECT_EQ(CString("Backup.zbm"), m_project.m_strBackupFileName);
@@ -217,14 +210,14 @@ TEST_F(ProjectNaming, DefaultsOfANewJob)
     CProjectData p;
     p.m_nVolumeSize3 = 1234;
     ASSERT_TRUE(p.LoadDefaults());
-    EXPECT_EQ(Text(IDS_PROJECT_DEFAULT_NAME), p.m_strName);
+    EXPECT_EQ(LoadText(IDS_PROJECT_DEFAULT_NAME), p.m_strName);
     EXPECT_EQ(p.m_strName + ".zbm", p.m_strBackupFileName);
     EXPECT_EQ(CString(".zbm"), p.m_strExtension);
     EXPECT_EQ(CString("05/31/2024"), p.m_strDate);
     EXPECT_EQ(CString("12:00 PM"), p.m_strTime);
     EXPECT_NE(-1, p.m_strDescription.Find("05/31/2024"));
     EXPECT_NE(-1, p.m_strDescription.Find("12:00 PM"));
-    EXPECT_EQ(Text(IDS_PROJECT_DEFAULT_FOLDER), p.m_strFolder.Mid(p.m_strFolder.ReverseFind('\\') + 1));
+    EXPECT_EQ(LoadText(IDS_PROJECT_DEFAULT_FOLDER), p.m_strFolder.Mid(p.m_strFolder.ReverseFind('\\') + 1));
     EXPECT_EQ(p.m_strFolder + "\\" + p.m_strBackupFileName, p.m_strBackupPath);
     EXPECT_EQ(1234, p.m_nVolumeSize3);
     EXPECT_EQ(1, p.m_nOption1);
@@ -240,7 +233,7 @@ TEST_F(ProjectNaming, DefaultsOfANewJob)
 
 TEST_F(ProjectNaming, DefaultNameIsFreeAmongTheJobs)
 {
-    CString strName = Text(IDS_PROJECT_DEFAULT_NAME);
+    CString strName = LoadText(IDS_PROJECT_DEFAULT_NAME);
     ASSERT_TRUE(::CreateDirectoryA(GetAppDataProductFolder(strName), nullptr));
     ASSERT_TRUE(::CreateDirectoryA(GetAppDataProductFolder(strName + "(1)"), nullptr));
     CProjectData p;
@@ -251,11 +244,11 @@ TEST_F(ProjectNaming, DefaultNameIsFreeAmongTheJobs)
 TEST_F(ProjectNaming, KindTexts)
 {
     m_project.m_nBackupType = 1;
-    EXPECT_EQ(Text(IDS_BACKUP_TYPE_UPDATE), m_project.GetBackupModeText());
+    EXPECT_EQ(LoadText(IDS_BACKUP_TYPE_UPDATE), m_project.GetBackupModeText());
     m_project.m_nBackupType = 7;
     EXPECT_TRUE(m_project.GetBackupModeText().IsEmpty());
     m_project.m_nMediaKind = 2;
-    EXPECT_EQ(Text(IDS_MEDIA_DISC), m_project.GetDestinationKindText());
+    EXPECT_EQ(LoadText(IDS_MEDIA_DISC), m_project.GetDestinationKindText());
     m_project.m_nMediaKind = 9;
-    EXPECT_EQ(Text(IDS_MEDIA_OTHER), m_project.GetDestinationKindText());
+    EXPECT_EQ(LoadText(IDS_MEDIA_OTHER), m_project.GetDestinationKindText());
 }

@@ -21,7 +21,7 @@ namespace {
 
 const LONG kDay = 86400;
 
-struct Record
+struct PurgeRecord
 {
     CString path;
     LONG modified;
@@ -80,9 +80,9 @@ protected:
     std::string PurgeFile() const { return std::string(GetProjectFolderPath(m_job, "purge.dat")); }
 
     // The records of purge.dat; the stream must end with the array.
-    std::vector<Record> ReadList() const
+    std::vector<PurgeRecord> ReadList() const
     {
-        std::vector<Record> records;
+        std::vector<PurgeRecord> records;
         CFile file(PurgeFile().c_str(), CFile::modeRead);
         CArchive ar(&file, CArchive::load, 4096);
         COwnedObArray list;
@@ -108,7 +108,7 @@ TEST_F(Purge, KeepFiveWithFourRecordsDeletesNothing)
         MakeBackup(stem, 2, (LONG)kMay31Noon + i * kDay);
         ASSERT_TRUE(Run(stem));
     }
-    std::vector<Record> list = ReadList();
+    std::vector<PurgeRecord> list = ReadList();
     ASSERT_EQ(5u, list.size());
     for (int i = 1; i <= 5; i++) {
         std::string stem = "B" + std::to_string(i);
@@ -137,7 +137,7 @@ TEST_F(Purge, KeepFiveWithSevenRecordsDeletesTheThreeOldest)
         EXPECT_EQ(bKept && i < 8, Exists(Path(stem + ".000"))) << stem;
         EXPECT_EQ(bKept && i < 8, Exists(Path(stem + ".001"))) << stem;
     }
-    std::vector<Record> list = ReadList();
+    std::vector<PurgeRecord> list = ReadList();
     ASSERT_EQ(5u, list.size());
     EXPECT_EQ(CString(Path("B4.zbm").c_str()), list.front().path);
     EXPECT_EQ(CString(Path("B8.zbm").c_str()), list.back().path);
@@ -158,7 +158,7 @@ TEST_F(Purge, ByAgeDeletesWhatIsAtLeastTheDaysOlder)
     EXPECT_FALSE(Exists(Path("Week.000")));
     EXPECT_TRUE(Exists(Path("Almost.zbm")));
     EXPECT_TRUE(Exists(Path("New.zbm")));
-    std::vector<Record> list = ReadList();
+    std::vector<PurgeRecord> list = ReadList();
     ASSERT_EQ(2u, list.size());
     EXPECT_EQ(CString(Path("Almost.zbm").c_str()), list[0].path);
 }
@@ -185,7 +185,7 @@ TEST_F(Purge, VolumeSetIsRecordedByItsHeaderAndDeletedAsAFolder)
     }
     EXPECT_FALSE(Exists(Path("Set1\\Daily")));
     EXPECT_TRUE(Exists(Path("Set2\\Daily\\Backup.001")));
-    std::vector<Record> list = ReadList();
+    std::vector<PurgeRecord> list = ReadList();
     ASSERT_EQ(1u, list.size());
     EXPECT_EQ(CString(Path("Set2\\Daily\\main.zbm").c_str()), list[0].path);
     EXPECT_FALSE(list[0].isFile);
@@ -251,7 +251,7 @@ TEST_F(Purge, KeepCountBelowOneKeepsTheNewBackup)
         ASSERT_TRUE(Run("New"));
         EXPECT_FALSE(Exists(Path("Old.zbm")));
         EXPECT_TRUE(Exists(Path("New.zbm")));
-        std::vector<Record> list = ReadList();
+        std::vector<PurgeRecord> list = ReadList();
         ASSERT_EQ(1u, list.size());
         EXPECT_EQ(CString(Path("New.zbm").c_str()), list[0].path);
         ::DeleteFileA(PurgeFile().c_str());
@@ -289,7 +289,7 @@ TEST_F(Purge, StoredListOfTheIndependentFixtureIsKept)
     ASSERT_TRUE(::CopyFileA(ProjectFixturePath("purge-3.dat").c_str(), PurgeFile().c_str(), FALSE));
     MakeBackup("B4", 0, (LONG)kMay31Noon);
     ASSERT_TRUE(Run("B4"));
-    std::vector<Record> list = ReadList();
+    std::vector<PurgeRecord> list = ReadList();
     ASSERT_EQ(4u, list.size());
     EXPECT_EQ(CString("C:\\Backups\\Weekly 1.zbm"), list[0].path);
     EXPECT_EQ(1717000000, list[0].modified);

@@ -103,13 +103,13 @@ struct Source
 
 // The earlier backup's files; the run finds two of them changed (the second and the fourth in its
 // list), one gone and a large new file.
-const Source kSources[] = {
+const Source kFaultSources[] = {
     {"a.txt", 9000, true},  {"b.bin", 14000, false}, {"c.txt", 20000, true},
     {"d.bin", 12000, false}, {"e.txt", 6000, true},   {"f.bin", 18000, false},
 };
 const size_t kNewSize = 1200000;   // more than the archive's write buffer: it reaches the disk
 
-std::string Text(UINT nId)
+std::string LineLead(UINT nId)
 {
     CString strText;
     strText.LoadString(nId);
@@ -143,7 +143,7 @@ protected:
         }
         m_filler.reset(new DiskFiller(m_dest.substr(0, 2)));
         unsigned nSeed = 1;
-        for (const Source& source : kSources) {
+        for (const Source& source : kFaultSources) {
             std::string bytes = MakeBytes(source.nSize, nSeed++, source.bText);
             ASSERT_TRUE(m_src.WriteBytes(source.pszName, bytes));
             m_earlier[std::string("Src\\") + source.pszName] = bytes;
@@ -200,7 +200,7 @@ protected:
         ASSERT_TRUE(m_src.WriteBytes("new.bin", MakeBytes(kNewSize, 77, false)));
         m_manager.m_backupList.RemoveAll();
         std::vector<std::string> names;
-        for (const Source& source : kSources) {
+        for (const Source& source : kFaultSources) {
             if (std::string(source.pszName) != "d.bin")
                 names.push_back(source.pszName);
         }
@@ -279,10 +279,10 @@ TEST_P(RunFaultTable, TheEarlierBackupStaysAsItWas)
 
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
-    EXPECT_TRUE(ReportHas(Text(row.nReport))) << (LPCSTR)m_manager.m_report.GetText();
-    EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
+    EXPECT_TRUE(ReportHas(LineLead(row.nReport))) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_TRUE(ReportHas(LineLead(IDS_REPORT_BACKUP_FAILED)));
     if (row.fault.nKind == RunFault::stopAtDelete) {
-        EXPECT_TRUE(ReportHas(Text(IDS_UPDATE_DELETING))) << "the run ended before its deletion";
+        EXPECT_TRUE(ReportHas(LineLead(IDS_UPDATE_DELETING))) << "the run ended before its deletion";
     }
     // Byte for byte, and nothing of the failed run beside it.
     std::map<std::string, std::string> after = ReadFolderFiles(m_dest);

@@ -30,27 +30,20 @@ namespace {
 
 typedef std::map<std::string, std::string> Tree;   // relative path -> bytes
 
-struct SourceFile
+struct SetSourceFile
 {
     const char* pszPath;   // below the source folder
     size_t nSize;
 };
 
-const SourceFile kSources[] = {
+const SetSourceFile kSetSources[] = {
     {"a.txt", 3000}, {"empty.dat", 0}, {"sub\\b.bin", 40000}, {"sub\\deeper\\c.txt", 500}, {"big.bin", 300000},
 };
-
-CString Text(UINT nId)
-{
-    CString strText;
-    strText.LoadString(nId);
-    return strText;
-}
 
 // What a text with "%s" or "%1" in it says before its value.
 CString Lead(UINT nId)
 {
-    CString strText = Text(nId);
+    CString strText = LoadText(nId);
     int nCut = strText.Find('%');
     return nCut >= 0 ? strText.Left(nCut) : strText;
 }
@@ -80,7 +73,7 @@ public:
     int PrepareRestore() override
     {
         m_restoreList.RemoveAll();
-        for (const SourceFile& f : kSources) {
+        for (const SetSourceFile& f : kSetSources) {
             CAddInfo* pRecord = new CAddInfo;
             pRecord->m_strPath = (m_strSource + "\\" + f.pszPath).c_str();
             pRecord->m_strEntryName = (std::string("Src\\") + f.pszPath).c_str();
@@ -106,7 +99,7 @@ protected:
         m_src.MakeFolder("sub");
         m_src.MakeFolder("sub\\deeper");
         unsigned nSeed = 11;
-        for (const SourceFile& f : kSources) {
+        for (const SetSourceFile& f : kSetSources) {
             std::string bytes = MakeBytes(f.nSize, nSeed++, false);
             ASSERT_TRUE(m_src.WriteBytes(f.pszPath, bytes));
             m_original[f.pszPath] = bytes;
@@ -188,7 +181,7 @@ protected:
         ::DeleteFileA(m_src.PathOf("new.bin").c_str());
         m_manager.m_backupList.RemoveAll();
         m_bNewListed = false;
-        for (const SourceFile& f : kSources)
+        for (const SetSourceFile& f : kSetSources)
             AddSource(f.pszPath, f.nSize);
         DeleteTree(m_set.c_str(), TRUE, TRUE);
         ::RemoveDirectoryA(m_set.c_str());
@@ -277,10 +270,10 @@ protected:
     bool m_bNewListed = false;
 };
 
-enum RunKind { fullRun, updateRun, synchroniseRun };
+enum SetRunKind { fullRun, updateRun, synchroniseRun };
 enum Fault { noRoomBeside, diskFullInMiddle, stopAfterSecond };
 
-const char* KindName(RunKind kind)
+const char* KindName(SetRunKind kind)
 {
     return kind == fullRun ? "full" : kind == updateRun ? "update" : "synchronise";
 }
@@ -313,9 +306,9 @@ void FillDrive(const std::string& drive, ULONGLONG uLeave)
 TEST_F(VolumeSetFaultTest, AFailedOrStoppedRunLeavesTheEarlierSetAsItWas)
 {
     const std::string disk = FullDiskDrive();
-    const RunKind kinds[] = {fullRun, updateRun, synchroniseRun};
+    const SetRunKind kinds[] = {fullRun, updateRun, synchroniseRun};
     const Fault faults[] = {noRoomBeside, diskFullInMiddle, stopAfterSecond};
-    for (RunKind kind : kinds) {
+    for (SetRunKind kind : kinds) {
         for (Fault fault : faults) {
             SCOPED_TRACE(std::string(KindName(kind)) + ", " + FaultName(fault));
             bool bDisk = fault != stopAfterSecond;
@@ -348,9 +341,9 @@ TEST_F(VolumeSetFaultTest, AFailedOrStoppedRunLeavesTheEarlierSetAsItWas)
             m_manager.StopJob();
             ::DeleteFileA((disk + "\\filler.bin").c_str());
             EXPECT_EQ(11u, run.nFinalStatus);
-            EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
+            EXPECT_TRUE(ReportHas(LoadText(IDS_REPORT_BACKUP_FAILED)));
             if (fault == stopAfterSecond) {
-                EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_STOPPED)));
+                EXPECT_TRUE(ReportHas(LoadText(IDS_REPORT_BACKUP_STOPPED)));
             } else if (fault == noRoomBeside) {
                 EXPECT_TRUE(ReportHas(Lead(kind == fullRun ? IDS_SET_NO_ROOM : IDS_UPDATE_NO_ROOM)))
                     << (LPCSTR)m_manager.m_report.GetText();
@@ -396,8 +389,8 @@ TEST_F(VolumeSetFaultTest, AFailedDeletionOfCopiesFailsTheSynchronisingUpdateAnd
             ::CloseHandle(hHeld);
         EXPECT_EQ(11u, run.nFinalStatus);
         EXPECT_EQ(std::vector<LPARAM>{1}, run.Values(0)) << "the deletion of the copy of c.txt was not announced";
-        EXPECT_TRUE(ReportHas(Text(IDS_REPORT_BACKUP_FAILED)));
-        EXPECT_TRUE(ReportHas(*pszHeld != 0 ? Lead(IDS_REPORT_FINISH_FAILED) : Text(IDS_REPORT_BACKUP_STOPPED)));
+        EXPECT_TRUE(ReportHas(LoadText(IDS_REPORT_BACKUP_FAILED)));
+        EXPECT_TRUE(ReportHas(*pszHeld != 0 ? Lead(IDS_REPORT_FINISH_FAILED) : LoadText(IDS_REPORT_BACKUP_STOPPED)));
         ExpectEarlierSetWhole(before, m_original);
 
         NewReport();
@@ -517,7 +510,7 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
                 EXPECT_EQ(std::string::npos, f.first.find(".zrestore")) << f.first;
             if (fault == restoreStopped) {
                 EXPECT_EQ(0u, run.nFinal);
-                EXPECT_FALSE(ReportHas(Text(IDS_RESTORE_DONE)));
+                EXPECT_FALSE(ReportHas(LoadText(IDS_RESTORE_DONE)));
                 EXPECT_EQ(0u, after.count("sub\\b.bin"));
             } else {
                 // The bad copy is a failed file; every other file came back whole.

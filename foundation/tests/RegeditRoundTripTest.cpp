@@ -12,31 +12,31 @@
 
 namespace {
 
-struct Value
+struct RegValue
 {
     DWORD dwType;
     std::vector<BYTE> data;
-    bool operator==(const Value& other) const { return dwType == other.dwType && data == other.data; }
+    bool operator==(const RegValue& other) const { return dwType == other.dwType && data == other.data; }
 };
-typedef std::map<std::string, Value> Values;
+typedef std::map<std::string, RegValue> RegValues;
 
-class Key
+class RegKey
 {
 public:
-    Key(HKEY hParent, const std::string& path, bool bCreate)
+    RegKey(HKEY hParent, const std::string& path, bool bCreate)
     {
         if (bCreate)
             ::RegCreateKeyExA(hParent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_hKey, nullptr);
         else
             ::RegOpenKeyExA(hParent, path.c_str(), 0, KEY_READ, &m_hKey);
     }
-    ~Key()
+    ~RegKey()
     {
         if (m_hKey != nullptr)
             ::RegCloseKey(m_hKey);
     }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
 
     bool IsOpen() const { return m_hKey != nullptr; }
     void Set(const std::string& name, DWORD dwType, const std::string& data)
@@ -44,15 +44,15 @@ public:
         ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExA(m_hKey, name.c_str(), 0, dwType,
                                                   reinterpret_cast<const BYTE*>(data.data()), (DWORD)data.size()));
     }
-    Values ReadAll() const
+    RegValues ReadAll() const
     {
-        Values values;
+        RegValues values;
         for (DWORD i = 0;; ++i) {
             char name[256];
             DWORD nName = sizeof(name), dwType = 0, nData = 0;
             if (::RegEnumValueA(m_hKey, i, name, &nName, nullptr, &dwType, nullptr, &nData) != ERROR_SUCCESS)
                 break;
-            Value& value = values[name];
+            RegValue& value = values[name];
             value.dwType = dwType;
             value.data.resize(nData);
             nName = sizeof(name);
@@ -87,7 +87,7 @@ private:
     std::string m_path;
 };
 
-void FillSource(Key& key)
+void FillSource(RegKey& key)
 {
     // Enough text that the export passes 70,000 characters.
     for (int i = 0; i < 180; ++i) {
@@ -113,10 +113,10 @@ TEST(CTextFileBuffer, RegistryExportRenamedAndImported)
 {
     ScratchKey scratch;
     {
-        Key source(HKEY_CURRENT_USER, scratch.Path() + "\\Source", true);
+        RegKey source(HKEY_CURRENT_USER, scratch.Path() + "\\Source", true);
         ASSERT_TRUE(source.IsOpen());
         FillSource(source);
-        Key sub(HKEY_CURRENT_USER, scratch.Path() + "\\Source\\Sub", true);
+        RegKey sub(HKEY_CURRENT_USER, scratch.Path() + "\\Source\\Sub", true);
         sub.Set("Inner", REG_SZ, std::string("inside") + '\0');
     }
 
@@ -145,12 +145,12 @@ TEST(CTextFileBuffer, RegistryExportRenamedAndImported)
     EXPECT_TRUE(expected == actual);
 
     ASSERT_TRUE(RunRegedit("/s \"" + file + "\""));
-    Key source(HKEY_CURRENT_USER, scratch.Path() + "\\Source", false);
-    Key renamed(HKEY_CURRENT_USER, scratch.Path() + "\\Renamed", false);
+    RegKey source(HKEY_CURRENT_USER, scratch.Path() + "\\Source", false);
+    RegKey renamed(HKEY_CURRENT_USER, scratch.Path() + "\\Renamed", false);
     ASSERT_TRUE(renamed.IsOpen());
-    Values values = source.ReadAll();
+    RegValues values = source.ReadAll();
     EXPECT_EQ(185u, values.size());
     EXPECT_TRUE(values == renamed.ReadAll());
-    Key sub(HKEY_CURRENT_USER, scratch.Path() + "\\Renamed\\Sub", false);
+    RegKey sub(HKEY_CURRENT_USER, scratch.Path() + "\\Renamed\\Sub", false);
     EXPECT_EQ(1u, sub.ReadAll().size());
 }

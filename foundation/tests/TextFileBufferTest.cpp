@@ -23,7 +23,7 @@ std::string Utf16(const std::wstring& text, bool bBigEndian = false)
     return bytes;
 }
 
-std::string Bytes(const BYTE* p, size_t n)
+std::string BufferBytes(const BYTE* p, size_t n)
 {
     return std::string(reinterpret_cast<const char*>(p), n);
 }
@@ -92,7 +92,7 @@ TEST(CTextFileBuffer, ConvertBothWaysAndSaveRaw)
     EXPECT_EQ(nullptr, buffer.SaveRaw(folder.PathOf("out.txt").c_str()));   // nothing converted yet
     ASSERT_TRUE(buffer.Convert());
     ASSERT_EQ(6u, buffer.GetConvertedLength());
-    EXPECT_EQ(Utf16(L"abc") + std::string(2, '\0'), Bytes(buffer.GetConverted(), 8));
+    EXPECT_EQ(Utf16(L"abc") + std::string(2, '\0'), BufferBytes(buffer.GetConverted(), 8));
     std::string out = folder.PathOf("out.txt");
     EXPECT_STREQ(out.c_str(), buffer.SaveRaw(out.c_str()));
     EXPECT_EQ(Utf16(L"abc"), folder.ReadBytes("out.txt"));
@@ -103,7 +103,7 @@ TEST(CTextFileBuffer, ConvertBothWaysAndSaveRaw)
     ASSERT_TRUE(buffer.Convert());
     EXPECT_TRUE(buffer.GetDefaultCharUsed());
     ASSERT_EQ(3u, buffer.GetConvertedLength());
-    EXPECT_EQ(std::string("a?\xE9", 4), Bytes(buffer.GetConverted(), 4));
+    EXPECT_EQ(std::string("a?\xE9", 4), BufferBytes(buffer.GetConverted(), 4));
     EXPECT_TRUE(buffer.SaveRaw(out.c_str()) != nullptr);
     EXPECT_EQ("a?\xE9", folder.ReadBytes("out.txt"));
 

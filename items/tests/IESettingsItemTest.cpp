@@ -18,7 +18,7 @@ using namespace ItemsTest;
 
 namespace {
 
-const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+const wchar_t kIEUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 std::string History()
 {
@@ -73,8 +73,8 @@ protected:
     CTestResourceModule m_pentra{"Pentra.dll"};
     TestHost m_host;
     TempFolder m_folders;
-    ScopedRegValue m_history{HKEY_CURRENT_USER, kUserShellFolders, L"History"};
-    ScopedRegValue m_cookies{HKEY_CURRENT_USER, kUserShellFolders, L"Cookies"};
+    ScopedRegValue m_history{HKEY_CURRENT_USER, kIEUserShellFolders, L"History"};
+    ScopedRegValue m_cookies{HKEY_CURRENT_USER, kIEUserShellFolders, L"Cookies"};
     std::vector<std::unique_ptr<ScopedFile>> m_files;
 };
 

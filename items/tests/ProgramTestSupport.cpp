@@ -23,14 +23,10 @@ const char kAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App P
 const char kSettingsKey[] = "Software\\Zelvo Test\\TinyProgram";
 const char kSettingsRoot[] = "Software\\Zelvo Test";
 
-namespace {
-
 void CopyInto(const std::string& from, const std::string& to)
 {
     ASSERT_TRUE(::CopyFileA(from.c_str(), to.c_str(), FALSE)) << from;
 }
-
-}  // namespace
 
 std::string ShortcutTarget(const std::string& path)
 {

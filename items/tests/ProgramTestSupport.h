@@ -28,6 +28,8 @@ extern const char kSettingsRoot[];   // the vendor key above it
 
 // The target of a shortcut, read through the shell's own interface.
 std::string ShortcutTarget(const std::string& path);
+// Copies a file the test wrote (a gtest failure when it cannot).
+void CopyInto(const std::string& from, const std::string& to);
 
 // The tiny program installed into the folder (made by the caller) by its setup script: its files
 // with a subfolder, an App Paths key with an empty "Path", a settings key and a configuration file

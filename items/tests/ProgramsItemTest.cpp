@@ -33,11 +33,6 @@ namespace {
 
 using namespace ProgramTest;
 
-void CopyInto(const std::string& from, const std::string& to)
-{
-    ASSERT_TRUE(::CopyFileA(from.c_str(), to.c_str(), FALSE)) << from;
-}
-
 class ProgramsItemTest : public ProgramsFixture
 {
 protected:
@@ -305,7 +300,7 @@ TEST_F(ProgramsItemTest, AJobOfMyFilesAndTheProgramHoldsTheProgramUnderItsOwnNam
 
 namespace {
 
-bool KeyExists(HKEY hRoot, LPCSTR pszKey)
+bool ProgramKeyExists(HKEY hRoot, LPCSTR pszKey)
 {
     HKEY hKey = nullptr;
     if (::RegOpenKeyExA(hRoot, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
@@ -343,9 +338,9 @@ TEST_F(ProgramsItemTest, RemovedThenRestoredItComesBackAndNothingBesideItIsTouch
     ASSERT_TRUE(tiny.RemoveProgramData());
     EXPECT_FALSE(IsExistingFolder(m_install.Path().c_str()));
     EXPECT_FALSE(IsExistingFile((m_configFolder + "\\tiny.cfg").c_str()));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_FALSE(ProgramKeyExists(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_EQ("keep", ReadWholeFile(sibling + "\\keep.txt"));
-    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other"));
+    EXPECT_TRUE(ProgramKeyExists(HKEY_CURRENT_USER, "Software\\Zelvo Test\\Other"));
     EXPECT_EQ("other", ReadWholeFile(m_configFolder + "\\other.cfg"));
     DeleteTree(sibling.c_str(), TRUE, TRUE);
 
@@ -477,7 +472,7 @@ TEST_F(ProgramsItemTest, ARestoreRunPutsTheRemovedProgramBack)
 
     ASSERT_TRUE(RowProgram(0)->RemoveProgramData());
     ASSERT_FALSE(IsExistingFolder(m_install.Path().c_str()));
-    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    ASSERT_FALSE(ProgramKeyExists(HKEY_CURRENT_USER, kSettingsKey));
     ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
 
     RegistryEditorRuns recorder;

@@ -32,7 +32,7 @@ using namespace EngineTest;
 
 namespace {
 
-const char g_szSource[] = "C:\\zelvo-backup-source";
+const char g_szUnattendedSource[] = "C:\\zelvo-backup-source";
 const char g_szLocked[] = "Locked\\open.pst";
 
 // Names beyond 7 bits: in the OEM code page 437 (é, ß, ü) and not in it (€, Š).
@@ -85,7 +85,7 @@ void PrintTo(const Form& form, std::ostream* os)
     *os << form.pszName;
 }
 
-std::string WrittenFolder()
+std::string UnattendedWrittenFolder()
 {
     return TestProgramFolder() + "\\written";
 }
@@ -96,8 +96,8 @@ class SourceTree
 public:
     SourceTree()
     {
-        DeleteTree(g_szSource, TRUE, TRUE);
-        ::CreateDirectoryA(g_szSource, nullptr);
+        DeleteTree(g_szUnattendedSource, TRUE, TRUE);
+        ::CreateDirectoryA(g_szUnattendedSource, nullptr);
         unsigned nSeed = 7;
         for (int a = 0; a < 8; ++a) {
             for (int b = 0; b < 10; ++b) {
@@ -133,7 +133,7 @@ public:
 
     void Add(const std::string& path, const std::string& bytes)
     {
-        std::string full = std::string(g_szSource) + "\\" + path;
+        std::string full = std::string(g_szUnattendedSource) + "\\" + path;
         for (size_t n = full.find('\\', 3); n != std::string::npos; n = full.find('\\', n + 1))
             ::CreateDirectoryA(full.substr(0, n).c_str(), nullptr);
         WriteWholeFile(full, bytes);
@@ -150,8 +150,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_pSource = new SourceTree;
-        DeleteTree(WrittenFolder().c_str(), TRUE, TRUE);
-        ::CreateDirectoryA(WrittenFolder().c_str(), nullptr);
+        DeleteTree(UnattendedWrittenFolder().c_str(), TRUE, TRUE);
+        ::CreateDirectoryA(UnattendedWrittenFolder().c_str(), nullptr);
     }
     static void TearDownTestSuite()
     {
@@ -166,7 +166,7 @@ protected:
         CCurrentJob& job = GetCurrentJob();
         job.ResetToDefaults();
         job.m_strName = "Nightly";
-        job.m_strFolder = (WrittenFolder() + "\\" + form.pszName).c_str();
+        job.m_strFolder = (UnattendedWrittenFolder() + "\\" + form.pszName).c_str();
         job.m_nStorage = form.nStorage;
         job.m_nMediaKind = CProjectData::mediaFolder;
         job.m_nVolumeSize0 = (int)form.nVolumeSize;
@@ -179,7 +179,7 @@ protected:
         StartReport(m_manager);
         m_myFiles.SetTreeWnd(m_tree.GetHwnd());
         // What the job is, for the host's checks.
-        WriteWholeFile(WrittenFolder() + "\\" + form.pszName + ".form",
+        WriteWholeFile(UnattendedWrittenFolder() + "\\" + form.pszName + ".form",
                        std::string(form.nStorage == CProjectData::storageOneFile ? "zip" : "set") + "\n" +
                            std::to_string(form.nProtection) + "\n" + form.pszPassword + "\n");
     }
@@ -210,8 +210,8 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackupOrIsReportedAndCounted)
 {
     const Form& form = GetParam();
     // The driver ticks the source folder in the tree; another program holds one file open.
-    ASSERT_NE(nullptr, m_tree.AddFolder(g_szSource, 2));
-    std::string locked = std::string(g_szSource) + "\\" + g_szLocked;
+    ASSERT_NE(nullptr, m_tree.AddFolder(g_szUnattendedSource, 2));
+    std::string locked = std::string(g_szUnattendedSource) + "\\" + g_szLocked;
     FileHolder holder(locked, "UnattendedBackupHelper.HoldFileOpen");
     ASSERT_TRUE(holder.IsHolding());
     UnattendedPrompts prompts;
@@ -232,7 +232,7 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackupOrIsReportedAndCounted)
     CString strReport = m_manager.m_report.GetText();
     std::vector<std::string> leftOut = {locked};
     for (const LeftOutCase& c : g_leftOut)
-        leftOut.push_back(std::string(g_szSource) + "\\" + c.pszReported);
+        leftOut.push_back(std::string(g_szUnattendedSource) + "\\" + c.pszReported);
     for (const std::string& path : leftOut) {
         CString strLine = LoadText(IDS_REPORT_FILE_FAILED);
         strLine.Replace("%s", path.c_str());
@@ -246,7 +246,7 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackupOrIsReportedAndCounted)
 
     // Our own reader: MyFiles.zdat lists every file with its size, and index.zdx (of a backup
     // of several parts, or of a set) every stored name with its size and time.
-    std::string folder = WrittenFolder() + "\\" + form.pszName;
+    std::string folder = UnattendedWrittenFolder() + "\\" + form.pszName;
     TempFolder work;
     bool bSet = form.nStorage == CProjectData::storageVolumeSet;
     bool bBlowfish = form.nProtection == 2;

@@ -42,7 +42,7 @@ DWORD Reported(const CFileFind& finder)
 }
 
 // Walks the entries as callers do, checking the last-entry signal on the way.
-std::map<std::string, Entry> Walk(CFileFind& finder, const std::string& pattern)
+std::map<std::string, Entry> WalkFound(CFileFind& finder, const std::string& pattern)
 {
     std::map<std::string, Entry> entries;
     BOOL bWorking = finder.FindFile(pattern.c_str());
@@ -135,7 +135,7 @@ protected:
 TEST_F(FileFindTest, WalksEveryEntryOfAFolder)
 {
     CFileFind finder;
-    std::map<std::string, Entry> entries = Walk(finder, root + "*.*");
+    std::map<std::string, Entry> entries = WalkFound(finder, root + "*.*");
     const std::set<std::string> expected = {".",     "..",           "a.txt",      "big.bin", "hidden.dat",
                                             "noext", "readonly.txt", "system.sys", "sub",     "two.dots.txt"};
     ASSERT_EQ(expected, Names(entries));
@@ -261,7 +261,7 @@ TEST_F(FileFindTest, TheRootIsThePatternsFolderPart)
     }
 
     CFileFind all;
-    std::map<std::string, Entry> entries = Walk(all, "*.*");
+    std::map<std::string, Entry> entries = WalkFound(all, "*.*");
     EXPECT_EQ(1u, entries.count("a.txt"));
     CFileFind byDefault;
     ASSERT_TRUE(byDefault.FindFile());

@@ -33,7 +33,7 @@ void Fill(CStringList& list, std::initializer_list<const char*> items)
         list.AddTail(item);
 }
 
-void DeleteItems(CObList& list)
+void DeleteListItems(CObList& list)
 {
     std::set<CObject*> distinct;
     while (!list.IsEmpty())
@@ -227,7 +227,7 @@ TEST(CListSerialize, ObListStoresObjectsHeadToTail)
     EXPECT_EQ(nullptr, back.GetNext(pos));
     EXPECT_EQ(1, ValueOf(pFirst));
     EXPECT_EQ(2, ValueOf(pSecond));
-    DeleteItems(back);
+    DeleteListItems(back);
     EXPECT_EQ(2, CCollectionItem::s_nLive);
 }
 
@@ -242,7 +242,7 @@ TEST(CListSerialize, EveryTruncationThrows)
     obs.AddTail(&one);
     obs.AddTail(&two);
     obs.AddTail(&one);
-    ExpectEveryCutFails<CObList>(StoreBytes(obs), DeleteItems);
+    ExpectEveryCutFails<CObList>(StoreBytes(obs), DeleteListItems);
 }
 
 TEST(CListSerialize, HugeCountOfATruncatedStreamKeepsTheElementsRead)
@@ -257,7 +257,7 @@ TEST(CListSerialize, HugeCountOfATruncatedStreamKeepsTheElementsRead)
               LoadCause(Concat({kHuge, FirstItemTag(), {5, 0, 0, 0}, {0x01, 0x80, 6, 0}}), obs));
     ASSERT_EQ(1, obs.GetCount());
     EXPECT_EQ(5, ValueOf(obs.GetHead()));
-    DeleteItems(obs);
+    DeleteListItems(obs);
     EXPECT_EQ(0, CCollectionItem::s_nLive);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool OtherThreadCanLock(CSyncObject& object)
+bool OtherThreadLocks(CSyncObject& object)
 {
     return RunOnWorker([&]() -> UINT {
                if (!object.Lock(0))
@@ -42,18 +42,18 @@ TEST(CSingleLock, HoldsTheObjectUntilItsScopeEnds)
         {
             CSingleLock lock(object.get(), TRUE);
             EXPECT_TRUE(lock.IsLocked());
-            EXPECT_FALSE(OtherThreadCanLock(*object));
+            EXPECT_FALSE(OtherThreadLocks(*object));
         }
-        EXPECT_TRUE(OtherThreadCanLock(*object));
+        EXPECT_TRUE(OtherThreadLocks(*object));
 
         CSingleLock later(object.get());
         EXPECT_FALSE(later.IsLocked());
-        EXPECT_TRUE(OtherThreadCanLock(*object));
+        EXPECT_TRUE(OtherThreadLocks(*object));
         EXPECT_TRUE(later.Lock());
-        EXPECT_FALSE(OtherThreadCanLock(*object));
+        EXPECT_FALSE(OtherThreadLocks(*object));
         EXPECT_TRUE(later.Unlock());
         EXPECT_FALSE(later.IsLocked());
-        EXPECT_TRUE(OtherThreadCanLock(*object));
+        EXPECT_TRUE(OtherThreadLocks(*object));
     }
 }
 
@@ -70,9 +70,9 @@ TEST(CSingleLock, ReleasesOnlyWhatItAcquired)
             EXPECT_TRUE(lock.Unlock());
             EXPECT_TRUE(lock.Unlock());
         }
-        EXPECT_FALSE(OtherThreadCanLock(*object));
+        EXPECT_FALSE(OtherThreadLocks(*object));
         object->Unlock();
-        EXPECT_TRUE(OtherThreadCanLock(*object));
+        EXPECT_TRUE(OtherThreadLocks(*object));
     }
 }
 
@@ -85,7 +85,7 @@ TEST(CSingleLock, UnlockWithACountGivesTheObjectBack)
         ASSERT_TRUE(lock.IsLocked());
         EXPECT_TRUE(lock.Unlock(1));
         EXPECT_FALSE(lock.IsLocked());
-        EXPECT_TRUE(OtherThreadCanLock(*object));
+        EXPECT_TRUE(OtherThreadLocks(*object));
     }
 }
 

@@ -14,7 +14,7 @@ using namespace TransferTest;
 
 namespace {
 
-const char kHttpServer[] = "transfer/tests/servers/http_server.py";
+const char kDownloadServer[] = "transfer/tests/servers/http_server.py";
 const ULONGLONG kSize = 200000;
 
 }  // namespace
@@ -25,7 +25,7 @@ TEST(MHttpDownloadTest, OnlyAWholeAnnouncedBodyIsComplete)
     TempFolder root;
     TempFolder local;
     ASSERT_TRUE(MakeFile(root.PathOf("update.xml"), kSize, 31));
-    CPeerServer server(kHttpServer, {CPeerServer::UnixPath(root.Path())});
+    CPeerServer server(kDownloadServer, {CPeerServer::UnixPath(root.Path())});
     ASSERT_TRUE(server.IsRunning()) << server.GetError();
     const std::string base = "http://127.0.0.1:" + std::to_string(server.GetPort());
     struct Case
@@ -74,7 +74,7 @@ TEST(MHttpDownloadTest, ATargetThatCannotBeOpenedIsShownAndNothingIsWritten)
     TempFolder root;
     TempFolder local;
     ASSERT_TRUE(MakeFile(root.PathOf("update.xml"), 100, 33));
-    CPeerServer server(kHttpServer, {CPeerServer::UnixPath(root.Path())});
+    CPeerServer server(kDownloadServer, {CPeerServer::UnixPath(root.Path())});
     ASSERT_TRUE(server.IsRunning()) << server.GetError();
     PromptScript script;
     script.ExpectMessageBox(IDOK, "Failed To open file").ExpectMessageBox(IDOK, "3");

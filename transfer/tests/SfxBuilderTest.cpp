@@ -10,8 +10,8 @@
 
 namespace {
 
-const UINT kStubId = 283;
-const ULONGLONG kGiB = 1024ull * 1024 * 1024;
+const UINT kBuilderStubId = 283;
+const ULONGLONG kBuilderGiB = 1024ull * 1024 * 1024;
 
 struct Progress
 {
@@ -48,7 +48,7 @@ TEST_F(SfxBuilderTest, BuildsTheContainerByteForByte)
     ASSERT_TRUE(builder.AddFile(TestFixturePath("backup.zbm").c_str()));
     Progress progress;
     builder.SetProgressCallback(OnProgress);
-    ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kStubId, Out().c_str(), OnFileDone, &progress));
+    ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kBuilderStubId, Out().c_str(), OnFileDone, &progress));
 
     std::string expected = ReadWholeFile(TestFixturePath("expected.exe"));
     ASSERT_FALSE(expected.empty());
@@ -76,7 +76,7 @@ TEST_F(SfxBuilderTest, ProgressComesOnceMoreForEach150000Bytes)
         ASSERT_TRUE(builder.AddFile(m_folder.PathOf("data.bin").c_str()));
         Progress progress;
         builder.SetProgressCallback(OnProgress);
-        ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kStubId, Out().c_str(), nullptr, &progress));
+        ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kBuilderStubId, Out().c_str(), nullptr, &progress));
         EXPECT_EQ(c.nCalls, progress.totals.size());
         for (size_t k = 0; k < progress.totals.size(); k++)
             EXPECT_GT(progress.totals[k], 150000u * k);
@@ -100,7 +100,7 @@ TEST_F(SfxBuilderTest, TableRecordsNamesOffsetsAndSizes)
     EXPECT_FALSE(builder.AddFile(m_folder.PathOf("missing.bin").c_str()));
     EXPECT_EQ(3, builder.GetCount());
     ASSERT_TRUE(::SetCurrentDirectoryA(m_folder.Path().c_str()));
-    int nResult = builder.Build(kStubId, Out().c_str(), nullptr, nullptr);
+    int nResult = builder.Build(kBuilderStubId, Out().c_str(), nullptr, nullptr);
     ::SetCurrentDirectoryA(szOld);
     ASSERT_EQ(CSfxBuilder::sfxSuccess, nResult);
 
@@ -135,7 +135,7 @@ TEST_F(SfxBuilderTest, TakesAtMost256Files)
 class SfxBuilderFailureTest : public SfxBuilderTest
 {
 protected:
-    void ExpectFailure(CSfxBuilder& builder, int nCode, UINT nStubId = kStubId)
+    void ExpectFailure(CSfxBuilder& builder, int nCode, UINT nStubId = kBuilderStubId)
     {
         std::string target = m_folder.PathOf("out\\program.exe");
         m_folder.MakeFolder("out");
@@ -149,14 +149,14 @@ protected:
 TEST_F(SfxBuilderFailureTest, WithoutFilesOrStub)
 {
     CSfxBuilder empty;
-    EXPECT_EQ(CSfxBuilder::sfxNoEntries, empty.Build(kStubId, Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(CSfxBuilder::sfxNoEntries, empty.Build(kBuilderStubId, Out().c_str(), nullptr, nullptr));
     EXPECT_FALSE(FileExists(Out()));
     ExpectFailure(empty, CSfxBuilder::sfxNoEntries);
 
     ASSERT_TRUE(m_folder.WriteBytes("a.bin", "a"));
     CSfxBuilder builder;
     ASSERT_TRUE(builder.AddFile(m_folder.PathOf("a.bin").c_str()));
-    ExpectFailure(builder, CSfxBuilder::sfxNoStub, kStubId + 1);
+    ExpectFailure(builder, CSfxBuilder::sfxNoStub, kBuilderStubId + 1);
 }
 
 TEST_F(SfxBuilderFailureTest, AFileThatShrankOrWentAway)
@@ -185,12 +185,12 @@ TEST_F(SfxBuilderFailureTest, AnOutputThatIsAnInputOrCannotBeMade)
     ASSERT_TRUE(builder.AddFile(input.c_str()));
     // The same file under another spelling of its path.
     std::string other = m_folder.Path() + "\\out\\..\\out\\PROGRAM.EXE";
-    EXPECT_EQ(CSfxBuilder::sfxCannotCreate, builder.Build(kStubId, other.c_str(), nullptr, nullptr));
+    EXPECT_EQ(CSfxBuilder::sfxCannotCreate, builder.Build(kBuilderStubId, other.c_str(), nullptr, nullptr));
     EXPECT_EQ("the old program", ReadWholeFile(input));
     EXPECT_EQ("program.exe", FolderListing(m_folder.PathOf("out")));
 
     std::string nowhere = m_folder.PathOf("missing\\program.exe");
-    EXPECT_EQ(CSfxBuilder::sfxCannotCreate, builder.Build(kStubId, nowhere.c_str(), nullptr, nullptr));
+    EXPECT_EQ(CSfxBuilder::sfxCannotCreate, builder.Build(kBuilderStubId, nowhere.c_str(), nullptr, nullptr));
     EXPECT_FALSE(FileExists(nowhere));
 }
 
@@ -202,8 +202,8 @@ TEST_F(SfxBuilderFailureTest, SizesPast4GiBAreRefusedBeforeWriting)
         std::vector<ULONGLONG> sizes;
     };
     const Case cases[] = {
-        {"one file of 4 GiB", {4 * kGiB}},
-        {"a total past 4 GiB - 1", {2 * kGiB + 1, 2 * kGiB}},
+        {"one file of 4 GiB", {4 * kBuilderGiB}},
+        {"a total past 4 GiB - 1", {2 * kBuilderGiB + 1, 2 * kBuilderGiB}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

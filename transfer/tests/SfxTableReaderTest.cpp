@@ -11,7 +11,7 @@
 
 namespace {
 
-const UINT kStubId = 283;
+const UINT kReaderStubId = 283;
 
 std::string Expected()
 {
@@ -115,7 +115,7 @@ TEST(SfxTableReader, TheBuiltProgramReadsItsOwnTable)
         CSfxBuilder builder;
         ASSERT_TRUE(builder.AddFile(TestFixturePath("shfolder.dll").c_str()));
         ASSERT_TRUE(builder.AddFile(TestFixturePath("backup.zbm").c_str()));
-        ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kStubId, folder.PathOf("Restore.exe").c_str(), nullptr, nullptr));
+        ASSERT_EQ(CSfxBuilder::sfxSuccess, builder.Build(kReaderStubId, folder.PathOf("Restore.exe").c_str(), nullptr, nullptr));
     }
     std::string report = folder.PathOf("report.txt");
     std::string commandLine = "\"" + folder.PathOf("Restore.exe") + "\" \"" + report + "\"";

@@ -8,10 +8,10 @@
 
 namespace {
 
-const char kName[] = "ZBM_TransferTest Saved";
+const char kTaskName[] = "ZBM_TransferTest Saved";
 const char kOtherName[] = "ZBM_TransferTest Other";
 const char kProgram[] = "C:\\Program Files\\Zelvo\\Vaultra.exe";
-const char kParameters[] = "-e -job \"Nightly\" ";
+const char kTaskParameters[] = "-e -job \"Nightly\" ";
 
 SYSTEMTIME Date(WORD nYear, WORD nMonth, WORD nDay, WORD nHour = 10, WORD nMinute = 5)
 {
@@ -34,14 +34,14 @@ bool UnderWine()
 class TaskJobTest : public WorkItemsTest
 {
 protected:
-    TaskJobTest() : WorkItemsTest({kName, kOtherName, "ZBM_TransferTest a.b"}) {}
+    TaskJobTest() : WorkItemsTest({kTaskName, kOtherName, "ZBM_TransferTest a.b"}) {}
 
     // A job as the schedule record makes one, far in the future.
     static CTaskJob ScheduledJob(int nTriggerKind = CTaskJob::triggerDaily)
     {
         CTaskJob job;
         job.SetApplication(kProgram);
-        job.SetParameters(kParameters);
+        job.SetParameters(kTaskParameters);
         job.SetWorkingFolder("C:\\Program Files\\Zelvo");
         job.SetComment("");
         job.SetStartTime(Date(2031, 1, 31));
@@ -62,13 +62,13 @@ TEST_F(TaskJobTest, ASavedItemReadsBack)
         job.SetComment("Nightly backup");
         job.SetBatteryFlag(c.nBatteryFlag);
         job.SetSpareValue(1);
-        ASSERT_EQ(S_OK, job.Save(kName, FALSE));
+        ASSERT_EQ(S_OK, job.Save(kTaskName, FALSE));
 
-        EXPECT_TRUE(HasWorkItemFile(kName));
-        WorkItemRecord item = ReadWorkItem(kName);
+        EXPECT_TRUE(HasWorkItemFile(kTaskName));
+        WorkItemRecord item = ReadWorkItem(kTaskName);
         ASSERT_EQ(S_OK, item.hrActivate);
         EXPECT_EQ(kProgram, item.application);
-        EXPECT_EQ(kParameters, item.parameters);
+        EXPECT_EQ(kTaskParameters, item.parameters);
         EXPECT_EQ("C:\\Program Files\\Zelvo", item.folder);
         EXPECT_EQ("Nightly backup", item.comment);
         EXPECT_EQ(c.flags, item.flags);
@@ -114,8 +114,8 @@ TEST_F(TaskJobTest, EachKindOfTrigger)
         job.SetStartTime(c.start);
         if (c.nWeekDay >= 0)
             job.SetWeekDay(c.nWeekDay);
-        ASSERT_EQ(S_OK, job.Save(kName, FALSE));
-        WorkItemRecord item = ReadWorkItem(kName);
+        ASSERT_EQ(S_OK, job.Save(kTaskName, FALSE));
+        WorkItemRecord item = ReadWorkItem(kTaskName);
         ASSERT_EQ(1, item.triggers);
         EXPECT_EQ(c.type, item.trigger.TriggerType);
         EXPECT_EQ(c.start.wDay, item.trigger.wBeginDay);
@@ -134,8 +134,8 @@ TEST_F(TaskJobTest, AnEndDateAndTheDayBits)
 {
     CTaskJob job = ScheduledJob();
     job.SetEndTime(Date(2032, 12, 24));
-    ASSERT_EQ(S_OK, job.Save(kName, FALSE));
-    WorkItemRecord item = ReadWorkItem(kName);
+    ASSERT_EQ(S_OK, job.Save(kTaskName, FALSE));
+    WorkItemRecord item = ReadWorkItem(kTaskName);
     EXPECT_EQ((DWORD)TASK_TRIGGER_FLAG_HAS_END_DATE, item.trigger.rgFlags & TASK_TRIGGER_FLAG_HAS_END_DATE);
     EXPECT_EQ(2032, item.trigger.wEndYear);
     EXPECT_EQ(12, item.trigger.wEndMonth);
@@ -155,33 +155,33 @@ TEST_F(TaskJobTest, AnEndDateAndTheDayBits)
 TEST_F(TaskJobTest, SavingAgainReplacesUnlessToldToFail)
 {
     CTaskJob job = ScheduledJob();
-    ASSERT_EQ(S_OK, job.Save(kName, FALSE));
+    ASSERT_EQ(S_OK, job.Save(kTaskName, FALSE));
     job.SetParameters("-e -job \"Second\" ");
-    ASSERT_EQ(S_OK, job.Save(kName, FALSE));
-    EXPECT_EQ("-e -job \"Second\" ", ReadWorkItem(kName).parameters);
+    ASSERT_EQ(S_OK, job.Save(kTaskName, FALSE));
+    EXPECT_EQ("-e -job \"Second\" ", ReadWorkItem(kTaskName).parameters);
 
     job.SetParameters("-e -job \"Third\" ");
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), job.Save(kName, TRUE));
-    EXPECT_EQ((HRESULT)0x80070050, job.Save(kName, TRUE));
-    EXPECT_EQ("-e -job \"Second\" ", ReadWorkItem(kName).parameters);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), job.Save(kTaskName, TRUE));
+    EXPECT_EQ((HRESULT)0x80070050, job.Save(kTaskName, TRUE));
+    EXPECT_EQ("-e -job \"Second\" ", ReadWorkItem(kTaskName).parameters);
 
-    EXPECT_EQ(S_OK, job.Exists(kName));
-    EXPECT_EQ(S_OK, job.Delete(kName));
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), job.Exists(kName));
-    EXPECT_FALSE(HasWorkItemFile(kName));
-    EXPECT_LT(job.Delete(kName), 0);
+    EXPECT_EQ(S_OK, job.Exists(kTaskName));
+    EXPECT_EQ(S_OK, job.Delete(kTaskName));
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), job.Exists(kTaskName));
+    EXPECT_FALSE(HasWorkItemFile(kTaskName));
+    EXPECT_LT(job.Delete(kTaskName), 0);
 }
 
 TEST_F(TaskJobTest, NamesWithTheFilesEnding)
 {
     CTaskJob job = ScheduledJob();
     // The schedule pages list the files of the Tasks folder and pass their names.
-    ASSERT_EQ(S_OK, job.Save((std::string(kName) + ".job").c_str(), FALSE));
-    EXPECT_TRUE(HasWorkItemFile(kName));
-    EXPECT_EQ(S_OK, job.Exists((std::string(kName) + ".JOB").c_str()));
-    EXPECT_EQ(S_OK, job.Exists(kName));
-    EXPECT_EQ(S_OK, job.Delete((std::string(kName) + ".Job").c_str()));
-    EXPECT_FALSE(HasWorkItemFile(kName));
+    ASSERT_EQ(S_OK, job.Save((std::string(kTaskName) + ".job").c_str(), FALSE));
+    EXPECT_TRUE(HasWorkItemFile(kTaskName));
+    EXPECT_EQ(S_OK, job.Exists((std::string(kTaskName) + ".JOB").c_str()));
+    EXPECT_EQ(S_OK, job.Exists(kTaskName));
+    EXPECT_EQ(S_OK, job.Delete((std::string(kTaskName) + ".Job").c_str()));
+    EXPECT_FALSE(HasWorkItemFile(kTaskName));
 
     EXPECT_EQ("ZBM_x", std::string(CTaskJob::WorkItemName("ZBM_x.job")));
     EXPECT_EQ("ZBM_a.b", std::string(CTaskJob::WorkItemName("ZBM_a.b.job")));
@@ -215,9 +215,9 @@ TEST_F(TaskJobTest, TheAccountIsSetWithoutPassword)
         GTEST_SKIP() << "Wine's Task Scheduler keeps no account with a work item";
     CTaskJob job = ScheduledJob();
     job.SetAccount("backupuser", "secret");
-    ASSERT_EQ(S_OK, job.Save(kName, FALSE));
+    ASSERT_EQ(S_OK, job.Save(kTaskName, FALSE));
     CInterfacePtr<ITask> task;
-    ASSERT_EQ(S_OK, OpenWorkItem(kName, task));
+    ASSERT_EQ(S_OK, OpenWorkItem(kTaskName, task));
     LPWSTR pwsz = nullptr;
     ASSERT_EQ(S_OK, task->GetAccountInformation(&pwsz));
     EXPECT_EQ("backupuser", Narrow(pwsz));

@@ -22,7 +22,7 @@ std::string Content(int i, size_t n)
     return s;
 }
 
-std::string Noise(size_t n)
+std::string RearrangeNoise(size_t n)
 {
     std::string s(n, '\0');
     unsigned seed = 99;
@@ -179,7 +179,7 @@ TEST_F(ZipArchiveRearrangeTest, ReplacingTheMiddleEntry)
         SCOPED_TRACE(c.archive);
         m_expected.clear();
         MakeFive(c.archive);
-        m_expected[2].second = Noise(c.size);
+        m_expected[2].second = RearrangeNoise(c.size);
         Add(m_zip, "e3.txt", m_expected[2].second, c.level, 2);
         CloseAndExpect(c.archive);
     }
@@ -206,7 +206,7 @@ TEST_F(ZipArchiveRearrangeTest, CancellingWhileRoomIsMadeFinishesTheReplace)
     MakeFive("cancelled-replace.zip");
     m_zip.SetCallback(&m_callback, CZipActionCallback::cbReplace | CZipActionCallback::cbAddTmp);
     m_callback.m_iRefuseAt = 1;
-    m_expected[1].second = Noise(70000);
+    m_expected[1].second = RearrangeNoise(70000);
     CZipMemFile file;
     Load(file, m_expected[1].second);
     CZipAddNewFileInfo info(&file, "e2.txt");
@@ -264,7 +264,7 @@ TEST_F(ZipArchiveRearrangeTest, CancellingAnAddEarlyRemovesTheEntry)
     m_zip.SetCallback(&m_callback, CZipActionCallback::cbAdd);
     m_callback.m_iRefuseAt = 1;
     CZipMemFile file;
-    Load(file, Noise(200000));
+    Load(file, RearrangeNoise(200000));
     EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.AddFileFromObject(file, "big.bin", 6); }));
     EXPECT_EQ(5, m_zip.GetCount());
     // The archive goes on as if nothing had been tried.
@@ -279,7 +279,7 @@ TEST_F(ZipArchiveRearrangeTest, CancellingOnTheLastPieceKeepsTheEntry)
     MakeFive("cancelled-last.zip");
     m_zip.SetCallback(&m_callback, CZipActionCallback::cbAdd);
     m_callback.m_iRefuseAt = 2;
-    m_expected.emplace_back("big.bin", Noise(65536 + 100));
+    m_expected.emplace_back("big.bin", RearrangeNoise(65536 + 100));
     CZipMemFile file;
     Load(file, m_expected.back().second);
     EXPECT_EQ(CZipException::abortedSafely, CauseOf([&] { m_zip.AddFileFromObject(file, "big.bin", 6); }));

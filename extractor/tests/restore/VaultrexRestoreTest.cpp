@@ -550,7 +550,7 @@ TEST_F(RestoreTargetVaultrex, RestoresFilesAndKeyThroughItsWindows)
                         {MailTest::MsnStore(), "msn"}};
     std::string restored;
     for (const auto& folder : kMailFolders) {
-        std::vector<std::string> names = MailTest::FilesBelow(folder.folder);
+        std::vector<std::string> names = ::FilesBelow(folder.folder);
         EXPECT_FALSE(names.empty()) << folder.folder;
         for (const std::string& name : names)
             restored += folder.folder + "\\" + name + "\t" + folder.fixture + "\\" + name + "\n";

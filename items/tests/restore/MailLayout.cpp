@@ -1,10 +1,8 @@
 #include "items/tests/restore/MailLayout.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/FileLists.h"
 #include "mfc/testkit/TestFiles.h"
 
-#include <algorithm>
 #include <shlobj.h>
 
 using namespace ItemsTest;
@@ -32,17 +30,6 @@ bool IsFolder(const std::string& path)
 std::string MailFixture(const std::string& relative)
 {
     return TestFixturePath("mail\\" + relative);
-}
-
-std::vector<std::string> FilesBelow(const std::string& folder)
-{
-    CStringArray files;
-    ListFilesRecursive(folder.c_str(), files, "*.*", TRUE);
-    std::vector<std::string> relative;
-    for (INT_PTR i = 0; i < files.GetSize(); ++i)
-        relative.push_back(std::string((LPCSTR)files[i]).substr(folder.size() + 1));
-    std::sort(relative.begin(), relative.end());
-    return relative;
 }
 
 std::string ProfileStore()

@@ -26,8 +26,6 @@ const char kBobGuid[] = "{6B1C0002-0000-4000-8000-00000000C002}";
 
 // A file or folder of fixtures\mail\.
 std::string MailFixture(const std::string& relative);
-// The paths below the folder of every file in it and its subfolders, sorted.
-std::vector<std::string> FilesBelow(const std::string& folder);
 // The folder where the identity rooted at %USERPROFILE% keeps its store.
 std::string ProfileStore();
 // This machine's MSN store folder.

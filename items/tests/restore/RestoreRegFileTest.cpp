@@ -16,8 +16,8 @@ using namespace ItemsTest;
 
 namespace {
 
-const char kSource[] = "{11111111-2222-3333-4444-555555555555}";
-const char kTarget[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+const char kSourceIdentity[] = "{11111111-2222-3333-4444-555555555555}";
+const char kTargetIdentity[] = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
 
 std::wstring Capitals(std::wstring strText)
 {
@@ -122,22 +122,22 @@ TEST_F(RestoreTargetRegFiles, IdentitiesAndUsersRewritten)
 {
     // Mail accounts: as they are, and again below the target identity.
     std::string path10 = Restored("code10.reg");
-    Restore(path10, 10, kSource, kTarget);
+    Restore(path10, 10, kSourceIdentity, kTargetIdentity);
     std::wstring strAccount = L"Software\\Microsoft\\Internet Account Manager\\Accounts\\ZelvoTest";
     EXPECT_EQ(L"zelvo account", TextOf(strAccount, L"Account Name"));
-    EXPECT_EQ(L"zelvo account", TextOf(L"Identities\\" + Widen(kTarget) + L"\\" + strAccount, L"Account Name"));
+    EXPECT_EQ(L"zelvo account", TextOf(L"Identities\\" + Widen(kTargetIdentity) + L"\\" + strAccount, L"Account Name"));
     EXPECT_EQ("\xFF\xFE", ReadWholeFile(path10).substr(0, 2));
 
     // Rules, signatures, preferences, blocked senders: every occurrence of the source identity.
     for (int nCode : {16, 17, 18, 19}) {
-        Restore(Restored("code" + std::to_string(nCode) + ".reg"), nCode, kSource, kTarget);
+        Restore(Restored("code" + std::to_string(nCode) + ".reg"), nCode, kSourceIdentity, kTargetIdentity);
         std::wstring strBase = L"Software\\Zelvo-Test\\Code" + std::to_wstring(nCode);
         for (const wchar_t* pszSub : {L"\\Rules", L"\\Rules\\Mail"}) {
-            std::wstring strKey = L"Identities\\" + Widen(kTarget) + L"\\" + strBase + pszSub;
-            EXPECT_EQ(Widen(kTarget), TextOf(strKey, L"Owner")) << nCode;
+            std::wstring strKey = L"Identities\\" + Widen(kTargetIdentity) + L"\\" + strBase + pszSub;
+            EXPECT_EQ(Widen(kTargetIdentity), TextOf(strKey, L"Owner")) << nCode;
             EXPECT_EQ(L"Windows Registry Editor Version 5.00", TextOf(strKey, L"Note")) << nCode;
         }
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Identities\\" + Widen(kSource) + L"\\" + strBase));
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Identities\\" + Widen(kSourceIdentity) + L"\\" + strBase));
     }
 
     // Code 20: under the identity, and under the user's own keys when it is the main identity.
@@ -145,10 +145,10 @@ TEST_F(RestoreTargetRegFiles, IdentitiesAndUsersRewritten)
     const std::wstring strMain = L"{BBBBBBBB-0000-0000-0000-000000000002}";
     SetValue(HKEY_CURRENT_USER, L"Identities\\" + strWork, L"Username", REG_SZ, WideBytes(L"Work"));
     SetValue(HKEY_CURRENT_USER, L"Identities\\" + strMain, L"Username", REG_SZ, WideBytes(L"Main Identity"));
-    Restore(Restored("code20.reg"), 20, kSource, Narrow(strWork).c_str());
+    Restore(Restored("code20.reg"), 20, kSourceIdentity, Narrow(strWork).c_str());
     EXPECT_EQ(L"twenty", TextOf(L"Identities\\" + strWork + L"\\Software\\Zelvo-Test\\Code20", L"Mark"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Zelvo-Test\\Code20"));
-    Restore(Restored("code20.reg"), 20, kSource, Narrow(strMain).c_str());
+    Restore(Restored("code20.reg"), 20, kSourceIdentity, Narrow(strMain).c_str());
     EXPECT_EQ(L"twenty", TextOf(L"Identities\\" + strMain + L"\\Software\\Zelvo-Test\\Code20", L"Mark"));
     EXPECT_EQ(L"twenty", TextOf(L"Software\\Zelvo-Test\\Code20", L"Mark"));
 
@@ -207,7 +207,7 @@ TEST_F(RestoreTargetRegFiles, FailuresAreLoggedAndReported)
     BOOL bWin9x = GetGlobals().m_bWin9x;
     GetGlobals().m_bWin9x = TRUE;
     std::string path16 = Restored("code16.reg");
-    Restore(path16, 16, kSource, "{CCCCCCCC-0000-0000-0000-000000000016}");
+    Restore(path16, 16, kSourceIdentity, "{CCCCCCCC-0000-0000-0000-000000000016}");
     GetGlobals().m_bWin9x = bWin9x;
     EXPECT_EQ("REGEDIT4\r\n", ReadWholeFile(path16).substr(0, 10));
     EXPECT_EQ(L"{CCCCCCCC-0000-0000-0000-000000000016}",
@@ -223,14 +223,14 @@ TEST_F(RestoreTargetRegFiles, MailKeysMoveByTheirKeyNamesOnly)
         EXPECT_TRUE(WriteWholeFile(path, "REGEDIT4\r\n\r\n" + text + "\r\n"));
         return path;
     };
-    const std::wstring strSource = Widen(kSource), strTarget = Widen(kTarget);
+    const std::wstring strSource = Widen(kSourceIdentity), strTarget = Widen(kTargetIdentity);
 
     // An identity's own accounts: one import, below the target identity; values as they were.
-    const std::string accounts = std::string("[HKEY_CURRENT_USER\\Identities\\") + kSource +
+    const std::string accounts = std::string("[HKEY_CURRENT_USER\\Identities\\") + kSourceIdentity +
                                  "\\Software\\Microsoft\\Internet Account Manager\\Accounts\\Zelvo10]\r\n"
                                  "\"Account Name\"=\"identity account\"\r\n"
                                  "\"Key\"=\"HKEY_CURRENT_USER\\\\Software\\\\Microsoft\\\\Internet Account Manager\"\r\n";
-    Restore(written("OEAccounts1.reg", accounts), 10, kSource, kTarget);
+    Restore(written("OEAccounts1.reg", accounts), 10, kSourceIdentity, kTargetIdentity);
     std::wstring strAccount = L"Software\\Microsoft\\Internet Account Manager\\Accounts\\Zelvo10";
     EXPECT_EQ(L"identity account", TextOf(L"Identities\\" + strTarget + L"\\" + strAccount, L"Account Name"));
     EXPECT_EQ(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager",
@@ -240,7 +240,7 @@ TEST_F(RestoreTargetRegFiles, MailKeysMoveByTheirKeyNamesOnly)
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, strAccount));
 
     // Without a target identity nothing is rewritten: the GUID stays in every key.
-    Restore(Restored("code16.reg"), 16, kSource, "");
+    Restore(Restored("code16.reg"), 16, kSourceIdentity, "");
     std::wstring strRules = L"Identities\\" + strSource + L"\\Software\\Zelvo-Test\\Code16\\Rules";
     EXPECT_EQ(strSource, TextOf(strRules, L"Owner"));
     ::RegDeleteTreeW(HKEY_CURRENT_USER, (L"Identities\\" + strSource).c_str());

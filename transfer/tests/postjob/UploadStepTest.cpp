@@ -21,7 +21,7 @@ namespace {
 
 const char kFtpServer[] = "transfer/tests/servers/ftp_server.py";
 
-std::string Text(UINT nId)
+std::string UploadText(UINT nId)
 {
     return (LPCSTR)LoadText(nId);
 }
@@ -58,7 +58,7 @@ protected:
 
     std::string Report() const { return (LPCSTR)m_manager.m_report.GetText(); }
     std::string OnServer(const std::string& name) const { return ReadWholeFile(m_root.PathOf("backups\\" + name)); }
-    std::string Line(UINT nId, const std::string& value) const { return Text(nId) + " " + value + "<br>"; }
+    std::string Line(UINT nId, const std::string& value) const { return UploadText(nId) + " " + value + "<br>"; }
 
     TempFolder m_root;
     std::unique_ptr<CPeerServer> m_pServer;
@@ -112,7 +112,7 @@ TEST_F(UploadStepTest, EveryPartOfASplitBackupArrives)
         EXPECT_NE(std::string::npos, Report().find(Line(IDS_UPLOAD_LOCAL_FILE, m_dest.PathOf(names[i]))));
     }
     // No folder on the server, no line for one.
-    EXPECT_EQ(std::string::npos, Report().find(Text(IDS_UPLOAD_FOLDER)));
+    EXPECT_EQ(std::string::npos, Report().find(UploadText(IDS_UPLOAD_FOLDER)));
 }
 
 namespace {
@@ -162,6 +162,6 @@ TEST_F(UploadStepTest, AVolumeSetIsRefusedWithAReportLine)
 {
     GetCurrentJob().m_nStorage = CProjectData::storageVolumeSet;
     EXPECT_FALSE(m_manager.UploadBackupByFtp());
-    EXPECT_NE(std::string::npos, Report().find(Text(IDS_UPLOAD_VOLUME_SET)));
-    EXPECT_EQ(std::string::npos, Report().find(Text(IDS_UPLOAD_SERVER)));
+    EXPECT_NE(std::string::npos, Report().find(UploadText(IDS_UPLOAD_VOLUME_SET)));
+    EXPECT_EQ(std::string::npos, Report().find(UploadText(IDS_UPLOAD_SERVER)));
 }

@@ -80,12 +80,12 @@ TEST_F(ChoicesTest, QuestionsNotAnsweredChangeNothing)
             m_host.ShowPage(q.nTemplate);
             if (bUnattended) {
                 UnattendedPrompts prompts;
-                ASSERT_TRUE(ClickControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
+                ASSERT_TRUE(ClickVisibleControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
                 EXPECT_EQ(1u, prompts.Count()) << q.what;
             } else {
                 PromptScript script;
                 q.answer(script);
-                ASSERT_TRUE(ClickControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
+                ASSERT_TRUE(ClickVisibleControl(q.pPage->m_hWnd, (int)q.nControl)) << q.what;
                 EXPECT_EQ(0u, script.Remaining()) << q.what;
             }
             EXPECT_EQ(CPage_DesktopRestore::locationOriginal, pDesktop->m_nLocation) << q.what;
@@ -102,8 +102,8 @@ TEST_F(ChoicesTest, QuestionsNotAnsweredChangeNothing)
         PromptScript script;
         script.ExpectFolder(chosen.Path().c_str()).ExpectCancel(promptFolder);
         m_host.ShowPage(IDD_ITEM_DESKTOP_RESTORE);
-        ASSERT_TRUE(ClickControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
-        ASSERT_TRUE(ClickControl(pDesktop->m_hWnd, IDC_ITEM_BROWSE));
+        ASSERT_TRUE(ClickVisibleControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+        ASSERT_TRUE(ClickVisibleControl(pDesktop->m_hWnd, IDC_ITEM_BROWSE));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_TRUE(m_desktop.m_bUseAlternate);
@@ -119,9 +119,9 @@ TEST_F(ChoicesTest, AFolderTypedReachesTheItemAtEachKey)
     {
         PromptScript script;
         script.ExpectFolder(chosen.Path().c_str());
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_ITEM_LOCATION_OTHER));
     }
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_FOLDER));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_ITEM_FOLDER));
     ::SendDlgItemMessageA(pPage->m_hWnd, IDC_ITEM_FOLDER, EM_SETSEL, 0, -1);
     TypeKeys("C:\\Typ");
     EXPECT_STREQ("C:\\Typ", m_desktop.m_strAlternateFolder);
@@ -143,7 +143,7 @@ TEST_F(ChoicesTest, TheShortcutsChoiceReachesTheRegistryWithThePreferences)
         settings.m_nExShortCuts = nExcluded;
         CPage_DesktopBackup* pPage = ShowItemPage(new CPage_DesktopBackup);
         ASSERT_NE(nullptr, pPage);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_DESKTOP_NO_SHORTCUTS));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_DESKTOP_NO_SHORTCUTS));
         m_host.DestroyWindow();
         settings.Save();
         const std::string regFile = TestProgramFolder() + "\\itempages-main.reg";

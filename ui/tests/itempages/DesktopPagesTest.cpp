@@ -76,7 +76,7 @@ TEST_F(DesktopPagesTest, BackupTreeAndSummaryFollowTheShortcutsChoice)
     for (const auto& c : cases) {
         int nRefreshes = m_host.GetRefreshCount();
         if (c.bClick) {
-            ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_DESKTOP_NO_SHORTCUTS));
+            ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_DESKTOP_NO_SHORTCUTS));
         }
         EXPECT_EQ(c.nExcluded, pPage->m_bExShortCuts);
         FolderTotals totals = SumFolder(desktop, c.nExcluded ? NotShortcut : nullptr);
@@ -105,7 +105,7 @@ TEST_F(DesktopPagesTest, BackupTreeAndSummaryFollowTheShortcutsChoice)
     EXPECT_FALSE(tree.IsItemChecked(FindChild(tree, tree.GetRootItem(), "zelvo-folder")));
 
     // The choice is stored when the page goes.
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_DESKTOP_NO_SHORTCUTS));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_DESKTOP_NO_SHORTCUTS));
     m_host.DestroyWindow();
     EXPECT_EQ(0, GetGlobals().m_settings.m_nExShortCuts);
 }

@@ -38,7 +38,7 @@ std::string WindowsFolder(const std::string& subFolder)
 FolderTotals SumFolder(const std::string& folder, bool (*pfnTake)(const std::string& name))
 {
     FolderTotals totals;
-    for (const std::string& name : MailTest::FilesBelow(folder)) {
+    for (const std::string& name : ::FilesBelow(folder)) {
         if (pfnTake != nullptr && !pfnTake(name))
             continue;
         WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -85,7 +85,7 @@ ItemDataLayout::~ItemDataLayout()
 bool ItemDataLayout::Lay(const std::string& fixture, const std::string& target)
 {
     std::string from = ItemFixture(fixture);
-    std::vector<std::string> names = MailTest::FilesBelow(from);
+    std::vector<std::string> names = ::FilesBelow(from);
     for (const std::string& name : names)
         m_files.push_back(std::make_unique<ScopedFile>(target + "\\" + name, ReadWholeFile(from + "\\" + name)));
     return !names.empty();

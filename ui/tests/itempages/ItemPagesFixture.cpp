@@ -114,10 +114,10 @@ void ItemPagesFixture::ChooseSettingsOptions()
     CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
     CPage_IESettingsBackup* pIE = ShowItemPage(new CPage_IESettingsBackup);
     ASSERT_TRUE(pWin != nullptr && pIE != nullptr);
-    ASSERT_TRUE(ClickControl(pIE->m_hWnd, IDC_IE_COOKIES));
+    ASSERT_TRUE(ClickVisibleControl(pIE->m_hWnd, IDC_IE_COOKIES));
     m_host.ShowPage(IDD_ITEM_WIN_SETTINGS_BACKUP);
     for (UINT nID : {IDC_WS_KEYBOARD, IDC_WS_POWER, IDC_WS_CONSOLE})
-        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+        ASSERT_TRUE(ClickVisibleControl(pWin->m_hWnd, (int)nID));
 }
 
 void ItemPagesFixture::ChoosePersonalBackupPages()
@@ -137,7 +137,7 @@ void ItemPagesFixture::ChoosePersonalBackupPages()
     ASSERT_TRUE(pFonts != nullptr && pFonts->GetList().Exists());
     // Only the tests' own fonts.
     CCheckListCtrl& fonts = *pFonts->GetList().List();
-    ASSERT_TRUE(ClickControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
+    ASSERT_TRUE(ClickVisibleControl(pFonts->m_hWnd, IDC_ITEM_UNCHECK_ALL));
     for (int i = 0; i < fonts.GetItemCount(); ++i) {
         if (fonts.GetItemText(i, 0).Left(5) == "Zelvo")
             fonts.SetCheck(i, 0);
@@ -147,13 +147,13 @@ void ItemPagesFixture::ChoosePersonalBackupPages()
     for (const auto& option : {std::make_pair(CProjectData::ieSettings, IDC_IE_SETTINGS),
                                std::make_pair(CProjectData::ieCookies, IDC_IE_COOKIES)}) {
         if (!job.GetItemOption(option.first)) {
-            ASSERT_TRUE(ClickControl(pIE->m_hWnd, option.second));
+            ASSERT_TRUE(ClickVisibleControl(pIE->m_hWnd, option.second));
         }
     }
     CPage_WinSettingsBackup* pWin = ShowItemPage(new CPage_WinSettingsBackup);
     ASSERT_NE(nullptr, pWin);
     for (UINT nID : {IDC_WS_WALLPAPER, IDC_WS_MOUSE_CURSORS, IDC_WS_KEYBOARD})
-        ASSERT_TRUE(ClickControl(pWin->m_hWnd, (int)nID));
+        ASSERT_TRUE(ClickVisibleControl(pWin->m_hWnd, (int)nID));
 }
 
 void ItemPagesFixture::Reactivate(UINT nTemplate)
@@ -222,7 +222,7 @@ bool ClickListBox(CCheckListCtrl& list, int nRow)
     return false;
 }
 
-bool ClickControl(HWND hParent, int nID)
+bool ClickVisibleControl(HWND hParent, int nID)
 {
     HWND hControl = ::GetDlgItem(hParent, nID);
     if (hControl == nullptr || !::IsWindowVisible(hControl))

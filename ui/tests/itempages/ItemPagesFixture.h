@@ -96,7 +96,7 @@ bool ClickTreeBox(CItemsTreeWnd& tree, HTREEITEM hItem);
 // A click on the row's check box, found by hit test.
 bool ClickListBox(CCheckListCtrl& list, int nRow);
 // A click in the middle of a visible control of the window.
-bool ClickControl(HWND hParent, int nID);
+bool ClickVisibleControl(HWND hParent, int nID);
 // The tree item of that label below the parent (the roots with NULL); NULL when none.
 HTREEITEM FindChild(CItemsTreeWnd& tree, HTREEITEM hParent, const std::string& label);
 // Clicks the page's help button and reads what the help tip shows ("res://<library>/<pane>"),

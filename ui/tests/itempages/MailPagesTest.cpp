@@ -106,7 +106,7 @@ TEST_F(MailPagesTest, EudoraNoticeUntilFoundThenTheSummaryFollowsEveryChangeOfTh
     for (const auto& step : steps) {
         int nRefreshes = m_host.GetRefreshCount();
         if (step.nButton != 0) {
-            ASSERT_TRUE(ClickControl(pPage->m_hWnd, (int)step.nButton)) << step.what;
+            ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, (int)step.nButton)) << step.what;
         } else {
             HTREEITEM hRow = FindByCode(tree, step.nCode, step.label);
             ASSERT_NE(nullptr, hRow) << step.what;
@@ -135,7 +135,7 @@ TEST_F(MailPagesTest, ALocatedInboxIsStoredAndItsMailboxesCountedAtOnce)
     {
         PromptScript script;
         script.ExpectCancel(promptOpenFile);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_EUDORA_INBOX));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_EUDORA_INBOX));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_EQ(before.uSize, Summary(2).uSize);
@@ -143,7 +143,7 @@ TEST_F(MailPagesTest, ALocatedInboxIsStoredAndItsMailboxesCountedAtOnce)
 
     PromptScript script;
     script.ExpectOpenFile({CString((other + "\\in.mbx").c_str())});
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_EUDORA_INBOX));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_EUDORA_INBOX));
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_STREQ(other.c_str(), GetGlobals().m_settings.m_strEudoraStorePath);
     CItemsTreeWnd& tree = pPage->GetTree();
@@ -194,7 +194,7 @@ TEST_F(MailPagesTest, MsnListSizesAndEstimateFollowTheTicksAndTheUser)
     };
     for (const auto& step : steps) {
         if (step.nButton != 0) {
-            ASSERT_TRUE(ClickControl(pPage->m_hWnd, (int)step.nButton));
+            ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, (int)step.nButton));
         } else if (step.nRow >= 0) {
             ASSERT_TRUE(ClickListBox(list, step.nRow)) << step.what;
         }
@@ -216,7 +216,7 @@ TEST_F(MailPagesTest, MsnListSizesAndEstimateFollowTheTicksAndTheUser)
                 ::SendDlgItemMessageA(hDialog, IDC_MSN_USERS, LB_SETCURSEL, nLine, 0);
             ::PostMessageA(hDialog, WM_COMMAND, nButton, 0);
         });
-        EXPECT_TRUE(ClickControl(pPage->m_hWnd, IDC_MSN_USER));
+        EXPECT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_MSN_USER));
         EXPECT_TRUE(driver.Finish());
     };
     chooseUser(-1, IDOK);

@@ -208,7 +208,7 @@ TEST_F(OfficePagesTest, OutlookRestoreFolderIsKeptWholeWhileShownShortened)
     {
         PromptScript script;
         script.ExpectFolder(deep.c_str());
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_BROWSE));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_ITEM_BROWSE));
     }
     EXPECT_EQ(deep, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
     SaveScreenshot(m_host.m_hWnd, "outlook_restore_folder");
@@ -219,7 +219,7 @@ TEST_F(OfficePagesTest, OutlookRestoreFolderIsKeptWholeWhileShownShortened)
     {
         PromptScript script;
         script.ExpectCancel(promptFolder);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_BROWSE));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_ITEM_BROWSE));
     }
     EXPECT_EQ(deep, std::string((LPCSTR)COutlookItem::GetPstRestoreFolder()));
     ASSERT_TRUE(::RemoveDirectoryA(deep.c_str()));
@@ -240,8 +240,8 @@ TEST_F(OfficePagesTest, AddressBookTrueSizeAndItsButtons)
     SaveScreenshot(m_host.m_hWnd, "wab_backup");
     {
         SystemActionsRecorder actions;
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_WAB_OPEN));
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_WAB_OPEN_FOLDER));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_WAB_OPEN));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_WAB_OPEN_FOLDER));
         std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
         ASSERT_EQ(2u, calls.size());
         EXPECT_EQ(book, std::string((LPCSTR)calls[0].strTarget));
@@ -268,7 +268,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
     // The whole registry: no list, no buttons; the listed keys: both, the keys kept meanwhile.
     EXPECT_FALSE(list.IsWindowVisible());
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, IDC_REG_ADD)));
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
     EXPECT_EQ(1, job.GetRegistryMode());
     EXPECT_TRUE(list.IsWindowVisible());
     EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Software"}, RowTexts(list));
@@ -285,7 +285,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
             SaveScreenshot(hDialog, "registry_key_dialog");
             ClickButton(hDialog, IDCANCEL);
         });
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_ADD));
         EXPECT_TRUE(driver.Finish());
     }
     EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Software"}, RowTexts(list));
@@ -297,7 +297,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
             AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}});
             ClickButton(hDialog, IDOK);
         });
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_ADD));
         EXPECT_TRUE(driver.Finish());
     }
     ::SendMessageA(pPage->m_hWnd, WM_REGKEY_CHOSEN, 0, (LPARAM) "hkey_current_user\\ENVIRONMENT");
@@ -308,10 +308,10 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
 
     // Remove takes the selected row and its key; Clear takes the rest.
     list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_REMOVE));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_REMOVE));
     EXPECT_EQ(std::vector<std::string>{"HKEY_CURRENT_USER\\Environment"}, JobKeys());
     EXPECT_EQ(1, list.GetItemCount());
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_CLEAR));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_CLEAR));
     EXPECT_EQ(0, list.GetItemCount());
     EXPECT_TRUE(JobKeys().empty());
     EXPECT_EQ(HelpPaneAddress("data_reg"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
@@ -365,8 +365,8 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     {
         SystemActionsRecorder actions;
         PromptScript script;
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_VIEW));
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_VIEW));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_EXPORT));
         EXPECT_TRUE(actions.Calls().empty());
     }
     list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -374,7 +374,7 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     // View: Notepad gets the extracted file, quoted.
     {
         SystemActionsRecorder actions;
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_VIEW));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_VIEW));
         std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_STREQ("notepad", calls[0].strTarget);
@@ -396,7 +396,7 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     {
         PromptScript script;
         script.ExpectSaveFile(chosen.c_str());
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_EXPORT));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_EQ(regBytes, ReadWholeFile(chosen));
@@ -414,7 +414,7 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
     {
         PromptScript script;
         script.ExpectCancel(promptSaveFile);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_EXPORT));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_EQ(regBytes, ReadWholeFile(chosen));
@@ -423,7 +423,7 @@ TEST_F(OfficePagesTest, RegistryFileViewedQuotedAndExportedOverTheChosenFileOnly
         PromptScript script;
         script.ExpectSaveFile((target.Path() + "\\missing\\keys.reg").c_str());
         script.ExpectMessageBox(IDOK, "could not be exported");
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_EXPORT));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_EXPORT));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_EQ(HelpPaneAddress("data_reg_r"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
@@ -474,7 +474,7 @@ TEST_F(OfficePagesTest, OutlookExpressSummaryUnderTheIdentityFollowsEveryClick)
                           {0, hInbox, 1198, 6}};
     for (const Step& step : steps) {
         if (step.nButton != 0) {
-            ASSERT_TRUE(ClickControl(pPage->m_hWnd, step.nButton));
+            ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, step.nButton));
         } else {
             tree.EnsureVisible(step.hRow);
             ASSERT_TRUE(ClickTreeBox(tree, step.hRow));
@@ -485,7 +485,7 @@ TEST_F(OfficePagesTest, OutlookExpressSummaryUnderTheIdentityFollowsEveryClick)
         EXPECT_EQ(std::string((LPCSTR)FormatFileSize((ULONGLONG)((float)step.uSize * 0.6f))),
                   ControlText(pPage->m_hWnd, IDC_OE_ESTIMATE));
     }
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_ITEM_CHECK_ALL));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_ITEM_CHECK_ALL));
     EXPECT_EQ((DWORD)tree.GetCount(), Summary(1, MailTest::kMain).nCount);
 
     // A mail folder: its properties as its file has them, and the mail viewer.
@@ -499,21 +499,21 @@ TEST_F(OfficePagesTest, OutlookExpressSummaryUnderTheIdentityFollowsEveryClick)
                       ControlText(hDialog, IDC_MAIL_FOLDER_SIZE));
             ClickButton(hDialog, IDOK);
         });
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_FOLDER_INFO));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_FOLDER_INFO));
         EXPECT_TRUE(driver.Finish());
     }
     {
         PromptScript script;
         script.ExpectDialog("MailView", IDCANCEL);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
         EXPECT_EQ(0u, script.Remaining());
     }
     // A row that is no mail folder opens neither the viewer nor the folder's properties.
     tree.SelectItem(hSettings);
     {
         PromptScript script;
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_FOLDER_INFO));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_FOLDER_INFO));
         EXPECT_TRUE(script.Asked().empty());
     }
     EXPECT_EQ(HelpPaneAddress("data_oe"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));

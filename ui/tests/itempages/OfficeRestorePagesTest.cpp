@@ -239,7 +239,7 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
             SaveScreenshot(hWizard, "oe_restore_wizard");
             FollowWizardLink(hWizard, "GEVENT:GE_IDEMPTY:");
         });
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
         EXPECT_TRUE(driver.Finish());
     }
     EXPECT_EQ(0, pPage->GetTargetIndex());
@@ -255,7 +255,7 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
         PromptScript script;
         SystemActionsRecorder actions;
         script.ExpectDialog("OEIdentity", IDOK).ExpectDialog("OEWizard", COEWizardDlg::resultChooseIdentity);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_CHOOSE_TARGET));
         EXPECT_EQ(0u, script.Remaining());
         std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
         ASSERT_EQ(1u, calls.size());
@@ -282,7 +282,7 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
     {
         PromptScript script;
         script.ExpectDialog("MailView", IDCANCEL);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
         EXPECT_EQ(0u, script.Remaining());
     }
 
@@ -302,7 +302,7 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
     for (const auto& save : saves) {
         PromptScript script;
         script.ExpectSaveFile((save.pFolder->Path() + "\\Kept Inbox.dbx").c_str());
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_SAVE_MAILBOX));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_SAVE_MAILBOX));
         EXPECT_EQ(0u, script.Remaining());
         EXPECT_EQ(save.expected, FilesIn(save.pFolder->Path())) << save.pFolder->Path();
     }
@@ -310,7 +310,7 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
     {
         PromptScript script;
         script.ExpectCancel(promptSaveFile);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_SAVE_MAILBOX));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_SAVE_MAILBOX));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_TRUE(FilesIn(untouched.Path()).empty());
@@ -319,8 +319,8 @@ TEST_F(OfficeRestorePagesTest, OutlookExpressMailboxesViewedAndSavedBesideTheirI
     tree.SelectItem(tree.GetRootItem());
     {
         PromptScript script;
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_OE_SAVE_MAILBOX));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_VIEW_MAIL));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_OE_SAVE_MAILBOX));
         EXPECT_TRUE(script.Asked().empty());
     }
     EXPECT_EQ(HelpPaneAddress("re_data_oe"), HelpTipShown(pPage->m_hWnd, IDC_ITEM_HELP));
@@ -351,7 +351,7 @@ TEST_F(OfficeRestorePagesTest, AddressBookKeptAsideOnlyWhileItsBoxIsTicked)
     EXPECT_STRCASEEQ(book.c_str(), target.c_str());
     const std::string folder = target.substr(0, target.rfind('\\'));
     for (bool bKeep : {false, true}) {
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_WAB_SAVE));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_WAB_SAVE));
         EXPECT_EQ(bKeep ? 1 : 0, settings.m_nR_Wab_Save);
         ASSERT_TRUE(WriteWholeFile(target, "this machine's book"));
         const size_t nBefore = FilesIn(folder).size();
@@ -380,7 +380,7 @@ TEST_F(OfficeRestorePagesTest, AddressBookKeptAsideOnlyWhileItsBoxIsTicked)
     // Open: the address book program on the stored book, its path quoted.
     {
         SystemActionsRecorder actions;
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_WAB_OPEN));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_WAB_OPEN));
         std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_STREQ("wab", calls[0].strTarget);

@@ -49,7 +49,7 @@ FolderTotals PlainFiles(const std::string& folder)
     return totals;
 }
 
-unsigned long long FileSize(const std::string& path)
+unsigned long long PersonalFileSize(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
@@ -106,7 +106,7 @@ TEST_F(PersonalPagesTest, FavoritesCountAndTrueSizeOnceAndTheFolderOpenedQuoted)
     EXPECT_EQ(nRefreshes, m_host.GetRefreshCount());
 
     SystemActionsRecorder actions;
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_FAVORITES_OPEN));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_FAVORITES_OPEN));
     std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_STREQ("explorer", calls[0].strTarget);
@@ -134,9 +134,9 @@ TEST_F(PersonalPagesTest, FontsAllNoneAndSingleClicksRecountAtOnce)
     // Everything ticked at first: each listed font at its size in the fonts folder.
     unsigned long long uAll = 0;
     for (int i = 0; i < nRows; ++i)
-        uAll += FileSize(fonts + "\\" + (LPCSTR)list.GetItemText(i, 0));
+        uAll += PersonalFileSize(fonts + "\\" + (LPCSTR)list.GetItemText(i, 0));
     EXPECT_GT(uAll, kHugeFile);
-    const unsigned long long serif = FileSize(fonts + "\\ZelvoSerif.ttf");
+    const unsigned long long serif = PersonalFileSize(fonts + "\\ZelvoSerif.ttf");
     const struct
     {
         const char* what;
@@ -154,7 +154,7 @@ TEST_F(PersonalPagesTest, FontsAllNoneAndSingleClicksRecountAtOnce)
     };
     for (const auto& step : steps) {
         if (step.nButton != 0) {
-            ASSERT_TRUE(ClickControl(pPage->m_hWnd, (int)step.nButton)) << step.what;
+            ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, (int)step.nButton)) << step.what;
         } else if (step.font != nullptr) {
             list.EnsureVisible(rowOf(step.font));
             ASSERT_TRUE(ClickListBox(list, rowOf(step.font))) << step.what;
@@ -192,7 +192,7 @@ TEST_F(PersonalPagesTest, InternetExplorerEstimateFollowsTheBoxesOnlyAndTheJobKe
         {IDC_IE_COOKIES, false, false, 0, 0},
     };
     for (const auto& c : clicks) {
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, (int)c.nBox));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, (int)c.nBox));
         EXPECT_EQ(c.uSize, Summary(11).uSize) << c.bSettings << c.bCookies;
         EXPECT_EQ(c.nCount, Summary(11).nCount) << c.bSettings << c.bCookies;
         EXPECT_EQ(c.bSettings, job.GetItemOption(CProjectData::ieSettings) != 0);
@@ -215,10 +215,10 @@ TEST_F(PersonalPagesTest, InternetExplorerHistoryOfTheJobIsKeptAndCounted)
     ListFilesRecursive(history.c_str(), files, ".dat", TRUE);
     unsigned long long uHistory = 0;
     for (INT_PTR i = 0; i < files.GetSize(); ++i)
-        uHistory += FileSize((LPCSTR)files[i]);
+        uHistory += PersonalFileSize((LPCSTR)files[i]);
     CPage_IESettingsBackup* pPage = ShowItemPage(new CPage_IESettingsBackup);
     ASSERT_NE(nullptr, pPage);
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_IE_SETTINGS));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_IE_SETTINGS));
     EXPECT_EQ(1089 + uHistory, Summary(11).uSize);
     EXPECT_EQ(1 + (DWORD)files.GetSize(), Summary(11).nCount);
     EXPECT_TRUE(job.GetItemOption(CProjectData::ieHistory));
@@ -240,7 +240,7 @@ TEST_F(PersonalPagesTest, WindowsSettingsEstimateOfEachGroupAndTheJobKeepsThem)
     const FolderTotals cursors = SumFolder(WindowsFolder("Cursors"));
     const FolderTotals media = SumFolder(WindowsFolder("Media"));
     ASSERT_GE(cursors.nFiles, 2u);
-    const unsigned long long wallpaper = FileSize(m_pData->Wallpaper());
+    const unsigned long long wallpaper = PersonalFileSize(m_pData->Wallpaper());
     ItemsTest::ScopedRegValue noWallpaper(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"Wallpaper");
     const struct
     {
@@ -268,7 +268,7 @@ TEST_F(PersonalPagesTest, WindowsSettingsEstimateOfEachGroupAndTheJobKeepsThem)
     for (const auto& c : clicks) {
         if (c.before != nullptr)
             c.before(noWallpaper);
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, (int)c.nBox)) << c.what;
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, (int)c.nBox)) << c.what;
         EXPECT_EQ(c.uSize, Summary(12).uSize) << c.what;
         EXPECT_EQ(c.nCount, Summary(12).nCount) << c.what;
     }

@@ -39,7 +39,7 @@ using namespace ItemPagesTest;
 
 namespace {
 
-std::vector<std::string> RowTexts(CCheckListCtrl& list)
+std::vector<std::string> RestoreRowTexts(CCheckListCtrl& list)
 {
     std::vector<std::string> rows;
     for (int i = 0; i < list.GetItemCount(); ++i)
@@ -143,7 +143,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     {
         PromptScript script;
         script.ExpectCancel(promptFolder);
-        ASSERT_TRUE(ClickControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+        ASSERT_TRUE(ClickVisibleControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
         EXPECT_EQ(0u, script.Remaining());
     }
     EXPECT_EQ(CPage_DesktopRestore::locationOriginal, pDesktop->m_nLocation);
@@ -152,7 +152,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     {
         PromptScript script;
         script.ExpectFolder(other.Path().c_str());
-        ASSERT_TRUE(ClickControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+        ASSERT_TRUE(ClickVisibleControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_OTHER));
     }
     EXPECT_TRUE(m_desktop.m_bUseAlternate);
     EXPECT_STREQ(other.Path().c_str(), m_desktop.m_strAlternateFolder);
@@ -163,7 +163,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
         EXPECT_EQ(0u, target.find(other.Path())) << target;
     SaveScreenshot(m_host.m_hWnd, "desktop_restore_other");
     // Back to the desktop.
-    ASSERT_TRUE(ClickControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_ORIGINAL));
+    ASSERT_TRUE(ClickVisibleControl(pDesktop->m_hWnd, IDC_ITEM_LOCATION_ORIGINAL));
     EXPECT_FALSE(m_desktop.m_bUseAlternate);
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pDesktop->m_hWnd, IDC_ITEM_FOLDER)));
     EXPECT_EQ(1u, Targets(m_desktop).count(SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\zelvo notes.txt"));
@@ -181,7 +181,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     const size_t nAllMsn = (size_t)m_msn.m_restoreList.GetSize();
     EXPECT_EQ(2u, CountKind(m_msn, CMsnItem::codeStore));
     EXPECT_GT(nAllMsn, 2u);
-    ASSERT_TRUE(ClickControl(pMsn->m_hWnd, IDC_MSN_RESTORE_TICKED));
+    ASSERT_TRUE(ClickVisibleControl(pMsn->m_hWnd, IDC_MSN_RESTORE_TICKED));
     EXPECT_TRUE(msnList.IsWindowVisible());
     EXPECT_FALSE(m_msn.IsSelected());
     EXPECT_EQ(std::string((LPCSTR)LoadText(IDS_MSN_RESTORE_TICKED)), ControlText(pMsn->m_hWnd, IDC_ITEM_MESSAGE));
@@ -203,7 +203,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     eudoraTree.EnsureVisible(hFirst);
     SaveScreenshot(m_host.m_hWnd, "eudora_restore");
     ASSERT_TRUE(ClickTreeBox(eudoraTree, hFirst));
-    ASSERT_TRUE(ClickControl(pEudora->m_hWnd, IDC_ITEM_LOCATION_OTHER));
+    ASSERT_TRUE(ClickVisibleControl(pEudora->m_hWnd, IDC_ITEM_LOCATION_OTHER));
     EXPECT_FALSE(eudoraTree.IsWindowVisible());
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pEudora->m_hWnd, IDC_ITEM_CHECK_ALL)));
     EXPECT_EQ(std::string((LPCSTR)LoadText(IDS_EUDORA_RESTORE_HIDDEN)), ControlText(pEudora->m_hWnd, IDC_ITEM_MESSAGE));
@@ -227,7 +227,7 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     CPage_Fonts* pFonts = ShowItemPage(new CPage_Fonts);
     ASSERT_NE(nullptr, pFonts);
     CCheckListCtrl& fonts = *pFonts->GetList().List();
-    EXPECT_EQ((std::vector<std::string>{"ZelvoMono.fon", "ZelvoSerif.ttf"}), RowTexts(fonts));
+    EXPECT_EQ((std::vector<std::string>{"ZelvoMono.fon", "ZelvoSerif.ttf"}), RestoreRowTexts(fonts));
     SaveScreenshot(m_host.m_hWnd, "fonts_restore");
     CPage_IESettingsRestore* pIE = ShowItemPage(new CPage_IESettingsRestore);
     ASSERT_NE(nullptr, pIE);
@@ -243,9 +243,9 @@ TEST_F(RestorePagesTest, EachPageListsTheBackupAndItsChoiceReachesTheRestoreList
     CCheckListCtrl& winList = *pWin->GetList().List();
     EXPECT_EQ(3, winList.GetItemCount());
     const size_t nAllSettings = Targets(m_winSettings).size();
-    ASSERT_TRUE(ClickControl(pWin->m_hWnd, IDC_ITEM_UNCHECK_ALL));
+    ASSERT_TRUE(ClickVisibleControl(pWin->m_hWnd, IDC_ITEM_UNCHECK_ALL));
     EXPECT_TRUE(Targets(m_winSettings).empty());
-    ASSERT_TRUE(ClickControl(pWin->m_hWnd, IDC_ITEM_CHECK_ALL));
+    ASSERT_TRUE(ClickVisibleControl(pWin->m_hWnd, IDC_ITEM_CHECK_ALL));
     EXPECT_EQ(nAllSettings, Targets(m_winSettings).size());
     SaveScreenshot(m_host.m_hWnd, "win_settings_restore");
 }

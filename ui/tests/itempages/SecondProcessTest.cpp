@@ -107,7 +107,7 @@ TEST_F(SecondProcessTest, ALocatedInboxIsFoundByTheNextRun)
     {
         PromptScript script;
         script.ExpectOpenFile({CString((other + "\\in.mbx").c_str())});
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_EUDORA_INBOX));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_EUDORA_INBOX));
     }
     // The program saves its preferences when it ends.
     settings.Save();
@@ -138,13 +138,13 @@ TEST_F(SecondProcessTest, TheRegistryScopeAndKeysChosenAreReadBackFromTheSavedJo
     job.GetRegistryKeys().RemoveAll();
     CPage_RegistryBackup* pPage = ShowItemPage(new CPage_RegistryBackup);
     ASSERT_NE(nullptr, pPage);
-    ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
+    ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
     {
         CModalDriver driver([&](HWND hDialog) {
             AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}, {"HKEY_CURRENT_USER", "Control Panel"}});
             ClickButton(hDialog, IDOK);
         });
-        ASSERT_TRUE(ClickControl(pPage->m_hWnd, IDC_REG_ADD));
+        ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_ADD));
         EXPECT_TRUE(driver.Finish());
     }
     ASSERT_TRUE(SaveCurrentJob());

@@ -33,7 +33,7 @@ namespace {
 
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 
-std::string Folder(int nCsidl)
+std::string TargetFolder(int nCsidl)
 {
     return (LPCSTR)GetSpecialFolder(nCsidl);
 }
@@ -116,7 +116,7 @@ RegValues InThisSystem(const RegValues& values, const std::map<std::string, std:
             for (const auto& folder : kFolders) {
                 std::wstring strSource = Widen(sourceFolders.at(folder.first));
                 if (Upper(strText).find(Upper(strSource)) == 0)
-                    strText = Upper(Widen(Folder(folder.second))) + strText.substr(strSource.size());
+                    strText = Upper(Widen(TargetFolder(folder.second))) + strText.substr(strSource.size());
             }
             copy.bytes = std::string(reinterpret_cast<const char*>(strText.data()), strText.size() * 2);
         }
@@ -209,7 +209,7 @@ TEST_F(RestoreTarget, WindowsSettingsComeBackToThisUser)
     ASSERT_EQ(25u, expected.size());
     ASSERT_EQ(2u, sourceFolders.size());
     // Another user on a fresh system: other folders, no Appearance key, none of the source's marks.
-    ASSERT_NE(Upper(Widen(sourceFolders["documents"])), Upper(Widen(Folder(CSIDL_PERSONAL))));
+    ASSERT_NE(Upper(Widen(sourceFolders["documents"])), Upper(Widen(TargetFolder(CSIDL_PERSONAL))));
     ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Control Panel\\Appearance"));
     ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Console"));
     m_host.m_backupFolder = SharePath("winsettings");
@@ -259,7 +259,7 @@ TEST_F(RestoreTarget, WindowsSettingsComeBackToThisUser)
         }
     }
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Control Panel\\Appearance"));
-    std::string windows = Folder(CSIDL_WINDOWS);
+    std::string windows = TargetFolder(CSIDL_WINDOWS);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"AppEvents\\Schemes\\Apps\\.Default\\ZelvoEvent"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((windows + "\\Media\\zelvo-chimes.wav").c_str()));
 

@@ -83,7 +83,7 @@ const char kWorkStore[] = "work store, outside the Outlook folders";
 std::map<std::string, std::string> FilesWithBytes(const std::string& folder)
 {
     std::map<std::string, std::string> files;
-    for (const std::string& name : MailTest::FilesBelow(folder))
+    for (const std::string& name : ::FilesBelow(folder))
         files[name] = ReadWholeFile(folder + "\\" + name);
     return files;
 }
@@ -91,7 +91,7 @@ std::map<std::string, std::string> FilesWithBytes(const std::string& folder)
 // Every file below the folder deleted, the folders kept.
 void EmptyFolder(const std::string& folder)
 {
-    for (const std::string& name : MailTest::FilesBelow(folder)) {
+    for (const std::string& name : ::FilesBelow(folder)) {
         const std::string path = folder + "\\" + name;
         ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(path.c_str());

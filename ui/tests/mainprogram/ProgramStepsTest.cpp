@@ -25,14 +25,14 @@ using namespace TransferTest;
 
 namespace {
 
-const char kJob[] = "Mailed Docs";
+const char kStepsJob[] = "Mailed Docs";
 
 class ProgramStepsTest : public ::testing::Test
 {
 protected:
     ProgramStepsTest()
     {
-        RemoveProjectFolder(kJob);
+        RemoveProjectFolder(kStepsJob);
         // The program beside the libraries it loads; Pentra.dll with the restore program's stub.
         const std::string from = TestProgramFolder() + "\\";
         const struct
@@ -50,7 +50,7 @@ protected:
     }
     ~ProgramStepsTest() override
     {
-        RemoveProjectFolder(kJob);
+        RemoveProjectFolder(kStepsJob);
         GetCurrentJob().ResetToDefaults();
     }
 
@@ -87,7 +87,7 @@ TEST_F(ProgramStepsTest, TheSelfExtractorIsBuiltUploadedAndMailedAbout)
 
     CCurrentJob& job = GetCurrentJob();
     job.ResetToDefaults();
-    job.m_strName = kJob;
+    job.m_strName = kStepsJob;
     job.m_strFolder = m_destination.Path().c_str();
     job.m_nStorage = CProjectData::storageOneFile;
     job.m_strBackupFileName = "Mailed Docs.zbm";
@@ -108,7 +108,7 @@ TEST_F(ProgramStepsTest, TheSelfExtractorIsBuiltUploadedAndMailedAbout)
     ASSERT_TRUE(SaveCurrentJob());
     ASSERT_TRUE(SaveMyFilesTick(m_source.PathOf("Docs")));
     {
-        ProgramRun run(m_program.PathOf("Vaultra.exe"), std::string("-e -job \"") + kJob + "\" -quick", m_program.Path());
+        ProgramRun run(m_program.PathOf("Vaultra.exe"), std::string("-e -job \"") + kStepsJob + "\" -quick", m_program.Path());
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
         EXPECT_EQ(0u, run.ExitCode());
@@ -127,6 +127,6 @@ TEST_F(ProgramStepsTest, TheSelfExtractorIsBuiltUploadedAndMailedAbout)
     ASSERT_EQ(1, atoi(accepted.substr(3).c_str())) << accepted;
     MailReport mail = ReadMailReport(m_mails.PathOf("mail-1.txt"));
     ASSERT_EQ(1u, mail["text"].size());
-    EXPECT_NE(std::string::npos, mail["text"][0].find(std::string("\"") + kJob + "\"")) << mail["text"][0];
+    EXPECT_NE(std::string::npos, mail["text"][0].find(std::string("\"") + kStepsJob + "\"")) << mail["text"][0];
     EXPECT_EQ(1u, mail["attachment"].size());
 }

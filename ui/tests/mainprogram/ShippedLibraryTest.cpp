@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kJob[] = "Shipped Docs";
+const char kShippedJob[] = "Shipped Docs";
 // The restore program in the user interface library.
 const UINT kStubResource = 283;
 const char kExtractCaption[] = "Zelvo Self-extractor";
@@ -66,11 +66,11 @@ TEST(ShippedLibrary, ASelfExtractingBackupOfTheProgramInItsFolderOpensInTheResto
     CSettings settings;
     MakeQuietSettings(settings);
     settings.Save();
-    RemoveProjectFolder(kJob);
+    RemoveProjectFolder(kShippedJob);
 
     CCurrentJob& job = GetCurrentJob();
     job.ResetToDefaults();
-    job.m_strName = kJob;
+    job.m_strName = kShippedJob;
     job.m_strFolder = destination.Path().c_str();
     job.m_nStorage = CProjectData::storageOneFile;
     job.m_strBackupFileName = "Shipped Docs.zbm";
@@ -81,7 +81,7 @@ TEST(ShippedLibrary, ASelfExtractingBackupOfTheProgramInItsFolderOpensInTheResto
     ASSERT_TRUE(SaveMyFilesTick(source.PathOf("Docs")));
     const std::string sfx = (LPCSTR)job.GetSelfExtractorPath();
     {
-        ProgramRun run(TestProgramFolder() + "\\Vaultra.exe", std::string("-e -job \"") + kJob + "\" -quick",
+        ProgramRun run(TestProgramFolder() + "\\Vaultra.exe", std::string("-e -job \"") + kShippedJob + "\" -quick",
                        TestProgramFolder());
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForExit()) << "the job waits for a person";
@@ -106,6 +106,6 @@ TEST(ShippedLibrary, ASelfExtractingBackupOfTheProgramInItsFolderOpensInTheResto
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(restore.WaitForExit());
     }
-    RemoveProjectFolder(kJob);
+    RemoveProjectFolder(kShippedJob);
     GetCurrentJob().ResetToDefaults();
 }

@@ -42,7 +42,7 @@
 
 namespace {
 
-std::string Text(HWND hDlg, int nID)
+std::string DialogText(HWND hDlg, int nID)
 {
     return std::string(GetControlText(hDlg, nID));
 }
@@ -157,7 +157,7 @@ TEST_F(EngineAsksTest, ThePasswordOfAProtectedBackupIsTypedInItsWindow)
             HWND hPassword = watch.WaitForDialog(0);
             if (hPassword == nullptr)
                 return;
-            EXPECT_NE(std::string::npos, Text(hPassword, IDC_PASSWORD_TEXT).find("Nightly.zbm"));
+            EXPECT_NE(std::string::npos, DialogText(hPassword, IDC_PASSWORD_TEXT).find("Nightly.zbm"));
             SetControlText(hPassword, IDC_PASSWORD_EDIT, "wrong");
             Shoot(hPassword, "engine_155_password");
             ClickButton(hPassword, IDOK);
@@ -197,7 +197,7 @@ TEST_F(EngineAsksTest, AMissingVolumeOnARemovableDiskIsAskedForAndFoundWhereChos
         HWND hPrompt = watch.WaitForDialog(0);
         if (hPrompt == nullptr)
             return;
-        EXPECT_NE(std::string::npos, Text(hPrompt, IDC_DISK_PROMPT_TEXT).find("Nightly.003"));
+        EXPECT_NE(std::string::npos, DialogText(hPrompt, IDC_DISK_PROMPT_TEXT).find("Nightly.003"));
         Shoot(hPrompt, "engine_333_disk_prompt");
         // The disk is "back": the volume is still not there, so the prompt comes again.
         ClickButton(hPrompt, IDOK);
@@ -208,7 +208,7 @@ TEST_F(EngineAsksTest, AMissingVolumeOnARemovableDiskIsAskedForAndFoundWhereChos
         HWND hTree = watch.WaitForDialog(2);
         if (hTree == nullptr)
             return;
-        EXPECT_NE(std::string::npos, Text(hTree, IDC_TREE_SELECT_TEXT).find("Nightly.003"));
+        EXPECT_NE(std::string::npos, DialogText(hTree, IDC_TREE_SELECT_TEXT).find("Nightly.003"));
         SelectTopFolder(hTree, IDC_TREE_SELECT_TREE, moved.m_strName);
         Shoot(hTree, "engine_300_tree_select");
         ClickButton(hTree, IDOK);
@@ -244,8 +244,8 @@ TEST_F(EngineAsksTest, FilesFromAMissingDriveAreRestoredWhereThePersonSays)
     CString strFolder;
     INT_PTR nResult = RunDialog([&] { return (INT_PTR)item.GetRestoreFolder("Q:\\Data\\Letters\\a.txt", strFolder); },
                                 [](HWND hDlg) {
-                                    EXPECT_EQ("Q:\\Data\\Letters", Text(hDlg, IDC_NEW_LOCATION_STORED));
-                                    EXPECT_EQ("Q:\\", Text(hDlg, IDC_NEW_LOCATION_DRIVE));
+                                    EXPECT_EQ("Q:\\Data\\Letters", DialogText(hDlg, IDC_NEW_LOCATION_STORED));
+                                    EXPECT_EQ("Q:\\", DialogText(hDlg, IDC_NEW_LOCATION_DRIVE));
                                     EXPECT_FALSE(::IsWindowEnabled(TestControl(hDlg, IDOK)));
                                     SetControlText(hDlg, IDC_NEW_LOCATION_FOLDER, "C:\\Instead");
                                     EXPECT_TRUE(::IsWindowEnabled(TestControl(hDlg, IDOK)));
@@ -270,7 +270,7 @@ TEST_F(EngineAsksTest, TheNewLocationsBrowseButtonFillsTheFolderAndEnablesOK)
     script.ExpectFolder("C:\\Chosen");
     EXPECT_EQ(IDOK, RunDialog([&] { return dlg.DoModal(); }, [](HWND hDlg) {
                   ClickButton(hDlg, IDC_NEW_LOCATION_BROWSE);
-                  EXPECT_EQ("C:\\Chosen", Text(hDlg, IDC_NEW_LOCATION_FOLDER));
+                  EXPECT_EQ("C:\\Chosen", DialogText(hDlg, IDC_NEW_LOCATION_FOLDER));
                   ClickButton(hDlg, IDOK);
               }));
     EXPECT_STREQ("C:\\Chosen", dlg.m_strFolder);
@@ -292,8 +292,8 @@ TEST_F(EngineAsksTest, AFileThatCannotBeReadIsRetriedSkippedOrStopsTheBackup)
         CFileStatus status;
         INT_PTR nResult = RunDialog([&] { return (INT_PTR)item.CheckFileReadable(path.c_str(), status, FALSE); },
                                     [&c, &path](HWND hDlg) {
-                                        EXPECT_EQ("File is locked", Text(hDlg, IDC_FILE_ERROR_SHORT));
-                                        EXPECT_EQ(path, Text(hDlg, IDC_FILE_ERROR_PATH));
+                                        EXPECT_EQ("File is locked", DialogText(hDlg, IDC_FILE_ERROR_SHORT));
+                                        EXPECT_EQ(path, DialogText(hDlg, IDC_FILE_ERROR_PATH));
                                         if (c.nButton == IDC_FILE_ERROR_RETRY)
                                             Shoot(hDlg, "engine_147_file_error");
                                         ClickButton(hDlg, c.nButton);
