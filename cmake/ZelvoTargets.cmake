@@ -19,6 +19,9 @@ function(zelvo_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
+set(ZELVO_TEST_BATCH_SIZE 8 CACHE STRING
+  "Test files compiled in one batch (0: each test program's files all in one, which shows every name two files share)")
+
 # What every test program is compiled and linked with, including those a script runs.
 function(zelvo_test_program name)
   target_link_libraries(${name} PRIVATE gmock gtest_main)
@@ -26,9 +29,14 @@ function(zelvo_test_program name)
   # The tests' own code needs no optimisation, and the test macros take the longest to optimise;
   # nor debug information, which costs a fifth of their compile time (a failing check names its
   # file and line by itself).
-  target_compile_options(${name} PRIVATE -O0 -g0)
+  target_compile_options(${name} PRIVATE -O0 -g0 -Wno-subobject-linkage)
   # The Windows and GoogleTest headers are more than half of a test file's compile time: they are
-  # compiled once, for every test program.
+  # compiled once, for every test program, and a program's files are compiled in batches, which
+  # load them once per batch. Names a test file keeps to itself (its anonymous namespace, its
+  # static functions) must therefore be unique within its program; a fixture of a file's anonymous
+  # namespace is then, to the compiler, one of a header's: hence no warning for the test classes
+  # deriving from it.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELVO_TEST_BATCH_SIZE})
   if(NOT name STREQUAL zelvo_test_headers)
     target_precompile_headers(${name} REUSE_FROM zelvo_test_headers)
     set_property(GLOBAL APPEND PROPERTY ZELVO_TEST_PROGRAMS ${name})

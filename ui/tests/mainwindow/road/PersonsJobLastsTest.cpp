@@ -31,7 +31,7 @@
 
 namespace {
 
-const char kJob[] = "Lasting Docs";
+const char kLastingJob[] = "Lasting Docs";
 const char kDescription[] = "Made by clicks";
 const char kPassword[] = "Lasts 4 ever";
 const char kKeyName[] = "Zelvo Lasting Test";
@@ -53,7 +53,7 @@ std::string Checked(HWND hWnd, int nID)
 std::string ExpectedPages(const std::string& destination)
 {
     std::ostringstream out;
-    out << "listed=1\nname=" << kJob << "\ndescription=" << kDescription << "\nfolder radio=1\nfolder="
+    out << "listed=1\nname=" << kLastingJob << "\ndescription=" << kDescription << "\nfolder radio=1\nfolder="
         << destination << "\nself-extractor=1\ndesktop=1\nregistry=1\nregistry keys radio=1\nkeys=HKEY_CURRENT_USER\\Software\\"
         << kKeyName << "\ndocuments=1\nfull=1\nupdates offered=0\narchive password=1\npassword=" << kPassword
         << "\nconfirmation=" << kPassword << "\none file=1\n";
@@ -75,7 +75,7 @@ protected:
         PersonsRoadTest::SetUp();
         if (HasFatalFailure() || IsChild())
             return;
-        RemoveProjectFolder(kJob);
+        RemoveProjectFolder(kLastingJob);
         HKEY hKey = nullptr;
         ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath().c_str(), 0, nullptr, 0, KEY_WRITE,
                                                    nullptr, &hKey, nullptr));
@@ -90,7 +90,7 @@ protected:
         PersonsRoadTest::TearDown();
         if (IsChild())
             return;
-        RemoveProjectFolder(kJob);
+        RemoveProjectFolder(kLastingJob);
         ::RegDeleteTreeA(HKEY_CURRENT_USER, KeyPath().c_str());
         ::DeleteFileA(DesktopFile().c_str());
         ::DeleteFileA(Shortcut().c_str());
@@ -99,7 +99,7 @@ protected:
     static bool IsChild() { return ::GetEnvironmentVariableA(kChildVariable, nullptr, 0) != 0; }
     static std::string KeyPath() { return std::string("Software\\") + kKeyName; }
     static std::string DesktopFile() { return Desktop() + "\\" + kDesktopFile; }
-    static std::string Shortcut() { return Desktop() + "\\" + kJob + ".lnk"; }
+    static std::string Shortcut() { return Desktop() + "\\" + kLastingJob + ".lnk"; }
 
     CPage_Programs* DataPage() { return PageOf<CPage_Programs>(IDD_PAGE_PROGRAMS); }
     HWND ItemPage(UINT nTemplate) { return DataPage()->GetItemPages().GetPageDlgHandle(nTemplate); }
@@ -124,7 +124,7 @@ protected:
         ClickHomeBackup();
         ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
         HWND hProject = PageWnd(IDD_PAGE_PROJECT_SETTINGS);
-        TypeInto(hProject, IDC_PSET_JOB_NAME, kJob);
+        TypeInto(hProject, IDC_PSET_JOB_NAME, kLastingJob);
         TypeInto(hProject, IDC_PSET_DESCRIPTION, kDescription);
         Shot("lasting_154_project");
         ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
@@ -191,7 +191,7 @@ protected:
         } else {
             SaveAtSizeCheck();
         }
-        EXPECT_FALSE(IsExistingFile((destination + "\\" + kJob + ".zbm").c_str())) << "the saved job ran";
+        EXPECT_FALSE(IsExistingFile((destination + "\\" + kLastingJob + ".zbm").c_str())) << "the saved job ran";
     }
 
     // Next into the progress page, whose size check's Save keeps the job with its selection and
@@ -222,7 +222,7 @@ protected:
         EXPECT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
         HWND hProject = PageWnd(IDD_PAGE_PROJECT_SETTINGS);
         CCheckListCtrl* pList = PageOf<CPage_ProjectSettings>(IDD_PAGE_PROJECT_SETTINGS)->GetJobList();
-        const int nRow = FindListRow(pList->m_hWnd, kJob);
+        const int nRow = FindListRow(pList->m_hWnd, kLastingJob);
         out << "listed=" << (nRow > 0 ? 1 : 0) << "\n";
         if (nRow <= 0)
             return out.str();
@@ -315,7 +315,7 @@ protected:
     // on Sundays at 00:02, the account page's Finish): the work item the program made.
     WorkItemRecord ScheduleByClicks()
     {
-        const std::string item = std::string("ZBM_") + kJob;
+        const std::string item = std::string("ZBM_") + kLastingJob;
         ScheduleScope scope({item});
         CInputDriver driver({[](HWND hDlg) {
             CScheduleDlg* pDlg = dynamic_cast<CScheduleDlg*>(CWnd::FromHandlePermanent(hDlg));
@@ -330,7 +330,7 @@ protected:
             ASSERT_TRUE(ClickControl(pages.GetPageDlgHandle(IDD_SCHEDULE_TASKS), IDC_STASKS_NEW));
             ASSERT_EQ((UINT)IDD_SCHEDULE_JOB, pages.GetCurrentPageDlg());
             HWND hList = ::GetDlgItem(pages.GetPageDlgHandle(IDD_SCHEDULE_JOB), IDC_SJOB_LIST);
-            const int nRow = FindListRow(hList, kJob);
+            const int nRow = FindListRow(hList, kLastingJob);
             ASSERT_GE(nRow, 0) << "the job is not offered";
             ASSERT_TRUE(ClickAt(hList, ListLabelPoint(hList, nRow)));
             ASSERT_TRUE(clickNext());
@@ -429,7 +429,7 @@ protected:
             item.cchTextMax = 256;
             std::string text;
             AskRemoteList(hList, LVM_GETITEMTEXTA, i, &item, sizeof(item), 1024, &text);
-            nRow = text == kJob ? i : -1;
+            nRow = text == kLastingJob ? i : -1;
         }
         ASSERT_GE(nRow, 0) << "the jobs manager does not list the job";
         RECT rect = {LVIR_LABEL, 0, 0, 0};
@@ -561,10 +561,10 @@ TEST_F(PersonsJobLastsTest, AJobMadeByClicksIsShownInASecondProcessAndRunsUnatte
     MakeJobByClicks(destination);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(JobFolderExists(kJob)) << "the program did not save the job";
+    ASSERT_TRUE(JobFolderExists(kLastingJob)) << "the program did not save the job";
     const WorkItemRecord item = ScheduleByClicks();
     ASSERT_EQ(S_OK, item.hrActivate);
-    EXPECT_EQ(std::string("-e -job \"") + kJob + "\" ", item.parameters);
+    EXPECT_EQ(std::string("-e -job \"") + kLastingJob + "\" ", item.parameters);
 
     // The second process shows the job on its pages as the person left them.
     m_dlg.ShowWindow(SW_HIDE);
@@ -579,9 +579,9 @@ TEST_F(PersonsJobLastsTest, AJobMadeByClicksIsShownInASecondProcessAndRunsUnatte
     settings.Save();
     const std::string program = TestProgramFolder() + "\\Vaultra.exe";
     CProjectData stored;
-    ASSERT_TRUE(stored.Load(GetAppDataProductFolder(kJob)));
+    ASSERT_TRUE(stored.Load(GetAppDataProductFolder(kLastingJob)));
     const std::string report = (LPCSTR)GetBackupSkinPath(stored);
-    EXPECT_EQ(0u, RunProgram(program, std::string("-e -job \"") + kJob + "\" -quick")) << ReadWholeFile(report);
+    EXPECT_EQ(0u, RunProgram(program, std::string("-e -job \"") + kLastingJob + "\" -quick")) << ReadWholeFile(report);
     // The self-extractor holds the backup, whose own file the run removed once it was checked.
     const std::string exe = (LPCSTR)stored.GetSelfExtractorPath();
     EXPECT_EQ(0u, exe.find(destination + "\\")) << exe;
@@ -594,7 +594,7 @@ TEST_F(PersonsJobLastsTest, AJobMadeByClicksIsShownInASecondProcessAndRunsUnatte
     MakeShortcutInJobsManager(program);
     const ShortcutRead shortcut = ReadShortcut(Shortcut().c_str());
     EXPECT_EQ(0, shortcut.path.CompareNoCase(program.c_str())) << (LPCSTR)shortcut.path;
-    EXPECT_EQ(CString("-e -job \"") + kJob + "\"", shortcut.arguments);
+    EXPECT_EQ(CString("-e -job \"") + kLastingJob + "\"", shortcut.arguments);
     for (const auto& run : {std::make_pair(std::string((LPCSTR)shortcut.path), std::string((LPCSTR)shortcut.arguments)),
                             std::make_pair(program, item.parameters)}) {
         ::DeleteFileA(report.c_str());
