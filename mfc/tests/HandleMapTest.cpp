@@ -26,10 +26,12 @@ void SetWrapperHandle(Wrapper* p, HANDLE h)
     p->m_h = h;
 }
 
+// Made on the heap as the class library's own maps are: a thread of the class library deletes its
+// maps as it ends.
 CHandleMap<Wrapper, HANDLE>& TestMap()
 {
-    static thread_local CHandleMap<Wrapper, HANDLE> map(SetWrapperHandle);
-    return map;
+    static thread_local CHandleMapBase* t_pMap = nullptr;
+    return AfxThreadMap<CHandleMap<Wrapper, HANDLE>>(t_pMap, SetWrapperHandle);
 }
 
 HANDLE FakeHandle(UINT_PTR n)
