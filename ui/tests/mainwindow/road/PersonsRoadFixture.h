@@ -120,8 +120,13 @@ protected:
         DWORD dwExit = 1;
         std::string copy = "xcopy /e /i /q /y \"" + TestFixturePath("road\\source") + "\" \"" + kSource + "\"";
         ASSERT_TRUE(system.RunAndWait(copy.c_str(), &dwExit) && dwExit == 0);
-        DeleteTree(WrittenFolder().c_str(), TRUE, TRUE);
-        ::CreateDirectoryA(WrittenFolder().c_str(), nullptr);
+        // Once per run: the suites built on this fixture all leave their backups there.
+        static bool s_bWrittenEmptied = false;
+        if (!s_bWrittenEmptied) {
+            DeleteTree(WrittenFolder().c_str(), TRUE, TRUE);
+            ::CreateDirectoryA(WrittenFolder().c_str(), nullptr);
+            s_bWrittenEmptied = true;
+        }
     }
 
     void SetUp() override
