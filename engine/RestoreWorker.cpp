@@ -38,6 +38,16 @@ CString PieceName(const CString& strName, int nPiece)
     return strPiece;
 }
 
+// A name beside the target for its replacement while it is extracted, unique to this run.
+CString ReplacementPath(const CString& strTarget)
+{
+    static LONG s_nReplacement = 0;
+    CString strPath;
+    strPath.Format("%s.%lx-%lx.zrestore", (LPCSTR)strTarget, (unsigned long)::GetCurrentProcessId(),
+                   (unsigned long)::InterlockedIncrement(&s_nReplacement));
+    return strPath;
+}
+
 void RemoveFile(const CString& strPath)
 {
     ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
@@ -255,12 +265,20 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
                 if (!m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
                     return fileSkipped;
                 // A file in the way is replaced only by a stored copy that came out whole (an
-                // Outlook store renamed aside is in the way no more).
-                strWritePath = PathExists(strTarget) ? strTarget + ".zrestore" : strTarget;
-                archive.SetAppendOnExtract(1);
-                result = fileRestored;
-                bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
-                bMadeHere = archive.WasTargetCreated();
+                // Outlook store renamed aside is in the way no more). The copy goes to a name of
+                // this run's own, created only where nothing is: a user's file of that name stays.
+                BOOL bInTheWay = PathExists(strTarget);
+                archive.SetExtractToNewOnly(true);
+                for (int nTry = 0; nTry < 100; ++nTry) {
+                    strWritePath = bInTheWay ? ReplacementPath(strTarget) : strTarget;
+                    archive.SetAppendOnExtract(1);
+                    result = fileRestored;
+                    bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
+                    bMadeHere = archive.WasTargetCreated();
+                    if (bExtracted || !bInTheWay || !archive.WasTargetInTheWay() || m_bStopped)
+                        break;
+                }
+                archive.SetExtractToNewOnly(false);
             }
         } else {
             // Opening the part of this piece forgot the file begun in the part before.

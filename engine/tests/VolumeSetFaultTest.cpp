@@ -425,6 +425,50 @@ TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
     ExpectEarlierSetWhole(before, m_original);
 }
 
+// A restore that replaces a file at its target writes the stored copy beside it first: under a
+// name of its own, never over a user's "<target>.zrestore", which stays whether the copy came
+// out whole or not, when the stored copy replaces always and when it replaces an older file.
+TEST_F(VolumeSetFaultTest, ARestoreLeavesAUsersZrestoreFileAlone)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    Tree set = TreeOf(m_set);
+    const std::string cut = m_set + "\\Src\\big.bin";
+    for (int nMode : {1, 2}) {
+        for (bool bCut : {false, true}) {
+            SCOPED_TRACE("ResFileType " + std::to_string(nMode) + (bCut ? ", big.bin cut" : ""));
+            TempFolder target;
+            target.MakeFolder("sub");
+            const Tree users = {{"a.txt", "the user's older a.txt"},
+                                {"a.txt.zrestore", "the user's a.txt.zrestore"},
+                                {"big.bin", "the user's older big.bin"},
+                                {"big.bin.zrestore", "the user's big.bin.zrestore"}};
+            for (const auto& f : users) {
+                ASSERT_TRUE(target.WriteBytes(f.first, f.second));
+                SetWriteTime(target.PathOf(f.first), time(nullptr) - 2 * 86400);
+            }
+            if (bCut) {
+                ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"].substr(0, 20000)));
+            }
+            m_item.m_strTarget = target.Path();
+            GetGlobals().m_settings.m_nResFileType = nMode;
+            NewReport();
+            RestoreRun run = Restore();
+            m_item.m_strTarget = m_target.Path();
+            ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"]));
+            EXPECT_EQ(6u, run.nFinal);
+            EXPECT_EQ(bCut ? 1 : 0, run.nFailed);
+            Tree after = TreeOf(target.Path());
+            EXPECT_EQ(users.at("a.txt.zrestore"), after["a.txt.zrestore"]);
+            EXPECT_EQ(users.at("big.bin.zrestore"), after["big.bin.zrestore"]);
+            EXPECT_EQ(m_original["a.txt"], after["a.txt"]);
+            EXPECT_EQ(bCut ? users.at("big.bin") : m_original["big.bin"], after["big.bin"]);
+            for (const auto& f : after) {
+                EXPECT_TRUE(users.count(f.first) || f.first.find(".zrestore") == std::string::npos) << f.first;
+            }
+        }
+    }
+}
+
 TEST_F(VolumeSetFaultTest, SuccessfulUpdatesReplaceTheSetOnlyAtTheirEnd)
 {
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
