@@ -234,12 +234,13 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
         KeepRecordsOfStoredCopies(file, strCopy);
     if (m_bSynchronise)
         LogPrintf(bKnown ? "Update File : %s" : "Add File : %s", (LPCSTR)file.m_strPath);
-    // The file is copied whole: the pieces of its old copy would be appended to it on restore.
-    if (pieces.GetSize() > 0)
-        DropCopies(pieces);
     BOOL bCopied = FALSE;
     if (!CopyWhole(file, strName, bCopied))
         return FALSE;
+    // The file is copied whole: the pieces of its old copy would be appended to it on restore.
+    // They go only once the new copy is complete; a file that could not be copied keeps them.
+    if (bCopied && pieces.GetSize() > 0)
+        DropCopies(pieces);
     // Counted once copied: a file that could not be copied is neither added nor updated.
     if (bCopied && bKnown && IsJobDataFile(file.m_strPath))
         Job().PostStatus(3, ++m_nUnchanged);

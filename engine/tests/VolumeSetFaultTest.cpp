@@ -425,6 +425,37 @@ TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
     ExpectEarlierSetWhole(before, m_original);
 }
 
+// A set update that cannot read the new version of a file cut across volumes (a program holds it
+// open) keeps the old copy with all its pieces: it restores whole, and validates.
+TEST_F(VolumeSetFaultTest, AFileTheUpdateCannotReadKeepsAllItsPieces)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    ASSERT_TRUE(Exists(m_set + "\\Src\\big.bin.001")) << "big.bin is not cut across volumes";
+    ASSERT_TRUE(m_src.WriteBytes("big.bin", MakeBytes(250000, 97, false)));
+    SetWriteTime(m_src.PathOf("big.bin"), time(nullptr) + 86400);
+    for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+        CAddInfo* pRecord = static_cast<CAddInfo*>(m_manager.m_backupList[i]);
+        pRecord->m_nSize = (DWORD)GetFileSize64(pRecord->m_strPath);
+    }
+    HANDLE hHeld = ::CreateFileA(m_src.PathOf("big.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    GetCurrentJob().m_nBackupType = 1;
+    NewReport();
+    RunBackup(m_manager);
+    ::CloseHandle(hHeld);
+    EXPECT_EQ(17u, Validate());
+    TempFolder fresh;
+    m_item.m_strTarget = fresh.Path();
+    RestoreRun restored = Restore();
+    m_item.m_strTarget = m_target.Path();
+    EXPECT_EQ(6u, restored.nFinal);
+    EXPECT_EQ(0, restored.nFailed);
+    Tree tree = TreeOf(fresh.Path());
+    EXPECT_EQ(m_original["big.bin"].size(), tree["big.bin"].size());
+    EXPECT_TRUE(m_original["big.bin"] == tree["big.bin"]);
+}
+
 // A restore that replaces a file at its target writes the stored copy beside it first: under a
 // name of its own, never over a user's "<target>.zrestore", which stays whether the copy came
 // out whole or not, when the stored copy replaces always and when it replaces an older file.
