@@ -66,10 +66,26 @@ CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 
 void CBackupAside::Recover(const CString& strBackup)
 {
-    CStringArray made, aside;
+    // Aside first: the unfinished backup's own ".new" file tells which parts in place are its.
+    SortOutAside(strBackup);
+    CStringArray made;
     ListSuffixed(strBackup, s_szNewSuffix, made);
     for (INT_PTR i = 0; i < made.GetSize(); ++i)
         RemoveAsideFile(made[i] + s_szNewSuffix);
+}
+
+void CBackupAside::RecoverAside(const CString& strBackup)
+{
+    // A backup's own file goes aside before its parts: without it aside, the backup answers to
+    // its name, and parts aside may be another backup's of the same stem (a self-extractor's
+    // .zbm beside it).
+    if (IsExistingFile(strBackup + s_szAsideSuffix))
+        SortOutAside(strBackup);
+}
+
+void CBackupAside::SortOutAside(const CString& strBackup)
+{
+    CStringArray aside;
     ListSuffixed(strBackup, s_szAsideSuffix, aside);
     if (aside.GetSize() == 0)
         return;
@@ -80,11 +96,15 @@ void CBackupAside::Recover(const CString& strBackup)
         return;
     }
     // The files aside are the backup. Its parts that were not yet set aside are its own; parts
-    // beyond its last one were the unfinished run's.
+    // beyond its last one were the unfinished run's: those its last part (still under ".new")
+    // lists, or, for a run that wrote in place, those that follow without a gap.
     int nLastPart = 0;
     CString strOldLast = IsExistingFile(strBackup + s_szAsideSuffix) ? strBackup + s_szAsideSuffix : strBackup;
     ReadLastPartNumber(strOldLast, nLastPart);
-    for (int nPart = nLastPart; nPart < g_nMaxBackupParts; ++nPart) {
+    int nNewLast = g_nMaxBackupParts;
+    if (IsExistingFile(strBackup + s_szNewSuffix) && !ReadLastPartNumber(strBackup + s_szNewSuffix, nNewLast))
+        nNewLast = 0;
+    for (int nPart = nLastPart; nPart < nNewLast; ++nPart) {
         CString strPart = PartPath(strBackup, nPart);
         BOOL bAside = IsExistingFile(strPart + s_szAsideSuffix);
         if (!IsExistingFile(strPart) && !bAside)
@@ -104,12 +124,22 @@ void CBackupAside::Recover(const CString& strBackup)
 
 BOOL CBackupAside::SetAside()
 {
+    // Only the parts the backup's trailer lists are its own: files of the same names that no
+    // backup wrote are left alone. A file without a trailer is set aside alone.
     CStringArray old;
-    if (IsExistingFile(m_strBackup))
+    if (IsExistingFile(m_strBackup) && !ListBackupParts(m_strBackup, old))
         old.Add(m_strBackup);
-    for (int nPart = 0; nPart < g_nMaxBackupParts && IsExistingFile(PartPath(m_strBackup, nPart)); ++nPart)
-        old.Add(PartPath(m_strBackup, nPart));
+    // The backup's own file first: a run ended while parts go aside leaves no backup under its
+    // name that lacks them.
+    if (old.GetSize() > 1) {
+        CString strLast = old[old.GetSize() - 1];
+        old.RemoveAt(old.GetSize() - 1);
+        old.InsertAt(0, strLast);
+    }
     for (INT_PTR i = 0; i < old.GetSize(); ++i) {
+        // A part a damaged backup lacks is not waited for.
+        if (!IsExistingFile(old[i]))
+            continue;
         if (!::MoveFileA(old[i], old[i] + s_szAsideSuffix)) {
             LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
             PutBack();

@@ -1,9 +1,11 @@
-// CBackupAside: the files of a one-file backup (the backup and its parts name.000, name.001, ...)
-// set aside under their names with ".old" added while a run puts new files in their place, so
-// that the earlier backup stays whole until the new one is complete and comes back after a
-// failure. A run ended from outside may leave files aside, and new files under names with ".new"
-// added: Recover, called before a run touches the backup, keeps whichever backup is complete.
-// Used by the worker thread of one run.
+// CBackupAside: the files of a one-file backup (the backup and its parts name.000, name.001, ...,
+// as many as its trailer lists) set aside under their names with ".old" added while a run puts new
+// files in their place, so that the earlier backup stays whole until the new one is complete and
+// comes back after a failure. A run ended from outside may leave files aside, and new files under
+// names with ".new" added: Recover, called before a run touches the backup, keeps whichever backup
+// is complete; RecoverAside, called when a backup is opened, puts a backup left aside back under
+// its name and leaves the ".new" files (they may be a running job's).
+// Used by the worker thread of one run, and by whoever opens a backup.
 #pragma once
 
 #include "mfc/StringArray.h"
@@ -19,13 +21,15 @@ public:
 
     // The path of part nPart of the backup (name.000, name.001, ...).
     static CString PartPath(const CString& strBackup, int nPart);
-    // What a run ended from outside left: new files (".new") go; files aside go when the backup
-    // under its own name is complete, else they are put back, and what was unfinished under
-    // their names (or as parts beyond the earlier backup's) goes.
+    // What a run ended from outside left: the files aside are sorted out (SortOutAside), then the
+    // new files (".new") go.
     static void Recover(const CString& strBackup);
+    // For an opening of the backup: when its own file lies aside, the files aside are sorted out;
+    // the ".new" files stay.
+    static void RecoverAside(const CString& strBackup);
 
-    // Sets aside the backup's file, then its parts, as they are found under their names; FALSE
-    // (every file put back) when one cannot be moved.
+    // Sets aside the backup's file, then the parts its trailer lists, as they are found under
+    // their names; FALSE (every file put back) when one cannot be moved.
     BOOL SetAside();
     // After a failure: the files aside take their names again; what lies there now goes.
     void PutBack();
@@ -33,6 +37,10 @@ public:
     void Discard();
 
 private:
+    // Files aside go when the backup under its own name is complete, else they are put back, and
+    // what was unfinished under their names (or as parts beyond the earlier backup's that the
+    // unfinished backup lists) goes.
+    static void SortOutAside(const CString& strBackup);
     // The backup's file and parts that lie under their names with the suffix added.
     static void ListSuffixed(const CString& strBackup, LPCSTR pszSuffix, CStringArray& names);
 

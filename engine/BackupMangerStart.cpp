@@ -8,6 +8,7 @@
 #include "engine/OneArchiveWorker.h"
 #include "engine/PathChecks.h"
 #include "engine/RestoreWorker.h"
+#include "engine/SetStaging.h"
 #include "engine/UpdateWorker.h"
 #include "engine/ValidateWorker.h"
 #include "engine/VolumeSetWorker.h"
@@ -128,6 +129,8 @@ int CBackupManger::StartBackup(HWND hWindow)
     if (project.m_nStorage == CProjectData::storageOneFile && project.m_nMediaKind == CProjectData::mediaFolder &&
         !IsWorkerRunning())
         CBackupAside::Recover(project.GetBackupFilePath());
+    if (project.m_nStorage == CProjectData::storageVolumeSet && !IsWorkerRunning())
+        CSetStaging::RecoverAside(GetVolumeSetFolder(project));
     Worker nWorker = ChooseBackupWorker(project.m_nStorage, project.m_nBackupType, BackupExists(project));
     if (nWorker == workerNone || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
         LogPrintf("StartBackup refused: storage %d, backup type %d, worker %d%s", project.m_nStorage,
@@ -157,6 +160,11 @@ int CBackupManger::StartValidate(HWND hWindow, LPCSTR pszPath, int nOneArchive, 
     }
     if (nOwnMarker == 0)
         m_report.SetMarker("<!--$BackupVer$-->");
+    // What a run ended from outside left aside is the backup: it is validated under its name.
+    if (nOneArchive != 0)
+        CBackupAside::RecoverAside(pszPath);
+    else
+        CSetStaging::RecoverAside(IsExistingFolder(pszPath) ? CString(pszPath) : RemoveExtension(pszPath));
     CloseArchive();
     m_strValidatePath = pszPath;
     m_nValidateOwnMarker = nOwnMarker;

@@ -99,7 +99,11 @@ BOOL COneArchiveWorker::PreparePath()
             CreateFolderPath(strFolder);
         else if (!strFolder.IsEmpty() && !MakeDestinationFolder(strFolder))
             return FALSE;
-        return SetAsideOldBackup();
+        if (project.m_nMediaKind != CProjectData::mediaFolder)
+            return SetAsideOldBackup();
+        CBackupAside::Recover(m_strBackupPath);
+        m_strPartSuffix = CBackupAside::s_szNewSuffix;
+        return TRUE;
     }
     CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());
     if (strFolder.IsEmpty()) {
@@ -394,6 +398,8 @@ BOOL COneArchiveWorker::CompleteBackup(const CString& strTarget)
 
 BOOL COneArchiveWorker::FinishBackup()
 {
+    if (!m_strPartSuffix.IsEmpty())
+        return CompleteBackup(m_strBackupPath + m_strPartSuffix) && PutInPlace();
     if (!CompleteBackup(m_strBackupPath))
         return FALSE;
     if (m_bTempBackup && !CopyToDisc())
@@ -401,6 +407,31 @@ BOOL COneArchiveWorker::FinishBackup()
     // The new backup is complete: the old one may go now.
     if (m_pAside)
         m_pAside->Discard();
+    return TRUE;
+}
+
+BOOL COneArchiveWorker::PutInPlace()
+{
+    // The earlier backup goes aside until the new parts are in; the backup's own name comes last,
+    // so that a backup under it is always whole (CBackupAside::RecoverAside sorts out a run ended
+    // in between).
+    m_pAside.reset(new CBackupAside(m_strBackupPath));
+    if (!m_pAside->SetAside()) {
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
+        return FALSE;
+    }
+    for (int nPart = 0; nPart <= m_nPart; ++nPart) {
+        BOOL bLast = nPart == m_nPart;
+        CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);
+        CString strNew = bLast ? m_strBackupPath + m_strPartSuffix : PartPath(nPart);
+        if (!::MoveFileA(strNew, strTarget)) {
+            LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strNew, (LPCSTR)strTarget, ::GetLastError());
+            ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
+            return FALSE;
+        }
+        m_newFiles.Add(strTarget);
+    }
+    m_pAside->Discard();
     return TRUE;
 }
 

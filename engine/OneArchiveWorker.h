@@ -4,9 +4,12 @@
 // continuing in the next parts. Every entry goes into the catalog, which a backup of several parts
 // carries in its last part. The last part takes the backup's own name and the 80-byte trailer.
 //
-// An older backup of the same name is set aside (".old") while the new one is written, and
-// deleted only when the new one is complete; after a failure the new parts are removed and the
-// old backup is put back. What a run ended from outside left is sorted out first (CBackupAside). For a
+// In a folder the new backup is written beside an older one of the same name (its parts' names
+// with ".new" added), so that the older one answers to its name until the new one is complete;
+// then the older one is set aside (".old"), the new parts are renamed into place, the backup's
+// own name last, and the older one deleted. On other media the older backup is set aside while
+// the new one is written in its place. After a failure the new parts are removed and the old
+// backup is put back. What a run ended from outside left is sorted out first (CBackupAside). For a
 // disc the backup is written into the temporary folder and then copied to the disc; a backup larger
 // than a disc of less than 2 GiB goes one part a disc, each part copied when it is finished and the
 // next disc asked for.
@@ -46,6 +49,8 @@ protected:
     // now whole in the backup.
     AddResult AddNext(const CAddInfo& file);
     CString PartPath(int nPart) const;
+    // The new parts, written under ".new", into the places of the earlier ones; FALSE: report line.
+    BOOL PutInPlace();
 
     CString m_strBackupPath;
     // Added to the names of the parts while they are written (an update writes beside the backup).

@@ -372,26 +372,3 @@ void CPartsUpdateWorker::ReportCounts()
         Job().PostStatus(0, m_nStale);
     }
 }
-
-BOOL CPartsUpdateWorker::PutInPlace()
-{
-    // The earlier parts, and any the new backup no longer has, go aside until the new ones are in.
-    m_pAside.reset(new CBackupAside(m_strBackupPath));
-    if (!m_pAside->SetAside()) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
-        return FALSE;
-    }
-    for (int nPart = 0; nPart <= m_nPart; ++nPart) {
-        BOOL bLast = nPart == m_nPart;
-        CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);
-        CString strNew = bLast ? m_strBackupPath + CBackupAside::s_szNewSuffix : PartPath(nPart);
-        if (!::MoveFileA(strNew, strTarget)) {
-            LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strNew, (LPCSTR)strTarget, ::GetLastError());
-            ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
-            return FALSE;
-        }
-        m_newFiles.Add(strTarget);
-    }
-    m_pAside->Discard();
-    return TRUE;
-}

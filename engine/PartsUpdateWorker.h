@@ -54,8 +54,6 @@ private:
     void KeepStoredFile(int nStoredFile);
     // The counts' report lines, once: after the files, or when the run ends before.
     void ReportCounts();
-    // The new parts into the places of the earlier ones; FALSE: report line.
-    BOOL PutInPlace();
 
     BOOL m_bSynchronise;
     CCDTOCItemManager m_stored;              // the earlier backup's catalog

@@ -1,6 +1,7 @@
 // CProjectData: the purge list of a job's backups and the deletion of old backups.
 #include "engine/ProjectData.h"
 
+#include "engine/BackupParts.h"
 #include "engine/JobFolders.h"
 #include "engine/OwnedArrayStream.h"
 #include "engine/PathChecks.h"
@@ -71,15 +72,13 @@ BOOL CProjectData::DeleteOldBackup(LPCSTR pszPath, BOOL bIsFile) const
             DeleteVolumeSetFiles(strFolder);
         return TRUE;
     }
+    // Only the parts the backup's trailer lists are its own (up to the first one missing): files
+    // of the same names that no backup wrote stay.
+    CStringArray parts;
+    ListBackupParts(strPath, parts);
     DeleteFileForced(strPath);
-    CString strStem = RemoveExtension(strPath);
-    for (int n = 0;; n++) {
-        CString strPart;
-        strPart.Format("%s.%.3d", (LPCSTR)strStem, n);
-        if (!IsExistingFile(strPart))
-            break;
-        DeleteFileForced(strPart);
-    }
+    for (INT_PTR i = 0; i + 1 < parts.GetSize() && IsExistingFile(parts[i]); i++)
+        DeleteFileForced(parts[i]);
     return TRUE;
 }
 

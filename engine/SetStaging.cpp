@@ -52,7 +52,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
         m_strFolder = strSetFolder + g_szStagingSuffix;
         // Left by a run that was killed: never a complete set, but it may hold copies of the set
         // that an update had put aside.
-        RecoverAside();
+        RecoverAside(strSetFolder);
         RemoveFolderTree(m_strFolder);
         CreateFolderPath(m_strFolder);
     }
@@ -193,17 +193,20 @@ BOOL CSetStaging::MoveOne(const CString& strFrom, const CString& strTo)
     return FALSE;
 }
 
-void CSetStaging::RecoverAside()
+void CSetStaging::RecoverAside(const CString& strSetFolder)
 {
-    CString strAside = JoinPath(m_strFolder, g_szAsideFolder);
+    CString strStaging = strSetFolder + g_szStagingSuffix;
+    CString strAside = JoinPath(strStaging, g_szAsideFolder);
     // The header still waiting beside the set: the update never finished, and what it had put
     // aside goes back over anything it had moved in.
-    if (!IsExistingFolder(strAside) || !IsExistingFile(JoinPath(m_strFolder, "main.zbm")))
+    if (!IsExistingFolder(strAside) || !IsExistingFile(JoinPath(strStaging, "main.zbm")))
         return;
     CStringArray paths;
     ListFilesRecursive(strAside, paths, "", TRUE);
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-        MoveOne(paths[i], JoinPath(m_strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        LogPrintf("Putting back the backup file %s", (LPCSTR)paths[i]);
+        MoveOne(paths[i], JoinPath(strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
+    }
 }
 
 void CSetStaging::Discard()

@@ -7,7 +7,7 @@
 // folder (a file that cannot be moved fails the update with the set as it was), the new files
 // are moved in, the header last, and only then is what was put aside deleted. A leftover folder
 // of a killed run holds no complete set and is removed when the next run begins, after what an
-// unfinished update had put aside went back into the set.
+// unfinished update had put aside went back into the set (which an opening of the set does too).
 //
 // A set spread over several removable disks or written for a disc cannot be put in place by a
 // rename: such a run writes in place (bInPlace), after deleting the old catalog first so that a
@@ -49,15 +49,17 @@ public:
     // After a failure: everything this run wrote goes; the set stays as it was.
     void Discard();
 
+    // The files a killed update had put aside go back into the set when its header was not yet
+    // in place: before anything looks at the set (whether it exists, its catalog), so that the
+    // set answers as a whole.
+    static void RecoverAside(const CString& strSetFolder);
+
 private:
     CString CopyName(const CString& strStoredName) const;
     // Moves a file, replacing one there and making its sub-folder; FALSE with a run-log line.
     static BOOL MoveOne(const CString& strFrom, const CString& strTo);
     // Where a file of the set that an update replaces or gives up waits until the update is done.
     CString AsidePath(const CString& strName) const;
-    // The files a killed update had put aside go back into the set when its header was not yet
-    // in place.
-    void RecoverAside();
     // A name beside the set that is free for putting the old set aside.
     CString FreeAsideName() const;
 

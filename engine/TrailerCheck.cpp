@@ -1,11 +1,13 @@
 #include "engine/TrailerCheck.h"
 
+#include "engine/BackupAside.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/DiscServices.h"
 #include "engine/EngineDialogs.h"
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
+#include "engine/SetStaging.h"
 #include "engine/TrailerRecord.h"
 #include "engine/VolumeSetHeader.h"
 #include "foundation/RunLog.h"
@@ -59,6 +61,8 @@ BOOL ReadBackupTrailer(LPCSTR pszBackupPath)
 {
     CCurrentJob& job = GetCurrentJob();
     job.ClearRestoreState();
+    // What a run ended from outside left aside is the backup: it opens under its name.
+    CBackupAside::RecoverAside(pszBackupPath);
     BYTE record[trailerSize];
     if (!ReadTrailerOfFile(pszBackupPath, record)) {
         LogPrintf("%s", g_szTreeObjOpenFailed);
@@ -84,6 +88,7 @@ BOOL ReadVolumeSetHeader(LPCSTR pszPath)
     CCurrentJob& job = GetCurrentJob();
     job.ClearRestoreState();
     CString strHeader = IsExistingFolder(pszPath) ? JoinPath(pszPath, "main.zbm") : CString(pszPath);
+    CSetStaging::RecoverAside(GetFolderPart(strHeader));
     BYTE header[volumeSetHeaderSize] = {};
     CFile file;
     if (!OpenDataFile(file, strHeader, FALSE, g_szTreeObjOpenFailed))

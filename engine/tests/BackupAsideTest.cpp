@@ -3,6 +3,8 @@
 // set aside): whatever the step, the next run finds one whole backup under the backup's name,
 // the earlier one or the new one, byte for byte, and nothing else beside it.
 #include "engine/BackupAside.h"
+#include "engine/CurrentJob.h"
+#include "engine/TrailerCheck.h"
 #include "engine/TrailerRecord.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "mfc/tests/TempFolder.h"
@@ -40,7 +42,7 @@ struct Sequence
     const char* pszName;
     int nOldParts;
     int nNewParts;
-    bool bUpdate;   // an update writes its parts as ".new" first; a new backup sets aside first
+    bool bUpdate;   // written as ".new" first (an update, a new backup in a folder); else set aside first
 };
 
 class BackupAsideTest : public ::testing::TestWithParam<Sequence>
@@ -117,9 +119,50 @@ TEST_P(BackupAsideTest, ARunEndedAtAnyStepLeavesOneWholeBackup)
     }
 }
 
+// Opening the backup (for a restore or its validation) while a run lies ended at any step finds a
+// whole backup under its name, the earlier or the new one; the ".new" files of a run that may
+// still be going on stay.
+TEST_P(BackupAsideTest, OpeningABackupAfterARunEndedAtAnyStepFindsItWhole)
+{
+    const Sequence& sequence = GetParam();
+    Files oldFiles = MakeBackup("old", sequence.nOldParts);
+    Files newFiles = MakeBackup("new", sequence.nNewParts);
+    size_t nInPlace = 0;
+    size_t nSteps = Steps(oldFiles, newFiles, nInPlace).size();
+    for (size_t nDone = 0; nDone <= nSteps; ++nDone) {
+        for (const auto& file : ReadFolderFiles(m_folder.Path()))
+            ::DeleteFileA(PathOf(file.first).c_str());
+        for (const auto& file : oldFiles)
+            Write(file.first, file.second);
+        std::vector<std::function<void()>> steps = Steps(oldFiles, newFiles, nInPlace);
+        for (size_t i = 0; i < nDone; ++i)
+            steps[i]();
+        Files made;
+        for (const auto& file : ReadFolderFiles(m_folder.Path())) {
+            if (file.first.size() > 4 && file.first.substr(file.first.size() - 4) == ".new")
+                made.insert(file);
+        }
+        EXPECT_TRUE(ReadBackupTrailer(PathOf("B.zbm").c_str())) << sequence.pszName << ", ended after step " << nDone;
+        // Under the backup's names the earlier or the new backup; what the run made is left alone.
+        Files after = ReadFolderFiles(m_folder.Path());
+        Files underNames;
+        for (const auto& file : after) {
+            std::string suffix = file.first.size() > 4 ? file.first.substr(file.first.size() - 4) : std::string();
+            if (suffix != ".new" && suffix != ".old")
+                underNames.insert(file);
+        }
+        for (const auto& file : made)
+            EXPECT_TRUE(after.count(file.first) && after.at(file.first) == file.second) << file.first;
+        EXPECT_TRUE((nDone > nInPlace ? newFiles : oldFiles) == underNames)
+            << sequence.pszName << ", ended after step " << nDone;
+    }
+    GetCurrentJob().ClearRestoreState();
+}
+
 const Sequence kSequences[] = {
     {"UpdateToFewerParts", 3, 2, true},
     {"UpdateToMoreParts", 2, 4, true},
+    {"NewBackupBesideOfFewerParts", 3, 1, true},
     {"NewBackupOfMoreParts", 2, 3, false},
     {"NewBackupOfOnePart", 3, 1, false},
 };

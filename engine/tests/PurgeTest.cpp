@@ -4,6 +4,7 @@
 #include "engine/JobFolders.h"
 #include "engine/ProjectData.h"
 #include "engine/ProjectDataPurge.h"
+#include "engine/TrailerRecord.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/OwnedObArray.h"
 #include "mfc/Archive.h"
@@ -46,10 +47,12 @@ protected:
 
     std::string Path(const std::string& name) const { return m_scratch.PathOf(name); }
 
-    // A one-file backup with its split parts, modified at the time.
+    // A one-file backup with its split parts (its trailer lists them), modified at the time.
     void MakeBackup(const std::string& stem, int nParts, LONG tModified)
     {
-        ASSERT_TRUE(m_scratch.WriteBytes(stem + ".zbm", "zbm"));
+        BYTE record[trailerSize];
+        BuildTrailerRecord(nParts, "", record);
+        ASSERT_TRUE(m_scratch.WriteBytes(stem + ".zbm", "zbm" + std::string((const char*)record, sizeof(record))));
         for (int i = 0; i < nParts; i++) {
             char part[16];
             snprintf(part, sizeof(part), ".%.3d", i);
@@ -339,6 +342,35 @@ TEST_F(Purge, OldOneFileBackupGoesWithItsPartsUpToTheFirstGap)
     EXPECT_TRUE(m_job.DeleteOldBackup(Path("gap.zbm").c_str(), TRUE));
     EXPECT_FALSE(Exists(Path("gap.zbm")));
     EXPECT_TRUE(Exists(Path("gap.001")));
+}
+
+// Files named like parts that the purged backup's trailer does not list are no backup's: a
+// user's, or a later backup's. They stay, also beside names with dots.
+TEST_F(Purge, OnlyThePartsTheTrailerListsGo)
+{
+    m_job.m_strBackupFileName = "Current.zbm";
+    m_job.BuildBackupFileName();
+    const struct
+    {
+        const char* pszStem;
+        int nParts;
+    } kCases[] = {{"A", 0}, {"My.Backup.v1", 0}, {"Two", 1}};
+    for (const auto& c : kCases) {
+        const std::string stem = c.pszStem;
+        MakeBackup(stem, c.nParts, (LONG)kMay31Noon);
+        for (int n = c.nParts; n < c.nParts + 2; n++) {
+            char part[16];
+            snprintf(part, sizeof(part), ".%.3d", n);
+            ASSERT_TRUE(m_scratch.WriteBytes(stem + part, "a user's file"));
+        }
+        EXPECT_TRUE(m_job.DeleteOldBackup(Path(stem + ".zbm").c_str(), TRUE));
+        EXPECT_FALSE(Exists(Path(stem + ".zbm"))) << stem;
+        for (int n = 0; n < c.nParts + 2; n++) {
+            char part[16];
+            snprintf(part, sizeof(part), ".%.3d", n);
+            EXPECT_EQ(n >= c.nParts, Exists(Path(stem + part))) << stem << part;
+        }
+    }
 }
 
 TEST_F(Purge, OwnBackupIsRefusedInEveryForm)

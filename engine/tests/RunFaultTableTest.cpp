@@ -340,7 +340,78 @@ TEST_P(PartsUpdateRun, BringsTheBackupUpToDate)
     }
 }
 
+// A new backup over an earlier one of the same name, ended at a middle file (what a kill there
+// leaves is what lies in the folder at that moment): the earlier backup answers to its name all
+// the while, byte for byte.
+class RunOverEarlierBackup : public RunFaultTable
+{
+};
+
+TEST_P(RunOverEarlierBackup, TheEarlierBackupAnswersToItsNameWhileTheRunWrites)
+{
+    const FaultRow& row = GetParam();
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nBackupType = 0;
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    const std::map<std::string, std::string> before = ReadFolderFiles(m_dest);
+    ChangeSources(0);
+    job.m_nBackupType = row.kind.nBackupType;
+    StartReport(m_manager);
+    std::map<std::string, std::string> during;
+    JobRun run = RunBackup(m_manager, [this, &row, &during](CMessageRecorder::Record& r) {
+        if (r.nMessage == WM_JOB_STATUS && r.wParam == 13 && r.lParam == row.fault.nFile) {
+            during = ReadFolderFiles(m_dest);
+            m_manager.GetJobControl().RequestStop();
+        }
+    });
+    EXPECT_EQ(11u, run.nFinalStatus);
+    ASSERT_FALSE(during.empty()) << "the run never reached its file " << row.fault.nFile;
+    for (const auto& file : before) {
+        auto it = during.find(file.first);
+        EXPECT_TRUE(it != during.end() && it->second == file.second) << "not under its name: " << file.first;
+    }
+    EXPECT_TRUE(before == ReadFolderFiles(m_dest));
+    EXPECT_TRUE(m_earlier == ReadBackupFiles());
+}
+
+// Files beside the backup that are named like its parts but that no backup lists are a user's:
+// a new backup written over the earlier one leaves them as they are, also under a name with dots.
+TEST_P(RunOverEarlierBackup, FilesNamedLikePartsThatNoBackupListsStay)
+{
+    const FaultRow& row = GetParam();
+    CCurrentJob& job = GetCurrentJob();
+    for (const char* pszName : {"Faults", "My.Backup.v1"}) {
+        SCOPED_TRACE(pszName);
+        job.m_strBackupFileName = (std::string(pszName) + ".zbm").c_str();
+        job.BuildBackupFileName();
+        job.m_nBackupType = 0;
+        StartReport(m_manager);
+        ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+        CStringArray parts;
+        ASSERT_TRUE(ListBackupParts(job.GetBackupFilePath(), parts));
+        // The two numbers after the backup's own parts.
+        std::map<std::string, std::string> users;
+        for (INT_PTR n = parts.GetSize() - 1; n < parts.GetSize() + 1; ++n) {
+            char szPart[8];
+            snprintf(szPart, sizeof(szPart), ".%03d", (int)n);
+            users[m_dest + "\\" + pszName + szPart] = std::string("the user's own file ") + szPart;
+        }
+        for (const auto& file : users)
+            ASSERT_TRUE(WriteWholeFile(file.first, file.second));
+        job.m_nBackupType = row.kind.nBackupType;
+        StartReport(m_manager);
+        EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        for (const auto& file : users)
+            EXPECT_EQ(file.second, ReadWholeFile(file.first)) << file.first;
+        EXPECT_EQ(17u, ValidateBackup(m_manager, (LPCSTR)job.GetBackupFilePath()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OneFileRuns, RunFaultTable, ::testing::ValuesIn(kRows), RowName);
+
+const FaultRow kOverEarlier[] = {{kFull, kStopAtMiddle, 0}, {kFullParts, kStopAtMiddle, 0}};
+INSTANTIATE_TEST_SUITE_P(NewBackups, RunOverEarlierBackup, ::testing::ValuesIn(kOverEarlier),
+                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.kind.pszName); });
 
 const FaultRow kPartsUpdates[] = {{kUpdateParts, kStopAtMiddle, 0}, {kSynchroniseParts, kStopAtMiddle, 0}};
 INSTANTIATE_TEST_SUITE_P(PartsUpdates, PartsUpdateRun, ::testing::ValuesIn(kPartsUpdates),

@@ -425,6 +425,54 @@ TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
     ExpectEarlierSetWhole(before, m_original);
 }
 
+// An update killed in its commit, with the set's catalog already moved aside and its header not
+// yet: opening the set finds it whole, and the next update is an update (not a full backup), so
+// the copy of a file that left the source is kept.
+TEST_F(VolumeSetFaultTest, ASetWhoseCommitWasKilledOpensAndIsUpdatedAsAWhole)
+{
+    for (bool bOpenFirst : {true, false}) {
+        SCOPED_TRACE(bOpenFirst ? "opened first" : "updated first");
+        TempFolder dest;
+        UseDestination(dest.Path());
+        GetCurrentJob().m_nBackupType = 0;
+        NewReport();
+        ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+        const Tree before = TreeOf(m_set);
+        const std::string aside = m_set + ".zbnew\\zbaside";
+        CreateFolderPath(aside.c_str());
+        for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx"}) {
+            if (Exists(m_set + "\\" + pszName)) {
+                ASSERT_TRUE(::MoveFileA((m_set + "\\" + pszName).c_str(), (aside + "\\" + pszName).c_str()));
+            }
+        }
+        ASSERT_TRUE(WriteWholeFile(m_set + ".zbnew\\main.zbm", before.at("main.zbm")));
+        if (bOpenFirst) {
+            EXPECT_EQ(17u, Validate());
+            EXPECT_EQ(before, TreeOf(m_set));
+        }
+        // c.txt leaves the source: the update keeps its copy.
+        for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+            if (static_cast<CAddInfo*>(m_manager.m_backupList[i])->m_strEntryName == "Src\\sub\\deeper\\c.txt") {
+                m_manager.m_backupList.RemoveAt(i);
+                break;
+            }
+        }
+        GetCurrentJob().m_nBackupType = 1;
+        NewReport();
+        EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_EQ(before.at("Src\\sub\\deeper\\c.txt"), ReadWholeFile(m_set + "\\Src\\sub\\deeper\\c.txt"));
+        EXPECT_EQ(17u, Validate());
+        TempFolder fresh;
+        m_item.m_strTarget = fresh.Path();
+        RestoreRun run = Restore();
+        m_item.m_strTarget = m_target.Path();
+        EXPECT_EQ(6u, run.nFinal);
+        EXPECT_EQ(0, run.nFailed);
+        EXPECT_EQ(m_original, TreeOf(fresh.Path()));
+        RestoreSources();
+    }
+}
+
 // A set update that cannot read the new version of a file cut across volumes (a program holds it
 // open) keeps the old copy with all its pieces: it restores whole, and validates.
 TEST_F(VolumeSetFaultTest, AFileTheUpdateCannotReadKeepsAllItsPieces)

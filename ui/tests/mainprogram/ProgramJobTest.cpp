@@ -8,8 +8,10 @@
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
+#include "engine/VolumeSetWorker.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Settings.h"
 #include "mfc/testkit/ProgramRun.h"
@@ -102,14 +104,15 @@ protected:
     // backup; its My Files ticks are made in a shell tree as the folders page makes them. The saved
     // job is only the precondition of these tests of the unattended run; that a job made by clicks
     // is saved and runs so is shown by PersonsJobLastsTest.
-    void SaveJob(const std::string& destination)
+    void SaveJob(const std::string& destination, const char* pszBackupFile = "Docs.zbm",
+                 int nStorage = CProjectData::storageOneFile)
     {
         CCurrentJob& job = GetCurrentJob();
         job.ResetToDefaults();
         job.m_strName = kJob;
         job.m_strFolder = destination.c_str();
-        job.m_nStorage = CProjectData::storageOneFile;
-        job.m_strBackupFileName = "Docs.zbm";
+        job.m_nStorage = nStorage;
+        job.m_strBackupFileName = pszBackupFile;
         job.SetValidateAfterBackup(TRUE);
         job.BuildBackupFileName();
         ASSERT_TRUE(SaveCurrentJob());
@@ -175,15 +178,20 @@ protected:
         return big;
     }
 
-    // Runs the job and ends its program from outside once the file it writes has passed the size.
-    void KillWhileWriting(const std::string& file, ULONGLONG uSize)
+    // Runs the job and ends its program from outside once a file it writes (of those named) has
+    // passed the size.
+    void KillWhileWriting(const std::vector<std::string>& files, ULONGLONG uSize)
     {
         ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick", TestProgramFolder());
         ASSERT_TRUE(run.Started());
         const bool bWriting = ProgramRun::WaitUntil([&] {
-            WIN32_FILE_ATTRIBUTE_DATA data = {};
-            return ::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) &&
-                   ((ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow) > uSize;
+            for (const std::string& file : files) {
+                WIN32_FILE_ATTRIBUTE_DATA data = {};
+                if (::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) &&
+                    ((ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow) > uSize)
+                    return true;
+            }
+            return false;
         });
         ASSERT_TRUE(bWriting) << "the run wrote nothing, or ended before it could be killed";
         ASSERT_TRUE(run.Kill(99));
@@ -306,14 +314,12 @@ TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
     const std::map<std::string, std::string> earlierEntries = EngineTest::ReadZip(path);
     ASSERT_FALSE(earlierEntries.empty());
     const std::string big = WriteBigSource();
-    KillWhileWriting(path.substr(0, path.rfind('.')) + ".000", 1000000);
-    // The earlier backup, byte for byte where the run left it (in its place, or set aside beside
-    // it while the new one was written), and every entry reads back.
-    std::string kept = path;
-    if (ReadWholeFile(kept) != earlier)
-        kept = path + ".old";
-    EXPECT_EQ(earlier, ReadWholeFile(kept));
-    EXPECT_EQ(earlierEntries, EngineTest::ReadZip(kept));
+    const std::string part = path.substr(0, path.rfind('.')) + ".000";
+    KillWhileWriting({part, part + ".new"}, 1000000);
+    // The earlier backup, byte for byte under its own name (restore and validation open it there),
+    // and every entry reads back.
+    EXPECT_TRUE(earlier == ReadWholeFile(path)) << "the earlier backup is not under its name";
+    EXPECT_EQ(earlierEntries, EngineTest::ReadZip(path));
 
     // Run again, the job succeeds and its backup holds every file of the tree byte for byte.
     EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
@@ -336,7 +342,7 @@ TEST_F(ProgramJobTest, AnUpdateKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
         GetCurrentJob().m_nBackupType = nType;
         ASSERT_TRUE(SaveCurrentJob());
         const std::string big = WriteBigSource();
-        KillWhileWriting(path + ".new", earlier.size() + 1000000);
+        KillWhileWriting({path + ".new"}, earlier.size() + 1000000);
         EXPECT_EQ(earlier, ReadWholeFile(path));
         EXPECT_EQ(earlierEntries, EngineTest::ReadZip(path));
 
@@ -346,6 +352,65 @@ TEST_F(ProgramJobTest, AnUpdateKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
         EXPECT_FALSE(EngineTest::Exists(path + ".old"));
         ::DeleteFileA(big.c_str());
     }
+}
+
+// Files beside the backup named like its parts, that no backup wrote, are the user's: neither the
+// first run into the backup's name nor a run over the earlier backup touches them, also for a
+// name with dots.
+TEST_F(ProgramJobTest, FilesNamedLikePartsThatNoBackupWroteStay)
+{
+    for (const char* pszStem : {"Report", "My.Backup.v1"}) {
+        SCOPED_TRACE(pszStem);
+        const std::string backups = m_folder.PathOf(std::string("Parts-") + pszStem);
+        ::CreateDirectoryA(backups.c_str(), nullptr);
+        const std::map<std::string, std::string> users = {
+            {backups + "\\" + pszStem + ".000", "the user's own .000"},
+            {backups + "\\" + pszStem + ".001", "the user's own .001"}};
+        for (const auto& file : users)
+            ASSERT_TRUE(WriteWholeFile(file.first, file.second));
+        SaveJob(backups, (std::string(pszStem) + ".zbm").c_str());
+        for (int nRun = 0; nRun < 2; ++nRun) {
+            EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+            for (const auto& file : users)
+                EXPECT_EQ(file.second, ReadWholeFile(file.first)) << "after run " << nRun + 1;
+        }
+        EXPECT_FALSE(EngineTest::ReadZip(BackupPath()).empty());
+    }
+}
+
+// A volume set whose update was killed while it moved the set's catalog aside (before the new
+// header was in place): the next run of the update job puts it back before it decides anything,
+// runs as an update, and keeps the copy of a file that left the source.
+TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
+{
+    const std::string backups = m_folder.PathOf("Sets");
+    ::CreateDirectoryA(backups.c_str(), nullptr);
+    SaveJob(backups, "Docs.zbm", CProjectData::storageVolumeSet);
+    ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    const std::string set = (LPCSTR)GetVolumeSetFolder(GetCurrentJob());
+    std::string stored = SourcePath("notes.txt");
+    stored.erase(1, 1);   // the drive's colon
+    const std::string kept = set + "\\" + stored;
+    const std::string notes = ReadWholeFile(kept);
+    ASSERT_FALSE(notes.empty()) << kept;
+
+    const std::string aside = set + ".zbnew\\zbaside";
+    CreateFolderPath(aside.c_str());
+    for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx"}) {
+        const std::string from = set + "\\" + pszName;
+        if (EngineTest::Exists(from)) {
+            ASSERT_TRUE(::MoveFileA(from.c_str(), (aside + "\\" + pszName).c_str())) << from;
+        }
+    }
+    ASSERT_TRUE(::CopyFileA((set + "\\main.zbm").c_str(), (set + ".zbnew\\main.zbm").c_str(), FALSE));
+
+    ASSERT_TRUE(::DeleteFileA(SourcePath("notes.txt").c_str()));
+    GetCurrentJob().m_nBackupType = 1;
+    ASSERT_TRUE(SaveCurrentJob());
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    EXPECT_EQ(notes, ReadWholeFile(kept)) << "the update ran as a full backup";
+    EXPECT_TRUE(EngineTest::Exists(set + "\\index.zdx"));
+    EXPECT_FALSE(EngineTest::Exists(set + ".zbnew"));
 }
 
 TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)
