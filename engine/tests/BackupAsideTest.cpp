@@ -95,6 +95,19 @@ protected:
         return steps;
     }
 
+    // The folder as a run ended after its first nDone steps left it.
+    void LeaveRunEndedAfter(const Files& oldFiles, const Files& newFiles, size_t nDone)
+    {
+        for (const auto& file : ReadFolderFiles(m_folder.Path()))
+            ::DeleteFileA(PathOf(file.first).c_str());
+        for (const auto& file : oldFiles)
+            Write(file.first, file.second);
+        size_t nInPlace = 0;
+        std::vector<std::function<void()>> steps = Steps(oldFiles, newFiles, nInPlace);
+        for (size_t i = 0; i < nDone; ++i)
+            steps[i]();
+    }
+
     TempFolder m_folder;
 };
 
@@ -106,13 +119,7 @@ TEST_P(BackupAsideTest, ARunEndedAtAnyStepLeavesOneWholeBackup)
     size_t nInPlace = 0;
     size_t nSteps = Steps(oldFiles, newFiles, nInPlace).size();
     for (size_t nDone = 0; nDone <= nSteps; ++nDone) {
-        for (const auto& file : ReadFolderFiles(m_folder.Path()))
-            ::DeleteFileA(PathOf(file.first).c_str());
-        for (const auto& file : oldFiles)
-            Write(file.first, file.second);
-        std::vector<std::function<void()>> steps = Steps(oldFiles, newFiles, nInPlace);
-        for (size_t i = 0; i < nDone; ++i)
-            steps[i]();
+        LeaveRunEndedAfter(oldFiles, newFiles, nDone);
         CBackupAside::Recover(PathOf("B.zbm").c_str());
         EXPECT_TRUE((nDone > nInPlace ? newFiles : oldFiles) == ReadFolderFiles(m_folder.Path()))
             << sequence.pszName << ", ended after step " << nDone;
@@ -130,13 +137,7 @@ TEST_P(BackupAsideTest, OpeningABackupAfterARunEndedAtAnyStepFindsItWhole)
     size_t nInPlace = 0;
     size_t nSteps = Steps(oldFiles, newFiles, nInPlace).size();
     for (size_t nDone = 0; nDone <= nSteps; ++nDone) {
-        for (const auto& file : ReadFolderFiles(m_folder.Path()))
-            ::DeleteFileA(PathOf(file.first).c_str());
-        for (const auto& file : oldFiles)
-            Write(file.first, file.second);
-        std::vector<std::function<void()>> steps = Steps(oldFiles, newFiles, nInPlace);
-        for (size_t i = 0; i < nDone; ++i)
-            steps[i]();
+        LeaveRunEndedAfter(oldFiles, newFiles, nDone);
         Files made;
         for (const auto& file : ReadFolderFiles(m_folder.Path())) {
             if (file.first.size() > 4 && file.first.substr(file.first.size() - 4) == ".new")

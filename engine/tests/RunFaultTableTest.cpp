@@ -3,7 +3,9 @@
 // middle file, the user's stop, the leftover of a run ended from outside). Whatever fails, the
 // earlier backup must be there afterwards byte for byte, validate and restore, nothing the run
 // wrote may be left beside it, and the status and the report must say that the run failed.
-// Other tables (volume sets, restores) use the same faults from BackupRunSupport.
+// While a new backup is written over an earlier one, the earlier one answers to its name, and files
+// named like parts that no backup lists stay. Other tables (volume sets, restores) use the same
+// faults from BackupRunSupport.
 #include "engine/AddInfo.h"
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"

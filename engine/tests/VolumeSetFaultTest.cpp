@@ -3,7 +3,9 @@
 // stop after a file or as the deletion of copies begins, a copy held open by a program, or a copy
 // of the set that is missing or cut short. Whatever happens, the set written before opens, validates and restores
 // byte-exact, the files that were at a restore target stay as they were, and the status and the
-// report say what happened. And the purge of older sets deletes only what a set holds.
+// report say what happened. A set whose update was killed in its commit opens whole and is updated
+// as a set; a file an update cannot read keeps every piece of its old copy; a restore never touches
+// a user's "<target>.zrestore". And the purge of older sets deletes only what a set holds.
 #include "engine/CDTOCItemManager.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
@@ -241,6 +243,17 @@ protected:
         return run;
     }
 
+    // Restores the set into an empty folder: the run, and what came back in restored.
+    RestoreRun RestoreIntoEmptyFolder(Tree& restored)
+    {
+        TempFolder fresh;
+        m_item.m_strTarget = fresh.Path();
+        RestoreRun run = Restore();
+        m_item.m_strTarget = m_target.Path();
+        restored = TreeOf(fresh.Path());
+        return run;
+    }
+
     // The earlier set: every byte as it was, no folder of the run left beside it, and it
     // validates and restores into an empty folder byte-exact.
     void ExpectEarlierSetWhole(const Tree& before, const Tree& restoresTo)
@@ -462,13 +475,11 @@ TEST_F(VolumeSetFaultTest, ASetWhoseCommitWasKilledOpensAndIsUpdatedAsAWhole)
         EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
         EXPECT_EQ(before.at("Src\\sub\\deeper\\c.txt"), ReadWholeFile(m_set + "\\Src\\sub\\deeper\\c.txt"));
         EXPECT_EQ(17u, Validate());
-        TempFolder fresh;
-        m_item.m_strTarget = fresh.Path();
-        RestoreRun run = Restore();
-        m_item.m_strTarget = m_target.Path();
+        Tree restored;
+        RestoreRun run = RestoreIntoEmptyFolder(restored);
         EXPECT_EQ(6u, run.nFinal);
         EXPECT_EQ(0, run.nFailed);
-        EXPECT_EQ(m_original, TreeOf(fresh.Path()));
+        EXPECT_EQ(m_original, restored);
         RestoreSources();
     }
 }
@@ -493,13 +504,10 @@ TEST_F(VolumeSetFaultTest, AFileTheUpdateCannotReadKeepsAllItsPieces)
     RunBackup(m_manager);
     ::CloseHandle(hHeld);
     EXPECT_EQ(17u, Validate());
-    TempFolder fresh;
-    m_item.m_strTarget = fresh.Path();
-    RestoreRun restored = Restore();
-    m_item.m_strTarget = m_target.Path();
+    Tree tree;
+    RestoreRun restored = RestoreIntoEmptyFolder(tree);
     EXPECT_EQ(6u, restored.nFinal);
     EXPECT_EQ(0, restored.nFailed);
-    Tree tree = TreeOf(fresh.Path());
     EXPECT_EQ(m_original["big.bin"].size(), tree["big.bin"].size());
     EXPECT_TRUE(m_original["big.bin"] == tree["big.bin"]);
 }

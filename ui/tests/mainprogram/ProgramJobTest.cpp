@@ -3,8 +3,10 @@
 // report and ends by itself; -noexit keeps the window; the countdown's Start Now runs the job; a
 // disc job is written through the program's own disc writer. Runs that cannot succeed (a missing
 // job, a destination below a file, a full disk) end by themselves too, with a failing code, their
-// reason in the run log and the report, and the earlier backup as it was. A job chosen from the
-// home page's jobs menu runs at once, without a countdown.
+// reason in the run log and the report, and the earlier backup as it was, under its name even when
+// the run is killed. Files beside the backup named like its parts that no backup wrote stay, and a
+// set update killed in its commit is put back before the next run decides what to do. A job
+// chosen from the home page's jobs menu runs at once, without a countdown.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
