@@ -53,7 +53,7 @@ protected:
     BOOL PutInPlace();
 
     CString m_strBackupPath;
-    // Added to the names of the parts while they are written (an update writes beside the backup).
+    // Added to the names of the parts while they are written beside the backup (in a folder).
     CString m_strPartSuffix;
     ULONGLONG m_uPartSize = 0;
     DWORD m_nOverhead = 100;
