@@ -1,8 +1,9 @@
 // Restores through Vaultrex.exe, run as its own process around backups of My Files and driven by
 // messages as a user's clicks would: where the files go (their own drive missing, below a chosen
-// folder, all into one, files already there kept or replaced), backups that are damaged or were
-// altered to name devices and paths climbing out of their folder, and the ways the progress page
-// ends a restore that does not start, is stopped, or is asked to stop by the engine.
+// folder, all into one, files already there kept or replaced, a user's file named like the copy
+// that replaces one left alone), backups that are damaged or were altered to name devices and
+// paths climbing out of their folder, and the ways the progress page ends a restore that does not
+// start, is stopped, or is asked to stop by the engine.
 #include "engine/JobControl.h"
 #include "engine/ReportFiles.h"
 #include "extractor/tests/VaultrexTestSupport.h"
@@ -313,6 +314,78 @@ TEST_F(VaultrexRestoreTables, EachPlaceReceivesTheFiles)
         EXPECT_EQ(std::size(kFiles), FilesBelow(target.Path()).size());
         if (c.nMode == 0)
             SaveScreenshot(m_hMain, "vaultrex_175_finished");
+        ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+    }
+}
+
+// A file already at its place that the restore replaces is first copied beside itself from the
+// backup, under a name of the restore's own: a user's "<file>.zrestore" there stays byte for byte,
+// whether the stored copy replaces the file always, replaces it as older, or is damaged (the
+// user's file is then kept too); nothing else is left beside them.
+TEST_F(VaultrexRestoreTables, AUsersZrestoreFileBesideAReplacedFileStays)
+{
+    struct Case
+    {
+        const char* what;
+        const char* backup;
+        int nFileExists;       // the advanced settings' choice: 1 if older, 2 always
+        const char* file;      // the stored file whose place holds the user's files
+        bool bReplaced;        // the stored copy comes out whole and replaces the user's file
+    };
+    const Case cases[] = {
+        {"replaced always", "myfiles\\files.zbm", 2, kFiles[0], true},
+        {"replaced as older", "myfiles\\files.zbm", 1, kFiles[0], true},
+        {"replaced always, the stored copy damaged", "myfiles\\flipped.zbm", 2, kFiles[3], false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::DeleteFileA(GetRestoreReportPath());
+        TempFolder target;
+        const std::string place = target.PathOf(LastPart(c.file));
+        const std::string usersFile = "the user's own file, older than the stored one";
+        const std::string usersZrestore = "the user's own .zrestore file";
+        ASSERT_TRUE(WriteWholeFile(place, usersFile));
+        ASSERT_TRUE(WriteWholeFile(place + ".zrestore", usersZrestore));
+        // Written long before the backup was made.
+        const SYSTEMTIME old = {2001, 1, 1, 1, 12, 0, 0, 0};
+        FILETIME ftOld;
+        ASSERT_TRUE(::SystemTimeToFileTime(&old, &ftOld));
+        HANDLE hFile = ::CreateFileA(place.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+        EXPECT_TRUE(::SetFileTime(hFile, nullptr, nullptr, &ftOld));
+        ::CloseHandle(hFile);
+
+        ASSERT_NO_FATAL_FAILURE(StartToContents(c.backup));
+        HWND hFolders = FoldersPage(2, target.Path());
+        PostClick(hFolders, IDC_RFOLD_FILES_THERE);
+        HWND hExists = m_pRun->WaitForWindow(IDC_FILE_EXISTS_KEEP, "My Folders Advanced Settings");
+        ASSERT_NE(nullptr, hExists) << "no advanced settings";
+        ClickButton(hExists, IDC_FILE_EXISTS_KEEP + c.nFileExists);
+        PostClick(hExists, IDOK);
+        ASSERT_TRUE(WaitUntilGone(hExists));
+        HWND hProgress = RestoreNow();
+        ASSERT_NE(nullptr, hProgress);
+        std::string status = WaitForEnd(hProgress);
+        if (c.bReplaced) {
+            EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), status);
+        } else {
+            EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
+            EXPECT_NE(std::string::npos, status.find(Line(IDS_RESTORE_FAILED_COUNT, "1"))) << status;
+        }
+
+        EXPECT_EQ(usersZrestore, ReadWholeFile(place + ".zrestore"));
+        EXPECT_EQ(c.bReplaced ? SourceBytes(c.file) : usersFile, ReadWholeFile(place));
+        std::vector<std::string> expected = {LastPart(c.file) + ".zrestore"};
+        for (const char* pszFile : kFiles) {
+            expected.push_back(LastPart(pszFile));
+            if (pszFile != c.file) {
+                EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(target.PathOf(LastPart(pszFile)))) << pszFile;
+            }
+        }
+        std::vector<std::string> present = FilesBelow(target.Path());
+        std::sort(expected.begin(), expected.end());
+        std::sort(present.begin(), present.end());
+        EXPECT_EQ(expected, present);
         ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
     }
 }
