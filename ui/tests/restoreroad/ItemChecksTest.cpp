@@ -26,6 +26,16 @@ class ItemChecksTest : public RestoreRoadFixture
 {
 protected:
     CPage_RestoreItems* Items() const { return PageOf<CPage_RestoreItems>(IDD_PAGE_RESTORE_ITEMS); }
+    // A backup of the job opened on the information page, and Next to its contents.
+    void OpenContents(const char* pszJob)
+    {
+        WriteSource("source\\note.txt", MakeBytes(1000, 1, true));
+        const std::string backup = MakeBackup({pszJob}, "source");
+        CreateHost(IDD_PAGE_RESTORE_INFO);
+        OpenOnInfoPage(backup);
+        ASSERT_TRUE(m_pHost->ClickNext());
+        ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, m_pHost->Current());
+    }
     HTREEITEM AddRow(LPCSTR pszText, CategoryRecord& record, HTREEITEM hParent)
     {
         CItemsTreeWnd& tree = Items()->GetTree();
@@ -62,12 +72,7 @@ protected:
 
 TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAreNotTicked)
 {
-    WriteSource("source\\note.txt", MakeBytes(1000, 1, true));
-    const std::string backup = MakeBackup({"Checks"}, "source");
-    CreateHost(IDD_PAGE_RESTORE_INFO);
-    OpenOnInfoPage(backup);
-    ASSERT_TRUE(m_pHost->ClickNext());
-    ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, m_pHost->Current());
+    ASSERT_NO_FATAL_FAILURE(OpenContents("Checks"));
     CItemsTreeWnd& tree = Items()->GetTree();
     HTREEITEM hRoot = tree.GetRootItem();
     ASSERT_NE(nullptr, hRoot);
@@ -146,12 +151,7 @@ TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAre
 // shown in place; the group entry shows the placeholder.
 TEST_F(ItemChecksTest, ARowOfAnUnknownKindLeavesTheShownPageInPlace)
 {
-    WriteSource("source\\note.txt", MakeBytes(1000, 1, true));
-    const std::string backup = MakeBackup({"Kinds"}, "source");
-    CreateHost(IDD_PAGE_RESTORE_INFO);
-    OpenOnInfoPage(backup);
-    ASSERT_TRUE(m_pHost->ClickNext());
-    ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, m_pHost->Current());
+    ASSERT_NO_FATAL_FAILURE(OpenContents("Kinds"));
     CItemsTreeWnd& tree = Items()->GetTree();
     HTREEITEM hRoot = tree.GetRootItem();
     ASSERT_NE(nullptr, hRoot);
