@@ -49,6 +49,14 @@ void CGPageDlg::OnCancel()
 {
 }
 
+BOOL CGPageDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam >= 'A' &&
+        pMsg->wParam <= 'Z' && ::GetKeyState(VK_CONTROL) < 0)
+        return FALSE;
+    return CGPageDlgBase::PreTranslateMessage(pMsg);
+}
+
 void CGPageDlg::OnPaint()
 {
     // The background is all a page paints itself (WM_ERASEBKGND, from BeginPaint).

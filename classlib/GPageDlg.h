@@ -24,6 +24,9 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // Ctrl and a letter go on to the window that holds the host, whose shortcuts they are: the
+    // page's dialog handling would hand them to its focused control.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     afx_msg void OnPaint();

@@ -430,9 +430,10 @@ LRESULT CGPropertiesPages::OnShowTag(WPARAM wParam, LPARAM lParam)
 
 BOOL CGPropertiesPages::ShowSelected(int nIndex, int nBar)
 {
-    m_nTargetNext = m_nTargetPrevious = 0;
+    // A message naming no page changes nothing: the targets of the page shown stay armed.
     if (nIndex < 0)
         return FALSE;
+    m_nTargetNext = m_nTargetPrevious = 0;
     SetPage(nIndex);
     // The bar as the message asks, once the page really is current.
     if (m_nCurrent == nIndex && nBar == BAR_SHOW && !m_bBarShown)

@@ -1302,6 +1302,7 @@
 #define IDC_OE_TARGET_NAME 1053
 #define IDC_OE_TARGET_LABEL 1038
 #define IDS_OE_SAVE_FAILED 20852
+#define IDS_PAGE_NOT_OPENED 21530
 // Registry: the text, the two scopes, add, remove and clear; the restore page's view and export;
 // the lists' columns and the export's failure.
 #define IDC_REG_TEXT 1038

@@ -62,6 +62,6 @@ UINT UpdateCheckThreadProc(LPVOID pParam)
     } catch (...) {
         bFetched = FALSE;
     }
-    ::PostMessageA(hMainDialog, bFetched ? WM_UPDATE_DOWNLOADED : WM_UPDATE_NOT_FETCHED, 0, 0);
+    ::PostMessageA(hMainDialog, bFetched ? WM_UPDATE_DOWNLOADED : WM_UPDATE_NOT_FETCHED, ::GetCurrentThreadId(), 0);
     return 0;
 }

@@ -4,7 +4,8 @@
 
 #include "mfc/String.h"
 
-// Posted to the main dialog when the check ends.
+// Posted to the main dialog when the check ends, wParam the id of the check's thread (the note
+// of a manual check posts the first with 0 when the person cancels it).
 const UINT WM_UPDATE_NOT_FETCHED = WM_USER + 107;   // the description could not be fetched whole
 const UINT WM_UPDATE_DOWNLOADED = WM_USER + 108;    // it lies complete in the cache folder
 

@@ -171,10 +171,18 @@ TEST_F(GPropertiesPagesTest, OneShotTargetsByTemplateAndByTag)
 
     m_host.SendMessage(WM_GPAGES_SHOWTAG, 0, 77);
     EXPECT_EQ(m_host.GetCurrentPage(), 0);
-    // Unknown template ids and tags leave the page alone.
+    // Unknown template ids and tags leave the page alone, and its one-shot targets too.
+    m_host.SetBtnNextPage(IDD_PAGETEST_THIRD);
     m_host.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_WNDTEST);
     m_host.SendMessage(WM_GPAGES_SHOWTAG, 0, 78);
     EXPECT_EQ(VisiblePage(), 0);
+    Click(IDC_PAGES_NEXT);
+    EXPECT_EQ(m_host.GetCurrentPage(), 2);
+    m_host.SetPage(0);
+    m_host.SetBtnPrivousPage(IDD_PAGETEST_SECOND);
+    m_host.SendMessage(WM_GPAGES_SHOWTAG, 0, 78);
+    Click(IDC_PAGES_PREVIOUS);
+    EXPECT_EQ(m_host.GetCurrentPage(), 1);
 }
 
 TEST_F(GPropertiesPagesTest, APageThatRefusesToBeLeftStaysCurrent)

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,6 +283,89 @@ TEST_F(VaultrexDlgTest, EveryPageShowsWholeInThePlaceItGets)
             else if (entry.nTemplate == IDD_ITEM_REGISTRY_RESTORE)
                 SaveScreenshot(hDlg, "vaultrex_152_registry_page");
         }
+    }();
+    dlg.DestroyWindow();
+}
+
+// The item pages carry the restore program's own labels, shown as a selection in the contents
+// tree shows them: the check buttons, the fonts' count and columns, the Outlook page on a machine
+// without Outlook, the MSN user's and the registry file's buttons.
+TEST_F(VaultrexDlgTest, TheItemPagesCarryTheProgramsOwnLabels)
+{
+    CVaultrexDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_VAULTREX_DIALOG));
+    dlg.ShowWindow(SW_SHOW);
+    [&] {
+        ASSERT_TRUE(PumpUntil([&] { return Current(dlg) == IDD_PAGE_RESTORE_ITEMS; }));
+        auto pContents = dynamic_cast<CPage_RestoreItems*>(
+            CWnd::FromHandlePermanent(dlg.m_pages.GetPageDlgHandle(IDD_PAGE_RESTORE_ITEMS)));
+        ASSERT_NE(nullptr, pContents);
+        CGPropertiesPages* pItemPages = pContents->GetItemPages();
+        ASSERT_NE(nullptr, pItemPages);
+        const struct
+        {
+            UINT nTemplate;
+            int nControl;
+            const char* pszText;
+        } labels[] = {
+            {IDD_ITEM_DESKTOP_RESTORE, IDC_ITEM_CHECK_ALL, "&Select All"},
+            {IDD_ITEM_DESKTOP_RESTORE, IDC_ITEM_UNCHECK_ALL, "&Clear All"},
+            {IDD_ITEM_EUDORA_RESTORE, IDC_ITEM_CHECK_ALL, "&Select All"},
+            {IDD_ITEM_IE_SETTINGS_RESTORE, IDC_ITEM_UNCHECK_ALL, "&Clear All"},
+            {IDD_ITEM_WIN_SETTINGS_RESTORE, IDC_ITEM_CHECK_ALL, "&Select All"},
+            {IDD_ITEM_FONTS, IDC_ITEM_CHECK_ALL, "&Select All"},
+            {IDD_ITEM_FONTS, IDC_FONTS_COUNT, "0 Fonts"},
+            {IDD_ITEM_OUTLOOK_RESTORE, IDC_OUTLOOK_NOT_FOUND, "Zelvo can't find Outlook 2000/2002/2003 files"},
+            {IDD_ITEM_MSN_RESTORE, IDC_MSN_USER, "&Change User"},
+            {IDD_ITEM_REGISTRY_RESTORE, IDC_REG_VIEW, "&View Registry Key..."},
+            {IDD_ITEM_REGISTRY_RESTORE, IDC_REG_EXPORT, "&Export Registry Key..."},
+            {IDD_ITEM_REGISTRY_RESTORE, IDC_ITEM_CHECK_ALL, "&Select All"},
+        };
+        std::map<UINT, int> shown;
+        for (const auto& label : labels) {
+            HWND hPage = pItemPages->GetPageDlgHandle(label.nTemplate);
+            if (hPage == nullptr) {
+                const ItemPageEntry* pEntry = nullptr;
+                for (int i = 0; i < kRestoreItemPageCount; ++i) {
+                    if (kRestoreItemPages[i].nTemplate == label.nTemplate && kRestoreItemPages[i].nKind == ItemPageEntry::kindSingle)
+                        pEntry = &kRestoreItemPages[i];
+                }
+                ASSERT_NE(nullptr, pEntry) << label.nTemplate;
+                int nIndex = pItemPages->InsertPage(label.nTemplate, MakeItemPage(*pEntry), GPAGE_HIDEBAR);
+                ASSERT_LE(0, nIndex) << label.nTemplate;
+                ASSERT_TRUE(pItemPages->SetPage(nIndex)) << label.nTemplate;
+                shown[label.nTemplate] = nIndex;
+                hPage = pItemPages->GetPageDlgHandle(label.nTemplate);
+                PumpPending();
+            }
+            ASSERT_NE(nullptr, hPage) << label.nTemplate;
+            EXPECT_EQ(std::string(label.pszText), std::string(GetControlText(hPage, label.nControl)))
+                << "template " << label.nTemplate << " control " << label.nControl;
+            if (label.nControl == IDC_OUTLOOK_NOT_FOUND) {
+                EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hPage, label.nControl)));
+                SaveScreenshot(dlg.m_hWnd, "vaultrex_outlook_not_found");
+            }
+            if (label.nTemplate == IDD_ITEM_REGISTRY_RESTORE && label.nControl == IDC_REG_VIEW)
+                SaveScreenshot(dlg.m_hWnd, "vaultrex_registry_labels");
+        }
+        // The fonts' columns.
+        HWND hFonts = pItemPages->GetPageDlgHandle(IDD_ITEM_FONTS);
+        HWND hList = ::GetDlgItem(hFonts, IDC_ITEM_LIST);
+        ASSERT_NE(nullptr, hList);
+        std::vector<std::string> headings;
+        for (int nColumn = 0; nColumn < 2; ++nColumn) {
+            char szHeading[64] = "";
+            LVCOLUMNA column = {};
+            column.mask = LVCF_TEXT;
+            column.pszText = szHeading;
+            column.cchTextMax = sizeof(szHeading);
+            ASSERT_TRUE(::SendMessageA(hList, LVM_GETCOLUMNA, (WPARAM)nColumn, (LPARAM)&column));
+            headings.push_back(szHeading);
+        }
+        EXPECT_EQ((std::vector<std::string>{"Font Name", "Font Size"}), headings);
+        ASSERT_TRUE(pItemPages->SetPage(shown[IDD_ITEM_FONTS]));
+        PumpPending();
+        SaveScreenshot(dlg.m_hWnd, "vaultrex_fonts_labels");
     }();
     dlg.DestroyWindow();
 }

@@ -265,18 +265,27 @@ TEST_F(VaultrexProgramTest, BackupsThatCannotBeOpened)
         HWND hExtract = WaitForExtractDialog(run);
         ASSERT_NE(nullptr, hExtract);
         PostClick(hExtract, IDOK);
-        // The engine's own message comes first when it has one; then string 128.
+        // The archive's own reason comes first, captioned "Open Backup File failed"; then
+        // string 128.
         std::string expected = ProgramText(IDS_VAULTREX_OPEN_FAILED);
+        std::vector<std::string> captions;
         ASSERT_TRUE(ProgramRun::WaitUntil([&] {
             HWND hBox = run.WaitForWindow(kMessageBoxTextId);
             if (hBox == nullptr)
                 return false;
             if (std::string(GetControlText(hBox, kMessageBoxTextId)) == expected)
                 return true;
+            char szCaption[256] = "";
+            ::GetWindowTextA(hBox, szCaption, sizeof(szCaption));
+            captions.push_back(szCaption);
+            if (captions.size() == 1)
+                SaveScreenshot(hBox, "vaultrex_129_archive_error");
             PostClick(hBox, IDOK);
             WaitUntilGone(hBox);
             return false;
         })) << "no message " << expected;
+        ASSERT_EQ(1u, captions.size());
+        EXPECT_EQ("Open Backup File failed", captions[0]);
         ASSERT_NO_FATAL_FAILURE(ExpectMessage(run, expected, "vaultrex_128_open_failed"));
         ASSERT_TRUE(ProgramRun::WaitUntil([&] { return IsControlEnabled(hExtract, IDOK); }));
         PostClick(hExtract, IDCANCEL);

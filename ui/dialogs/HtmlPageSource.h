@@ -15,4 +15,7 @@ public:
     static CString GetLibrary();
     // The address of a page opened on its own.
     static CString GetPageAddress(LPCSTR pszName);
+    // Opens a page on its own through the shell. When the shell cannot, the person is told the
+    // page's address and the shell's reason in a box owned by hOwner, and the result is FALSE.
+    static BOOL OpenPage(LPCSTR pszName, HWND hOwner);
 };

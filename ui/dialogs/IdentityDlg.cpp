@@ -2,7 +2,6 @@
 
 #include "engine/CurrentJob.h"
 #include "foundation/AppPaths.h"
-#include "foundation/ShellUtils.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/HtmlPageSource.h"
@@ -61,5 +60,5 @@ void CIdentityDlg::OnOK()
 
 void CIdentityDlg::OnHowTo()
 {
-    OpenWebPage(CHtmlPageSource::GetPageAddress("createid.html"), TRUE);
+    CHtmlPageSource::OpenPage("createid.html", m_hWnd);
 }

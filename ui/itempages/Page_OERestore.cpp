@@ -4,7 +4,6 @@
 #include "engine/EntryNames.h"
 #include "engine/PathChecks.h"
 #include "foundation/Formatting.h"
-#include "foundation/ShellUtils.h"
 #include "items/ItemFiles.h"
 #include "items/OEData.h"
 #include "items/OEIdentitiesItem.h"
@@ -84,7 +83,7 @@ void CPage_OERestore::OnChooseTargetIdentity()
         SetTarget(*pIdentities, choice.m_nChosen, TRUE);
     } else if (nResult == COEWizardDlg::resultChooseIdentity) {
         // The main program's file beside it, or the restore program's own resource.
-        OpenWebPage(CHtmlPageSource::GetPageAddress("importoe.html"), TRUE);
+        CHtmlPageSource::OpenPage("importoe.html", m_hWnd);
         CString strName, strGuid;
         SetTarget(*pIdentities, pIdentities->CreateIdentity(strName, strGuid), FALSE);
     }

@@ -6,6 +6,7 @@
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
 #include "transfer/UpdateCheck.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,17 @@ public:
     void SetCheckProgramUpdates(WORD wCheck) { m_wCheckProgramUpdates = wCheck; }
     bool IsCheckRunning() const { return m_pUpdateThread != nullptr; }
     bool IsNoteOpen() const { return m_pUpdateNote != nullptr; }
+    HWND GetNote() const { return m_pUpdateNote != nullptr ? m_pUpdateNote->m_hWnd : nullptr; }
+    // A cancelled check whose thread still fetches.
+    bool IsCancelledCheckFetching() const
+    {
+        for (CWinThread* pThread : m_cancelledChecks) {
+            if (::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_TIMEOUT)
+                return true;
+        }
+        return false;
+    }
+    size_t CancelledChecks() const { return m_cancelledChecks.size(); }
 
     std::vector<std::string> m_calls;
     UINT m_nEndMessage = 0;
@@ -76,6 +89,10 @@ const char kOffer50[] = "<Main><Update><UpdateID>50</UpdateID><EXEDownloadURL>ht
                         "</EXEFileName></Update></Main>";
 const char kNoFileName[] = "<Main><Update><UpdateID>51</UpdateID><EXEDownloadURL>http://example.com/Vaultra5.exe"
                            "</EXEDownloadURL><MoreInfoURL>http://example.com/new</MoreInfoURL></Update></Main>";
+const char kNoDownloadUrl[] = "<Main><Update><UpdateID>51</UpdateID><MoreInfoURL>http://example.com/new</MoreInfoURL>"
+                              "<EXEFileName>Vaultra5.exe</EXEFileName></Update></Main>";
+const char kNoMoreInfo[] = "<Main><Update><UpdateID>51</UpdateID><EXEDownloadURL>http://example.com/Vaultra5.exe"
+                           "</EXEDownloadURL><EXEFileName>Vaultra5.exe</EXEFileName></Update></Main>";
 const char kPathAsName[] = "<Main><Update><UpdateID>51</UpdateID><EXEDownloadURL>http://example.com/Vaultra5.exe"
                            "</EXEDownloadURL><MoreInfoURL>http://example.com/new</MoreInfoURL><EXEFileName>"
                            "..\\..\\Startup\\Vaultra5.exe</EXEFileName></Update></Main>";
@@ -115,8 +132,12 @@ TEST(UpdateCheckTest, EveryDescriptionGetsItsAnswer)
         {"newer program", kOffer51, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {kOfferCall}, 0},
         {"same program", kOffer50, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, IDS_UPDATE_NOTHING_NEW},
         {"same program, scheduled", kOffer50, "/", false, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, 0},
-        {"no file name", kNoFileName, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, 0},
-        {"a path for a file name", kPathAsName, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, 0},
+        // An offer that cannot be taken up ends as a check that found nothing.
+        {"no file name", kNoFileName, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, IDS_UPDATE_NOTHING_NEW},
+        {"no download address", kNoDownloadUrl, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, IDS_UPDATE_NOTHING_NEW},
+        {"no page about it", kNoMoreInfo, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, IDS_UPDATE_NOTHING_NEW},
+        {"no file name, scheduled", kNoFileName, "/", false, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, 0},
+        {"a path for a file name", kPathAsName, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {}, IDS_UPDATE_NOTHING_NEW},
         {"definitions installed", kScriptOnly, "/", true, 1, TRUE, WM_UPDATE_DOWNLOADED, {defs7},
          IDS_UPDATE_DEFINITIONS_INSTALLED},
         {"definitions not newer", kScriptOnly, "/", true, 1, FALSE, WM_UPDATE_DOWNLOADED, {defs7}, IDS_UPDATE_NOTHING_NEW},
@@ -171,5 +192,50 @@ TEST(UpdateCheckTest, EveryDescriptionGetsItsAnswer)
         EXPECT_EQ(0u, script.Remaining());
         dlg.DestroyWindow();
     }
+    SetUpdateDescriptionUrl("");
+}
+
+// Cancel in the note of a manual check ends the wait at once, while the description still comes
+// slowly; when it has come, no newer program is offered, though it names one.
+TEST(UpdateCheckTest, CancelEndsTheWaitAndTheCancelledCheckOffersNothingLater)
+{
+    CTestResourceModule pentra("Pentra.dll");
+    TempFolder root;
+    // The description, more than the server's first piece, sent at 600 bytes a second.
+    std::string xml = std::string("<Main>") + std::string(3000, ' ') + (kOffer51 + strlen("<Main>"));
+    ASSERT_TRUE(root.WriteBytes("update.xml", xml.c_str()));
+    CPeerServer server("transfer/tests/servers/http_server.py", {CPeerServer::UnixPath(root.Path())});
+    ASSERT_TRUE(server.IsRunning()) << server.GetError();
+    ASSERT_EQ(0u, server.Command("rate 600").find("ok"));
+    SetUpdateDescriptionUrl(("http://127.0.0.1:" + std::to_string(server.GetPort()) + "/slow/update.xml").c_str());
+    ::DeleteFileA(GetCacheFolder("update.xml"));
+
+    CRecordingMainDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_VAULTRA_DIALOG));
+    dlg.SendMessage(WM_COMMAND, ID_MAIN_CHECK_UPDATE);
+    HWND hNote = dlg.GetNote();
+    ASSERT_NE(nullptr, hNote);
+    ASSERT_TRUE(dlg.IsCheckRunning());
+    // The first piece of the description has gone: the check is waiting for the rest.
+    ASSERT_EQ(0u, server.Command("waitbytes 1024").find("ok"));
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, LoadText(IDS_UPDATE_NOTHING_NEW));
+        ClickButton(hNote, IDCANCEL);
+        EXPECT_TRUE(PumpUntil([&] { return !dlg.IsNoteOpen() && script.Remaining() == 0; }));
+        EXPECT_EQ((UINT)WM_UPDATE_NOT_FETCHED, dlg.m_nEndMessage);
+        EXPECT_FALSE(dlg.IsCheckRunning());
+        // The wait ended before the description came whole.
+        EXPECT_TRUE(dlg.IsCancelledCheckFetching());
+    }
+    {
+        PromptScript script;
+        EXPECT_TRUE(PumpUntil([&] { return dlg.m_nEndMessage == WM_UPDATE_DOWNLOADED; }));
+        PumpPending();
+        EXPECT_EQ(0u, dlg.CancelledChecks());
+        EXPECT_TRUE(dlg.m_calls.empty()) << dlg.m_calls.front();
+        EXPECT_TRUE(script.Asked().empty());
+    }
+    dlg.DestroyWindow();
     SetUpdateDescriptionUrl("");
 }

@@ -230,7 +230,7 @@ void CPage_BackupSettings::OnPreferences()
     CPreferencesDlg dlg(this);
     dlg.m_nStartPage = CPreferencesDlg::pageMail;
     if (dlg.DoModal() == IDOK)
-        UpdateControls();
+        OnPreferencesChanged();
 }
 
 void CPage_BackupSettings::OnTypeHelp()

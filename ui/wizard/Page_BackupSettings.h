@@ -19,6 +19,9 @@ public:
     void OnSetActive() override;
     // Stores the choices; refuses a protection whose password is missing or not confirmed.
     BOOL OnKillActive() override;
+    // The preferences changed while the page shows: what they govern follows them (the mail
+    // choices); what the person chose and typed on the page stays.
+    void OnPreferencesChanged() { UpdateControls(); }
 
     CString m_strPassword;
     CString m_strConfirmation;

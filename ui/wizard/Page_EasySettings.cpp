@@ -70,6 +70,10 @@ BOOL CPage_EasySettings::OnInitDialog()
         m_tip.AddToolWithIcon(GetDlgItem(IDC_EASY_NAME)->m_hWnd, LoadText(IDS_EASY_NAME_TIP), IDI_PANEL_BUTTON);
         m_tip.AddToolWithIcon(m_browse.m_hWnd, LoadText(IDS_EASY_FOLDER_TIP), IDI_PANEL_BUTTON);
     }
+    // The sections and their fields widen with the page; the browse button keeps to the right.
+    for (UINT nID : {IDC_EASY_NAME_FRAME, IDC_EASY_SECURITY_FRAME, IDC_EASY_FOLDER, IDC_EASY_NAME, IDC_EASY_DESCRIPTION})
+        AddAnchor(nID, CResizableLayout::kTopLeft, CResizableLayout::kTopRight);
+    AddAnchor(IDC_EASY_BROWSE, CResizableLayout::kTopRight);
     m_bInitialised = TRUE;
     return TRUE;
 }

@@ -203,10 +203,6 @@ BOOL CPage_Home::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST && m_tip.GetSafeHwnd() != nullptr)
         m_tip.RelayEvent(pMsg);
-    // Ctrl and a key are the main window's shortcuts: the page's dialog handling would hand them
-    // to the focused button, which ignores them, so they go on up to the main dialog.
-    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && ::GetKeyState(VK_CONTROL) < 0)
-        return FALSE;
     return CGPageDlg::PreTranslateMessage(pMsg);
 }
 

@@ -71,6 +71,11 @@ BOOL CPage_Programs::OnInitDialog()
     if (!CreateJumpButton(m_toFolders, this, IDC_PROGRAMS_TO_FOLDERS, CRect(112, 6, 195, 23), IDB_TO_MYFILES) ||
         !CreateJumpButton(m_toApplications, this, IDC_PROGRAMS_TO_APPS, CRect(213, 6, 308, 23), IDB_TO_PROGRAMS))
         LogPrintf("Fail to create Libraya fils playlist button");
+    // The tree grows downwards with the page, the item pages' place both ways; the hint stays below.
+    if (m_tree.GetSafeHwnd() != nullptr)
+        AddAnchor(m_tree.m_hWnd, CResizableLayout::kTopLeft, CResizableLayout::kBottomLeft);
+    AddAnchor(IDC_PROGRAMS_PAGE_FRAME, CResizableLayout::kTopLeft, CResizableLayout::kBottomRight);
+    AddAnchor(IDC_PROGRAMS_HINT, CResizableLayout::kBottomLeft, CResizableLayout::kBottomRight);
     m_bInitialised = TRUE;
     return TRUE;
 }

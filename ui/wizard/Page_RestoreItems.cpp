@@ -144,13 +144,16 @@ void CPage_RestoreItems::ShowItemPage(HTREEITEM hItem)
     if (pRecord == nullptr)
         return;
     const ItemPageEntry* pEntry = FindRestoreItemPage(pRecord->code);
-    if (pEntry != nullptr && pEntry->nKind == ItemPageEntry::kindWizard) {
+    // A kind of item this program has no page for leaves the page shown in place.
+    if (pEntry == nullptr)
+        return;
+    if (pEntry->nKind == ItemPageEntry::kindWizard) {
         PostShowPage(this, pEntry->nTemplate);
         return;
     }
-    // The group entry, and an item without a page of its own, show the placeholder.
+    // The group entry, and an item whose page cannot be made, show the placeholder.
     int nSlot = 0;
-    if (pEntry != nullptr && pEntry->nKind != ItemPageEntry::kindGroup)
+    if (pEntry->nKind != ItemPageEntry::kindGroup)
         nSlot = ItemPageSlot(*pEntry, (int)pRecord->index);
     if (m_pItemPages)
         m_pItemPages->SetPage(nSlot >= 0 ? nSlot : 0);

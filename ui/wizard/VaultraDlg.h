@@ -16,6 +16,8 @@
 #include "ui/wizard/GPage_SummaryWnd.h"
 #include "ui/wizard/JobRunHost.h"
 
+#include <vector>
+
 // The main dialog's own messages (wParam unused).
 #define WM_MAIN_DEFINITIONS_CHECK (WM_USER + 0x6A)   // throttled check for newer program definitions
 #define WM_MAIN_CHECK_UPDATE (WM_USER + 0x6D)        // check for an update now, with the note shown
@@ -121,12 +123,17 @@ protected:
 
     WORD m_wCheckProgramUpdates;   // 1: an update description's newer program is offered
     CWinThread* m_pUpdateThread;   // the update check; not self-deleting
+    // Checks the person cancelled while they waited on the network: each is deleted when its
+    // last message comes, and that message is not acted on.
+    std::vector<CWinThread*> m_cancelledChecks;
     // The window that shows a manual check under way (modeless, owned); NULL for a scheduled one.
     CDialog* m_pUpdateNote;
 
 private:
     // Waits for the update check's thread, which has posted its last message, and deletes it.
     void EndUpdateThread();
+    // TRUE when the message comes from a check the person cancelled: its thread is deleted.
+    BOOL EndCancelledCheck(WPARAM wThreadId);
     // Downloads the address into the file through the download dialog; TRUE when it arrived whole.
     BOOL Download(LPCSTR pszUrl, LPCSTR pszTarget);
     // Ends and deletes the note of a manual check; TRUE when there was one.
@@ -142,7 +149,7 @@ private:
     void SendToHomePage(UINT nID);
     // Whether the command is refused now (a job runs, or its wizard is not there).
     BOOL IsCommandRefused(UINT nID) const;
-    // The backup the command line named: its wizard is not there yet, a message says so.
+    // The restore road for the backup the command line named, started as the menu starts it.
     void StartRestoreRoad();
     // At start-up, as often as the preferences ask.
     void RunAutomaticUpdateCheck();

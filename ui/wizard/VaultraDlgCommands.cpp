@@ -17,6 +17,7 @@
 #include "ui/dialogs/InstalledProgramsDlg.h"
 #include "ui/dialogs/JobsManagerDlg.h"
 #include "ui/dialogs/PreferencesDlg.h"
+#include "ui/wizard/Page_BackupSettings.h"
 #include "ui/wizard/WizardPages.h"
 
 #include <cstring>
@@ -91,6 +92,12 @@ const UINT kRefusedDuringJob[] = {
 };
 
 
+BOOL IsEditBox(HWND hWnd)
+{
+    char szClass[16] = "";
+    return hWnd != nullptr && ::GetClassNameA(hWnd, szClass, sizeof(szClass)) > 0 && ::lstrcmpiA(szClass, "Edit") == 0;
+}
+
 BOOL IsIn(const UINT* pIds, size_t nCount, UINT nID)
 {
     for (size_t i = 0; i < nCount; i++) {
@@ -156,6 +163,9 @@ BOOL CVaultraDlg::PreTranslateMessage(MSG* pMsg)
         for (const ShortcutKey& key : kShortcutKeys) {
             if (pMsg->wParam != (WPARAM)key.cKey)
                 continue;
+            // In an edit box Ctrl+C copies, as everywhere else in Windows.
+            if (key.nID == ID_MAIN_CHECK_UPDATE && IsEditBox(pMsg->hwnd))
+                break;
             if (!IsCommandRefused(key.nID)) {
                 if (key.bHomePage)
                     SendToHomePage(key.nID);
@@ -216,9 +226,9 @@ BOOL CVaultraDlg::RunCommand(UINT nID)
     case ID_MAIN_PREFERENCES:
         if (RunDialog<CPreferencesDlg>("Preferences", "Preferences", this) == IDOK &&
             m_pages.GetCurrentPageDlg() == IDD_PAGE_BACKUP_SETTINGS) {
-            if (CGPageDlg* pPage = dynamic_cast<CGPageDlg*>(
+            if (auto pPage = dynamic_cast<CPage_BackupSettings*>(
                     CWnd::FromHandlePermanent(m_pages.GetPageDlgHandle(IDD_PAGE_BACKUP_SETTINGS))))
-                pPage->OnSetActive();
+                pPage->OnPreferencesChanged();
         }
         return TRUE;
     case ID_MAIN_CHECK_UPDATE:

@@ -97,7 +97,8 @@ LRESULT CVaultraDlg::OnOpenBackup(WPARAM, LPARAM)
 
 void CVaultraDlg::StartRestoreRoad()
 {
-    // The restore information page opens the backup on its first activation.
+    // As the menu's restore starts it (the size scan stopped, the selection reset); the restore
+    // information page opens the backup on its first activation.
     LogPrintf("Started with the backup %s to restore", (LPCSTR)m_strBackupToOpen);
-    SendToHomePage(IDC_HOME_RESTORE);
+    RunCommand(ID_MAIN_RESTORE);
 }

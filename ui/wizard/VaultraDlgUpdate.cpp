@@ -246,6 +246,19 @@ BOOL CVaultraDlg::CloseUpdateNote()
     return TRUE;
 }
 
+BOOL CVaultraDlg::EndCancelledCheck(WPARAM wThreadId)
+{
+    for (auto it = m_cancelledChecks.begin(); it != m_cancelledChecks.end(); ++it) {
+        if (wThreadId != 0 && (*it)->m_nThreadID == (DWORD)wThreadId) {
+            ::WaitForSingleObject((*it)->m_hThread, INFINITE);
+            delete *it;
+            m_cancelledChecks.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 void CVaultraDlg::OnDestroy()
 {
     CloseUpdateNote();
@@ -253,11 +266,24 @@ void CVaultraDlg::OnDestroy()
     // program, and its message to this window is lost.
     if (!IsThreadAlive(m_pUpdateThread))
         EndUpdateThread();
+    for (CWinThread* pCancelled : m_cancelledChecks) {
+        if (!IsThreadAlive(pCancelled))
+            delete pCancelled;
+    }
+    m_cancelledChecks.clear();
     CDialog::OnDestroy();
 }
 
-LRESULT CVaultraDlg::OnUpdateNotFetched(WPARAM, LPARAM)
+LRESULT CVaultraDlg::OnUpdateNotFetched(WPARAM wParam, LPARAM)
 {
+    if (EndCancelledCheck(wParam))
+        return 0;
+    if (wParam == 0 && m_pUpdateThread != nullptr) {
+        // Cancel in the note: the person does not wait for the network, and what the check
+        // brings, now or later, is not acted on.
+        m_cancelledChecks.push_back(m_pUpdateThread);
+        m_pUpdateThread = nullptr;
+    }
     EndUpdateThread();
     m_wCheckProgramUpdates = 1;
     if (CloseUpdateNote())
@@ -265,8 +291,10 @@ LRESULT CVaultraDlg::OnUpdateNotFetched(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CVaultraDlg::OnUpdateDownloaded(WPARAM, LPARAM)
+LRESULT CVaultraDlg::OnUpdateDownloaded(WPARAM wParam, LPARAM)
 {
+    if (EndCancelledCheck(wParam))
+        return 0;
     EndUpdateThread();
     const BOOL bManual = CloseUpdateNote();
     const CString strPath = GetCacheFolder("update.xml");
@@ -290,13 +318,17 @@ LRESULT CVaultraDlg::OnUpdateDownloaded(WPARAM, LPARAM)
                 CString strMoreInfoUrl;
                 CString strFileName;
                 if (!ReadChild(doc, "EXEDownloadURL", strDownloadUrl) || !ReadChild(doc, "MoreInfoURL", strMoreInfoUrl) ||
-                    !ReadChild(doc, "EXEFileName", strFileName))
-                    return 0;
-                if (!IsPlainFileName(strFileName)) {
+                    !ReadChild(doc, "EXEFileName", strFileName)) {
+                    LogPrintf("The update offers a newer program without its address, page or file name");
+                } else if (!IsPlainFileName(strFileName)) {
                     LogPrintf("The update offers the file name \"%s\", which is not a plain file name", (LPCSTR)strFileName);
+                } else {
+                    OfferProgramUpdate(strDownloadUrl, strMoreInfoUrl, strFileName);
                     return 0;
                 }
-                OfferProgramUpdate(strDownloadUrl, strMoreInfoUrl, strFileName);
+                // An offer that cannot be taken up: a person who asked is told that nothing came of it.
+                if (bManual)
+                    AfxMessageBox(IDS_UPDATE_NOTHING_NEW, MB_OK | MB_ICONINFORMATION);
                 return 0;
             }
             doc.LeaveChild();

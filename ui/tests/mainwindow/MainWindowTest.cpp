@@ -3,7 +3,9 @@
 // page's roads and saved jobs, and closing it.
 #include "ui/tests/mainwindow/MainWindowFixture.h"
 
+#include "classlib/ItemsTreeWnd.h"
 #include "engine/BackupManger.h"
+#include "engine/CategoryRecord.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
 #include "engine/JobFolders.h"
@@ -25,6 +27,7 @@
 #include "ui/dialogs/PrefPage.h"
 #include "ui/dialogs/PreferencesDlg.h"
 #include "ui/wizard/Page_Home.h"
+#include "ui/wizard/Page_Programs.h"
 
 #include <atomic>
 #include <string>
@@ -557,4 +560,221 @@ TEST_F(MainWindowTest, ClosingDuringAJobAsksAndStopsTheJobBeforeTheWindowEnds)
     }
     unattended.join();
     control.ClearStop();
+}
+
+namespace {
+
+// The selected text of the clipboard; empty when it holds none.
+std::string ClipboardText(HWND hOwner)
+{
+    std::string text;
+    if (!::OpenClipboard(hOwner))
+        return text;
+    if (HANDLE hData = ::GetClipboardData(CF_TEXT)) {
+        if (const char* pszText = static_cast<const char*>(::GlobalLock(hData))) {
+            text = pszText;
+            ::GlobalUnlock(hData);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void EmptyClipboard(HWND hOwner)
+{
+    if (::OpenClipboard(hOwner)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+}
+
+CRect ChildRect(HWND hPage, int nID)
+{
+    CRect rect;
+    ::GetWindowRect(::GetDlgItem(hPage, nID), rect);
+    ::MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+// With the focus on a control of any page, an item page inside the data selection page too, Ctrl
+// and a letter are the main menu's shortcuts; in an edit box Ctrl+C copies the text selected.
+TEST_F(MainWindowTest, ShortcutKeysWorkOnEveryPageAndCtrlCCopiesInAnEditBox)
+{
+    CGPropertiesPages& pages = m_dlg.GetPages();
+    const struct
+    {
+        UINT nPage;
+        int nFocus;
+    } places[] = {
+        {IDD_PAGE_PROJECT_SETTINGS, IDC_PSET_JOB_NAME},
+        {IDD_PAGE_BACKUP_SETTINGS, IDC_SETTINGS_FULL},
+        {IDD_PAGE_PROGRAMS, IDC_PROGRAMS_TREE},
+    };
+    auto expectTestDialog = [&](HWND hFocus, UINT nPage) {
+        m_dlg.SetForegroundWindow();
+        ::SetFocus(hFocus);
+        ASSERT_EQ(hFocus, ::GetFocus()) << nPage;
+        PromptScript script;
+        script.ExpectDialog("TestBackup", IDCANCEL);
+        PressCtrlKey('T');
+        EXPECT_EQ(0u, script.Remaining()) << "page " << nPage;
+        EXPECT_EQ(nPage, Current());
+    };
+    for (const auto& place : places) {
+        pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, place.nPage);
+        PumpPending();
+        ASSERT_EQ(place.nPage, Current());
+        HWND hFocus = ::GetDlgItem(pages.GetPageDlgHandle(place.nPage), place.nFocus);
+        ASSERT_NE(nullptr, hFocus) << place.nPage;
+        expectTestDialog(hFocus, place.nPage);
+    }
+    // The Desktop's page, shown by its entry in the tree: the focus on its check box.
+    auto pPrograms = dynamic_cast<CPage_Programs*>(CWnd::FromHandlePermanent(pages.GetPageDlgHandle(IDD_PAGE_PROGRAMS)));
+    ASSERT_NE(nullptr, pPrograms);
+    CItemsTreeWnd& tree = pPrograms->GetTree();
+    HTREEITEM hDesktop = nullptr;
+    for (HTREEITEM hItem = tree.GetRootItem(); hItem != nullptr && hDesktop == nullptr; hItem = tree.GetNextItemEx(hItem)) {
+        auto pRecord = reinterpret_cast<const CategoryRecord*>(tree.GetItemData(hItem));
+        if (pRecord != nullptr && pRecord->code == 30)
+            hDesktop = hItem;
+    }
+    ASSERT_NE(nullptr, hDesktop);
+    tree.SelectItem(hDesktop);
+    PumpPending();
+    CGPropertiesPages& itemPages = pPrograms->GetItemPages();
+    HWND hItemPage = itemPages.GetPageHandleWnd(itemPages.GetCurrentPage());
+    ASSERT_NE(nullptr, hItemPage);
+    HWND hBox = ::GetDlgItem(hItemPage, IDC_DESKTOP_NO_SHORTCUTS);
+    ASSERT_NE(nullptr, hBox);
+    expectTestDialog(hBox, IDD_PAGE_PROGRAMS);
+
+    // Ctrl+C in the job's name copies it; no update check starts.
+    pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_PAGE_PROJECT_SETTINGS);
+    PumpPending();
+    HWND hName = ::GetDlgItem(pages.GetPageDlgHandle(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME);
+    m_dlg.SetForegroundWindow();
+    TypeInto(::GetParent(hName), IDC_PSET_JOB_NAME, "Weekly photos");
+    ::SendMessageA(hName, EM_SETSEL, 0, -1);
+    EmptyClipboard(m_dlg.m_hWnd);
+    PressCtrlKey('C');
+    EXPECT_EQ("Weekly photos", ClipboardText(m_dlg.m_hWnd));
+    // No note of an update check came up.
+    bool bNote = false;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) {
+            if (::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, IDC_PROGRESS_NOTE_TEXT) != nullptr)
+                *reinterpret_cast<bool*>(lParam) = true;
+            return TRUE;
+        },
+        (LPARAM)&bNote);
+    EXPECT_FALSE(bNote) << "an update check started";
+}
+
+// The preferences confirmed from the menu while the backup settings page shows: the mail choice
+// follows them at once, and what the person chose and typed on the page stays.
+TEST_F(MainWindowTest, PreferencesConfirmedOnTheBackupSettingsPageKeepWhatWasTyped)
+{
+    CSettings& settings = GetGlobals().m_settings;
+    const int nOldSmtp = settings.m_nSMTPEnable;
+    settings.m_nSMTPEnable = 0;
+    CGPropertiesPages& pages = m_dlg.GetPages();
+    pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_PAGE_BACKUP_SETTINGS);
+    PumpPending();
+    ASSERT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, Current());
+    HWND hPage = pages.GetPageDlgHandle(IDD_PAGE_BACKUP_SETTINGS);
+    m_dlg.SetForegroundWindow();
+    ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_BLOWFISH));
+    TypeInto(hPage, IDC_SETTINGS_PASSWORD, "Kept secret");
+    TypeInto(hPage, IDC_SETTINGS_CONFIRMATION, "Kept secret");
+    ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_UPDATE_OPTION1));
+    ASSERT_FALSE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL));
+    {
+        CInputDriver driver({[](HWND hPrefs) {
+            auto pDialog = dynamic_cast<CPreferencesDlg*>(CWnd::FromHandlePermanent(hPrefs));
+            ASSERT_NE(nullptr, pDialog);
+            CItemsTreeWnd& prefsTree = pDialog->GetTree();
+            HTREEITEM hMailItem = nullptr;
+            for (HTREEITEM hItem = prefsTree.GetRootItem(); hItem != nullptr; hItem = prefsTree.GetNextItemEx(hItem)) {
+                if (prefsTree.GetItemData(hItem) == (DWORD_PTR)CPreferencesDlg::pageMail)
+                    hMailItem = hItem;
+            }
+            ASSERT_NE(nullptr, hMailItem);
+            ASSERT_TRUE(ClickTreeItem(prefsTree.m_hWnd, hMailItem));
+            HWND hMail = pDialog->GetPage(CPreferencesDlg::pageMail)->m_hWnd;
+            ASSERT_TRUE(::IsWindowVisible(hMail));
+            TypeInto(hMail, IDC_MAIL_SERVER, "mail.example.com");
+            TypeInto(hMail, IDC_MAIL_PORT, "25");
+            TypeInto(hMail, IDC_MAIL_RECIPIENTS, "anna@example.com");
+            ClickControl(hMail, IDC_MAIL_ENABLE);
+            ClickControl(hPrefs, IDOK);
+        }});
+        PressCtrlKey('P');
+        EXPECT_TRUE(driver.Finish());
+    }
+    EXPECT_EQ(1, settings.m_nSMTPEnable);
+    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, Current());
+    EXPECT_TRUE(IsControlEnabled(hPage, IDC_SETTINGS_MAIL));
+    EXPECT_TRUE(IsChecked(hPage, IDC_SETTINGS_BLOWFISH));
+    EXPECT_TRUE(IsChecked(hPage, IDC_SETTINGS_UPDATE_OPTION1));
+    EXPECT_EQ(CString("Kept secret"), GetControlText(hPage, IDC_SETTINGS_PASSWORD));
+    EXPECT_EQ(CString("Kept secret"), GetControlText(hPage, IDC_SETTINGS_CONFIRMATION));
+    SaveScreenshot(m_dlg.m_hWnd, "main_settings_after_preferences");
+    settings.m_nSMTPEnable = nOldSmtp;
+}
+
+// Made larger, the data selection page's tree and item pages' place and the easy settings page's
+// sections follow the window, as the restore items page's do.
+TEST_F(MainWindowTest, TheDataAndEasySettingsPagesFollowTheWindowsSize)
+{
+    CGPropertiesPages& pages = m_dlg.GetPages();
+    CRect laidOut;
+    m_dlg.GetWindowRect(laidOut);
+    const int nWider = 160;
+    const int nTaller = 90;
+    for (UINT nPage : {IDD_PAGE_PROGRAMS, IDD_PAGE_EASY_SETTINGS}) {
+        m_dlg.SetWindowPos(nullptr, 0, 0, laidOut.Width(), laidOut.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, nPage);
+        PumpPending();
+        ASSERT_EQ(nPage, Current());
+        HWND hPage = pages.GetPageDlgHandle(nPage);
+        std::vector<int> ids;
+        if (nPage == IDD_PAGE_PROGRAMS)
+            ids = {IDC_PROGRAMS_TREE, IDC_PROGRAMS_PAGE_FRAME, IDC_PROGRAMS_HINT};
+        else
+            ids = {IDC_EASY_NAME_FRAME, IDC_EASY_SECURITY_FRAME, IDC_EASY_FOLDER, IDC_EASY_NAME, IDC_EASY_DESCRIPTION,
+                   IDC_EASY_BROWSE};
+        std::vector<CRect> before;
+        for (int nID : ids)
+            before.push_back(ChildRect(hPage, nID));
+        m_dlg.SetWindowPos(nullptr, 0, 0, laidOut.Width() + nWider, laidOut.Height() + nTaller, SWP_NOMOVE | SWP_NOZORDER);
+        PumpPending();
+        std::vector<CRect> after;
+        for (int nID : ids)
+            after.push_back(ChildRect(hPage, nID));
+        if (nPage == IDD_PAGE_PROGRAMS) {
+            EXPECT_EQ(before[0].Width(), after[0].Width());
+            EXPECT_EQ(before[0].Height() + nTaller, after[0].Height());
+            EXPECT_EQ(before[1].Width() + nWider, after[1].Width());
+            EXPECT_EQ(before[1].Height() + nTaller, after[1].Height());
+            EXPECT_EQ(before[2].top + nTaller, after[2].top);
+            // The item pages fill their place.
+            auto pPrograms = dynamic_cast<CPage_Programs*>(CWnd::FromHandlePermanent(hPage));
+            ASSERT_NE(nullptr, pPrograms);
+            CRect nested;
+            pPrograms->GetItemPages().GetWindowRect(nested);
+            ::MapWindowPoints(nullptr, hPage, reinterpret_cast<POINT*>(&nested), 2);
+            EXPECT_EQ(after[1], nested);
+            SaveScreenshot(m_dlg.m_hWnd, "main_programs_larger");
+        } else {
+            for (size_t i = 0; i + 1 < ids.size(); ++i) {
+                EXPECT_EQ(before[i].Width() + nWider, after[i].Width()) << ids[i];
+                EXPECT_EQ(before[i].top, after[i].top) << ids[i];
+            }
+            EXPECT_EQ(before.back().left + nWider, after.back().left);
+            SaveScreenshot(m_dlg.m_hWnd, "main_easy_settings_larger");
+        }
+    }
 }

@@ -26,6 +26,16 @@ class ItemChecksTest : public RestoreRoadFixture
 {
 protected:
     CPage_RestoreItems* Items() const { return PageOf<CPage_RestoreItems>(IDD_PAGE_RESTORE_ITEMS); }
+    // A backup of the job opened on the information page, and Next to its contents.
+    void OpenContents(const char* pszJob)
+    {
+        WriteSource("source\\note.txt", MakeBytes(1000, 1, true));
+        const std::string backup = MakeBackup({pszJob}, "source");
+        CreateHost(IDD_PAGE_RESTORE_INFO);
+        OpenOnInfoPage(backup);
+        ASSERT_TRUE(m_pHost->ClickNext());
+        ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, m_pHost->Current());
+    }
     HTREEITEM AddRow(LPCSTR pszText, CategoryRecord& record, HTREEITEM hParent)
     {
         CItemsTreeWnd& tree = Items()->GetTree();
@@ -62,12 +72,7 @@ protected:
 
 TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAreNotTicked)
 {
-    WriteSource("source\\note.txt", MakeBytes(1000, 1, true));
-    const std::string backup = MakeBackup({"Checks"}, "source");
-    CreateHost(IDD_PAGE_RESTORE_INFO);
-    OpenOnInfoPage(backup);
-    ASSERT_TRUE(m_pHost->ClickNext());
-    ASSERT_EQ((UINT)IDD_PAGE_RESTORE_ITEMS, m_pHost->Current());
+    ASSERT_NO_FATAL_FAILURE(OpenContents("Checks"));
     CItemsTreeWnd& tree = Items()->GetTree();
     HTREEITEM hRoot = tree.GetRootItem();
     ASSERT_NE(nullptr, hRoot);
@@ -140,6 +145,33 @@ TEST_F(ItemChecksTest, AnIdentityWithoutTargetAndADesktopFolderThatIsNotThereAre
     }
     EXPECT_TRUE(tree.IsItemChecked(hDesktop));
     SaveScreenshot(m_pHost->m_hWnd, "restore-items-desktop-elsewhere");
+}
+
+// A row of a kind this program has no page for (a later program's item) leaves the item page
+// shown in place; the group entry shows the placeholder.
+TEST_F(ItemChecksTest, ARowOfAnUnknownKindLeavesTheShownPageInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenContents("Kinds"));
+    CItemsTreeWnd& tree = Items()->GetTree();
+    HTREEITEM hRoot = tree.GetRootItem();
+    ASSERT_NE(nullptr, hRoot);
+    CategoryRecord desktop = {0, CPage_RestoreItems::codeDesktop};
+    CategoryRecord unknown = {0, 99};
+    CategoryRecord group = {0, CPage_RestoreItems::codeIdentities};
+    HTREEITEM hDesktop = AddRow("Desktop", desktop, hRoot);
+    HTREEITEM hUnknown = AddRow("Something newer", unknown, hRoot);
+    HTREEITEM hGroup = AddRow("Outlook Express", group, hRoot);
+
+    tree.SelectItem(hDesktop);
+    PumpPending();
+    ASSERT_NE(nullptr, ShownItemPage<CPage_DesktopRestore>());
+    tree.SelectItem(hUnknown);
+    PumpPending();
+    EXPECT_EQ(hUnknown, tree.GetSelectedItem());
+    EXPECT_NE(nullptr, ShownItemPage<CPage_DesktopRestore>()) << "the Desktop page went away";
+    tree.SelectItem(hGroup);
+    PumpPending();
+    EXPECT_EQ(0, Items()->GetItemPages()->GetCurrentPage());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "classlib/HtmlCtrl.h"
 #include "engine/CurrentJob.h"
+#include "foundation/AppPaths.h"
 #include "foundation/Globals.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
@@ -18,6 +19,7 @@
 #include "ui/tests/tooldialogs/WizardLink.h"
 #include "ui/tests/tooldialogs/ListRows.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,3 +122,49 @@ TEST_F(IdentityDialogsTest, ATakenIdentityIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The system's own text of an error, as a box shows it.
+std::string SystemText(DWORD dwError)
+{
+    char szText[512] = "";
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
+                     sizeof(szText), nullptr);
+    std::string text = szText;
+    while (!text.empty() && strchr(" .\r\n", text.back()) != nullptr)
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// The page on making an identity that the shell cannot open: the person is told which page and
+// why, by a box of the dialog, which stays open.
+TEST_F(IdentityDialogsTest, APageTheShellCannotOpenIsToldWithItsPathAndTheReason)
+{
+    SystemActionsRecorder actions;
+    actions.m_bSucceed = FALSE;   // the shell answers "file not found"
+    PromptScript script;
+    script.ExpectMessageBox(IDOK, "createid.html");
+    CIdentityDlg dlg;
+    dlg.m_names.Add("Main Identity");
+    dlg.m_marks.Add(0);
+    CModalDriver driver([&script](HWND hDlg) {
+        ClickButton(hDlg, IDC_IDENTITY_HOWTO);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(::IsWindowVisible(hDlg));
+        ClickButton(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(driver.Finish());
+    std::vector<CPromptQuestion> asked = script.Asked();
+    ASSERT_EQ(1u, asked.size());
+    const std::string text = (LPCSTR)asked[0].strText;
+    const std::string path = (LPCSTR)GetAppFilePath("htmlpages\\createid.html");
+    EXPECT_NE(std::string::npos, text.find(path)) << text;
+    const std::string reason = SystemText(ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_NE(std::string::npos, text.find(reason)) << text;
+    EXPECT_NE(nullptr, asked[0].hOwner);
+}
