@@ -250,6 +250,27 @@ protected:
         RunIntoProgress("disc_road_size_check");
     }
 
+    // The road, while the person closes the writing window once its write has failed: it waits
+    // for the person then, on the engine's thread.
+    void RunDiscRoadClosingTheFailedWrite()
+    {
+        const CString strClose = LoadText(IDS_BURN_CLOSE);
+        std::thread person([&strClose] {
+            HWND hBurn = nullptr;
+            PollUntil(
+                [&] {
+                    hBurn = ::FindWindowA(nullptr, "Writing the Backup to Disc");
+                    return hBurn != nullptr && ::IsWindowEnabled(::GetDlgItem(hBurn, IDC_BURN_CANCEL)) &&
+                           GetControlText(hBurn, IDC_BURN_CANCEL) == strClose;
+                },
+                60000);
+            if (hBurn != nullptr)
+                ClickControl(hBurn, IDC_BURN_CANCEL);
+        });
+        RunDiscRoad();
+        person.join();
+    }
+
     // Home, the restore road: the backup on the disc in the drive opened, the drive's folders
     // ticked below the backup's root, restored below the folder.
     void RestoreFromDiscs(const std::string& target)
@@ -347,22 +368,7 @@ TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
     faults.nWriteErrorSense = 1021;
     CStandInDiscWriters::Get().SetFaults(faults);
 
-    // The writing window waits for the person after a failure; it shows on the engine's thread.
-    const CString strClose = LoadText(IDS_BURN_CLOSE);
-    std::thread person([&strClose] {
-        HWND hBurn = nullptr;
-        PollUntil(
-            [&] {
-                hBurn = ::FindWindowA(nullptr, "Writing the Backup to Disc");
-                return hBurn != nullptr && ::IsWindowEnabled(::GetDlgItem(hBurn, IDC_BURN_CANCEL)) &&
-                       GetControlText(hBurn, IDC_BURN_CANCEL) == strClose;
-            },
-            60000);
-        if (hBurn != nullptr)
-            ClickControl(hBurn, IDC_BURN_CANCEL);
-    });
-    RunDiscRoad();
-    person.join();
+    RunDiscRoadClosingTheFailedWrite();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(CPage_BackupProgress::resultFailed, Progress()->GetBackupResult());
@@ -415,21 +421,7 @@ TEST_F(PersonsDiscTest, AFailedSecondDiscReportsWhatTheFirstOneTook)
         CStandInDiscWriters::Get().SetFaults(faults);
     });
     Answering answering(pPerson);
-    const CString strClose = LoadText(IDS_BURN_CLOSE);
-    std::thread person([&strClose] {
-        HWND hBurn = nullptr;
-        PollUntil(
-            [&] {
-                hBurn = ::FindWindowA(nullptr, "Writing the Backup to Disc");
-                return hBurn != nullptr && ::IsWindowEnabled(::GetDlgItem(hBurn, IDC_BURN_CANCEL)) &&
-                       GetControlText(hBurn, IDC_BURN_CANCEL) == strClose;
-            },
-            60000);
-        if (hBurn != nullptr)
-            ClickControl(hBurn, IDC_BURN_CANCEL);
-    });
-    RunDiscRoad();
-    person.join();
+    RunDiscRoadClosingTheFailedWrite();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(CPage_BackupProgress::resultFailed, Progress()->GetBackupResult());
