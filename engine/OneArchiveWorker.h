@@ -103,7 +103,7 @@ private:
     CStringArray m_discNames;
     ULONGLONG m_uOnDisc = 0;
     ULONGLONG m_uNextPartSize = 0;
-    ULONGLONG m_uDiscRoom = 0;    // the room the disc in the drive had when it was loaded
-    BOOL m_bDiscDone = FALSE;
-    ULONGLONG m_uCopiedToDisc = 0;     // the parts went onto the disc in the drive: the next one is asked for
+    ULONGLONG m_uDiscRoom = 0;       // the room the disc in the drive had when it was loaded
+    BOOL m_bDiscDone = FALSE;        // the parts went onto the disc in the drive: the next one is asked for
+    ULONGLONG m_uCopiedToDisc = 0;   // bytes of the parts that reached a disc
 };

@@ -72,9 +72,12 @@ void CStandInDiscWriters::UseSystemDrives()
         drive.m_nMediaType = CStandInDrive::mediaDVDRW;
         drive.m_nCapacity = kDvdCapacity;
         char szBytes[32] = "";
-        if (::GetEnvironmentVariableA(kDiscBytesVariable, szBytes, sizeof(szBytes)) > 0 && _strtoui64(szBytes, nullptr, 10) > 0) {
+        ULONGLONG uBytes = ::GetEnvironmentVariableA(kDiscBytesVariable, szBytes, sizeof(szBytes)) > 0
+                               ? _strtoui64(szBytes, nullptr, 10)
+                               : 0;
+        if (uBytes > 0) {
             drive.m_nMediaType = CStandInDrive::mediaCDRW;
-            drive.m_nCapacity = _strtoui64(szBytes, nullptr, 10);
+            drive.m_nCapacity = uBytes;
         }
         drive.m_bCanErase = TRUE;
         drive.m_bUnderrunProtection = TRUE;
