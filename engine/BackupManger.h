@@ -289,8 +289,10 @@ public:
     // program folder), takes the job's values (escaped) before "<!--$BackupInfo$-->", and the
     // run's later lines go before "<!--$BackupSt$-->".
     void WriteBackupReport();
-    // The report's size line gets the size of the backup as the run left it.
+    // The report's size line gets the size of the backup as the run left it, or the bytes the
+    // run itself counted (a backup written onto discs lies on several of them).
     void ReportWrittenSize();
+    void ReportWrittenSize(ULONGLONG uBytes);
     // The project header maindata.ini and the selection tree treeobj.zdat in the job's temporary
     // folder, both added to the manager's own list: 1, or 0 when either cannot be written (a
     // report line) or added.

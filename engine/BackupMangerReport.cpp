@@ -60,5 +60,10 @@ void CBackupManger::WriteBackupReport()
 
 void CBackupManger::ReportWrittenSize()
 {
-    m_report.Replace(g_szBackupSizeMarker, ByteCountText(GetWrittenBackupSize(GetCurrentJob())));
+    ReportWrittenSize(GetWrittenBackupSize(GetCurrentJob()));
+}
+
+void CBackupManger::ReportWrittenSize(ULONGLONG uBytes)
+{
+    m_report.Replace(g_szBackupSizeMarker, ByteCountText(uBytes));
 }

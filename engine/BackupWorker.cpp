@@ -112,7 +112,11 @@ UINT CBackupWorker::Run()
         ReportCount(IDS_REPORT_BACKUP_LEFT_OUT, m_nFailed);
     else
         Report(IDS_REPORT_BACKUP_DONE);
-    Engine().ReportWrittenSize();
+    ULONGLONG uWritten = 0;
+    if (CountedWrittenBytes(uWritten))
+        Engine().ReportWrittenSize(uWritten);
+    else
+        Engine().ReportWrittenSize();
     WriteBackupSkinFile(Project(), Engine().m_report.GetText());
     m_job.JobFinished(bDone ? 0 : 1);
     m_job.PostStatus(bDone ? 10 : 11, bDone ? m_nFailed : 0);

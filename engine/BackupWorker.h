@@ -38,6 +38,9 @@ protected:
     // After a failure, before the final lines (the new backup's files are removed, an old one put
     // back where the worker set it aside).
     virtual void UndoFailedBackup() {}
+    // The bytes the run wrote, when only the worker can tell them (FALSE: the report measures
+    // the backup where it lies).
+    virtual BOOL CountedWrittenBytes(ULONGLONG& /*uBytes*/) const { return FALSE; }
 
     CBackupManger& Engine() const;
     CBackupArchive& Archive() const;

@@ -71,11 +71,25 @@ public:
 
     // ---- Free space and selection summary ----
     // Bytes free at the job's destination: the destination folder's drive, or for a disc the
-    // free room of the medium in the job's writer (measured once per drive; a disc that shows
-    // itself as a folder is used as one). 0 when it cannot be told.
+    // free room of the medium in the job's writer (measured once per drive, the disc loaded
+    // first as a writer's software does: tray closed, the disc awaited; a disc in a drive that
+    // is no CD-ROM drive of the system and shows itself as a folder is used as one). 0 when it
+    // cannot be told.
     ULONGLONG GetDestinationFreeSpace();
     // A new destination or medium: the next query measures again.
     void ForgetMeasuredDisc();
+    // A set of volumes goes onto one disc with its catalog: split into volumes of a chosen size
+    // it is refused (IDS_DISC_SET_SPLIT) before anything is written.
+    BOOL IsSplitVolumeSetOnDisc(int nStorage) const
+    {
+        return m_nMediaKind == mediaDisc && nStorage == storageVolumeSet && m_bCustomSplit;
+    }
+    // What the last measure of the writer's drive found there: a disc with room, no disc (or
+    // the tray open), a disc without room, or no writer to ask (its message shown).
+    enum DiscState { discReady, discMissing, discFull, discNoWriter };
+    DiscState GetMeasuredDiscState() const { return m_nDiscState; }
+    // Opens the tray of the job's writer drive, so that the disc in it can be taken out.
+    void EjectDisc();
     // Zeroes the selection words of the pages, then clears the summary.
     void ResetSelection();
     CSelectionSummary& GetSummary() { return m_summary; }
@@ -105,6 +119,10 @@ private:
     CString ChooseAutomaticBase();
     // Disc destinations: the measured room of the medium in the job's writer.
     ULONGLONG MeasureDisc();
+    // The DVD control's look at the job's drive, the disc loaded first.
+    DiscState MeasureWriterDrive();
+    // The free room the CD control gives for the measured drive.
+    ULONGLONG MeasureCd();
 
     BOOL m_bNewJob;
     const CDriveRoots* m_pDriveRoots = nullptr;
@@ -116,6 +134,7 @@ private:
     ULONGLONG m_uMeasuredCapacity = 0;
     BOOL m_bDvdMedium = FALSE;
     CString m_strMeasuredDriveName;
+    DiscState m_nDiscState = discReady;
     CImageList m_itemImages;
 };
 

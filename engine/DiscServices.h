@@ -20,6 +20,8 @@ public:
     // The drive's name: its letter without ":\".
     virtual CString GetDriveName(int nDrive) = 0;
     virtual BOOL OpenDrive(int nDrive) = 0;
+    // Closes (bClose) or opens the tray of the opened drive; closing loads the disc on it.
+    virtual BOOL MoveTray(BOOL bClose) = 0;
     // The medium's kind: 254 none; 1, 2, 3, 9 and 10 are DVD kinds.
     virtual int GetMediaType() = 0;
     // Bytes free on the medium (a whole number of a floating value).

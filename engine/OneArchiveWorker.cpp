@@ -13,6 +13,7 @@
 #include "engine/TrailerRecord.h"
 #include "engine/VolumePrompts.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
 #include "resources/ResourceIds.h"
@@ -86,7 +87,12 @@ BOOL COneArchiveWorker::PreparePath()
     CCurrentJob& project = Project();
     m_bTempBackup = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
     if (project.m_nMediaKind == CProjectData::mediaDisc) {
+        // The disc in the drive now, loaded: an earlier job may have left the tray open.
+        project.ForgetMeasuredDisc();
         m_uDiscCapacity = project.GetDestinationFreeSpace();
+        if (m_bTempBackup && project.GetMeasuredDiscState() == CCurrentJob::discNoWriter)
+            return FALSE;
+        m_uDiscRoom = m_uDiscCapacity;
         m_uNextPartSize = CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, m_uDiscCapacity);
     }
     if (!m_bTempBackup) {
@@ -149,37 +155,68 @@ ULONGLONG COneArchiveWorker::MeasurePart() const
     case CProjectData::mediaRemovable:
         return CPartPlan::PartSize(project.m_nMediaKind, 0, GetDiskFreeSpaceMB(project.GetDestinationFolder()), 0);
     case CProjectData::mediaDisc:
-        return m_uNextPartSize;
+        // The volume size chosen for the discs cuts the backup into parts of that size, as many
+        // on each disc as it holds.
+        return SplitSize() != 0 && SplitSize() < m_uNextPartSize ? SplitSize() : m_uNextPartSize;
     default:
         return CPartPlan::PartSize(project.m_nMediaKind, (DWORD)project.m_nVolumeSize0, 0, 0);
     }
 }
 
-BOOL COneArchiveWorker::MeasureDisc()
+ULONGLONG COneArchiveWorker::SplitSize() const
 {
-    // The disc just inserted is measured anew: the next part fills what it holds.
+    const CCurrentJob& project = Project();
+    return project.m_bCustomSplit ? project.m_nVolumeSize : 0;
+}
+
+COneArchiveWorker::DiscCheck COneArchiveWorker::LoadNextDisc(CString& strTrouble)
+{
+    // The disc just inserted is loaded and measured anew: the next part fills what it holds, and
+    // never more.
     CCurrentJob& project = Project();
     project.ForgetMeasuredDisc();
     ULONGLONG uCapacity = project.GetDestinationFreeSpace();
-    if (uCapacity == 0) {
-        LogPrintf("The disc in the drive has no room for the next part");
-        Report(IDS_REPORT_CANNOT_CREATE);
-        return FALSE;
+    CCurrentJob::DiscState nState = project.GetMeasuredDiscState();
+    if (nState == CCurrentJob::discNoWriter)
+        return discFailed;
+    if (nState == CCurrentJob::discMissing) {
+        strTrouble = LoadText(IDS_DISC_NOT_IN_DRIVE);
+        return discRefused;
     }
+    // A disc written before would be written over: the person has left it in the drive.
+    for (int nPart = 0; nPart < m_nPart; ++nPart) {
+        CString strName = DiscName(nPart, FALSE);
+        if (::GetFileAttributesA(JoinPath(project.GetDestinationFolder(), strName)) != INVALID_FILE_ATTRIBUTES) {
+            strTrouble.Format(LoadText(IDS_DISC_HOLDS_PART), (LPCSTR)strName);
+            return discRefused;
+        }
+    }
+    if (nState == CCurrentJob::discFull) {
+        strTrouble = LoadText(IDS_DISC_FULL);
+        return discRefused;
+    }
+    // The first disc decides how the backup goes onto discs.
+    if (m_nPart == 0)
+        m_uDiscCapacity = uCapacity;
+    m_uDiscRoom = uCapacity;
+    m_uOnDisc = 0;
     m_uNextPartSize = CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, uCapacity);
-    return TRUE;
+    return discTaken;
 }
 
-BOOL COneArchiveWorker::AskForMedium()
+BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
 {
     const RunOptions& options = GetRunOptions();
     ++m_nMedium;
     PlayDiskPromptSound();
-    if (options.bUnattended && !options.bDiscPrompts)
+    bAsked = !(options.bUnattended && !options.bDiscPrompts);
+    if (!bAsked)
         return TRUE;
     CString strFormat, strText;
     strFormat.LoadString(IDS_INSERT_MEDIUM);
     strText.Format(strFormat, m_nMedium);
+    if (!strTrouble.IsEmpty())
+        strText = strTrouble + "\n\n" + strText;
     return CEngineDialogs::AskInsertMedium(strText, Project().GetDestinationFolder()) == IDOK;
 }
 
@@ -194,15 +231,38 @@ BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
     // with a cut file. So is a disc that takes one part: the part before went onto the disc in
     // the drive.
     BOOL bOnePartDiscs = bDisc && m_bTempBackup && !IsLargeDisc(m_uDiscCapacity);
-    BOOL bAsk = bRemovable || bOnePartDiscs ? m_uTotal > m_uPartSize || m_nPart > 0
-                                            : !bContinuesFile && bDisc && m_uTotal > m_uDiscCapacity;
+    // A disc that cannot take the first part (none in the drive, or a full one) is asked for
+    // with the reason; a disc of a few parts is asked for once they have filled the one before.
+    CString strTrouble;
+    if (bOnePartDiscs && m_nPart == 0 && Project().GetMeasuredDiscState() != CCurrentJob::discReady)
+        strTrouble = LoadText(Project().GetMeasuredDiscState() == CCurrentJob::discMissing ? IDS_DISC_NOT_IN_DRIVE
+                                                                                           : IDS_DISC_FULL);
+    BOOL bAsk = bRemovable ? m_uTotal > m_uPartSize || m_nPart > 0
+                : bOnePartDiscs ? (m_nPart == 0 ? m_uTotal > m_uNextPartSize || !strTrouble.IsEmpty() : m_bDiscDone)
+                                : !bContinuesFile && bDisc && m_uTotal > m_uDiscCapacity;
     while (bAsk || (bRemovable && m_uPartSize == 0)) {
-        if (!AskForMedium()) {
+        BOOL bAsked = FALSE;
+        if (!AskForMedium(strTrouble, bAsked)) {
             Report(IDS_REPORT_CANNOT_CREATE);
             return FALSE;
         }
-        if (bOnePartDiscs && !MeasureDisc())
-            return FALSE;
+        if (bOnePartDiscs) {
+            strTrouble.Empty();
+            DiscCheck nCheck = LoadNextDisc(strTrouble);
+            if (nCheck == discRefused && bAsked) {
+                // Out it comes again, and the person is told why.
+                LogPrintf("The disc in the drive cannot take the next part: %s", (LPCSTR)strTrouble);
+                Project().EjectDisc();
+                continue;
+            }
+            if (nCheck != discTaken) {
+                if (!strTrouble.IsEmpty())
+                    ReportLine(strTrouble);
+                Report(IDS_REPORT_CANNOT_CREATE);
+                return FALSE;
+            }
+            m_bDiscDone = FALSE;
+        }
         m_uPartSize = MeasurePart();
         bAsk = FALSE;
     }
@@ -224,8 +284,11 @@ BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
     if (!ApplyProtection(""))
         return FALSE;
     Engine().GetCatalog().NewVolume();
-    Report(IDS_REPORT_ADDING_FILES);
-    ReportLine("");
+    // The run's files are listed under one heading, whatever number of parts they fill.
+    if (m_nPart == 0) {
+        Report(IDS_REPORT_ADDING_FILES);
+        ReportLine("");
+    }
     m_nEntries = 0;
     return TRUE;
 }
@@ -351,11 +414,18 @@ BOOL COneArchiveWorker::EndPart()
     m_discParts.Add(strFinished);
     m_discNames.Add(DiscName(m_nPart - 1, FALSE));
     if (!IsLargeDisc(m_uDiscCapacity)) {
-        // The part fills its disc: it goes onto it now, and the next part onto the next disc.
-        BOOL bCopied = CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0);
-        m_discParts.RemoveAll();
-        m_discNames.RemoveAll();
-        return bCopied;
+        // A part of the chosen volume size leaves room on the disc for the next one; a part that
+        // fills its disc goes onto it now with the parts before it, and the next part onto the
+        // next disc.
+        m_uOnDisc += GetFileSize64(strFinished);
+        ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
+        ULONGLONG uNext = uLeft > 0 ? CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, uLeft) : 0;
+        if (SplitSize() != 0 && uNext >= SplitSize()) {
+            m_uNextPartSize = uNext;
+            return TRUE;
+        }
+        m_bDiscDone = TRUE;
+        return CopyPartsToDisc();
     }
     // A large disc takes several parts: they are copied when it is full, and the next part fills
     // what is left of it.
@@ -365,7 +435,7 @@ BOOL COneArchiveWorker::EndPart()
         m_uNextPartSize = uLeft < 0x80000000ull ? uLeft : CPartPlan::largeDiscPart;
         return TRUE;
     }
-    if (!Project().m_bDiscIsFolder && !CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0))
+    if (!Project().m_bDiscIsFolder && !CopyPartsToDisc())
         return FALSE;
     m_discParts.RemoveAll();
     m_discNames.RemoveAll();
@@ -467,9 +537,35 @@ BOOL COneArchiveWorker::CopyToDisc()
 {
     Job().PostProgress(0);
     CString strDestination = Project().GetDestinationFolder();
-    if (m_nPart == 0)
-        return CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0);
+    if (m_nPart == 0) {
+        ULONGLONG uSize = GetFileSize64(m_strBackupPath);
+        if (!CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0))
+            return FALSE;
+        m_uCopiedToDisc += uSize;
+        return TRUE;
+    }
     m_discParts.Add(m_strBackupPath);
     m_discNames.Add(DiscName(m_nPart, TRUE));
-    return CopyFilesToDisc(m_discParts, m_discNames, TRUE, strDestination, 0);
+    return CopyPartsToDisc();
+}
+
+BOOL COneArchiveWorker::CopyPartsToDisc()
+{
+    ULONGLONG uSize = 0;
+    for (INT_PTR i = 0; i < m_discParts.GetSize(); ++i)
+        uSize += GetFileSize64(m_discParts[i]);
+    BOOL bCopied = CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0);
+    if (bCopied)
+        m_uCopiedToDisc += uSize;
+    m_discParts.RemoveAll();
+    m_discNames.RemoveAll();
+    return bCopied;
+}
+
+BOOL COneArchiveWorker::CountedWrittenBytes(ULONGLONG& uBytes) const
+{
+    if (!m_bTempBackup)
+        return FALSE;
+    uBytes = m_uCopiedToDisc;
+    return TRUE;
 }

@@ -34,6 +34,8 @@ protected:
 
     BOOL DoBackup() override;
     void UndoFailedBackup() override;
+    // A backup written onto discs: the bytes of its parts that reached a disc.
+    BOOL CountedWrittenBytes(ULONGLONG& uBytes) const override;
 
     // What goes into the parts, in order: the gathered files here. The count may grow while the
     // parts are written.
@@ -69,10 +71,17 @@ private:
     BOOL SetAsideOldBackup();
     // The next part: its size (a medium asked for when needed), created, protected, in the catalog.
     BOOL StartPart(BOOL bContinuesFile);
-    BOOL AskForMedium();
-    // The next part's size from the disc now in the drive. FALSE (report line): no room on it.
-    BOOL MeasureDisc();
+    // The prompt for the next medium, after the reason the last one was refused (when any);
+    // bAsked is FALSE when the run asks nothing. FALSE: the person gave up.
+    BOOL AskForMedium(const CString& strTrouble, BOOL& bAsked);
+    enum DiscCheck { discTaken, discRefused, discFailed };
+    // The disc now in the drive loaded and measured: taken for the next parts, or refused with
+    // the reason (no disc, full, or a disc of this backup already written); discFailed when the
+    // writer cannot be asked.
+    DiscCheck LoadNextDisc(CString& strTrouble);
     ULONGLONG MeasurePart() const;
+    // The volume size chosen for each disc, 0 when none was.
+    ULONGLONG SplitSize() const;
     AddResult AddWhole(const CAddInfo& file, const CString& strName);
     AddResult AddPiece(const CAddInfo& file, const CString& strName, ULONGLONG uLength);
     // What an add that threw means: the file failed (FALSE), or the job (TRUE).
@@ -83,6 +92,8 @@ private:
     BOOL FinishBackup();
     BOOL AppendTrailer(LPCSTR pszPath);
     BOOL CopyToDisc();
+    // The parts listed for the disc, copied onto it and counted.
+    BOOL CopyPartsToDisc();
     // The name a part has on the disc.
     CString DiscName(int nPart, BOOL bLast) const;
 
@@ -97,4 +108,7 @@ private:
     CStringArray m_discNames;
     ULONGLONG m_uOnDisc = 0;
     ULONGLONG m_uNextPartSize = 0;
+    ULONGLONG m_uDiscRoom = 0;       // the room the disc in the drive had when it was loaded
+    BOOL m_bDiscDone = FALSE;        // the parts went onto the disc in the drive: the next one is asked for
+    ULONGLONG m_uCopiedToDisc = 0;   // bytes of the parts that reached a disc
 };

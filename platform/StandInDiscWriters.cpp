@@ -4,6 +4,9 @@
 #include "mfc/SingleLock.h"
 #include "platform/StandInCDWriter.h"
 #include "platform/StandInDVDWriter.h"
+#include "platform/StandInTrayWatch.h"
+
+#include <stdlib.h>
 
 const CLSID CLSID_DVDWriterControl = {0xD74B49A9, 0xA604, 0x431C, {0xB9, 0x48, 0xB3, 0x5C, 0x16, 0x4D, 0xFD, 0xE0}};
 const CLSID CLSID_CDWriterControl = {0x87C8091C, 0xA3D9, 0x4532, {0x89, 0x84, 0xE1, 0xFB, 0x6D, 0x23, 0xBB, 0x81}};
@@ -11,6 +14,9 @@ const CLSID CLSID_CDWriterControl = {0x87C8091C, 0xA3D9, 0x4532, {0x89, 0x84, 0x
 namespace {
 
 const ULONGLONG kDvdCapacity = 4700372992ull;
+// Set for a program started by a test that has a stack of small blank discs: the bytes each
+// holds, a rewritable CD's room in place of a DVD's.
+const char kDiscBytesVariable[] = "ZELVO_STANDIN_DISC_BYTES";
 
 }  // namespace
 
@@ -44,6 +50,7 @@ std::vector<CStandInDrive> CStandInDiscWriters::GetDrives() const
 
 void CStandInDiscWriters::SetDrives(const std::vector<CStandInDrive>& drives)
 {
+    CStandInTrayWatch::Get().StopWatchingAll();
     CSingleLock lock(&m_lock, TRUE);
     m_drives = drives;
     m_trayOpen.assign(drives.size(), FALSE);
@@ -64,6 +71,14 @@ void CStandInDiscWriters::UseSystemDrives()
         drive.m_strFolder = szRoot;
         drive.m_nMediaType = CStandInDrive::mediaDVDRW;
         drive.m_nCapacity = kDvdCapacity;
+        char szBytes[32] = "";
+        ULONGLONG uBytes = ::GetEnvironmentVariableA(kDiscBytesVariable, szBytes, sizeof(szBytes)) > 0
+                               ? _strtoui64(szBytes, nullptr, 10)
+                               : 0;
+        if (uBytes > 0) {
+            drive.m_nMediaType = CStandInDrive::mediaCDRW;
+            drive.m_nCapacity = uBytes;
+        }
         drive.m_bCanErase = TRUE;
         drive.m_bUnderrunProtection = TRUE;
         drives.push_back(drive);

@@ -2,8 +2,8 @@
 
 #include "mfc/SingleLock.h"
 #include "platform/StandInDiscWriters.h"
+#include "platform/StandInTrayWatch.h"
 
-#include <dbt.h>
 #include <process.h>
 #include <string.h>
 
@@ -15,7 +15,6 @@ namespace {
 
 const char kWindowClass[] = "ZelvoStandInDiscWriter";
 const UINT WM_STANDIN_EVENTS = WM_APP + 0x40;
-const UINT WM_STANDIN_TRAY = WM_APP + 0x41;
 const long kCapabilityUnderrun = 36;
 
 CString ArgText(const VARIANTARG& arg)
@@ -373,37 +372,17 @@ HRESULT CStandInWriterControl::MoveTray(BOOL bClose, VARIANT& result)
     BOOL bOk = writers.GetDrive(m_nDrive, drive);
     if (bOk && writers.IsTrayOpen(m_nDrive) == bClose) {
         writers.SetTrayOpen(m_nDrive, !bClose);
+        CStandInTrayWatch& watch = CStandInTrayWatch::Get();
+        char chDrive = drive.m_strName.IsEmpty() ? '\0' : drive.m_strName.GetAt(0);
+        if (bClose)
+            watch.StopWatching(m_nDrive);
+        else
+            watch.WatchOpenTray(m_nDrive, drive.m_strFolder, chDrive);
         // The system tells the windows after the call, as a real drive's change comes.
-        ::PostMessageA(m_hWnd, WM_STANDIN_TRAY, bClose, drive.m_strName.IsEmpty() ? 0 : (LPARAM)(BYTE)drive.m_strName.GetAt(0));
+        watch.Announce(bClose, chDrive);
     }
     result = Bool(bOk);
     return S_OK;
-}
-
-namespace {
-
-BOOL CALLBACK SendDeviceChange(HWND hWnd, LPARAM lParam)
-{
-    const MSG* pMsg = (const MSG*)lParam;
-    ::SendMessageA(hWnd, WM_DEVICECHANGE, pMsg->wParam, pMsg->lParam);
-    return TRUE;
-}
-
-}  // namespace
-
-void CStandInWriterControl::NotifyTray(BOOL bArrival, char chDrive)
-{
-    DEV_BROADCAST_VOLUME volume = {};
-    volume.dbcv_size = sizeof(volume);
-    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
-    char chUpper = (char)(DWORD_PTR)::CharUpperA((LPSTR)(DWORD_PTR)(BYTE)chDrive);
-    volume.dbcv_unitmask = chUpper >= 'A' && chUpper <= 'Z' ? 1u << (chUpper - 'A') : 0;
-    volume.dbcv_flags = DBTF_MEDIA;
-    MSG msg = {};
-    msg.wParam = bArrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE;
-    msg.lParam = (LPARAM)&volume;
-    // The top-level windows of the thread, as the system's broadcast reaches them.
-    ::EnumThreadWindows(::GetCurrentThreadId(), SendDeviceChange, (LPARAM)&msg);
 }
 
 BOOL CStandInWriterControl::StartWorker(const CStandInDrive& drive, std::function<void(CStandInWriteJob&)> work)
@@ -533,9 +512,6 @@ LRESULT CALLBACK CStandInWriterControl::WindowProc(HWND hWnd, UINT message, WPAR
         pThis->AddRef();
         pThis->DrainEvents();
         pThis->Release();
-        return 0;
-    case WM_STANDIN_TRAY:
-        pThis->NotifyTray((BOOL)wParam, (char)lParam);
         return 0;
     case WM_DESTROY:
         // No event after the window: the container goes with it.

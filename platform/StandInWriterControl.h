@@ -107,8 +107,6 @@ private:
     void StopWorker();
     void PostEvent(const CStandInEvent& event);
     void DrainEvents();
-    // WM_DEVICECHANGE with DBTF_MEDIA for the drive to the top-level windows of this thread.
-    void NotifyTray(BOOL bArrival, char chDrive);
     static unsigned __stdcall WorkerProc(void* pParam);
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

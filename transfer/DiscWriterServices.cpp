@@ -38,6 +38,7 @@ public:
     int GetDriveCount() override { return (int)m_control.GetDriveCount(); }
     CString GetDriveName(int nDrive) override { return m_control.GetDriveName(nDrive); }
     BOOL OpenDrive(int nDrive) override { return m_control.SelectDrive(nDrive); }
+    BOOL MoveTray(BOOL bClose) override { return m_control.MoveTray(bClose); }
     int GetMediaType() override { return (int)m_control.GetMediaType(); }
     double GetFreeCapacity(int nFlag) override { return m_control.GetCapacity(nFlag, 0); }
 

@@ -47,6 +47,21 @@ const SourceFile kSources[] = {
     {"big.bin", 300000, false},
 };
 
+std::vector<std::string> ListFileNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.push_back(data.cFileName);
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    return names;
+}
+
 class BackupRunTest : public DataFolderTest
 {
 protected:
@@ -561,6 +576,58 @@ TEST_F(BackupRunTest, ABackupLargerThanADiscGoesOnePartADiscEachNextDiscAskedFor
         if (source.first != "Src\\big.bin") {
             EXPECT_EQ(source.second, entries[source.first]) << source.first;
         }
+    }
+}
+
+// The volume size chosen for the discs cuts the backup into parts of that size: as many go onto
+// a disc as it holds, and the next disc is asked for only when one is full.
+TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        double dDiscFree;
+        size_t nDiscs;
+    };
+    const Case cases[] = {
+        {"a DVD that holds them all", 4.7e9, 1},
+        {"small discs of three parts each", (double)(Total() * 3 / 5), 2},
+    };
+    for (const Case& c : cases) {
+        TempFolder disc, shelf;
+        RecordingDiscServices writer(disc.Path());
+        writer.m_dFree = c.dDiscFree;
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = CProjectData::mediaDisc;
+        job.m_bCustomSplit = TRUE;
+        job.m_nVolumeSize = Total() / 6;
+        job.ForgetMeasuredDisc();
+        std::vector<std::string> parts;
+        auto takeOut = [&] {
+            for (const std::string& name : ListFileNames(disc.Path())) {
+                if (::MoveFileA(disc.PathOf(name.c_str()).c_str(), shelf.PathOf(name.c_str()).c_str()))
+                    parts.push_back(shelf.PathOf(name.c_str()));
+            }
+        };
+        PromptScript script;
+        for (size_t i = 0; c.nDiscs > 1 && i < c.nDiscs; ++i)
+            script.ExpectDialogAfter(takeOut, "InsertMedia", IDOK);
+        JobRun run = RunBackup(m_manager);
+        job.ForgetMeasuredDisc();
+        job.m_bCustomSplit = FALSE;
+        ASSERT_EQ(10u, run.nFinalStatus) << c.pszWhat << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_EQ(0u, script.Remaining()) << c.pszWhat;
+        EXPECT_EQ(c.nDiscs, writer.m_calls.size()) << c.pszWhat;
+        takeOut();
+        EXPECT_GE(parts.size(), 6u) << c.pszWhat;
+        std::map<std::string, std::string> entries;
+        for (const std::string& part : parts) {
+            EXPECT_LE(GetFileSize64(part.c_str()), Total() / 6 + 2000) << c.pszWhat << " " << part;
+            for (const auto& entry : ReadZip(part))
+                entries.insert(entry);
+        }
+        for (const auto& source : m_bytes)
+            EXPECT_EQ(1u, entries.count(source.first)) << c.pszWhat << " " << source.first;
     }
 }
 

@@ -140,6 +140,26 @@ TEST_F(DestinationSpaceTest, AWriterThatFailsReportsNoRoom)
     EXPECT_EQ(-1, m_job.m_nDiscDrive);
 }
 
+// The disc on the tray is loaded (the tray closed) before it is measured; a full disc in a CD-ROM
+// drive is full, whatever room the system gives for the drive's folder.
+TEST_F(DestinationSpaceTest, TheDiscIsLoadedAndAFullOneIsNeverTakenForAFolder)
+{
+    if (::GetDriveTypeA("S:\\") != DRIVE_CDROM)
+        GTEST_SKIP() << "the test environment has no CD-ROM drive S:";
+    m_writer.m_dFree = 0;
+    m_writer.m_dCdFree = 0;
+    EXPECT_EQ(0u, m_job.GetDestinationFreeSpace());
+    EXPECT_FALSE(m_job.m_bDiscIsFolder);
+    EXPECT_EQ(CCurrentJob::discFull, m_job.GetMeasuredDiscState());
+    EXPECT_EQ(std::vector<BOOL>{TRUE}, m_writer.m_trayMoves);
+    m_job.EjectDisc();
+    EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), m_writer.m_trayMoves);
+    m_writer.m_dFree = 4.7e9;
+    m_writer.m_nMediaType = 2;
+    EXPECT_EQ(4700 * kMB, m_job.GetDestinationFreeSpace());
+    EXPECT_EQ(CCurrentJob::discReady, m_job.GetMeasuredDiscState());
+}
+
 TEST_F(DestinationSpaceTest, ADiscThatShowsAsAFolderIsWrittenAsOne)
 {
     m_writer.m_dFree = 0;

@@ -7,7 +7,7 @@ namespace {
 class StandInDvd : public CDvdWriterControl
 {
 public:
-    explicit StandInDvd(const RecordingDiscServices& owner) : m_owner(owner) {}
+    explicit StandInDvd(RecordingDiscServices& owner) : m_owner(owner) {}
     BOOL InitDrives() override { return m_owner.m_bInitDrives; }
     int GetDriveCount() override { return (int)m_owner.m_drives.size(); }
     CString GetDriveName(int nDrive) override
@@ -15,11 +15,16 @@ public:
         return nDrive >= 0 && nDrive < GetDriveCount() ? CString(m_owner.m_drives[nDrive].c_str()) : CString();
     }
     BOOL OpenDrive(int nDrive) override { return nDrive >= 0 && nDrive < GetDriveCount(); }
+    BOOL MoveTray(BOOL bClose) override
+    {
+        m_owner.m_trayMoves.push_back(bClose);
+        return TRUE;
+    }
     int GetMediaType() override { return m_owner.m_nMediaType; }
     double GetFreeCapacity(int) override { return m_owner.m_dFree; }
 
 private:
-    const RecordingDiscServices& m_owner;
+    RecordingDiscServices& m_owner;
 };
 
 class StandInCd : public CCdWriterControl

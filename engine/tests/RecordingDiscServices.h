@@ -42,6 +42,8 @@ public:
     BOOL m_bSucceed = TRUE;
     std::vector<Call> m_calls;
     int m_nDvdCreated = 0;
+    // The tray moves asked of the DVD control: TRUE closed it, FALSE opened it.
+    std::vector<BOOL> m_trayMoves;
 
 private:
     std::string m_strDiscFolder;

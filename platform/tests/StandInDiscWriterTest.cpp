@@ -418,7 +418,7 @@ TEST_F(StandInDiscWriterTest, EraseAndTray)
     EXPECT_EQ("10 s0|10 s100|11", m_sink.Summary());
     EXPECT_EQ("", FolderNames());
 
-    // The tray: the medium goes and comes back, and the thread's top-level windows hear it.
+    // The tray: the medium goes and comes back, and the program's top-level windows hear it.
     const std::string unit = std::to_string(1 << ('Q' - 'A'));
     EXPECT_EQ(1, CallLong(28, {Arg(false)}));
     EXPECT_EQ(254, CallLong(30));
@@ -428,6 +428,18 @@ TEST_F(StandInDiscWriterTest, EraseAndTray)
     ASSERT_TRUE(PumpUntil([&] { return m_window.m_changes.size() == 2; }));
     EXPECT_EQ((std::vector<std::string>{"removal " + unit + " media", "arrival " + unit + " media"}), m_window.m_changes);
     EXPECT_EQ(3, CallLong(30));
+
+    // A person at the open tray takes the disc out and puts another in: the tray is pushed in,
+    // the disc read and its arrival heard, with no call of the program.
+    m_folder.WriteBytes("disc\\written.zbm", "written");
+    EXPECT_EQ(1, CallLong(28, {Arg(false)}));
+    ASSERT_TRUE(PumpUntil([&] { return m_window.m_changes.size() == 3; }));
+    EXPECT_EQ(254, CallLong(30));
+    ASSERT_TRUE(::MoveFileA(m_folder.PathOf("disc\\written.zbm").c_str(), m_folder.PathOf("shelf.zbm").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return m_window.m_changes.size() == 4; }));
+    EXPECT_EQ("arrival " + unit + " media", m_window.m_changes[3]);
+    EXPECT_EQ(3, CallLong(30));
+    EXPECT_FALSE(CStandInDiscWriters::Get().IsTrayOpen(0));
 
     // Write-once media are not erased.
     CStandInDiscWriters::Get().SetMedia(0, CStandInDrive::mediaDVDR);

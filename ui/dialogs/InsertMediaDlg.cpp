@@ -33,7 +33,9 @@ BOOL CInsertMediaDlg::OnInitDialog()
         ::PathStripToRootA(szRoot);
         m_strPath = szRoot;
     }
-    ShowButtons(!m_bWait);
+    // A drive that holds a medium already lets the person answer at once (the medium may be the
+    // one wanted, put in before the question came); an empty drive is awaited.
+    ShowButtons(!m_bWait || HasMedium());
     if (GetDlgItem(IDC_INSERT_MEDIA_WAIT) != nullptr)
         GetDlgItem(IDC_INSERT_MEDIA_WAIT)->ShowWindow(m_bWait ? SW_SHOW : SW_HIDE);
     if (m_bWait)
@@ -47,6 +49,17 @@ void CInsertMediaDlg::ShowButtons(BOOL bShow)
         if (CWnd* pButton = GetDlgItem(nID))
             pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     }
+}
+
+BOOL CInsertMediaDlg::HasMedium() const
+{
+    if (m_strPath.IsEmpty())
+        return FALSE;
+    // An empty drive answers with an error, not with the system's own "insert a disk" box.
+    UINT nOldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    BOOL bMedium = ::GetVolumeInformationA(m_strPath, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    ::SetErrorMode(nOldMode);
+    return bMedium;
 }
 
 BOOL CInsertMediaDlg::ButtonsShown() const

@@ -1,7 +1,8 @@
 // CInsertMediaDlg: asks for the next disk or disc of a backup over several media. While it waits
-// (the default) it has no buttons and closes with IDOK as soon as Windows reports a medium
-// arriving in the awaited drive; after 25 seconds OK and Cancel appear as well. Without the wait
-// the buttons show at once and arrivals are ignored. Runs on the thread that needs the medium.
+// (the default) it closes with IDOK as soon as Windows reports a medium arriving in the awaited
+// drive; OK and Cancel show at once when the drive holds a medium already, else after 25 seconds.
+// Without the wait the buttons show at once and arrivals are ignored. Runs on the thread that
+// needs the medium.
 #pragma once
 
 #include "ui/dialogs/SmallDialog.h"
@@ -33,5 +34,7 @@ protected:
 
 private:
     void ShowButtons(BOOL bShow);
+    // The awaited drive can be read: a medium is in it.
+    BOOL HasMedium() const;
     BOOL ButtonsShown() const;
 };

@@ -137,7 +137,12 @@ int CSizeCalcDlg::PrepareTotals(ULONGLONG& uBytes, int& nFiles)
 
 ULONGLONG CSizeCalcDlg::DestinationFreeSpace()
 {
-    return GetCurrentJob().GetDestinationFreeSpace();
+    // The disc in the drive now: an earlier run may have taken another one out (and left the
+    // tray open).
+    CCurrentJob& job = GetCurrentJob();
+    if (job.m_nMediaKind == CProjectData::mediaDisc && !job.m_bDiscIsFolder)
+        job.ForgetMeasuredDisc();
+    return job.GetDestinationFreeSpace();
 }
 
 void CSizeCalcDlg::StopWorker()
@@ -270,6 +275,10 @@ LRESULT CSizeCalcDlg::OnTotals(WPARAM wParam, LPARAM)
 
     if (m_uTotalSize == 0) {
         EndWithError(IDS_SIZECALC_NOTHING, IDCANCEL);
+        return 0;
+    }
+    if (GetCurrentJob().IsSplitVolumeSetOnDisc(GetCurrentJob().m_nStorage)) {
+        EndWithError(IDS_DISC_SET_SPLIT, IDCANCEL);
         return 0;
     }
     ULONGLONG uAvailable = DestinationFreeSpace() + ExistingBackupSize();

@@ -200,6 +200,10 @@ BOOL CPage_BackupSettings::OnKillActive()
             return FALSE;
         }
     }
+    if (job.IsSplitVolumeSetOnDisc(m_nStorage)) {
+        AfxMessageBox(IDS_DISC_SET_SPLIT);
+        return FALSE;
+    }
     job.SetCompressionLevel(m_nCompression);
     job.m_nBackupType = m_nBackupType;
     job.SetPassword(m_strPassword);

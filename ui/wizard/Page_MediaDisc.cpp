@@ -282,6 +282,10 @@ BOOL CPage_MediaDisc::OnKillActive()
     job.m_nVolumeSize = uBytes;
     job.SetDiscSizeText(m_strSize);
     job.m_bCustomSplit = m_bSplit;
+    if (job.IsSplitVolumeSetOnDisc(job.m_nStorage)) {
+        CPromptLayer::MessageBox(LoadText(IDS_DISC_SET_SPLIT), nullptr, MB_OK | MB_ICONEXCLAMATION, m_hWnd);
+        return FALSE;
+    }
     job.SetDiscFileCopy(m_bFileCopy);
     job.SetEraseDisc(m_bErase);
     StoreDrive();

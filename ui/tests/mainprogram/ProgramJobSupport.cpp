@@ -28,3 +28,39 @@ void MakeQuietSettings(CSettings& settings)
     settings.m_nP_ShowBackupLog = 0;
     settings.m_nEnableSound = 0;
 }
+
+HWND FindDescendant(HWND hParent, int nID)
+{
+    struct Search
+    {
+        int nID;
+        HWND hFound;
+    } search = {nID, nullptr};
+    ::EnumChildWindows(
+        hParent,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            if (::GetDlgCtrlID(hWnd) != pSearch->nID || !::IsWindowVisible(hWnd))
+                return TRUE;
+            pSearch->hFound = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.hFound;
+}
+
+HWND FindPopupMenu()
+{
+    HWND hMenu = nullptr;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[16] = "";
+            ::GetClassNameA(hWnd, name, sizeof(name));
+            if (lstrcmpA(name, "#32768") != 0 || !::IsWindowVisible(hWnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&hMenu);
+    return hMenu;
+}

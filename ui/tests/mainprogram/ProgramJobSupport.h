@@ -3,6 +3,8 @@
 // folders page saves them.
 #pragma once
 
+#include "mfc/Afx.h"
+
 #include <string>
 
 class CSettings;
@@ -15,3 +17,9 @@ bool SaveMyFilesTick(const std::string& folder);
 // Loads the preferences into settings and makes them those of a program that has run before,
 // checks for no update, shows no report and plays no sound; the caller saves them.
 void MakeQuietSettings(CSettings& settings);
+
+// The first visible descendant of the window with the control id, NULL when none shows.
+HWND FindDescendant(HWND hParent, int nID);
+
+// The popup menu on the screen, NULL when none shows.
+HWND FindPopupMenu();

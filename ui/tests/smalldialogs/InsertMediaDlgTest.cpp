@@ -50,8 +50,8 @@ TEST_F(InsertMediaDlgTest, WhileWaitingOnlyAMediumInTheAwaitedDriveEndsIt)
 {
     CInsertMediaDlg dlg;
     dlg.m_strMessage = "Insert disk 2 of the backup.";
-    // Named in lower case, and any path on the drive.
-    dlg.m_strPath = "r:\\Backups\\Nightly";
+    // Named in lower case, and any path on the drive; a drive with no medium in it.
+    dlg.m_strPath = "q:\\Backups\\Nightly";
     INT_PTR nResult = RunDialog([&] { return dlg.DoModal(); }, [](HWND hDlg) {
         EXPECT_EQ("Insert disk 2 of the backup.", std::string(GetControlText(hDlg, IDC_INSERT_MEDIA_TEXT)));
         EXPECT_FALSE(ButtonShown(hDlg, IDOK));
@@ -59,18 +59,18 @@ TEST_F(InsertMediaDlgTest, WhileWaitingOnlyAMediumInTheAwaitedDriveEndsIt)
         Shoot(hDlg, "dialog_358_insert_medium_waiting");
         PortBroadcast port = Port();
         DEV_BROADCAST_VOLUME other = VolumeBroadcast('S', DBTF_MEDIA);
-        DEV_BROADCAST_VOLUME newDrive = VolumeBroadcast('R', 0);
-        DEV_BROADCAST_VOLUME gone = VolumeBroadcast('R', DBTF_MEDIA);
+        DEV_BROADCAST_VOLUME newDrive = VolumeBroadcast('Q', 0);
+        DEV_BROADCAST_VOLUME gone = VolumeBroadcast('Q', DBTF_MEDIA);
         const struct
         {
             WPARAM nEvent;
             const void* pData;
             const char* what;
         } ignored[] = {
-            {DBT_DEVICEARRIVAL, &port, "a port, its bytes looking like R:"},
+            {DBT_DEVICEARRIVAL, &port, "a port, its bytes looking like Q:"},
             {DBT_DEVICEARRIVAL, &other, "a medium in another drive"},
-            {DBT_DEVICEARRIVAL, &newDrive, "a new drive R:, no medium"},
-            {DBT_DEVICEREMOVECOMPLETE, &gone, "the medium of R: taken out"},
+            {DBT_DEVICEARRIVAL, &newDrive, "a new drive Q:, no medium"},
+            {DBT_DEVICEREMOVECOMPLETE, &gone, "the medium of Q: taken out"},
             {DBT_DEVICEARRIVAL, nullptr, "an arrival without a broadcast"},
         };
         for (const auto& c : ignored) {
@@ -81,10 +81,32 @@ TEST_F(InsertMediaDlgTest, WhileWaitingOnlyAMediumInTheAwaitedDriveEndsIt)
         ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         ::SendMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_TRUE(::IsWindowVisible(hDlg));
-        DEV_BROADCAST_VOLUME awaited = VolumeBroadcast('R', DBTF_MEDIA);
+        DEV_BROADCAST_VOLUME awaited = VolumeBroadcast('Q', DBTF_MEDIA);
         ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&awaited);
     });
     EXPECT_EQ(IDOK, nResult);
+}
+
+// A drive that holds a medium already (the disc drive S:, a folder that reads back) lets the
+// person answer at once; the arrival of a medium still ends the wait by itself.
+TEST_F(InsertMediaDlgTest, ADriveWithAMediumInItCanBeAnsweredAtOnce)
+{
+    for (bool bArrival : {false, true}) {
+        CInsertMediaDlg dlg;
+        dlg.m_strMessage = "Please insert medium number 2 into the drive, then click OK.";
+        dlg.m_strPath = "S:\\";
+        INT_PTR nResult = RunDialog([&] { return dlg.DoModal(); }, [bArrival](HWND hDlg) {
+            EXPECT_TRUE(ButtonShown(hDlg, IDOK));
+            EXPECT_TRUE(ButtonShown(hDlg, IDCANCEL));
+            if (bArrival) {
+                DEV_BROADCAST_VOLUME awaited = VolumeBroadcast('S', DBTF_MEDIA);
+                ::SendMessageA(hDlg, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&awaited);
+            } else {
+                ClickButton(hDlg, IDOK);
+            }
+        });
+        EXPECT_EQ(IDOK, nResult) << bArrival;
+    }
 }
 
 TEST_F(InsertMediaDlgTest, AfterTheWaitItsButtonsAnswer)

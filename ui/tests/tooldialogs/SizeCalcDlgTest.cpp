@@ -265,3 +265,25 @@ TEST_F(SizeCalcDlgTest, AGatheringThatFails)
 }
 
 }  // namespace
+
+// A set of volumes goes onto one disc with its catalog: split into volumes of a chosen size it is
+// refused with the reason before anything is written.
+TEST_F(SizeCalcDlgTest, ASplitVolumeSetOnDiscIsRefusedBeforeAnythingIsWritten)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.m_nStorage = CProjectData::storageVolumeSet;
+    job.m_nBackupType = 0;
+    job.m_bCustomSplit = TRUE;
+    job.m_nVolumeSize = 3 * kMB;
+    PromptScript script;
+    script.ExpectMessageBox(IDOK, LoadText(IDS_DISC_SET_SPLIT));
+    CFixedSizeCalcDlg dlg;
+    dlg.m_uBytes = 10 * kMB;
+    dlg.m_nFiles = 3;
+    dlg.m_uFree = 700 * kMB;
+    EXPECT_EQ(IDCANCEL, Run(dlg, [](HWND) {}));
+    EXPECT_EQ(0u, script.Remaining());
+    job.m_bCustomSplit = FALSE;
+    job.m_nStorage = CProjectData::storageOneFile;
+}

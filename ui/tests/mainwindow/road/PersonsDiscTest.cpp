@@ -7,6 +7,7 @@
 
 #include "mfc/PromptResponder.h"
 #include "engine/DiscServices.h"
+#include "engine/ReportLines.h"
 #include "foundation/FileUtils.h"
 #include "platform/StandInDiscWriters.h"
 #include "platform/StandInWriteJob.h"
@@ -14,6 +15,7 @@
 #include "ui/wizard/Page_RestoreFolders.h"
 #include "ui/wizard/Page_RestoreProgress.h"
 
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -24,10 +26,10 @@ const char kJob[] = "Discs";
 
 // A person at the drive with a stack of discs. Asked for the next disc, the written disc comes
 // out (each part file the program wrote keeps a shelf folder of its own: one part a disc) and a
-// blank one goes in, the tray closed; asked for a part by the restore, the disc in the drive goes
-// back to the shelf and the disc with that part goes in. Other questions: the backup to open and
-// the restore options; a person whose write fails also reads its messages. Anything else fails
-// the test.
+// blank one goes in, and the person answers: the program loads the disc itself. Asked for a part
+// by the restore, the disc in the drive goes back to the shelf and the disc with that part goes
+// in. Other questions: the backup to open and the restore options; a person whose write fails
+// also reads its messages. Anything else fails the test.
 class DiscChanger : public CPromptResponder
 {
 public:
@@ -41,8 +43,13 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_asked.push_back(q.strId.IsEmpty() ? std::string((LPCSTR)q.strText) : std::string((LPCSTR)q.strId));
         if (q.strId == "InsertMedia") {
-            ShelveDisc();
-            CStandInDiscWriters::Get().SetTrayOpen(m_nDrive, FALSE);
+            m_insertTexts.push_back((LPCSTR)q.strText);
+            // The first next-disc prompt (the second prompt) may be answered with the written disc
+            // still in the drive.
+            if (!(m_bLeavesDiscIn && m_insertTexts.size() == 2))
+                ShelveDisc();
+            if (m_onInsert)
+                m_onInsert(m_insertTexts.size());
             q.nAnswer = IDOK;
         } else if (q.strId == "DiskPrompt") {
             q.nAnswer = LoadDiscFor(q.strText) ? IDOK : IDCANCEL;
@@ -68,6 +75,15 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         return m_asked;
     }
+    std::vector<std::string> InsertTexts()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_insertTexts;
+    }
+    // The person answers the first next-disc prompt without taking the written disc out.
+    void LeavesTheDiscInOnce() { m_bLeavesDiscIn = true; }
+    // Something that happens at the drive as the person answers prompt number n (from 1).
+    void OnInsert(std::function<void(size_t)> action) { m_onInsert = std::move(action); }
     // The part files on the shelf, sorted.
     std::vector<std::string> Shelved() { return ListNames(m_shelf, "*"); }
 
@@ -116,7 +132,10 @@ private:
     int m_nDrive;
     std::string m_openPath;
     bool m_bReadsMessages;
+    bool m_bLeavesDiscIn = false;
+    std::function<void(size_t)> m_onInsert;
     std::vector<std::string> m_asked;
+    std::vector<std::string> m_insertTexts;
 };
 
 // The person answers the prompts while this lives.
@@ -160,7 +179,6 @@ protected:
             drives[m_nDrive].m_nCapacity = kDiscSize + CStandInWriteJob::FolderBytes(kDrive);
             drives[m_nDrive].m_nMediaType = CStandInDrive::mediaCDRW;
             writers.SetDrives(drives);
-            writers.SetTrayOpen(m_nDrive, FALSE);
         }
         PersonsRoadTest::SetUp();
         if (HasFatalFailure())
@@ -230,6 +248,27 @@ protected:
             ASSERT_TRUE(ClickControl(hSettings, IDC_SETTINGS_VALIDATE));
         }
         RunIntoProgress("disc_road_size_check");
+    }
+
+    // The road, while the person closes the writing window once its write has failed: it waits
+    // for the person then, on the engine's thread.
+    void RunDiscRoadClosingTheFailedWrite()
+    {
+        const CString strClose = LoadText(IDS_BURN_CLOSE);
+        std::thread person([&strClose] {
+            HWND hBurn = nullptr;
+            PollUntil(
+                [&] {
+                    hBurn = ::FindWindowA(nullptr, "Writing the Backup to Disc");
+                    return hBurn != nullptr && ::IsWindowEnabled(::GetDlgItem(hBurn, IDC_BURN_CANCEL)) &&
+                           GetControlText(hBurn, IDC_BURN_CANCEL) == strClose;
+                },
+                60000);
+            if (hBurn != nullptr)
+                ClickControl(hBurn, IDC_BURN_CANCEL);
+        });
+        RunDiscRoad();
+        person.join();
     }
 
     // Home, the restore road: the backup on the disc in the drive opened, the drive's folders
@@ -329,22 +368,7 @@ TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
     faults.nWriteErrorSense = 1021;
     CStandInDiscWriters::Get().SetFaults(faults);
 
-    // The writing window waits for the person after a failure; it shows on the engine's thread.
-    const CString strClose = LoadText(IDS_BURN_CLOSE);
-    std::thread person([&strClose] {
-        HWND hBurn = nullptr;
-        PollUntil(
-            [&] {
-                hBurn = ::FindWindowA(nullptr, "Writing the Backup to Disc");
-                return hBurn != nullptr && ::IsWindowEnabled(::GetDlgItem(hBurn, IDC_BURN_CANCEL)) &&
-                       GetControlText(hBurn, IDC_BURN_CANCEL) == strClose;
-            },
-            60000);
-        if (hBurn != nullptr)
-            ClickControl(hBurn, IDC_BURN_CANCEL);
-    });
-    RunDiscRoad();
-    person.join();
+    RunDiscRoadClosingTheFailedWrite();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(CPage_BackupProgress::resultFailed, Progress()->GetBackupResult());
@@ -354,4 +378,62 @@ TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
     EXPECT_EQ(0u, asked[1].find("Writing Error: (3)")) << asked[1];
     EXPECT_EQ(std::string(LoadText(IDS_BURN_FAILED)), asked[2]);
     EXPECT_NE(std::string::npos, BackupReport().find(LoadText(IDS_BURN_FAILED))) << BackupReport();
+}
+
+// The person answers the first next-disc prompt with the written disc still in the drive: the
+// program does not write over it, gives it back and asks again, saying why.
+TEST_F(PersonsDiscTest, AWrittenDiscLeftInTheDriveIsGivenBackAndAskedForAgain)
+{
+    const std::string shelf = NewFolder("shelf");
+    auto pPerson = std::make_shared<DiscChanger>(shelf, m_nDrive, std::string());
+    pPerson->LeavesTheDiscInOnce();
+    Answering answering(pPerson);
+
+    RunDiscRoad();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(CPage_BackupProgress::resultPassed, Progress()->GetBackupResult()) << BackupReport();
+    const std::vector<std::string> texts = pPerson->InsertTexts();
+    ASSERT_EQ(4u, texts.size());
+    CString strReason;
+    strReason.Format(LoadText(IDS_DISC_HOLDS_PART), "Discs.000");
+    EXPECT_EQ(0u, texts[2].find((LPCSTR)strReason)) << texts[2];
+    EXPECT_EQ(std::string::npos, texts[1].find((LPCSTR)strReason)) << texts[1];
+    EXPECT_EQ((std::vector<std::string>{"Discs.000", "Discs.001"}), pPerson->Shelved());
+    for (const std::string& part : {shelf + "\\Discs.000\\Discs.000", shelf + "\\Discs.001\\Discs.001"})
+        EXPECT_LE(GetFileSize64(part.c_str()), kDiscSize) << part;
+}
+
+// The second disc cannot be written: the run fails, and its report gives the bytes that went onto
+// the first disc and each of its lines once.
+TEST_F(PersonsDiscTest, AFailedSecondDiscReportsWhatTheFirstOneTook)
+{
+    const std::string shelf = NewFolder("shelf");
+    auto pPerson = std::make_shared<DiscChanger>(shelf, m_nDrive, std::string(), true);
+    // The second disc is a bad one.
+    pPerson->OnInsert([](size_t nPrompt) {
+        if (nPrompt != 2)
+            return;
+        CStandInWriterFaults faults;
+        faults.nWriteErrors = 1;
+        faults.nWriteErrorCode = 3;
+        faults.nWriteErrorSense = 1021;
+        CStandInDiscWriters::Get().SetFaults(faults);
+    });
+    Answering answering(pPerson);
+    RunDiscRoadClosingTheFailedWrite();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(CPage_BackupProgress::resultFailed, Progress()->GetBackupResult());
+    ASSERT_EQ((std::vector<std::string>{"Discs.000"}), pPerson->Shelved());
+    const std::string report = BackupReport();
+    const ULONGLONG uFirst = GetFileSize64((shelf + "\\Discs.000\\Discs.000").c_str());
+    ASSERT_GT(uFirst, 0u);
+    EXPECT_NE(std::string::npos, report.find(std::string(LoadText(IDS_REPORT_SIZE)) + " " +
+                                             (LPCSTR)ByteCountText(uFirst)))
+        << report;
+    const std::string adding = (LPCSTR)LoadText(IDS_REPORT_ADDING_FILES);
+    const size_t nFirst = report.find(adding);
+    EXPECT_NE(std::string::npos, nFirst) << report;
+    EXPECT_EQ(std::string::npos, report.find(adding, nFirst + 1)) << report;
 }
