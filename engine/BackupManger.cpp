@@ -93,6 +93,28 @@ void CBackupManger::ClearData()
     m_unreadRoots.RemoveAll();
 }
 
+void CBackupManger::ClearJobState()
+{
+    CloseArchive();
+    ClearData();
+    EmptyItemLists();
+    m_catalog.Reset();
+    m_selectedIdentities.RemoveAll();
+    m_restoreIdentities.RemoveAll();
+    m_treeItems.RemoveAll();
+    m_restoreCodes.RemoveAll();
+    m_nTotalFiles = 0;
+    m_nTotalBytes = 0;
+    m_nRestoreTotal = 0;
+    m_nOwnLeftOut = 0;
+    m_nRestoreVolume = -1;
+    m_nRestoreFailures = 0;
+    m_nRestoreFiles = 0;
+    m_strValidatePath.Empty();
+    m_strFailureCause.Empty();
+    m_strBackupName.Empty();
+}
+
 int CBackupManger::Reset()
 {
     ClearData();

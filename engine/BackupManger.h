@@ -140,6 +140,10 @@ public:
     // ---- The item base ----
     void ClearData() override;
     int Reset() override;
+    // A new job: nothing of the one before stays (the backup opened for restore is closed; the
+    // gathered lists, the catalog, the totals and the restore choices are emptied). Not while a
+    // worker runs.
+    void ClearJobState();
 
     // ---- Jobs ----
     // Saves the selection, prepares the engine and starts the worker the project's storage kind,

@@ -1,6 +1,7 @@
 #include "ui/VaultraStartup.h"
 
 #include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "ui/LayoutDlg.h"
@@ -23,6 +24,18 @@ void CVaultraStartup::RunFirstRunDialog()
         CLayoutDlg dlg;
         return (int)dlg.DoModal();
     });
+}
+
+void CVaultraStartup::RemoveAbandonedTempFolders()
+{
+    GetCurrentJob().RemoveAbandonedTempFolders();
+}
+
+void CVaultraStartup::CleanupTempFolder()
+{
+    // A backup opened for restore keeps files of the folder open until it is closed.
+    GetBackupManager().CloseArchive();
+    GetCurrentJob().CleanupBackupTempDir();
 }
 
 void CVaultraStartup::RunMainDialog(CWinApp& app)

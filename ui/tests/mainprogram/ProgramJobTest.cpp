@@ -25,10 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <string.h>
 
 using EngineTest::FullDiskDrive;
 using EngineTest::MakeBytes;
@@ -58,6 +61,47 @@ std::set<std::string> RunLogFiles()
     while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
     return names;
+}
+
+// The folders in the bases where the program makes its temporary working folders: its own
+// "ZBackupTempDir" in the system's temporary folder and in the "Temp" folder of each fixed drive.
+std::set<std::string> ProgramTempFolders()
+{
+    char szTemp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, szTemp);
+    std::vector<std::string> bases{std::string(szTemp) + "ZBackupTempDir"};
+    char szDrives[512] = "";
+    ::GetLogicalDriveStringsA(sizeof(szDrives), szDrives);
+    for (const char* pszRoot = szDrives; *pszRoot != '\0'; pszRoot += strlen(pszRoot) + 1) {
+        // Z: is the host's root: never the program's.
+        if (::GetDriveTypeA(pszRoot) == DRIVE_FIXED && toupper(*pszRoot) != 'Z')
+            bases.push_back(std::string(pszRoot) + "Temp\\ZBackupTempDir");
+    }
+    std::set<std::string> folders;
+    for (const std::string& base : bases) {
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA((base + "\\*").c_str(), &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && strcmp(data.cFileName, ".") != 0 &&
+                strcmp(data.cFileName, "..") != 0)
+                folders.insert(base + "\\" + data.cFileName);
+        } while (::FindNextFileA(hFind, &data));
+        ::FindClose(hFind);
+    }
+    return folders;
+}
+
+// The program's temporary folders that were not there before.
+std::vector<std::string> NewTempFolders(const std::set<std::string>& before)
+{
+    std::vector<std::string> added;
+    for (const std::string& folder : ProgramTempFolders()) {
+        if (before.count(folder) == 0)
+            added.push_back(folder);
+    }
+    return added;
 }
 
 class ProgramJobTest : public ::testing::Test
@@ -122,9 +166,11 @@ protected:
 
     // Runs the program to its end (it must end by itself); its exit code, the lines of its run log
     // in m_log.
+    // Whatever its end, the run leaves nothing in the temporary folders.
     DWORD RunToEnd(const std::string& arguments)
     {
         const std::set<std::string> before = RunLogFiles();
+        const std::set<std::string> tempBefore = ProgramTempFolders();
         DWORD dwCode = STILL_ACTIVE;
         {
             ProgramRun run(Program(), arguments, TestProgramFolder());
@@ -133,6 +179,7 @@ protected:
             dwCode = run.ExitCode();
         }
         ReadNewLog(before);
+        EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the run left its temporary folder";
         return dwCode;
     }
 
@@ -253,6 +300,21 @@ TEST_F(ProgramJobTest, AQuickRunBacksUpValidatesReportsAndEndsByItself)
     ReadNewLog(before);
 }
 
+// A job under a password: the catalog files and lists that it keeps in the clear in its temporary
+// folder while it runs are gone once it ended.
+TEST_F(ProgramJobTest, APasswordJobLeavesNothingInTheTemporaryFolders)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nProtection = 1;
+    job.SetPassword("Secret7");
+    job.SetPasswordConfirmation("Secret7");
+    ASSERT_TRUE(SaveCurrentJob());
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    EXPECT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
+}
+
 TEST_F(ProgramJobTest, AJobThatCannotBeLoadedIsLoggedAndFails)
 {
     ASSERT_NE(0u, RunToEnd("-e -job \"No Such Docs\" -quick"));
@@ -306,7 +368,9 @@ TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
     const std::map<std::string, std::string> earlierEntries = EngineTest::ReadZip(path);
     ASSERT_FALSE(earlierEntries.empty());
     const std::string big = WriteBigSource();
+    const std::set<std::string> tempBefore = ProgramTempFolders();
     KillWhileWriting(path.substr(0, path.rfind('.')) + ".000", 1000000);
+    EXPECT_FALSE(NewTempFolders(tempBefore).empty()) << "the killed run left no temporary folder";
     // The earlier backup, byte for byte where the run left it (in its place, or set aside beside
     // it while the new one was written), and every entry reads back.
     std::string kept = path;
@@ -315,9 +379,11 @@ TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
     EXPECT_EQ(earlier, ReadWholeFile(kept));
     EXPECT_EQ(earlierEntries, EngineTest::ReadZip(kept));
 
-    // Run again, the job succeeds and its backup holds every file of the tree byte for byte.
+    // Run again, the job succeeds and its backup holds every file of the tree byte for byte; the
+    // folder the killed run left is gone.
     EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
     ExpectTreeStored(path, big);
+    EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the killed run's temporary folder stayed";
     ::DeleteFileA(big.c_str());
 }
 
@@ -447,6 +513,7 @@ TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
         nIndex = names[i] == kJob ? i : nIndex;
     ASSERT_GE(nIndex, 0);
 
+    const std::set<std::string> tempBefore = ProgramTempFolders();
     ProgramRun run(Program(), "", TestProgramFolder());
     ASSERT_TRUE(run.Started());
     HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
@@ -474,6 +541,38 @@ TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
     ASSERT_TRUE(bDone) << Report();
     EXPECT_TRUE(EngineTest::Exists(BackupPath()));
     EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "a person's run ended the program";
-    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the job's temporary folder stayed";
+}
+
+// However a person ends the program's window after a job, its menu's File, Exit or the close box,
+// the job's temporary folder goes with it.
+TEST_F(ProgramJobTest, EndingTheWindowRemovesTheTemporaryFolder)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    const struct
+    {
+        const char* pszWay;
+        UINT nMessage;
+        WPARAM wParam;
+    } ways[] = {{"File, Exit", WM_COMMAND, ID_MAIN_EXIT}, {"the close box", WM_SYSCOMMAND, SC_CLOSE}};
+    const std::string passed = (LPCSTR)LoadText(IDS_VERIFY_PASSED);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszWay);
+        ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
+        const std::set<std::string> tempBefore = ProgramTempFolders();
+        const std::set<std::string> before = RunLogFiles();
+        ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick -noexit", TestProgramFolder());
+        ASSERT_TRUE(run.Started());
+        HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+        ASSERT_NE(nullptr, hMain);
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Report().find(passed) != std::string::npos; }));
+        EXPECT_FALSE(NewTempFolders(tempBefore).empty()) << "the job made no temporary folder";
+        ::PostMessageA(hMain, way.nMessage, way.wParam, 0);
+        ASSERT_TRUE(run.WaitForExit());
+        ReadNewLog(before);
+        EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << m_log;
+    }
 }
