@@ -43,6 +43,11 @@ void CVaultraStartup::RunMainDialog(CWinApp& app)
     // The engine's items and services for the whole run of the main dialog.
     CProgramServices services;
     services.Install(m_pDiscServices);
+    // The system files that no backup takes, as they lie on this machine, resolved once before
+    // any job can run: the background size count reads them while jobs start and end.
+    CCurrentJob& job = GetCurrentJob();
+    job.BuildBuiltInExclusions();
+    job.ResolveExclusions();
     CVaultraDlg dlg;
     app.m_pMainWnd = &dlg;
     dlg.DoModal();

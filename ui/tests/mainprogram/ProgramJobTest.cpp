@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include <shlobj.h>
 #include <string.h>
 
 using EngineTest::FullDiskDrive;
@@ -313,6 +314,62 @@ TEST_F(ProgramJobTest, APasswordJobLeavesNothingInTheTemporaryFolders)
     ASSERT_TRUE(SaveCurrentJob());
     EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
     EXPECT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
+}
+
+// The system files that no backup takes: with AutoExclude on, as it is by default, a My Files
+// backup of the user's profile folder (the one above the application data) holding the registry
+// hive NTUSER.DAT and Internet Explorer's index.dat, and of a folder of the Windows temporary
+// folder, stores none of them and the run log names them; with AutoExclude off it stores them.
+TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
+{
+    char szTemp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, szTemp);
+    const std::string cache = std::string(szTemp) + "zelvo-program-cache";
+    char szAppData[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, ::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, szAppData));
+    std::string profile = szAppData;
+    profile = profile.substr(0, profile.rfind('\\'));
+    ::CreateDirectoryA(cache.c_str(), nullptr);
+    const std::vector<std::string> systemFiles = {profile + "\\NTUSER.DAT", profile + "\\index.dat",
+                                                  cache + "\\cache.txt"};
+    for (const std::string& file : systemFiles)
+        ASSERT_TRUE(WriteWholeFile(file, "system data"));
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    ASSERT_TRUE(SaveMyFilesTicks({kSource, profile, cache})) << "the folders were not ticked";
+
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = (char)tolower((unsigned char)c);
+        return text;
+    };
+    for (int nAutoExclude : {1, 0}) {
+        SCOPED_TRACE("AutoExclude " + std::to_string(nAutoExclude));
+        CSettings settings;
+        settings.Load();
+        settings.m_nAutoExclude = nAutoExclude;
+        settings.Save();
+        ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+        const std::map<std::string, std::string> entries = EngineTest::ReadZip(BackupPath());
+        auto stored = [&entries](std::string path) {
+            path.erase(1, 1);   // the drive's colon
+            return entries.count(path) != 0;
+        };
+        EXPECT_TRUE(stored(SourcePath("notes.txt")));
+        for (const std::string& file : systemFiles) {
+            EXPECT_EQ(nAutoExclude == 0, stored(file)) << file;
+            const bool bLogged =
+                lower(m_log).find(lower("Left out by the built-in exclusions: " + file)) != std::string::npos;
+            EXPECT_EQ(nAutoExclude != 0, bLogged) << m_log;
+        }
+    }
+    CSettings settings;
+    settings.Load();
+    settings.m_nAutoExclude = 1;
+    settings.Save();
+    for (const std::string& file : systemFiles)
+        ::DeleteFileA(file.c_str());
+    ::RemoveDirectoryA(cache.c_str());
 }
 
 TEST_F(ProgramJobTest, AJobThatCannotBeLoadedIsLoggedAndFails)
