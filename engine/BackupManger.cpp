@@ -97,16 +97,11 @@ void CBackupManger::ClearJobState()
 {
     CloseArchive();
     ClearData();
-    EmptyItemLists();
+    ClearGathering();
     m_catalog.Reset();
-    m_selectedIdentities.RemoveAll();
     m_restoreIdentities.RemoveAll();
-    m_treeItems.RemoveAll();
     m_restoreCodes.RemoveAll();
-    m_nTotalFiles = 0;
-    m_nTotalBytes = 0;
     m_nRestoreTotal = 0;
-    m_nOwnLeftOut = 0;
     m_nRestoreVolume = -1;
     m_nRestoreFailures = 0;
     m_nRestoreFiles = 0;

@@ -416,6 +416,8 @@ private:
     const CategoryRecord* GetCategoryRecord(const CItemsTreeWnd& tree, HTREEITEM hItem) const;
     void InsertIdentities(CItemsTreeWnd& tree, HTREEITEM hRoot);
     void EmptyItemLists();
+    // The lists, totals and left-out counts of the last gathering emptied.
+    void ClearGathering();
     int GatherCategory(const SelectionCategory& category);
     int GatherIdentity(CItemsTreeWnd& tree, HTREEITEM hItem, DWORD nIndex);
     // The category's selection tree record (when the item named a data file), its totals and
