@@ -12,8 +12,8 @@ class CSettings;
 // saves the ticks into the current job's folder; false when the folder is not in the tree or the
 // ticks were not saved.
 bool SaveMyFilesTick(const std::string& folder);
-// The same for several folders and files, ticked together (a file in its folder's file list).
-bool SaveMyFilesTicks(const std::vector<std::string>& paths);
+// The same for several folders, ticked together.
+bool SaveMyFilesTicks(const std::vector<std::string>& folders);
 
 // Loads the preferences into settings and makes them those of a program that has run before,
 // checks for no update, shows no report and plays no sound; the caller saves them.

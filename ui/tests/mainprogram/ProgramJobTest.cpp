@@ -4,7 +4,9 @@
 // disc job is written through the program's own disc writer. Runs that cannot succeed (a missing
 // job, a destination below a file, a full disk) end by themselves too, with a failing code, their
 // reason in the run log and the report, and the earlier backup as it was. A job chosen from the
-// home page's jobs menu runs at once, without a countdown.
+// home page's jobs menu runs at once, without a countdown. However a run ends (by itself, failed,
+// killed and run again, or closed by a person), nothing of it stays in the temporary folders; and
+// its backup leaves out the system files that no backup takes.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
