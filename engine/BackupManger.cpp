@@ -93,6 +93,23 @@ void CBackupManger::ClearData()
     m_unreadRoots.RemoveAll();
 }
 
+void CBackupManger::ClearJobState()
+{
+    CloseArchive();
+    ClearData();
+    ClearGathering();
+    m_catalog.Reset();
+    m_restoreIdentities.RemoveAll();
+    m_restoreCodes.RemoveAll();
+    m_nRestoreTotal = 0;
+    m_nRestoreVolume = -1;
+    m_nRestoreFailures = 0;
+    m_nRestoreFiles = 0;
+    m_strValidatePath.Empty();
+    m_strFailureCause.Empty();
+    m_strBackupName.Empty();
+}
+
 int CBackupManger::Reset()
 {
     ClearData();

@@ -140,6 +140,10 @@ public:
     // ---- The item base ----
     void ClearData() override;
     int Reset() override;
+    // A new job: nothing of the one before stays (the backup opened for restore is closed; the
+    // gathered lists, the catalog, the totals and the restore choices are emptied). Not while a
+    // worker runs.
+    void ClearJobState();
 
     // ---- Jobs ----
     // Saves the selection, prepares the engine and starts the worker the project's storage kind,
@@ -414,6 +418,8 @@ private:
     const CategoryRecord* GetCategoryRecord(const CItemsTreeWnd& tree, HTREEITEM hItem) const;
     void InsertIdentities(CItemsTreeWnd& tree, HTREEITEM hRoot);
     void EmptyItemLists();
+    // The lists, totals and left-out counts of the last gathering emptied.
+    void ClearGathering();
     int GatherCategory(const SelectionCategory& category);
     int GatherIdentity(CItemsTreeWnd& tree, HTREEITEM hItem, DWORD nIndex);
     // The category's selection tree record (when the item named a data file), its totals and

@@ -237,7 +237,7 @@ int CBackupManger::GatherCategory(const SelectionCategory& category)
     return itemOk;
 }
 
-int CBackupManger::PrepareJob()
+void CBackupManger::ClearGathering()
 {
     m_backupList.RemoveAll();
     m_selectedIdentities.RemoveAll();
@@ -248,6 +248,11 @@ int CBackupManger::PrepareJob()
     m_nOwnLeftOut = 0;
     m_unreadRoots.RemoveAll();
     EmptyItemLists();
+}
+
+int CBackupManger::PrepareJob()
+{
+    ClearGathering();
     if (m_pItemsTree == nullptr || m_pItemsTree->GetSafeHwnd() == nullptr)
         return itemOk;
     CItemsTreeWnd& tree = *m_pItemsTree;

@@ -17,6 +17,7 @@
 #include "foundation/RunLog.h"
 #include "classlib/ItemsTreeWnd.h"
 #include "mfc/WinThread.h"
+#include "resources/ResourceIds.h"
 
 #include <shlobj.h>
 
@@ -138,9 +139,16 @@ int CBackupManger::StartBackup(HWND hWindow)
         return startRefused;
     }
     SaveSelection();
-    // The box of the project settings page asks for the shortcut when the backup starts.
-    if (project.m_bDesktopShortcut && !CreateJobShortcut(project.m_strName, GetSpecialFolder(CSIDL_DESKTOPDIRECTORY)))
-        LogPrintf("Failed to create the desktop shortcut of the job %s", (LPCSTR)project.m_strName);
+    // The box of the project settings page asks for the shortcut when the backup starts; the
+    // report says whether it was made.
+    if (project.m_bDesktopShortcut) {
+        BOOL bMade = CreateJobShortcut(project.m_strName, GetSpecialFolder(CSIDL_DESKTOPDIRECTORY));
+        if (!bMade)
+            LogPrintf("Failed to create the desktop shortcut of the job %s", (LPCSTR)project.m_strName);
+        m_report.AddLine("");
+        m_report.AddLineRes(bMade ? IDS_SHORTCUT_CREATED : IDS_SHORTCUT_FAILED);
+        m_report.AddLine("");
+    }
     m_volumeSize.UpdateVolumeSize(MediaSettingsOf(project));
     project.m_bBackupInTemp = FALSE;
     CloseArchive();

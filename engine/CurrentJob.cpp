@@ -1,5 +1,6 @@
 #include "engine/CurrentJob.h"
 
+#include "engine/BackupManger.h"
 #include "resources/ResourceIds.h"
 
 CCurrentJob::CCurrentJob() : m_bNewJob(TRUE)
@@ -22,6 +23,16 @@ void CCurrentJob::ResetToDefaults()
     LoadDefaults();
     m_bNewJob = TRUE;
     m_bDesktopShortcut = FALSE;
+    CBackupManger& manager = GetBackupManager();
+    if (!manager.IsWorkerRunning()) {
+        // The backup opened for restore is closed first: its files in the temporary folder are
+        // open until then.
+        manager.ClearJobState();
+        ClearRestoreState();
+        m_strRestoreSource.Empty();
+        CleanupBackupTempDir();
+    }
+    ResetSelection();
     BuildBackupFileName();
 }
 

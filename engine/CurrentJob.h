@@ -8,6 +8,7 @@
 
 #include "engine/ProjectData.h"
 #include "engine/SelectionSummary.h"
+#include "foundation/FolderLock.h"
 #include "mfc/ImageList.h"
 
 class CDriveRoots;
@@ -18,7 +19,9 @@ public:
     CCurrentJob();
     ~CCurrentJob() override;
 
-    // The defaults of a fresh job, marked new, with its backup name built.
+    // The defaults of a fresh job, marked new, with its backup name built. Nothing of the job
+    // before stays: its temporary folder is removed, the manager's state of it cleared and the
+    // selection reset (unless a job still runs, which keeps what it uses).
     void ResetToDefaults();
     // Set by the defaults, cleared when a stored job is loaded.
     BOOL IsNewJob() const { return m_bNewJob; }
@@ -34,9 +37,14 @@ public:
     CString GetBackupTempDir();
     // The temporary folder, a backslash and the name.
     CString GetTempSubPath(LPCSTR pszName);
-    // Removes the job's temporary folder with everything in it, then the base and a drive root's
-    // "Temp" folder when they are left empty. FALSE when no folder could be named.
+    // Removes the job's temporary folder with everything in it, and the folders of killed runs
+    // in the same base, then the base and a drive root's "Temp" folder when they are left empty.
+    // FALSE when no folder could be named.
     BOOL CleanupBackupTempDir();
+    // The folders that runs killed before left in the bases the preferences remember: only
+    // folders carrying the lock file of a run that nobody holds go; those of running copies of
+    // the program and anything else in the bases stay.
+    void RemoveAbandonedTempFolders();
     // A copy, in a new folder of the temporary folder, of a source that another program holds
     // open, when the temporary drive has room for it; with bAnnounce the copy is named in the
     // job's log window first. FALSE (strCopy unchanged) in every other case.
@@ -117,6 +125,9 @@ private:
     // The base of the automatic choice: "Temp\ZBackupTempDir" at the root of the fixed drive with
     // the most room, or in the system's temporary folder when that is on it or no drive is known.
     CString ChooseAutomaticBase();
+    // The folders of killed runs in the base, then the base when it is the program's own
+    // "ZBackupTempDir" and empty.
+    void RemoveAbandonedTempFolders(const CString& strBase);
     // Disc destinations: the measured room of the medium in the job's writer.
     ULONGLONG MeasureDisc();
     // The DVD control's look at the job's drive, the disc loaded first.
@@ -127,6 +138,7 @@ private:
     BOOL m_bNewJob;
     const CDriveRoots* m_pDriveRoots = nullptr;
     CString m_strTempDir;
+    CFolderLock m_tempLock;   // held while m_strTempDir is in use
     BOOL m_bMadeRootTemp = FALSE;   // the automatic base's drive-root "Temp" was made by this job
     CString m_strRestoreSource;
     CSelectionSummary m_summary;

@@ -21,6 +21,9 @@
 namespace {
 
 const char g_szTempBaseName[] = "ZBackupTempDir";
+// Held open in the folder of each running copy of the program: the folders of killed runs carry
+// it unheld.
+const char g_szTempLockName[] = "Vaultra.lock";
 
 CString SystemTempPath()
 {
@@ -87,6 +90,8 @@ CString CCurrentJob::GetBackupTempDir()
     m_strTempDir = CreateUniqueTempFolder(strBase);
     if (m_strTempDir.IsEmpty())
         LogPrintf("Failed to create the temporary folder in %s", (LPCSTR)strBase);
+    else if (!m_tempLock.Take(m_strTempDir, g_szTempLockName))
+        LogPrintf("Cannot lock the temporary folder %s (error %lu)", (LPCSTR)m_strTempDir, ::GetLastError());
     return m_strTempDir;
 }
 
@@ -126,20 +131,48 @@ BOOL CCurrentJob::CleanupBackupTempDir()
     CString strBase = settings.m_nTempType != 0 ? settings.m_strTempLevel : settings.m_strTempAuto;
     CString strFolder = m_strTempDir;
     m_strTempDir.Empty();
+    m_tempLock.Release();
     if (strBase.IsEmpty() || !SamePath(ParentFolder(strFolder), strBase))
         return TRUE;
-    // Only this job's folder goes: other instances keep theirs in the same base.
+    // This job's folder goes, and those that killed runs left: other copies of the program that
+    // run keep theirs in the same base.
     DeleteTree(strFolder, TRUE, TRUE);
     ::RemoveDirectoryA(strFolder);
+    RemoveAbandonedTempFolders(strBase);
     if (LastComponent(strBase).CompareNoCase(g_szTempBaseName) != 0)
         return TRUE;
-    RemoveIfEmpty(strBase);
     CString strParent = ParentFolder(strBase);
     BOOL bRootTemp = LastComponent(strParent).CompareNoCase("Temp") == 0 &&
                      SamePath(ParentFolder(strParent), GetPathRoot(strParent));
     if (bRootTemp && m_bMadeRootTemp && !SamePath(strParent, SystemTempPath()))
         RemoveIfEmpty(strParent);
     return TRUE;
+}
+
+void CCurrentJob::RemoveAbandonedTempFolders()
+{
+    const CSettings& settings = GetGlobals().m_settings;
+    for (const CString& strBase : {settings.m_strTempAuto, settings.m_strTempLevel}) {
+        if (!strBase.IsEmpty())
+            RemoveAbandonedTempFolders(strBase);
+    }
+}
+
+void CCurrentJob::RemoveAbandonedTempFolders(const CString& strBase)
+{
+    CStringArray folders;
+    if (ListFolderEntries(folders, strBase, "*", FALSE)) {
+        for (INT_PTR i = 0; i < folders.GetSize(); ++i) {
+            CString strFolder = JoinPath(strBase, folders[i]);
+            if (!CFolderLock::IsAbandoned(strFolder, g_szTempLockName))
+                continue;
+            LogPrintf("Removing the temporary folder %s of an earlier run", (LPCSTR)strFolder);
+            DeleteTree(strFolder, TRUE, TRUE);
+            ::RemoveDirectoryA(strFolder);
+        }
+    }
+    if (LastComponent(strBase).CompareNoCase(g_szTempBaseName) == 0)
+        RemoveIfEmpty(strBase);
 }
 
 BOOL CCurrentJob::CopyFileToTempForBackup(LPCSTR pszSource, CString& strCopy, BOOL bAnnounce)

@@ -9,13 +9,6 @@ const char CRunFolder::kLockName[] = "Vaultrex.lock";
 
 namespace {
 
-HANDLE OpenLock(LPCSTR pszPath, DWORD dwCreation)
-{
-    // No sharing: a second open fails for as long as the run holding it lives.
-    return ::CreateFileA(pszPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-}
-
 void RemoveFolder(LPCSTR pszFolder)
 {
     DeleteTree(pszFolder, TRUE, TRUE);
@@ -23,12 +16,6 @@ void RemoveFolder(LPCSTR pszFolder)
 }
 
 }  // namespace
-
-CRunFolder::~CRunFolder()
-{
-    if (m_hLock != INVALID_HANDLE_VALUE)
-        ::CloseHandle(m_hLock);
-}
 
 CString CRunFolder::SystemTempFolder()
 {
@@ -64,10 +51,7 @@ BOOL CRunFolder::Acquire(LPCSTR pszBase)
         LogPrintf("Cannot make a temporary folder in %s", (LPCSTR)strBase);
         return FALSE;
     }
-    CString strLock = m_strPath;
-    AddSeparator(strLock);
-    m_hLock = OpenLock(strLock + kLockName, CREATE_ALWAYS);
-    if (m_hLock == INVALID_HANDLE_VALUE) {
+    if (!m_lock.Take(m_strPath, kLockName)) {
         LogPrintf("Cannot lock the temporary folder %s (error %lu)", (LPCSTR)m_strPath, ::GetLastError());
         return FALSE;
     }
@@ -94,10 +78,7 @@ void CRunFolder::Empty()
 
 void CRunFolder::Release()
 {
-    if (m_hLock != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(m_hLock);
-        m_hLock = INVALID_HANDLE_VALUE;
-    }
+    m_lock.Release();
     if (m_strPath.IsEmpty())
         return;
     RemoveFolder(m_strPath);
@@ -119,10 +100,8 @@ int CRunFolder::SweepAbandoned(LPCSTR pszBase)
     int nRemoved = 0;
     for (INT_PTR i = 0; i < folders.GetSize(); i++) {
         CString strFolder = strBase + "\\" + folders[i];
-        HANDLE hLock = OpenLock(strFolder + "\\" + kLockName, OPEN_EXISTING);
-        if (hLock == INVALID_HANDLE_VALUE)
+        if (!CFolderLock::IsAbandoned(strFolder, kLockName))
             continue;   // held by a live run, or not a folder of this program
-        ::CloseHandle(hLock);
         LogPrintf("Removing the temporary folder %s of an earlier run", (LPCSTR)strFolder);
         RemoveFolder(strFolder);
         nRemoved++;

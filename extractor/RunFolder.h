@@ -4,13 +4,13 @@
 // folders of live runs from those of runs that were killed. Used on the user-interface thread.
 #pragma once
 
+#include "foundation/FolderLock.h"
 #include "mfc/String.h"
 
 class CRunFolder
 {
 public:
     CRunFolder() = default;
-    ~CRunFolder();
     CRunFolder(const CRunFolder&) = delete;
     CRunFolder& operator=(const CRunFolder&) = delete;
 
@@ -37,6 +37,6 @@ public:
     static const char kLockName[];
 
 private:
-    HANDLE m_hLock = INVALID_HANDLE_VALUE;
+    CFolderLock m_lock;
     CString m_strPath;
 };

@@ -23,4 +23,8 @@ public:
     // The program's exit code once the main dialog ended: 0, or the code of a job the command
     // line ran that failed.
     virtual int GetExitCode() const { return 0; }
+    // Removes what runs of the program that were killed left in the temporary folders.
+    virtual void RemoveAbandonedTempFolders() {}
+    // Removes the program's temporary working folder at the end of the run.
+    virtual void CleanupTempFolder() {}
 };

@@ -55,6 +55,7 @@ BOOL CVaultraApp::InitInstance()
         GetRunLog().Enable(TRUE);
         WriteLogHeader();
     }
+    m_parts.RemoveAbandonedTempFolders();
     if (!LoadResourceLibrary()) {
         CPromptLayer::MessageBox(kMissingResourceDll);
         return FALSE;
@@ -98,6 +99,7 @@ int CVaultraApp::ExitInstance()
         ::CoUninitialize();
         m_bComStarted = FALSE;
     }
+    m_parts.CleanupTempFolder();
     // Preferences never read stay as they are: saving the defaults would replace the user's.
     if (m_bSettingsLoaded) {
         CSettings& settings = GetGlobals().m_settings;

@@ -1,6 +1,7 @@
 // CVaultraApp: the application object of the main program. The whole start-up runs in
 // InitInstance, which ends with the main dialog and returns FALSE: the program ends when the main
-// dialog closes, after ExitInstance has counted the run and saved the preferences.
+// dialog closes, after ExitInstance has removed the temporary folder, counted the run and saved
+// the preferences.
 #pragma once
 
 #include "mfc/WinApp.h"

@@ -88,16 +88,23 @@ int CMyFilesFilter::ApplyExclusion(const CString& strPatterns, const CString& st
     return MatchWildcardList(strPath, strPatterns) ? 0 : 1;
 }
 
+int CMyFilesFilter::ByExclusions(int nResult)
+{
+    m_bLeftOutByExclusions = nResult == 0;
+    return nResult;
+}
+
 int CMyFilesFilter::IsIncluded(LPCSTR pszPath)
 {
+    m_bLeftOutByExclusions = FALSE;
     CString strPath = pszPath;
     if (AutoExclude() && IsExcludedFile(strPath))
-        return 0;
+        return ByExclusions(0);
     int nSlash = strPath.ReverseFind('\\');
     CString strFolder = nSlash >= 0 ? strPath.Left(nSlash) : CString();
     if (!m_strCachedFolder.IsEmpty() && strFolder.CompareNoCase(m_strCachedFolder) == 0) {
         if (m_bCachedExcluded && AutoExclude())
-            return ApplyExclusion(m_strCachedPatterns, strPath);
+            return ByExclusions(ApplyExclusion(m_strCachedPatterns, strPath));
         CObject* pObject = nullptr;
         if (!m_strCachedKey.IsEmpty() && m_project.m_mapWildCardFolders.Lookup(m_strCachedKey, pObject) &&
             pObject != nullptr) {
@@ -116,7 +123,7 @@ int CMyFilesFilter::IsIncluded(LPCSTR pszPath)
             m_strCachedFolder = strFolder;
             m_bCachedExcluded = TRUE;
             m_strCachedPatterns = strPatterns;
-            return ApplyExclusion(strPatterns, strPath);
+            return ByExclusions(ApplyExclusion(strPatterns, strPath));
         }
         const CWildCardFolder* pFilter = FindFilter(strAt, strKey);
         if (pFilter != nullptr && (strAt.GetLength() == strFolder.GetLength() || pFilter->m_bChecked)) {

@@ -19,6 +19,8 @@ public:
     void Clear();
     // 1 back the file up, 0 leave it out.
     int IsIncluded(LPCSTR pszPath);
+    // The last file IsIncluded left out was left out by the job's excluded files and folders.
+    BOOL IsLeftOutByExclusions() const { return m_bLeftOutByExclusions; }
 
 private:
     // The job's filter of the folder (compared without regard to case or a trailing backslash).
@@ -29,6 +31,8 @@ private:
     // 1 or 0 by the filter; -1 for a filter of neither mode.
     static int ApplyFilter(const CWildCardFolder& filter, const CString& strPath);
     static int ApplyExclusion(const CString& strPatterns, const CString& strPath);
+    // The result, remembered as a decision of the excluded files and folders.
+    int ByExclusions(int nResult);
 
     const CProjectData& m_project;
     CString m_strAllFolders;   // the key of the filter of all folders
@@ -36,4 +40,5 @@ private:
     CString m_strCachedFolder;
     BOOL m_bCachedExcluded = FALSE;
     CString m_strCachedPatterns;
+    BOOL m_bLeftOutByExclusions = FALSE;
 };

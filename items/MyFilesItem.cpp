@@ -7,6 +7,7 @@
 #include "engine/ItemErrors.h"
 #include "engine/ItemJobHost.h"
 #include "engine/SummaryWindow.h"
+#include "foundation/RunLog.h"
 #include "items/AttachedTree.h"
 #include "items/WideFolderWalk.h"
 #include "mfc/WinApp.h"
@@ -74,7 +75,10 @@ CAddInfo* CMyFilesItem::MakeRecord(LPCSTR pszPath, DWORD dwAttributes, ULONGLONG
 
 int CMyFilesItem::IsIncluded(LPCSTR pszPath)
 {
-    return m_filter.IsIncluded(pszPath);
+    int nResult = m_filter.IsIncluded(pszPath);
+    if (nResult == 0 && m_filter.IsLeftOutByExclusions())
+        LogPrintf("Left out by the built-in exclusions: %s", pszPath);
+    return nResult;
 }
 
 int CMyFilesItem::AddFile(LPCSTR pszPath)

@@ -52,7 +52,8 @@ public:
     // followed). A file whose name or path the ANSI calls cannot name, a file of 4 GB or more and
     // a folder that cannot be read are reported as left out (CItemJobHost::FileLeftOut). 0 or 12.
     int AddFolder(LPCSTR pszFolder);
-    // 1 back it up, 0 leave it out.
+    // 1 back it up, 0 leave it out; what the built-in exclusions leave out is named in the run
+    // log.
     int IsIncluded(LPCSTR pszPath);
     // The record of a file as the backup stores it: the stored name is the path without the
     // drive's colon (or a network path's leading backslashes), its characters made safe for the

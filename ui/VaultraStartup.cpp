@@ -1,6 +1,7 @@
 #include "ui/VaultraStartup.h"
 
 #include "engine/BackupManger.h"
+#include "engine/CurrentJob.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "ui/LayoutDlg.h"
@@ -25,11 +26,28 @@ void CVaultraStartup::RunFirstRunDialog()
     });
 }
 
+void CVaultraStartup::RemoveAbandonedTempFolders()
+{
+    GetCurrentJob().RemoveAbandonedTempFolders();
+}
+
+void CVaultraStartup::CleanupTempFolder()
+{
+    // A backup opened for restore keeps files of the folder open until it is closed.
+    GetBackupManager().CloseArchive();
+    GetCurrentJob().CleanupBackupTempDir();
+}
+
 void CVaultraStartup::RunMainDialog(CWinApp& app)
 {
     // The engine's items and services for the whole run of the main dialog.
     CProgramServices services;
     services.Install(m_pDiscServices);
+    // The system files that no backup takes, as they lie on this machine, resolved once before
+    // any job can run: the background size count reads them while jobs start and end.
+    CCurrentJob& job = GetCurrentJob();
+    job.BuildBuiltInExclusions();
+    job.ResolveExclusions();
     CVaultraDlg dlg;
     app.m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -1,5 +1,5 @@
 // CVaultraStartup: the start-up steps of the main program that live above the foundation: the
-// engine reads the switches, the first-run and main dialogs run. Called on the user-interface
+// engine reads the switches, the first-run and main dialogs run, the job's temporary folders go. Called on the user-interface
 // thread by the application object.
 #pragma once
 
@@ -15,6 +15,8 @@ public:
     void RunFirstRunDialog() override;
     void RunMainDialog(CWinApp& app) override;
     int GetExitCode() const override { return m_nExitCode; }
+    void RemoveAbandonedTempFolders() override;
+    void CleanupTempFolder() override;
     // The disc writing services the engine gets while the main dialog runs (NULL: none); not
     // owned. Set before the start-up.
     void SetDiscServices(CDiscServices* pServices) { m_pDiscServices = pServices; }

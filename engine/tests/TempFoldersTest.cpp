@@ -7,6 +7,8 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
+#include "foundation/FileLists.h"
+#include "foundation/FolderLock.h"
 #include "foundation/Globals.h"
 #include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/PromptScript.h"
@@ -99,17 +101,44 @@ TEST_F(TempFoldersTest, TheDriveWithTheMostRoomIsChosen)
     EXPECT_EQ(strFolder, m_job.GetBackupTempDir());
     EXPECT_EQ(strFolder + "\\x.zdat", m_job.GetTempSubPath("x.zdat"));
 
-    // Another instance's folder in the same base is left alone; the base goes only when empty.
+    // The folder of a copy of the program that runs (its lock held) and one of another program
+    // (no lock) in the same base are left alone; the folder a killed run left (its lock file
+    // there, unheld) goes with the job's own. The base goes only when empty.
     CString strOther = CreateUniqueTempFolder("Y:\\Temp\\ZBackupTempDir");
-    ASSERT_FALSE(strOther.IsEmpty());
+    CString strLive = CreateUniqueTempFolder("Y:\\Temp\\ZBackupTempDir");
+    CString strKilled = CreateUniqueTempFolder("Y:\\Temp\\ZBackupTempDir");
+    ASSERT_FALSE(strOther.IsEmpty() || strLive.IsEmpty() || strKilled.IsEmpty());
+    CFolderLock live;
+    ASSERT_TRUE(live.Take(strLive, "Vaultra.lock"));
+    ASSERT_TRUE(CFolderLock().Take(strKilled, "Vaultra.lock"));
+    ASSERT_TRUE(WriteTextFile(strKilled + "\\regfile1.reg", "x"));
     ASSERT_TRUE(WriteTextFile(strFolder + "\\work.tmp", "x"));
     EXPECT_TRUE(m_job.CleanupBackupTempDir());
     EXPECT_FALSE(IsExistingFolder(strFolder));
+    EXPECT_FALSE(IsExistingFolder(strKilled));
     EXPECT_TRUE(IsExistingFolder(strOther));
+    EXPECT_TRUE(IsExistingFolder(strLive));
+    live.Release();
     ::RemoveDirectoryA(strOther);
+    DeleteTree(strLive, TRUE, TRUE);
+    ::RemoveDirectoryA(strLive);
     ::RemoveDirectoryA("Y:\\Temp\\ZBackupTempDir");
     if (!bHadRootTemp)
         ::RemoveDirectoryA("Y:\\Temp");
+}
+
+// A job made fresh keeps nothing of the one before: its temporary folder goes with what it held,
+// and the selection starts anew.
+TEST_F(TempFoldersTest, AJobResetRemovesItsTemporaryFolder)
+{
+    m_drives.m_drives = {{"C:\\", 5 * kGB}};
+    CString strFolder = m_job.GetBackupTempDir();
+    ASSERT_TRUE(WriteTextFile(strFolder + "\\maindata.ini", "[Main]"));
+    m_job.SetSelectionWord(CCurrentJob::wordDataLoaded, TRUE);
+    m_job.ResetToDefaults();
+    EXPECT_FALSE(IsExistingFolder(strFolder));
+    EXPECT_FALSE(m_job.GetSelectionWord(CCurrentJob::wordDataLoaded));
+    EXPECT_TRUE(m_job.IsNewJob());
 }
 
 TEST_F(TempFoldersTest, CleanupRemovesTheBaseAndARootTempItMade)

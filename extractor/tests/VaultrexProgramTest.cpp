@@ -98,10 +98,12 @@ TEST_F(VaultrexProgramTest, ExtractsItsFilesOpensTheBackupAndShowsTheMainDialog)
     EXPECT_EQ(Fixture("plain.zbm"), ReadWholeFile(folders[0] + "\\Pictures.zbm"));
     EXPECT_EQ(Fixture("shfolder.dll"), ReadWholeFile(folders[0] + "\\shfolder.dll"));
     std::vector<std::string> files = FilesBelow(folders[0]);
-    EXPECT_EQ(5u, files.size());
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) {
-        return f.rfind("Work\\", 0) == 0 && f.find("\\maindata.ini") != std::string::npos;
-    }));
+    EXPECT_EQ(6u, files.size());
+    for (const char* pszName : {"\\maindata.ini", "\\Vaultra.lock"}) {
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [pszName](const std::string& f) {
+            return f.rfind("Work\\", 0) == 0 && f.find(pszName) != std::string::npos;
+        })) << "the engine's working folder lacks " << pszName;
+    }
 
     // The backup is chosen already: Back is never offered.
     HWND hPages = ::GetDlgItem(hMain, IDC_VAULTREX_PAGES);

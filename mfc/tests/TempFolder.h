@@ -12,11 +12,16 @@
 class TempFolder
 {
 public:
-    TempFolder()
+    // In pszBase (a folder ending in a backslash) instead of the temporary folder: a place for
+    // the files a backup is to take, which leaves out the Windows temporary folder.
+    explicit TempFolder(const char* pszBase = nullptr)
     {
         static std::atomic<unsigned> s_counter{0};
         char base[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, base);
+        if (pszBase != nullptr)
+            snprintf(base, sizeof(base), "%s", pszBase);
+        else
+            ::GetTempPathA(MAX_PATH, base);
         char name[MAX_PATH + 64];
         do {
             snprintf(name, sizeof(name), "%szelvo-%lu-%lu-%u", base, (unsigned long)::GetCurrentProcessId(),

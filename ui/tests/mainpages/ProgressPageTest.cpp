@@ -78,6 +78,9 @@ TEST_F(ProgressPageTest, ARunEndsWithItsValidationPassedAndTheTimeNotWrappedPast
     std::string report = BackupReport();
     EXPECT_NE(std::string::npos, report.find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << report;
     EXPECT_NE(std::string::npos, report.find("PgRun.zbm")) << report;
+    // The shortcut made has its line between empty lines.
+    const std::string made = std::string("<br><br>") + (LPCSTR)LoadText(IDS_SHORTCUT_CREATED) + "<br><br>";
+    EXPECT_NE(std::string::npos, report.find(made)) << report;
     SaveScreenshot(m_pHost->m_hWnd, "backup-progress-validated");
 }
 

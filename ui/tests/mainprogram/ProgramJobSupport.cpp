@@ -7,16 +7,23 @@
 
 bool SaveMyFilesTick(const std::string& folder)
 {
+    return SaveMyFilesTicks({folder});
+}
+
+bool SaveMyFilesTicks(const std::vector<std::string>& folders)
+{
     ShellTreeHost host;
     if (!host.Create())
         return false;
     host.m_tree.Fill(nullptr, TRUE, FALSE);
-    CPidl pidl;
-    pidl.Attach(CShellFolderTree::GetPidlFromPath(folder.c_str()));
-    HTREEITEM hFolder = host.m_tree.FindItemByPidl(pidl.Get(), TRUE);
-    if (hFolder == nullptr)
-        return false;
-    host.m_tree.CheckItem(hFolder, CItemsTreeWnd::CHECK);
+    for (const std::string& folder : folders) {
+        CPidl pidl;
+        pidl.Attach(CShellFolderTree::GetPidlFromPath(folder.c_str()));
+        HTREEITEM hFolder = host.m_tree.FindItemByPidl(pidl.Get(), TRUE);
+        if (hFolder == nullptr)
+            return false;
+        host.m_tree.CheckItem(hFolder, CItemsTreeWnd::CHECK);
+    }
     return CShellSelectionList::SaveTreeWindow(host.m_tree.m_hWnd, GetProjectFolderPath("Shell.xsel")) != FALSE;
 }
 

@@ -6,6 +6,7 @@
 #include "mfc/Afx.h"
 
 #include <string>
+#include <vector>
 
 class CSettings;
 
@@ -13,6 +14,8 @@ class CSettings;
 // saves the ticks into the current job's folder; false when the folder is not in the tree or the
 // ticks were not saved.
 bool SaveMyFilesTick(const std::string& folder);
+// The same for several folders, ticked together.
+bool SaveMyFilesTicks(const std::vector<std::string>& folders);
 
 // Loads the preferences into settings and makes them those of a program that has run before,
 // checks for no update, shows no report and plays no sound; the caller saves them.

@@ -6,7 +6,9 @@
 // reason in the run log and the report, and the earlier backup as it was, under its name even when
 // the run is killed. Files beside the backup named like its parts that no backup wrote stay, and a
 // set update killed in its commit is put back before the next run decides what to do. A job
-// chosen from the home page's jobs menu runs at once, without a countdown.
+// chosen from the home page's jobs menu runs at once, without a countdown. However a run ends (by
+// itself, failed, killed and run again, or closed by a person), nothing of it stays in the
+// temporary folders; and its backup leaves out the system files that no backup takes.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -29,10 +31,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <shlobj.h>
+#include <string.h>
 
 using EngineTest::FullDiskDrive;
 using EngineTest::MakeBytes;
@@ -62,6 +68,47 @@ std::set<std::string> RunLogFiles()
     while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
     return names;
+}
+
+// The folders in the bases where the program makes its temporary working folders: its own
+// "ZBackupTempDir" in the system's temporary folder and in the "Temp" folder of each fixed drive.
+std::set<std::string> ProgramTempFolders()
+{
+    char szTemp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, szTemp);
+    std::vector<std::string> bases{std::string(szTemp) + "ZBackupTempDir"};
+    char szDrives[512] = "";
+    ::GetLogicalDriveStringsA(sizeof(szDrives), szDrives);
+    for (const char* pszRoot = szDrives; *pszRoot != '\0'; pszRoot += strlen(pszRoot) + 1) {
+        // Z: is the host's root: never the program's.
+        if (::GetDriveTypeA(pszRoot) == DRIVE_FIXED && toupper(*pszRoot) != 'Z')
+            bases.push_back(std::string(pszRoot) + "Temp\\ZBackupTempDir");
+    }
+    std::set<std::string> folders;
+    for (const std::string& base : bases) {
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA((base + "\\*").c_str(), &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && strcmp(data.cFileName, ".") != 0 &&
+                strcmp(data.cFileName, "..") != 0)
+                folders.insert(base + "\\" + data.cFileName);
+        } while (::FindNextFileA(hFind, &data));
+        ::FindClose(hFind);
+    }
+    return folders;
+}
+
+// The program's temporary folders that were not there before.
+std::vector<std::string> NewTempFolders(const std::set<std::string>& before)
+{
+    std::vector<std::string> added;
+    for (const std::string& folder : ProgramTempFolders()) {
+        if (before.count(folder) == 0)
+            added.push_back(folder);
+    }
+    return added;
 }
 
 class ProgramJobTest : public ::testing::Test
@@ -127,9 +174,11 @@ protected:
 
     // Runs the program to its end (it must end by itself); its exit code, the lines of its run log
     // in m_log.
+    // Whatever its end, the run leaves nothing in the temporary folders.
     DWORD RunToEnd(const std::string& arguments)
     {
         const std::set<std::string> before = RunLogFiles();
+        const std::set<std::string> tempBefore = ProgramTempFolders();
         DWORD dwCode = STILL_ACTIVE;
         {
             ProgramRun run(Program(), arguments, TestProgramFolder());
@@ -138,6 +187,7 @@ protected:
             dwCode = run.ExitCode();
         }
         ReadNewLog(before);
+        EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the run left its temporary folder";
         return dwCode;
     }
 
@@ -263,6 +313,77 @@ TEST_F(ProgramJobTest, AQuickRunBacksUpValidatesReportsAndEndsByItself)
     ReadNewLog(before);
 }
 
+// A job under a password: the catalog files and lists that it keeps in the clear in its temporary
+// folder while it runs are gone once it ended.
+TEST_F(ProgramJobTest, APasswordJobLeavesNothingInTheTemporaryFolders)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nProtection = 1;
+    job.SetPassword("Secret7");
+    job.SetPasswordConfirmation("Secret7");
+    ASSERT_TRUE(SaveCurrentJob());
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    EXPECT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
+}
+
+// The system files that no backup takes: with AutoExclude on, as it is by default, a My Files
+// backup of the user's profile folder (the one above the application data) holding the registry
+// hive NTUSER.DAT and Internet Explorer's index.dat, and of a folder of the Windows temporary
+// folder, stores none of them and the run log names them; with AutoExclude off it stores them.
+TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
+{
+    char szTemp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, szTemp);
+    const std::string cache = std::string(szTemp) + "zelvo-program-cache";
+    char szAppData[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, ::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, szAppData));
+    std::string profile = szAppData;
+    profile = profile.substr(0, profile.rfind('\\'));
+    ::CreateDirectoryA(cache.c_str(), nullptr);
+    const std::vector<std::string> systemFiles = {profile + "\\NTUSER.DAT", profile + "\\index.dat",
+                                                  cache + "\\cache.txt"};
+    for (const std::string& file : systemFiles)
+        ASSERT_TRUE(WriteWholeFile(file, "system data"));
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    ASSERT_TRUE(SaveMyFilesTicks({kSource, profile, cache})) << "the folders were not ticked";
+
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = (char)tolower((unsigned char)c);
+        return text;
+    };
+    for (int nAutoExclude : {1, 0}) {
+        SCOPED_TRACE("AutoExclude " + std::to_string(nAutoExclude));
+        CSettings settings;
+        settings.Load();
+        settings.m_nAutoExclude = nAutoExclude;
+        settings.Save();
+        ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+        const std::map<std::string, std::string> entries = EngineTest::ReadZip(BackupPath());
+        auto stored = [&entries](std::string path) {
+            path.erase(1, 1);   // the drive's colon
+            return entries.count(path) != 0;
+        };
+        EXPECT_TRUE(stored(SourcePath("notes.txt")));
+        for (const std::string& file : systemFiles) {
+            EXPECT_EQ(nAutoExclude == 0, stored(file)) << file;
+            const bool bLogged =
+                lower(m_log).find(lower("Left out by the built-in exclusions: " + file)) != std::string::npos;
+            EXPECT_EQ(nAutoExclude != 0, bLogged) << m_log;
+        }
+    }
+    CSettings settings;
+    settings.Load();
+    settings.m_nAutoExclude = 1;
+    settings.Save();
+    for (const std::string& file : systemFiles)
+        ::DeleteFileA(file.c_str());
+    ::RemoveDirectoryA(cache.c_str());
+}
+
 TEST_F(ProgramJobTest, AJobThatCannotBeLoadedIsLoggedAndFails)
 {
     ASSERT_NE(0u, RunToEnd("-e -job \"No Such Docs\" -quick"));
@@ -316,16 +437,20 @@ TEST_F(ProgramJobTest, AJobKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
     const std::map<std::string, std::string> earlierEntries = EngineTest::ReadZip(path);
     ASSERT_FALSE(earlierEntries.empty());
     const std::string big = WriteBigSource();
+    const std::set<std::string> tempBefore = ProgramTempFolders();
     const std::string part = path.substr(0, path.rfind('.')) + ".000";
     KillWhileWriting({part, part + ".new"}, 1000000);
+    EXPECT_FALSE(NewTempFolders(tempBefore).empty()) << "the killed run left no temporary folder";
     // The earlier backup, byte for byte under its own name (restore and validation open it there),
     // and every entry reads back.
     EXPECT_TRUE(earlier == ReadWholeFile(path)) << "the earlier backup is not under its name";
     EXPECT_EQ(earlierEntries, EngineTest::ReadZip(path));
 
-    // Run again, the job succeeds and its backup holds every file of the tree byte for byte.
+    // Run again, the job succeeds and its backup holds every file of the tree byte for byte; the
+    // folder the killed run left is gone.
     EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
     ExpectTreeStored(path, big);
+    EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the killed run's temporary folder stayed";
     ::DeleteFileA(big.c_str());
 }
 
@@ -474,6 +599,7 @@ TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
         nIndex = names[i] == kJob ? i : nIndex;
     ASSERT_GE(nIndex, 0);
 
+    const std::set<std::string> tempBefore = ProgramTempFolders();
     ProgramRun run(Program(), "", TestProgramFolder());
     ASSERT_TRUE(run.Started());
     HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
@@ -501,6 +627,38 @@ TEST_F(ProgramJobTest, AJobChosenFromTheJobsMenuRunsWithoutACountdown)
     ASSERT_TRUE(bDone) << Report();
     EXPECT_TRUE(EngineTest::Exists(BackupPath()));
     EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "a person's run ended the program";
-    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the job's temporary folder stayed";
+}
+
+// However a person ends the program's window after a job, its menu's File, Exit or the close box,
+// the job's temporary folder goes with it.
+TEST_F(ProgramJobTest, EndingTheWindowRemovesTheTemporaryFolder)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    const struct
+    {
+        const char* pszWay;
+        UINT nMessage;
+        WPARAM wParam;
+    } ways[] = {{"File, Exit", WM_COMMAND, ID_MAIN_EXIT}, {"the close box", WM_SYSCOMMAND, SC_CLOSE}};
+    const std::string passed = (LPCSTR)LoadText(IDS_VERIFY_PASSED);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszWay);
+        ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
+        const std::set<std::string> tempBefore = ProgramTempFolders();
+        const std::set<std::string> before = RunLogFiles();
+        ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick -noexit", TestProgramFolder());
+        ASSERT_TRUE(run.Started());
+        HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+        ASSERT_NE(nullptr, hMain);
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Report().find(passed) != std::string::npos; }));
+        EXPECT_FALSE(NewTempFolders(tempBefore).empty()) << "the job made no temporary folder";
+        ::PostMessageA(hMain, way.nMessage, way.wParam, 0);
+        ASSERT_TRUE(run.WaitForExit());
+        ReadNewLog(before);
+        EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << m_log;
+    }
 }

@@ -57,7 +57,8 @@ protected:
     FreshPreferences m_preferences;
     CTestResourceModule m_pentra{"Pentra.dll"};
     TempFolder m_program;
-    TempFolder m_source;
+    // Outside the Windows temporary folder, which backups leave out.
+    TempFolder m_source{"C:\\"};
     TempFolder m_destination;
     TempFolder m_mails;
     TempFolder m_ftpRoot;

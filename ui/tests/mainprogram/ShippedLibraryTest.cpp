@@ -59,7 +59,8 @@ TEST(ShippedLibrary, ASelfExtractingBackupOfTheProgramInItsFolderOpensInTheResto
 {
     FreshPreferences preferences;
     CTestResourceModule pentra("Pentra.dll");
-    TempFolder source;
+    // Outside the Windows temporary folder, which backups leave out.
+    TempFolder source("C:\\");
     TempFolder destination;
     source.MakeFolder("Docs");
     ASSERT_TRUE(source.WriteBytes("Docs\\letter.txt", std::string(5000, 'l')));

@@ -1,0 +1,46 @@
+#include "foundation/FolderLock.h"
+
+#include "foundation/PathParts.h"
+
+namespace {
+
+HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwCreation)
+{
+    CString strPath = pszFolder;
+    AddSeparator(strPath);
+    strPath += pszName;
+    // No sharing: a second open fails for as long as the run holding it lives.
+    return ::CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+}  // namespace
+
+CFolderLock::~CFolderLock()
+{
+    Release();
+}
+
+BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName)
+{
+    Release();
+    m_hLock = OpenLock(pszFolder, pszName, CREATE_ALWAYS);
+    return IsHeld();
+}
+
+void CFolderLock::Release()
+{
+    if (m_hLock != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(m_hLock);
+        m_hLock = INVALID_HANDLE_VALUE;
+    }
+}
+
+BOOL CFolderLock::IsAbandoned(LPCSTR pszFolder, LPCSTR pszName)
+{
+    HANDLE hLock = OpenLock(pszFolder, pszName, OPEN_EXISTING);
+    if (hLock == INVALID_HANDLE_VALUE)
+        return FALSE;
+    ::CloseHandle(hLock);
+    return TRUE;
+}
