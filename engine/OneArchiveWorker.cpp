@@ -15,6 +15,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
+#include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 #include "zip/ZipRangeFile.h"
@@ -176,6 +177,9 @@ BOOL COneArchiveWorker::AskForMedium()
     CString strFormat, strText;
     strFormat.LoadString(IDS_INSERT_MEDIUM);
     strText.Format(strFormat, m_nMedium);
+    // A disc is watched for in its drive; a removable disk is a plain question.
+    if (Project().m_nMediaKind == CProjectData::mediaRemovable)
+        return CPromptLayer::MessageBox(strText, nullptr, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     return CEngineDialogs::AskInsertMedium(strText, Project().GetDestinationFolder()) == IDOK;
 }
 
