@@ -34,7 +34,6 @@ CPartsUpdateWorker::CPartsUpdateWorker(CJobControl& job, BOOL bSynchronise)
     : COneArchiveWorker(job), m_bSynchronise(bSynchronise)
 {
     m_strPartSuffix = CBackupAside::s_szNewSuffix;
-    m_bShowEscapedFault = TRUE;
 }
 
 CPartsUpdateWorker::~CPartsUpdateWorker()
