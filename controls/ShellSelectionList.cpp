@@ -158,11 +158,16 @@ BOOL CShellSelectionList::Apply()
         HTREEITEM hItem = FindItem(pItem->m_strPath, pItem->m_nCheckState, pItem->m_pidl.Get());
         if (hItem == nullptr || tree.GetItemCheckState(hItem) == CItemsTreeWnd::STATE_LOCKED)
             continue;
-        // A folder whose sub-folders were never listed stays unlisted, as it was saved; the
-        // others are filled now so that their files can take their ticks.
-        if (pItem->AreChildrenNotListed())
+        // A folder whose sub-folders were never listed took them all with it. Ticked whole, it
+        // stays unlisted as it was saved (nothing is loaded below it to follow its tick); partly
+        // ticked, it is listed so that its sub-folders are ticked and its files take their ticks.
+        if (pItem->AreChildrenNotListed() && pItem->IsWholeFolder())
             continue;
         tree.RefreshItem(hItem);
+        if (pItem->AreChildrenNotListed()) {
+            for (HTREEITEM hChild = tree.GetChildItem(hItem); hChild != nullptr; hChild = tree.GetNextSiblingItem(hChild))
+                tree.CheckItem(hChild, CItemsTreeWnd::CHECK);
+        }
         CShellFolderRecord* pRecord = tree.GetRecord(hItem);
         for (int nFile = 0; pRecord != nullptr && nFile < pRecord->GetFileCount(); ++nFile) {
             CShellFileEntry* pEntry = pRecord->GetFileEntry(nFile);

@@ -1,5 +1,6 @@
 #include "engine/BackupManger.h"
 
+#include "engine/OEIdentityList.h"
 #include "foundation/AppCommandLine.h"
 #include "foundation/RunLog.h"
 #include "mfc/WinThread.h"
@@ -113,8 +114,12 @@ void CBackupManger::ClearJobState()
 int CBackupManger::Reset()
 {
     ClearData();
-    for (ItemSlot nSlot : {slotOutlook, slotMyFiles, slotFavorites, slotWab, slotPrograms, slotFonts, slotEudora,
-                           slotDesktop, slotRegistry, slotIESettings, slotWinSettings, slotMsn}) {
+    if (m_items[slotOutlook] != nullptr)
+        m_items[slotOutlook]->Reset();
+    if (m_pOEIdentities != nullptr)
+        m_pOEIdentities->Reset();
+    for (ItemSlot nSlot : {slotMyFiles, slotFavorites, slotWab, slotPrograms, slotFonts, slotEudora, slotDesktop,
+                           slotRegistry, slotIESettings, slotWinSettings, slotMsn}) {
         if (m_items[nSlot] != nullptr)
             m_items[nSlot]->Reset();
     }

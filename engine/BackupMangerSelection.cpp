@@ -154,8 +154,9 @@ int CBackupManger::FillBackupContentsTree(CItemsTreeWnd* pTree)
         // The backup holds the data of these; My Files and the programs come last, in any case.
         if (pCategory == nullptr || pCategory->nHeadingId == 0)
             continue;
-        InsertCategory(tree, hRoot, LoadText(pCategory->nTextId), pCategory->nImage, CItemsTreeWnd::STATE_UNCHECKED,
-                       (DWORD)p, record.m_nCode);
+        // A category whose program keeps no data on this machine has nowhere to go: locked.
+        InsertCategory(tree, hRoot, LoadText(pCategory->nTextId), pCategory->nImage,
+                       StartState(*pCategory, GetItem((ItemSlot)pCategory->nSlot)), (DWORD)p, record.m_nCode);
     }
     for (DWORD nCode : {(DWORD)categoryMyFiles, (DWORD)categoryPrograms}) {
         const SelectionCategory& category = *FindSelectionCategory(nCode);

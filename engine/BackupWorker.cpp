@@ -13,6 +13,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "mfc/FileException.h"
+#include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 
@@ -92,7 +93,9 @@ UINT CBackupWorker::Run()
     try {
         bDone = DoBackup();
     } catch (CException* e) {
-        ArchiveFault(e);
+        CString strMessage = ArchiveFault(e);
+        if (m_bShowEscapedFault)
+            CPromptLayer::MessageBox(strMessage, LoadText(IDS_STOP_CAPTION), MB_OK | MB_ICONSTOP);
     } catch (...) {
         ReportFormatted(IDS_REPORT_WRITE_FAILED, "unexpected error");
     }
@@ -220,6 +223,26 @@ void CBackupWorker::AnnounceFile(int nNumber, const CAddInfo& file)
     m_job.SendStatus(1, nNumber);
 }
 
+void CBackupWorker::UpdateFileFailed(const CAddInfo& file, BOOL bAccessDenied, const CString& strWhy)
+{
+    if (bAccessDenied || strWhy.IsEmpty()) {
+        FileFailed(file, bAccessDenied, 0, strWhy);
+        return;
+    }
+    CString strLine = LoadText(IDS_REPORT_FILE_FAILED);
+    strLine.Replace("%s", file.m_strPath);
+    ReportLine(strLine + "..." + strWhy.Left(255));
+    LogPrintf("Failed to add file : %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)strWhy);
+    ++m_nFailed;
+    m_job.m_uTotalToDo = file.m_nSize;
+}
+
+BOOL CBackupWorker::IsAccessDenied(CException* pException)
+{
+    CFileException* pFile = dynamic_cast<CFileException*>(pException);
+    return pFile != nullptr && pFile->m_cause == CFileException::accessDenied;
+}
+
 void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore, LPCSTR pszWhy)
 {
     CString strFormat, strLine, strReason;
@@ -342,11 +365,12 @@ void CBackupWorker::ForgetEntries(const CStringArray& names)
         catalog.RebuildNameMap();
 }
 
-void CBackupWorker::ArchiveFault(CException* pException)
+CString CBackupWorker::ArchiveFault(CException* pException)
 {
     CString strMessage = TakeExceptionMessage(pException);
     LogPrintf("Backup write failed : %s", (LPCSTR)strMessage);
     ReportFormatted(IDS_REPORT_WRITE_FAILED, strMessage);
+    return strMessage;
 }
 
 BOOL CBackupWorker::OpenStoredForReading(const CString& strPath)

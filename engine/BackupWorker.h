@@ -67,6 +67,11 @@ protected:
     // when known), counted, and its bytes counted as done (uCountedBefore of them were counted
     // for its earlier pieces).
     void FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG uCountedBefore, LPCSTR pszWhy = nullptr);
+    // The same for an update: the report line names the reason, string 582 for a file the rights
+    // keep out (bAccessDenied), else "..." and the archive engine's message when there is one.
+    void UpdateFileFailed(const CAddInfo& file, BOOL bAccessDenied, const CString& strWhy);
+    // Whether the exception is the file exception of a file the rights keep out.
+    static BOOL IsAccessDenied(CException* pException);
     // The run log's reason for a file the archive engine could not open (dwError: the system's
     // error just after, 0 when unknown).
     static CString OpenFailure(DWORD dwError);
@@ -101,11 +106,14 @@ protected:
     // What the file's copy (or entry) takes on the drive with its record beside it: the file and
     // two headers and names, rounded up to the drive's clusters.
     static ULONGLONG RoomForCopy(const CAddInfo& file, DWORD nCluster);
-    // Report line of an archive fault, with the exception's message; the exception is deleted.
-    void ArchiveFault(CException* pException);
+    // Report line of an archive fault, with the exception's message, which is returned; the
+    // exception is deleted.
+    CString ArchiveFault(CException* pException);
     // The catalog entries of a file that failed part-way: a file is in the backup whole or not at all.
     void ForgetEntries(const CStringArray& names);
 
+    // The updates also show an exception that escapes DoBackup in a stop box.
+    BOOL m_bShowEscapedFault = FALSE;
     COwnedObArray m_files;   // of CAddInfo
     CStringArray m_unreadRoots;   // stored names of the roots the gathering could not read
     ULONGLONG m_uTotal = 0;

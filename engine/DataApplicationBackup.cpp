@@ -3,6 +3,7 @@
 // copy with path macros), the extra folders (47), and its own list AppObj.xdat first.
 #include "engine/DataApplicationObject.h"
 
+#include "controls/FolderFinder.h"
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/DataApp_Files.h"
@@ -16,7 +17,6 @@
 #include "engine/ProtectedFolders.h"
 #include "engine/ReportLines.h"
 #include "foundation/AppPaths.h"
-#include "mfc/FileFind.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -84,10 +84,14 @@ int CDataApplicationObject::AddProgramFile(LPCSTR pszPath, LPCSTR pszEntryPart, 
 int CDataApplicationObject::AddFolderTree(LPCSTR pszFolder, LPCSTR pszPattern, BOOL bRecurse, int nKind,
                                           LPCSTR pszSourceFolder, LPCSTR pszRelative)
 {
-    CFileFind finder;
-    BOOL bMore = finder.FindFile(JoinPath(JoinPath(pszFolder, pszRelative), "*.*"));
+    CFolderFinder finder;
+    finder.SetRoot(JoinPath(pszFolder, pszRelative));
+    finder.SetPattern(FolderPattern(pszPattern));
+    BOOL bMore = finder.StartFind();
     while (bMore) {
-        bMore = finder.FindNextFile();
+        bMore = finder.FindNext();
+        if (!finder.HasEntry())
+            break;
         if (IsJobCancelled())
             return itemAbortScan;
         if (finder.IsDots())
@@ -98,7 +102,7 @@ int CDataApplicationObject::AddFolderTree(LPCSTR pszFolder, LPCSTR pszPattern, B
         if (finder.IsDirectory()) {
             if (bRecurse)
                 nResult = AddFolderTree(pszFolder, pszPattern, bRecurse, nKind, pszSourceFolder, strRelative);
-        } else if (MatchesPattern(finder.GetFileName(), pszPattern)) {
+        } else {
             nResult = AddProgramFile(finder.GetFilePath(), strRelative, nKind);
             if (nResult == itemOk && pszSourceFolder != nullptr)
                 static_cast<CAddInfo*>(m_backupList[m_backupList.GetSize() - 1])->m_strTreePath = pszSourceFolder;
@@ -109,17 +113,31 @@ int CDataApplicationObject::AddFolderTree(LPCSTR pszFolder, LPCSTR pszPattern, B
     return itemOk;
 }
 
-BOOL CDataApplicationObject::MatchesPattern(const CString& strName, LPCSTR pszPattern)
+CString CDataApplicationObject::FolderPattern(LPCSTR pszExtensions)
 {
-    // "*.*" or nothing: every file; else an extension, with or without its dot.
-    CString strPattern = pszPattern;
-    if (strPattern.IsEmpty() || strPattern == "*.*" || strPattern == "*")
-        return TRUE;
-    strPattern.TrimLeft('*');
-    if (strPattern[0] != '.')
-        strPattern = "." + strPattern;
-    return strName.GetLength() >= strPattern.GetLength() &&
-           strName.Right(strPattern.GetLength()).CompareNoCase(strPattern) == 0;
+    // A ";"-separated list of wildcard patterns. Definitions written for one extension name it
+    // bare ("cfg" or ".cfg"): such a pattern, without wildcards or any other dot, stands for the
+    // files of that extension.
+    CString strPatterns;
+    CString strList = pszExtensions;
+    int nStart = 0;
+    while (nStart < strList.GetLength()) {
+        int nEnd = strList.Find(';', nStart);
+        if (nEnd < 0)
+            nEnd = strList.GetLength();
+        CString strPattern = strList.Mid(nStart, nEnd - nStart);
+        strPattern.Trim();
+        nStart = nEnd + 1;
+        if (strPattern.IsEmpty())
+            continue;
+        CString strBare = strPattern[0] == '.' ? strPattern.Mid(1) : strPattern;
+        if (!strBare.IsEmpty() && strBare.FindOneOf("*?.") < 0)
+            strPattern = "*." + strBare;
+        if (!strPatterns.IsEmpty())
+            strPatterns += ';';
+        strPatterns += strPattern;
+    }
+    return strPatterns;
 }
 
 int CDataApplicationObject::BackupFileRecords(const CString& strWork)

@@ -41,9 +41,10 @@ public:
     // One file into the backup list under the kind's name ("Files\", "Reg\", "AFile\" or
     // "AFolder\" and the part given): 0, 8 skipped, 7 cancelled.
     int AddProgramFile(LPCSTR pszPath, LPCSTR pszEntryPart, int nKind);
-    // The files of the folder (and of its subfolders when bRecurse) that match the pattern ("*.*"
-    // or an extension), named by their path below the folder; each record keeps the source folder
-    // (NULL: none) as its tree path. 0, 7 or 12.
+    // The files of the folder (and of its subfolders when bRecurse) that match the pattern (a
+    // ";"-separated wildcard list; a bare extension stands for its files), walked with the folder
+    // finder and named by their path below the folder; each record keeps the source folder (NULL:
+    // none) as its tree path. 0, 7 or 12.
     int AddFolderTree(LPCSTR pszFolder, LPCSTR pszPattern, BOOL bRecurse, int nKind, LPCSTR pszSourceFolder,
                       LPCSTR pszRelative);
     // "APP\<name>\": where the program's entries lie in the backup. The name's characters that no
@@ -122,7 +123,8 @@ private:
     void CheckVersion();
     // The program's own folder in the job's temporary folder, made when missing; empty when none.
     CString GetWorkFolder() const;
-    static BOOL MatchesPattern(const CString& strName, LPCSTR pszPattern);
+    // The folder finder's pattern list for a folder record's extension text (empty: every file).
+    static CString FolderPattern(LPCSTR pszExtensions);
     int BackupFileRecords(const CString& strWork);
     int BackupFolderRecords();
     int BackupRegistryRecords(CProgramKeyExporter* pExporter, const CString& strWork);

@@ -16,6 +16,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
 #include "mfc/File.h"
+#include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 #include "zip/ZipRangeFile.h"
@@ -217,6 +218,9 @@ BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
     strText.Format(strFormat, m_nMedium);
     if (!strTrouble.IsEmpty())
         strText = strTrouble + "\n\n" + strText;
+    // A disc is watched for in its drive; a removable disk is a plain question.
+    if (Project().m_nMediaKind == CProjectData::mediaRemovable)
+        return CPromptLayer::MessageBox(strText, nullptr, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     return CEngineDialogs::AskInsertMedium(strText, Project().GetDestinationFolder()) == IDOK;
 }
 

@@ -38,6 +38,7 @@ BOOL CopyTime(const CString& strPath, time_t& tTime)
 
 CSetUpdateWorker::CSetUpdateWorker(CJobControl& job, BOOL bSynchronise) : CBackupWorker(job), m_bSynchronise(bSynchronise)
 {
+    m_bShowEscapedFault = TRUE;
 }
 
 std::string CSetUpdateWorker::Key(const CString& strName)
@@ -282,8 +283,12 @@ BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName, B
     info.m_nBufSize = 65536;
     DescribeSource(info, file);
     BOOL bAdded = FALSE;
+    BOOL bAccessDenied = FALSE;
+    CString strWhy;
     try {
         bAdded = archive.AddFile(info);
+        // A source the archive engine could not open is refused without an exception.
+        bAccessDenied = !bAdded && ::GetLastError() == ERROR_ACCESS_DENIED;
     } catch (CException* e) {
         CZipException* pZip = dynamic_cast<CZipException*>(e);
         if (pZip != nullptr && (pZip->m_iCause == CZipException::abortedSafely || pZip->m_iCause == CZipException::abortedAction)) {
@@ -296,11 +301,13 @@ BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName, B
             ArchiveFault(e);
             return FALSE;
         }
-        LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(e));
+        bAccessDenied = IsAccessDenied(e);
+        strWhy = TakeExceptionMessage(e);
+        LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)strWhy);
     }
     if (!bAdded) {
         if (!Job().IsStopRequested())
-            FileFailed(file, FALSE, 0);
+            UpdateFileFailed(file, bAccessDenied, strWhy);
         return TRUE;
     }
     CCDTOCItemManager& catalog = Engine().GetCatalog();

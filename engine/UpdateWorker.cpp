@@ -42,6 +42,7 @@ BOOL IsStoredUpToDate(time_t tStored, time_t tSource)
 
 CUpdateWorker::CUpdateWorker(CJobControl& job, BOOL bSynchronise) : CBackupWorker(job), m_bSynchronise(bSynchronise)
 {
+    m_bShowEscapedFault = TRUE;
 }
 
 UINT CUpdateWorker::RunFor(CJobControl& job, BOOL bSynchronise)
@@ -221,8 +222,12 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
     info.m_iReplaceIndex = -1;
     DescribeSource(info, file);
     BOOL bAdded = FALSE;
+    BOOL bAccessDenied = FALSE;
+    CString strWhy;
     try {
         bAdded = archive.AddFile(info);
+        // A source the archive engine could not open is refused without an exception.
+        bAccessDenied = !bAdded && ::GetLastError() == ERROR_ACCESS_DENIED;
     } catch (CException* e) {
         CZipException* pZip = dynamic_cast<CZipException*>(e);
         int iCause = pZip != nullptr ? pZip->m_iCause : 0;
@@ -231,7 +236,9 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
             e->Delete();
             m_bStopped = TRUE;
         } else if (IsSourceFault(e, file)) {
-            LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(e));
+            bAccessDenied = IsAccessDenied(e);
+            strWhy = TakeExceptionMessage(e);
+            LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)strWhy);
         } else {
             ArchiveFault(e);
             return FALSE;
@@ -242,7 +249,7 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
     if (bAdded)
         Job().PostStatus(nCountStatus, ++nCount);
     else if (!m_bStopped && !Job().IsStopRequested())
-        FileFailed(file, TRUE, 0);
+        UpdateFileFailed(file, bAccessDenied, strWhy);
     if (m_bStopped) {
         Report(IDS_REPORT_BACKUP_STOPPED);
         return FALSE;

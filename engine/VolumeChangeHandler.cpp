@@ -38,6 +38,7 @@ bool CVolumeChangeHandler::Callback(int iCode)
     case -6:
         return AskForMissingCopy();
     default:
+        PlayDiskPromptSound();
         return AskForNextVolume(strPrompt);
     }
 }
@@ -72,12 +73,15 @@ bool CVolumeChangeHandler::AskForNextVolume(const CString& strPrompt)
             return false;
         return CEngineDialogs::AskInsertMedium(strPrompt, job.GetDestinationFolder()) == IDOK;
     }
+    if (job.m_nMediaKind == CProjectData::mediaRemovable) {
+        if (CPromptLayer::MessageBox(strPrompt, nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return false;
+        if (bVolumeSet)
+            m_engine.GetCatalog().NewVolume();
+        return true;
+    }
     CString strDrive = m_szExternalFile.IsEmpty() ? job.GetDestinationFolder() : m_szExternalFile;
-    if (CEngineDialogs::AskInsertMedium(strPrompt, strDrive) != IDOK)
-        return false;
-    if (job.m_nMediaKind == CProjectData::mediaRemovable && bVolumeSet)
-        m_engine.GetCatalog().NewVolume();
-    return true;
+    return CEngineDialogs::AskInsertMedium(strPrompt, strDrive) == IDOK;
 }
 
 bool CVolumeChangeHandler::BurnFinishedVolume()

@@ -52,6 +52,17 @@ CString& PstRestoreFolder()
     return s_strFolder;
 }
 
+// Appends the path of every subkey of the key below HKEY_CURRENT_USER (none when it is missing).
+void AppendSubkeyPaths(const CString& strKey, CStringArray& keys)
+{
+    CStringArray names;
+    CRegistry key(HKEY_CURRENT_USER);
+    if (key.Open(HKEY_CURRENT_USER, strKey, KEY_READ))
+        key.EnumKeys(&names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        keys.Add(strKey + "\\" + names[i]);
+}
+
 }  // namespace
 
 COutlookItem::COutlookItem()
@@ -207,13 +218,15 @@ void COutlookItem::ScanStores()
 
 void COutlookItem::ListStoreEntries(LPCSTR pszProfile, CStringArray& keys) const
 {
-    CString strAccounts = m_strProfilesKey + "\\" + pszProfile + "\\" + kAccountsSubKey;
-    CStringArray names;
-    CRegistry accounts(HKEY_CURRENT_USER);
-    if (accounts.Open(HKEY_CURRENT_USER, strAccounts, KEY_READ))
-        accounts.EnumKeys(&names);
-    for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        keys.Add(strAccounts + "\\" + names[i]);
+    AppendSubkeyPaths(m_strProfilesKey + "\\" + pszProfile + "\\" + kAccountsSubKey, keys);
+}
+
+void COutlookItem::ListRepairEntries(LPCSTR pszProfile, CStringArray& keys) const
+{
+    // Outlook itself opens the store named in the profile's own sections; the account entries
+    // name it too.
+    AppendSubkeyPaths(m_strProfilesKey + "\\" + pszProfile, keys);
+    ListStoreEntries(pszProfile, keys);
 }
 
 BOOL COutlookItem::ReadStorePath(CRegistry& entry, CString& strPath) const

@@ -128,6 +128,8 @@ private:
     BOOL WriteStorePath(CRegistry& entry, LPCSTR pszPath) const;
     // The keys of the profile's store entries.
     void ListStoreEntries(LPCSTR pszProfile, CStringArray& keys) const;
+    // The keys a store repair looks at: the profile's own subkeys, then its store entries.
+    void ListRepairEntries(LPCSTR pszProfile, CStringArray& keys) const;
     // Where the restored file came from on the machine of the backup; empty when unknown.
     CString GetOriginalPath(LPCSTR pszRestoredPath) const;
 };

@@ -124,7 +124,7 @@ void COutlookItem::FixStorePath(LPCSTR pszProfile, LPCSTR pszRestoredPath)
     // The entry of the restored store: the one that named the file it came from, else the one of
     // its file name, else the profile's only store.
     CStringArray entries, paths;
-    ListStoreEntries(pszProfile, entries);
+    ListRepairEntries(pszProfile, entries);
     for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
         CRegistry entry(HKEY_CURRENT_USER);
         CString strPath;
@@ -177,7 +177,7 @@ void COutlookItem::FixStorePath(LPCSTR pszProfile, LPCSTR pszRestoredPath)
         if (profiles[i].CompareNoCase(pszProfile) == 0)
             continue;
         CStringArray others;
-        ListStoreEntries(profiles[i], others);
+        ListRepairEntries(profiles[i], others);
         for (INT_PTR j = 0; j < others.GetSize(); ++j) {
             CRegistry other(HKEY_CURRENT_USER);
             CString strPath;

@@ -99,6 +99,9 @@ BOOL CRegFileRestore::RestoreRegFile(LPCSTR pszPath, int nCode, LPCSTR pszSource
 {
     CBackupManger& manager = GetBackupManager();
     BOOL bDone = TRUE;
+    // A registry file that is not there has nothing to import: skipped, without a question.
+    if (IsImportCode(nCode) && !IsExistingFile(pszPath))
+        return TRUE;
     switch (nCode) {
     case 10:
         bDone = RestoreAccounts(pszPath, pszSource, pszTarget);
@@ -218,10 +221,34 @@ BOOL CRegFileRestore::ImportWithMacros(LPCSTR pszPath, LPCSTR pszRoot, LPCSTR ps
     return bImport ? ImportRegFile(pszPath) : TRUE;
 }
 
+BOOL CRegFileRestore::IsImportCode(int nCode)
+{
+    switch (nCode) {
+    case 10:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 26:
+    case 27:
+    case 28:
+    case 45:
+    case 49:
+    case 51:
+    case 74:
+    case 75:
+    case 77:
+        return TRUE;
+    default:
+        return nCode == 52 || (nCode >= 57 && nCode <= wsCodeWallpaper);
+    }
+}
+
 BOOL CRegFileRestore::ImportRegFile(LPCSTR pszPath)
 {
     if (!IsExistingFile(pszPath))
-        return FALSE;
+        return TRUE;
     if (GetGlobals().m_bWin9x) {
         CRegFileItem converter(FolderOf(pszPath));
         converter.ConvertToAnsiRegedit4(pszPath);

@@ -17,7 +17,7 @@ public:
 
     // Imports the file with "regedit -s" (made ANSI first where the system needs it), then checks
     // that every key it writes opens. FALSE, with a line in the run log and the job's report, when
-    // the editor did not start or a key is missing; a missing file is skipped silently.
+    // the editor did not start or a key is missing; a missing file is skipped silently (TRUE).
     BOOL ImportRegFile(LPCSTR pszPath);
     // Rewrites the text as the other throughout the file, in the file's own form (made ANSI first
     // where the system needs it). FALSE when the file cannot be read or replaced.
@@ -27,6 +27,8 @@ public:
     int RewriteKeyLines(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo);
 
 private:
+    // The codes whose file is a registry file to adjust and import.
+    static BOOL IsImportCode(int nCode);
     int Rewrite(LPCSTR pszPath, LPCSTR pszFrom, LPCSTR pszTo, BOOL bKeysOnly);
     // Code 20 into the identity named "Main Identity": once more without the identity's part of the
     // key names, into the user's own keys.

@@ -69,7 +69,9 @@ private:
 // control the others, by letter), the erase wish and who is there to answer.
 void PrepareBurn(CBurnDlg& dialog, int nDrive)
 {
-    const CCurrentJob& job = GetCurrentJob();
+    CCurrentJob& job = GetCurrentJob();
+    // The image cache is checked for room on the drive of the program's own temporary folder.
+    dialog.m_strTempFolder = job.GetBackupTempDir();
     dialog.m_nWriterDrive = nDrive;
     dialog.m_bUseDVD = nDrive >= 0;
     dialog.m_strDriveName = job.m_strFolder2.Left(1);

@@ -84,6 +84,9 @@ BOOL CPostJobTransfers::SendMail(const CMailRequest& request, CString& strError)
     window.Show();
 
     CMailMessage message;
+    // A MIME message with or without attachments: readers take its declared character set from
+    // the text part.
+    message.SetMime(TRUE);
     message.SetCharset("ISO-8859-1");
     message.AddRecipients(request.strRecipients);
     message.m_sSubject = request.strSubject;

@@ -268,6 +268,27 @@ TEST_F(ShellSelectionTest, OlderRecordsAndRecordsWithoutAnIdListAreFoundByTheirP
     EXPECT_NE(std::string::npos, described.find("g.txt:2")) << described;
 }
 
+TEST_F(ShellSelectionTest, AFolderNeverListedKeepsItsNamedFilesAndItsSubFolders)
+{
+    // Beta partly ticked while its sub-folders were never listed: b.txt named, c.txt not.
+    ASSERT_TRUE(m_folder.WriteBytes("Beta\\c.txt", "x"));
+    Bytes file;
+    file.U16(1).U16(0xFFFF).U16(0).U16(19).Raw("CShellSelectionItem");
+    file.Str("V1").U32(3).U32(1).U32(0).U16(1).Str(m_folder.PathOf("Beta\\B.TXT"));
+    file.Str(m_folder.PathOf("Beta")).U32(0).U32(0);
+    ASSERT_TRUE(m_files.WriteBytes("beta.zbs", file.Text()));
+    ASSERT_TRUE(CShellSelectionList(&m_host.m_tree).Load(m_files.PathOf("beta.zbs").c_str()));
+    std::string described = m_host.Describe();
+    EXPECT_NE(std::string::npos, described.find("b.txt:2")) << described;
+    EXPECT_NE(std::string::npos, described.find("c.txt:1")) << described;
+    CShellFolderTree& tree = m_host.m_tree;
+    HTREEITEM hBeta = m_host.Child(nullptr, "Beta");
+    ASSERT_NE(nullptr, hBeta);
+    HTREEITEM hInner = m_host.Child(hBeta, "Inner");
+    ASSERT_NE(nullptr, hInner);
+    EXPECT_EQ(CItemsTreeWnd::STATE_CHECKED, tree.GetItemCheckState(hInner)) << described;
+}
+
 TEST_F(ShellSelectionTest, AMissingFileIsALogLineOnly)
 {
     RunLogCapture log;

@@ -6,6 +6,7 @@
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/ReportLines.h"
+#include "engine/VolumeChangeHandler.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
@@ -14,7 +15,9 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/tests/RecordingDiscServices.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/PeerServer.h"
 #include "mfc/testkit/PromptScript.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "resources/ResourceIds.h"
@@ -352,6 +355,77 @@ TEST_F(BackupRunTest, ASourceGoneSinceTheListIsCountedAndTheRestKept)
     EXPECT_EQ(Total(), run.uDone);
 }
 
+namespace {
+
+// Takes the file's rights away on the host (mode 000); what went wrong, empty when this process
+// can no longer read the file (it may run with the host administrator's rights).
+std::string KeepOut(const std::string& path)
+{
+    std::string command = "chmod 000 \"" + CPeerServer::UnixPath(path) + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessA("\\\\?\\unix\\usr\\bin\\chmod", &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &si, &pi))
+        return "chmod did not start: error " + std::to_string(::GetLastError());
+    ::WaitForSingleObject(pi.hProcess, 10000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    // The handle of a host program may be signalled before it has ended: the file is asked until
+    // it is refused, for a few seconds at most.
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return ::GetLastError() == ERROR_ACCESS_DENIED ? std::string() : "error " + std::to_string(::GetLastError());
+        ::CloseHandle(h);
+        ::Sleep(50);
+    }
+    return "this process reads a file of mode 000 (" + command + ")";
+}
+
+}  // namespace
+
+TEST_F(BackupRunTest, AnUpdateTellsAFileTheRightsKeepOutFromOneThatFailedOtherwise)
+{
+    for (int nStorage : {CProjectData::storageOneFile, CProjectData::storageVolumeSet}) {
+        SCOPED_TRACE(nStorage);
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nStorage = nStorage;
+        job.m_nBackupType = 0;
+        ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+        // Two files new since: one the user has no right to read, one gone when its turn comes.
+        TempFolder more;
+        for (const char* pszName : {"locked.txt", "gone.txt"}) {
+            ASSERT_TRUE(more.WriteBytes(pszName, "new"));
+            CAddInfo* pRecord = new CAddInfo;
+            pRecord->m_strPath = more.PathOf(pszName).c_str();
+            pRecord->m_strEntryName = (std::string("More\\") + pszName).c_str();
+            pRecord->m_nSize = 3;
+            m_manager.m_backupList.Add(pRecord);
+        }
+        const std::string strKeptOut = KeepOut(more.PathOf("locked.txt"));
+        if (!strKeptOut.empty())
+            GTEST_SKIP() << strKeptOut;
+        job.m_nBackupType = 1;
+        StartReport(m_manager);
+        const std::string gone = more.PathOf("gone.txt");
+        JobRun run = RunBackup(m_manager, [&gone](CMessageRecorder::Record& r) {
+            if (r.nMessage == WM_JOB_STATUS && r.wParam == 12 && gone == (LPCSTR)r.lParam)
+                ::DeleteFileA(gone.c_str());
+        });
+        EXPECT_EQ(10u, run.nFinalStatus);
+        EXPECT_EQ(2, run.nFinalValue);
+        CString strLocked, strGone;
+        strLocked.Format(LoadText(IDS_REPORT_FILE_FAILED), more.PathOf("locked.txt").c_str());
+        strGone.Format(LoadText(IDS_REPORT_FILE_FAILED), gone.c_str());
+        const CString strReport = m_manager.m_report.GetText();
+        EXPECT_GE(strReport.Find(strLocked + LoadText(IDS_REPORT_FILE_UNREADABLE)), 0) << (LPCSTR)strReport;
+        EXPECT_GE(strReport.Find(strGone), 0) << (LPCSTR)strReport;
+        EXPECT_LT(strReport.Find(strGone + LoadText(IDS_REPORT_FILE_UNREADABLE)), 0) << (LPCSTR)strReport;
+        m_manager.m_backupList.RemoveAt(m_manager.m_backupList.GetSize() - 2, 2);
+    }
+}
+
 TEST_F(BackupRunTest, AFileOfFourGigabytesIsRefusedAndReported)
 {
     HANDLE h = ::CreateFileA(m_src.PathOf("huge.vhd").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -494,6 +568,39 @@ TEST_F(BackupRunTest, AnUnattendedMediumPromptEndsTheJob)
     ASSERT_EQ(1u, prompts.Logged().size());
     EXPECT_STREQ("InsertMedia", prompts.Logged()[0].strId);
     EXPECT_TRUE(writer.m_calls.empty());
+}
+
+TEST_F(BackupRunTest, TheNextRemovableDiskIsAskedPlainlyAfterTheDiskSound)
+{
+    // The archive engine asks its disk-change handler for the second disk of a removable backup.
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaRemovable;
+    CSettings& settings = GetGlobals().m_settings;
+    const int nEnableSound = settings.m_nEnableSound, nESound2 = settings.m_nESound2;
+    const CString strSound2 = settings.m_strSound2;
+    ASSERT_TRUE(m_src.WriteBytes("insert.wav", "RIFF"));
+    settings.m_nEnableSound = 1;
+    settings.m_nESound2 = 1;
+    settings.m_strSound2 = m_src.PathOf("insert.wav").c_str();
+    SystemActionsRecorder recorder;
+    UnattendedPrompts prompts;
+    CVolumeChangeHandler handler(m_manager);
+    handler.m_uDiskNeeded = 2;
+    handler.m_szExternalFile = job.GetBackupFilePath();
+    EXPECT_FALSE(handler.Callback(100000));
+    settings.m_nEnableSound = nEnableSound;
+    settings.m_nESound2 = nESound2;
+    settings.m_strSound2 = strSound2;
+    ASSERT_EQ(1u, prompts.Logged().size());
+    CString strText;
+    strText.Format(LoadText(IDS_INSERT_MEDIUM), 2);
+    EXPECT_EQ(strText, prompts.Logged()[0].strText);
+    EXPECT_EQ(promptMessageBox, prompts.Logged()[0].kind);
+    EXPECT_EQ((UINT)(MB_OKCANCEL | MB_ICONQUESTION), prompts.Logged()[0].nType);
+    std::vector<SystemActionsRecorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_STREQ("PlaySound", calls[0].strAction);
+    EXPECT_STREQ(m_src.PathOf("insert.wav").c_str(), calls[0].strTarget);
 }
 
 TEST_F(BackupRunTest, ADiscBackupIsWrittenAsideAndCopiedToTheDisc)
@@ -764,6 +871,9 @@ TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
     strText.Format(strFormat, 1);
     EXPECT_EQ(strText, prompts.Logged()[0].strText);
     EXPECT_EQ(IDCANCEL, prompts.Logged()[0].nAnswer);
+    // A removable disk is asked for with a plain OK/Cancel question.
+    EXPECT_EQ(promptMessageBox, prompts.Logged()[0].kind);
+    EXPECT_EQ((UINT)(MB_OKCANCEL | MB_ICONQUESTION), prompts.Logged()[0].nType);
 }
 
 }  // namespace

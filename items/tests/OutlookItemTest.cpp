@@ -332,6 +332,30 @@ TEST_F(OutlookItemTest, TheRestoredStoreIsRepairedInItsOwnEntry)
     }
 }
 
+TEST_F(OutlookItemTest, TheRepairFindsTheStoresInTheProfilesOwnSections)
+{
+    // Where Outlook names its stores: sections of the profile key itself, in this profile and in
+    // another one that used the file the restore replaced.
+    const char kSection[] = "13dbb0c8aa05101a9bb000aa002fc45a";
+    OutlookTraces traces({"11.0"}, true);
+    std::string folder = OutlookTraces::OutsideFolder();
+    std::string restored = folder + "\\mail.pst";
+    traces.AddFile(restored, "restored data");
+    traces.AddFile(restored + ".xbak", "B's old data");
+    traces.AddSectionStore("A", kSection, "D:\\Mail\\mail.pst", true);
+    traces.AddSectionStore("B", kSection, restored, true);
+    COutlookItem item;
+    item.SetMode(1);
+    ASSERT_EQ(0, item.Reset());
+    item.FixStorePath("A", restored.c_str());
+    EXPECT_EQ(restored, OutlookTraces::SectionStorePath("A", kSection));
+    EXPECT_EQ(0u, ReadValues(HKEY_CURRENT_USER, OutlookTraces::ProfilesKey() + L"\\A\\" + Widen(kSection)).count(L"01020fff"));
+    std::string renamed = folder + "\\mail(1).pst";
+    EXPECT_EQ(renamed, OutlookTraces::SectionStorePath("B", kSection));
+    EXPECT_EQ("B's old data", ReadWholeFile(renamed));
+    ::DeleteFileA(renamed.c_str());
+}
+
 TEST_F(OutlookItemTest, AStoreWithoutItsEntryLeavesTheProfileAsItWas)
 {
     OutlookTraces traces({"11.0"});

@@ -59,7 +59,17 @@ OutlookTraces::~OutlookTraces()
 
 void OutlookTraces::AddStore(const std::string& profile, const std::string& entry, const std::string& path, bool bWide)
 {
-    std::wstring key = ProfilesKey() + L"\\" + Widen(profile) + kAccounts + L"\\" + Widen(entry);
+    AddStoreAt(ProfilesKey() + L"\\" + Widen(profile) + kAccounts + L"\\" + Widen(entry), path, bWide);
+}
+
+void OutlookTraces::AddSectionStore(const std::string& profile, const std::string& section, const std::string& path,
+                                    bool bWide)
+{
+    AddStoreAt(ProfilesKey() + L"\\" + Widen(profile) + L"\\" + Widen(section), path, bWide);
+}
+
+void OutlookTraces::AddStoreAt(const std::wstring& key, const std::string& path, bool bWide)
+{
     m_keys.emplace_back(new ScopedKey(HKEY_CURRENT_USER, key));
     if (bWide) {
         SetValue(HKEY_CURRENT_USER, key, L"001f6700", REG_BINARY, WideBytes(Widen(path)));
@@ -87,7 +97,16 @@ void OutlookTraces::AddSparseFile(const std::string& path, unsigned long long uS
 
 std::string OutlookTraces::StorePath(const std::string& profile, const std::string& entry)
 {
-    std::wstring key = ProfilesKey() + L"\\" + Widen(profile) + kAccounts + L"\\" + Widen(entry);
+    return StorePathAt(ProfilesKey() + L"\\" + Widen(profile) + kAccounts + L"\\" + Widen(entry));
+}
+
+std::string OutlookTraces::SectionStorePath(const std::string& profile, const std::string& section)
+{
+    return StorePathAt(ProfilesKey() + L"\\" + Widen(profile) + L"\\" + Widen(section));
+}
+
+std::string OutlookTraces::StorePathAt(const std::wstring& key)
+{
     RegValues values = ReadValues(HKEY_CURRENT_USER, key);
     for (const wchar_t* pszName : {L"001f6700", L"001e6700"}) {
         auto it = values.find(pszName);

@@ -28,8 +28,12 @@ public:
     // A file of the given size (a sparse one beyond memory sizes).
     void AddFile(const std::string& path, const std::string& bytes);
     void AddSparseFile(const std::string& path, unsigned long long uSize);
-    // The path a store entry of the profile names now; empty when it has none.
+    // The same in a section of the profile's own (a subkey of the profile key), where Outlook
+    // itself reads its stores.
+    void AddSectionStore(const std::string& profile, const std::string& section, const std::string& path, bool bWide);
+    // The path a store entry (a section) of the profile names now; empty when it has none.
     static std::string StorePath(const std::string& profile, const std::string& entry);
+    static std::string SectionStorePath(const std::string& profile, const std::string& section);
 
     static std::string RoamingFolder();
     static std::string LocalFolder();
@@ -38,6 +42,9 @@ public:
     static std::wstring ProfilesKey();
 
 private:
+    void AddStoreAt(const std::wstring& key, const std::string& path, bool bWide);
+    static std::string StorePathAt(const std::wstring& key);
+
     std::vector<std::unique_ptr<ScopedKey>> m_keys;
     std::vector<std::unique_ptr<ScopedFile>> m_files;
     std::vector<std::string> m_sparse;

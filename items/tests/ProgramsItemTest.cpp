@@ -5,6 +5,7 @@
 // archive holds the program under its own name, read back by a fresh manager; removal and
 // restore, by the item and by the restore run.
 #include "classlib/ItemsTreeWnd.h"
+#include "compiler/ProgramCompiler.h"
 #include "engine/BackupTreeItem.h"
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
@@ -23,6 +24,7 @@
 
 #include <shlobj.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -511,4 +513,53 @@ TEST_F(ProgramsItemTest, ARestoreRunPutsTheRemovedProgramBack)
     ASSERT_EQ(1, restored.GetSize());
     EXPECT_EQ(0, static_cast<CDataApplicationObject*>(restored[0])->m_strInstallFolder.CompareNoCase(m_install.Path().c_str()));
     ::DeleteFileA(GetCurrentJob().GetRestoreInfoFile());
+}
+
+TEST_F(ProgramsItemTest, AFolderRecordTakesEveryFileItsExtensionListNames)
+{
+    // The program's notes: files of the two listed kinds, in the folder and in a subfolder, files
+    // of neither kind, and a file named as a pattern's bare extension.
+    TempFolder notes;
+    ASSERT_TRUE(notes.MakeFolder("old"));
+    for (const char* pszName : {"day.cfg", "week.INI", "old\\month.ini", "draft.txt", "old\\cfg.bak", "cfg"})
+        ASSERT_TRUE(notes.WriteBytes(pszName, pszName));
+    // Two definitions as their authors write them, compiled as the compiler compiles them into the
+    // program's definition folder: a list of wildcard patterns, and one extension named bare.
+    TempFolder source;
+    const std::string folders[] = {"<Folder Extension=\"*.cfg;*.ini\"><From>" + notes.Path() + "</From></Folder>",
+                                   "<Folder IncludeSub=\"false\" Extension=\"cfg\"><From>" + notes.Path() + "</From></Folder>"};
+    const char* const names[] = {"Tiny Notes", "Tiny Settings"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string xml = std::string("<Backup><Program><Main><Name>") + names[i] + "</Name></Main>"
+                                "<Version><Min>ALL</Min><Max>ALL</Max></Version>"
+                                "<Path><FileName>Tiny.exe</FileName><Type>1</Type><KeyName>ZelvoTinyProgram.exe</KeyName>"
+                                "<Enable>false</Enable></Path><Folders>" + folders[i] + "</Folders>"
+                                "<Restore><RestorePath>$$P_APPPATH$$</RestorePath></Restore></Program></Backup>";
+        const std::string file = std::string("def") + std::to_string(i) + ".xml";
+        ASSERT_TRUE(source.WriteBytes(file, xml));
+        CProgramCompiler compiler;
+        compiler.SetXmlPath(source.PathOf(file).c_str());
+        compiler.SetOutputPath(m_program.PathOf("Scrivo\\notes" + std::to_string(i) + ".zpc").c_str(), FALSE);
+        CString strError;
+        ASSERT_EQ(0, compiler.Compile(strError)) << (LPCSTR)strError;
+    }
+    ASSERT_EQ(1, m_manager.LoadPrograms());
+    m_item.FillProgramList(&m_rows, FALSE);
+    for (size_t i = 0; i < m_rows.m_rows.size(); ++i) {
+        if (m_rows.m_rows[i].strText != "Tiny Program")
+            m_rows.SetCheckState((int)i, 2);
+    }
+    JobRun run;
+    ASSERT_NO_FATAL_FAILURE(BackUp(run));
+
+    std::map<std::string, std::string> entries = ReadZip((LPCSTR)GetCurrentJob().GetBackupFilePath());
+    std::set<std::string> taken;
+    for (const auto& entry : entries) {
+        if (entry.first.find("\\AFolder\\") != std::string::npos)
+            taken.insert(entry.first);
+    }
+    EXPECT_EQ((std::set<std::string>{"APP\\Tiny Notes\\AFolder\\day.cfg", "APP\\Tiny Notes\\AFolder\\week.INI",
+                                     "APP\\Tiny Notes\\AFolder\\old\\month.ini", "APP\\Tiny Settings\\AFolder\\day.cfg"}),
+              taken);
+    EXPECT_EQ("old\\month.ini", entries["APP\\Tiny Notes\\AFolder\\old\\month.ini"]);
 }

@@ -54,6 +54,25 @@ void CProgramServices::Install(const Setup& setup)
     m_bInstalled = TRUE;
 }
 
+int CProgramServices::Reset()
+{
+    ForgetIdentityData();
+    m_identityData.clear();
+    m_bIdentitiesRead = FALSE;
+    LoadIdentities();
+    m_identities.ResetSelection();
+    return m_identities.IsLoaded();
+}
+
+void CProgramServices::ForgetIdentityData()
+{
+    CBackupManger& manager = GetBackupManager();
+    for (const auto& pData : m_identityData) {
+        if (manager.GetIdentityData(pData->GetGuid()) == pData.get())
+            manager.SetIdentityData(pData->GetGuid(), nullptr);
+    }
+}
+
 void CProgramServices::Uninstall()
 {
     if (!m_bInstalled)
@@ -64,10 +83,7 @@ void CProgramServices::Uninstall()
         manager.SetItem((CBackupManger::ItemSlot)nSlot, nullptr);
     manager.SetProgramsCollector(nullptr);
     manager.SetOEIdentities(nullptr);
-    for (const auto& pData : m_identityData) {
-        if (manager.GetIdentityData(pData->GetGuid()) == pData.get())
-            manager.SetIdentityData(pData->GetGuid(), nullptr);
-    }
+    ForgetIdentityData();
     manager.SetRegFileRestoreHandler(nullptr);
     if (m_bPostJobServices)
         SetPostJobServices(nullptr);

@@ -57,6 +57,9 @@ public:
     CString GetIdentityGuid(int nIndex) const override;
     CString GetIdentityName(int nIndex) const override;
     void ResetSelection() override;
+    // The identities read again, each with a new mail data object; the old objects leave the
+    // engine (the pages that worked on them are gone by then: the data page's reset closes them).
+    int Reset() override;
     // The identities item itself, where the restore pages mark and add identities.
     COEIdentityList* GetReadingList() override;
 
@@ -64,6 +67,8 @@ private:
     // The identities read, each with its mail data object handed to the engine: read when first
     // asked, by the const readers too (the members below are a cache).
     void LoadIdentities() const;
+    // The mail data objects taken back out of the engine (they stay alive here).
+    void ForgetIdentityData();
 
     COutlookItem m_outlook;
     CMyFilesItem m_myFiles;

@@ -7,6 +7,7 @@
 #include "items/tests/restore/RestoreShare.h"
 #include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/UnattendedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,29 @@ TEST_F(RestoreTargetRegFiles, FailuresAreLoggedAndReported)
     EXPECT_EQ("REGEDIT4\r\n", ReadWholeFile(path16).substr(0, 10));
     EXPECT_EQ(L"{CCCCCCCC-0000-0000-0000-000000000016}",
               TextOf(L"Identities\\{CCCCCCCC-0000-0000-0000-000000000016}\\Software\\Zelvo-Test\\Code16\\Rules", L"Owner"));
+}
+
+TEST_F(RestoreTargetRegFiles, AFileMissingAtImportIsSkippedWithoutAWord)
+{
+    SystemActionsRecorder recorder;
+    UnattendedPrompts prompts;
+    const std::string missing = m_host.m_folder.PathOf("gone.reg");
+    const struct
+    {
+        int nCode;
+        LPCSTR pszSource;
+        LPCSTR pszTarget;
+    } cases[] = {{51, "", ""}, {26, "", ""}, {16, kSourceIdentity, kTargetIdentity}, {20, kSourceIdentity, kTargetIdentity},
+                 {10, kSourceIdentity, kTargetIdentity}, {74, "anna|{1}", "bob|{2}"}, {77, "", ""}, {45, "C:\\app", ""},
+                 {57, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCode);
+        EXPECT_TRUE(GetBackupManager().RestoreRegFile(missing.c_str(), c.nCode, c.pszSource, c.pszTarget));
+    }
+    EXPECT_EQ(0u, recorder.Calls().size());
+    EXPECT_EQ(0u, prompts.Count());
+    EXPECT_STREQ("", m_host.m_report.GetText());
+    EXPECT_FALSE(m_log.Contains(missing));
 }
 
 }  // namespace

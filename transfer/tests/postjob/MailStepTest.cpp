@@ -119,6 +119,20 @@ TEST_F(MailStepTest, AnEmptyBodySendsTheTestTextAndTheReportGoesAlongByteForByte
               report["attachment"]);
 }
 
+TEST_F(MailStepTest, AMailWithoutAttachmentsIsAMimeMessageWithItsTextInAPart)
+{
+    GetGlobals().m_settings.m_nSmtpAuthType = 0;
+    CString strError;
+    ASSERT_TRUE(Send("anna@example.com", "Sch\xF6n: all went well.\r\n", "", strError)) << (LPCSTR)strError;
+    const std::string mail = ReadWholeFile(m_reports.PathOf("mail-1.eml"));
+    EXPECT_NE(std::string::npos, mail.find("\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=")) << mail;
+    EXPECT_NE(std::string::npos, mail.find("Content-Type: text/plain; charset=ISO-8859-1")) << mail;
+    MailReport report = FirstMail();
+    EXPECT_EQ(std::vector<std::string>{"0"}, report["defects"]);
+    ASSERT_EQ(1u, report["text"].size());
+    EXPECT_EQ(0u, WithoutCarriageReturns(report["text"][0]).find("Sch\xC3\xB6n: all went well.\n")) << report["text"][0];
+}
+
 namespace {
 
 struct MailFailure

@@ -10,6 +10,7 @@
 #include "items/tests/MyFilesTree.h"
 #include "items/tests/restore/MailLayout.h"
 #include "mfc/testkit/UnattendedPrompts.h"
+#include "mfc/tests/TempFolder.h"
 #include "ui/itempages/Page_OEBackup.h"
 #include "ui/wizard/ProgramServices.h"
 
@@ -60,6 +61,45 @@ TEST_F(ItemPagesFixture, TheIdentityPageWorksOnTheProgramsDataWhichOutlivesIt)
     m_manager.m_selectedIdentities.RemoveAll();
     services.Uninstall();
     EXPECT_EQ(nullptr, m_manager.GetIdentityData(MailTest::kMain));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemPagesFixture, IdentitiesAddedWhileTheProgramRunsAreSeenAfterTheDataIsLoadedAgain)
+{
+    const char kAdded[] = "{5A1D00AD-0000-4000-8000-0000000000AD}";
+    const std::string key = std::string("Identities\\") + kAdded;
+    CProgramServices services;
+    services.Install(nullptr);
+    // The identities as the program first read them.
+    const int nBefore = m_manager.GetOEIdentityCount();
+    ASSERT_LT(IdentityIndex(services, kAdded), 0);
+    // An identity made (or restored) while the program runs, with its store; the data page loads
+    // its tree again with the manager's reset.
+    TempFolder store;
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, (key + "\\Software\\Microsoft\\Outlook Express\\5.0").c_str(),
+                                               0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+    ::RegSetValueExA(hKey, "Store Root", 0, REG_SZ, (const BYTE*)store.Path().c_str(), (DWORD)store.Path().size() + 1);
+    ::RegCloseKey(hKey);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &hKey));
+    ::RegSetValueExA(hKey, "Username", 0, REG_SZ, (const BYTE*)"Added Later", 12);
+    ::RegCloseKey(hKey);
+    EXPECT_EQ(nBefore, m_manager.GetOEIdentityCount());
+    m_manager.Reset();
+    EXPECT_EQ(nBefore + 1, m_manager.GetOEIdentityCount());
+    const int nAdded = IdentityIndex(services, kAdded);
+    ASSERT_GE(nAdded, 0);
+    EXPECT_STREQ("Added Later", m_manager.GetOEIdentityName(nAdded));
+    EXPECT_NE(nullptr, m_manager.GetIdentityData(kAdded));
+    // And an identity gone is gone from the engine too.
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    m_manager.Reset();
+    EXPECT_EQ(nBefore, m_manager.GetOEIdentityCount());
+    EXPECT_EQ(nullptr, m_manager.GetIdentityData(kAdded));
+    services.Uninstall();
 }
 
 }  // namespace

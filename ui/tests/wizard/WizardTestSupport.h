@@ -35,6 +35,7 @@ public:
     CString GetIdentityGuid(int nIndex) const override;
     CString GetIdentityName(int nIndex) const override;
     void ResetSelection() override {}
+    int Reset() override { return TRUE; }
 };
 
 extern const char kJobName[];
