@@ -3,7 +3,7 @@
 // copy with path macros), the extra folders (47), and its own list AppObj.xdat first.
 #include "engine/DataApplicationObject.h"
 
-#include "controls/FolderFinder.h"
+#include "foundation/FolderFinder.h"
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/DataApp_Files.h"

@@ -1,6 +1,6 @@
 #include "items/MyFilesFilter.h"
 
-#include "controls/Wildcard.h"
+#include "foundation/Wildcard.h"
 #include "engine/DiskSpace.h"
 #include "engine/ExcludedFolder.h"
 #include "engine/ProjectData.h"

@@ -7,7 +7,7 @@
 #include "controls/ShellFolderRecord.h"
 #include "controls/ShellFolderTree.h"
 #include "controls/ShellRowEntry.h"
-#include "controls/Wildcard.h"
+#include "foundation/Wildcard.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/WildCardFolder.h"

@@ -1,6 +1,6 @@
-#include "controls/FolderFinder.h"
+#include "foundation/FolderFinder.h"
 
-#include "controls/Wildcard.h"
+#include "foundation/Wildcard.h"
 #include "foundation/RunLog.h"
 
 namespace {

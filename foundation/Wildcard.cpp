@@ -1,4 +1,4 @@
-#include "controls/Wildcard.h"
+#include "foundation/Wildcard.h"
 
 namespace {
 

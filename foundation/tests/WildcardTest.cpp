@@ -1,5 +1,5 @@
 // Wildcard patterns of the file filters: matching one pattern, and lists of them.
-#include "controls/Wildcard.h"
+#include "foundation/Wildcard.h"
 
 #include "mfc/tests/TempFolder.h"
 

@@ -1,6 +1,6 @@
 // The folder finder: one folder's entries as its caller handles them: dots and sub-folders always,
 // files when they match the pattern list, nothing for a folder that ends on a file passed over.
-#include "controls/FolderFinder.h"
+#include "foundation/FolderFinder.h"
 
 #include "foundation/tests/RunLogCapture.h"
 #include "mfc/tests/TempFolder.h"
