@@ -30,6 +30,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -87,6 +88,28 @@ std::string WindowText(HWND hWnd)
     if (hWnd != nullptr)
         ::SendMessageA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
     return szText;
+}
+
+// The buttons the text tells the person to click ("click OK") that the window does not show.
+std::vector<std::string> ButtonsNotShown(const std::string& text, HWND hWnd)
+{
+    std::vector<std::string> missing;
+    const std::string click = "click ";
+    for (size_t at = text.find(click); at != std::string::npos; at = text.find(click, at + 1)) {
+        size_t end = at + click.size();
+        while (end < text.size() && ::IsCharAlphaA(text[end]))
+            ++end;
+        const std::string button = text.substr(at + click.size(), end - at - click.size());
+        bool bShown = false;
+        for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            std::string caption = WindowText(hChild);
+            caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+            bShown = bShown || (::IsWindowVisible(hChild) && caption.compare(0, button.size(), button) == 0);
+        }
+        if (!bShown)
+            missing.push_back(button);
+    }
+    return missing;
 }
 
 // As ProgramRun::WaitUntil, for waits longer than one of its rounds.
@@ -292,6 +315,7 @@ protected:
         for (const auto& disc : shelfOf)
             asked = question.find(disc.first) != std::string::npos ? disc.first : asked;
         ASSERT_FALSE(asked.empty()) << "the prompt names no disc on the shelf: " << question;
+        EXPECT_EQ(std::vector<std::string>(), ButtonsNotShown(question, hPrompt)) << question;
         for (const std::string& name : DiscFiles(kDrive))
             MoveDisc(kDrive, shelfOf.at(name));
         MoveDisc(shelfOf.at(asked), kDrive);
