@@ -5,6 +5,7 @@
 // answers the prompt when it still shows; it never calls into the program or its disc writer.
 // Then the person restores the backup from those discs: the program started on the backup of the
 // last disc put back in the drive, each disc it asks for put back in its place.
+#include "classlib/ItemsTreeWnd.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -351,9 +352,8 @@ protected:
         ASSERT_TRUE(ProgramRun::WaitUntil([hTree] {
             const LPARAM hDrive = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
             const LRESULT nState = ::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hDrive, TVIS_STATEIMAGEMASK) >> 12;
-            // Ticked, with or without ticks below.
             return hDrive != 0 && hDrive != ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) &&
-                   (nState == 2 || nState == 4);
+                   (nState == CItemsTreeWnd::STATE_CHECKED || nState == CItemsTreeWnd::STATE_CHECKED_SUB_CHECKED);
         })) << "the drive is not ticked: state "
             << (::SendMessageA(hTree, TVM_GETITEMSTATE, ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0),
                                TVIS_STATEIMAGEMASK) >> 12);
@@ -363,8 +363,9 @@ protected:
         ::SendMessageA(::GetDlgItem(hFolders, IDC_RFOLD_FOLDER), WM_SETTEXT, 0, (LPARAM)target.c_str());
         ClickDescendant(hMain, IDC_PAGES_NEXT);
         HWND hConfirm = nullptr;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr; }))
-            << "no restore confirmation";
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr;
+        })) << "no restore confirmation";
         ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
 
         const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
