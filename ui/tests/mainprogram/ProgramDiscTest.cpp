@@ -3,6 +3,9 @@
 // a person can: each time the program asks for a disc it takes the written disc out of the drive
 // (its files go to a disc of their own on a shelf, leaving the drive empty for a blank one) and
 // answers the prompt when it still shows; it never calls into the program or its disc writer.
+// Then the person restores the backup from those discs: the program started on the backup of the
+// last disc put back in the drive, each disc it asks for put back in its place.
+#include "classlib/ItemsTreeWnd.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -22,9 +25,13 @@
 #include "ui/tests/MainPreferences.h"
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
+#include "ui/wizard/Page_RestoreFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -73,6 +80,37 @@ HWND FindWindowWith(int nID)
         },
         (LPARAM)&search);
     return search.hFound;
+}
+
+// The window's text; empty when there is no window.
+std::string WindowText(HWND hWnd)
+{
+    char szText[512] = "";
+    if (hWnd != nullptr)
+        ::SendMessageA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
+    return szText;
+}
+
+// The buttons the text tells the person to click ("click OK") that the window does not show.
+std::vector<std::string> ButtonsNotShown(const std::string& text, HWND hWnd)
+{
+    std::vector<std::string> missing;
+    const std::string click = "click ";
+    for (size_t at = text.find(click); at != std::string::npos; at = text.find(click, at + 1)) {
+        size_t end = at + click.size();
+        while (end < text.size() && ::IsCharAlphaA(text[end]))
+            ++end;
+        const std::string button = text.substr(at + click.size(), end - at - click.size());
+        bool bShown = false;
+        for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            std::string caption = WindowText(hChild);
+            caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+            bShown = bShown || (::IsWindowVisible(hChild) && caption.compare(0, button.size(), button) == 0);
+        }
+        if (!bShown)
+            missing.push_back(button);
+    }
+    return missing;
 }
 
 // As ProgramRun::WaitUntil, for waits longer than one of its rounds.
@@ -258,16 +296,121 @@ protected:
         }
     }
 
+    // Moves the files of one disc's folder into another folder: a disc taken out or put in.
+    static void MoveDisc(const std::string& from, const std::string& to)
+    {
+        ::CreateDirectoryA(to.c_str(), nullptr);
+        for (const std::string& name : DiscFiles(from))
+            EXPECT_TRUE(::MoveFileExA((from + name).c_str(), (to + name).c_str(), MOVEFILE_COPY_ALLOWED)) << name;
+    }
+
+    // The person at the restore's disc prompt: reads which part it asks for, puts the disc in the
+    // drive back on its place on the shelf, puts the asked disc in and clicks OK.
+    void PutBackTheAskedDisc(HWND hPrompt, const std::map<std::string, std::string>& shelfOf)
+    {
+        const std::string question = (LPCSTR)GetControlText(hPrompt, IDC_DISK_PROMPT_TEXT);
+        m_restoreQuestions.push_back(question);
+        if (m_restoreQuestions.size() == 1)
+            m_restorePromptShot = (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_disc_restore_prompt");
+        std::string asked;
+        for (const auto& disc : shelfOf)
+            asked = question.find(disc.first) != std::string::npos ? disc.first : asked;
+        ASSERT_FALSE(asked.empty()) << "the prompt names no disc on the shelf: " << question;
+        EXPECT_EQ(std::vector<std::string>(), ButtonsNotShown(question, hPrompt)) << question;
+        for (const std::string& name : DiscFiles(kDrive))
+            MoveDisc(kDrive, shelfOf.at(name));
+        MoveDisc(shelfOf.at(asked), kDrive);
+        ::PostMessageA(::GetDlgItem(hPrompt, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitLong([&] { return !::IsWindow(hPrompt); }, 20000)) << "the disc prompt stays";
+    }
+
+    // The restore road from the backup the program was started on: the backup's contents, its
+    // folders with the drive ticked, restored below a new folder, the confirmation, and each disc
+    // put back when asked, until the restore says it is done.
+    void RestoreChangingDiscs(HWND hMain, const std::string& target, const std::map<std::string, std::string>& shelfOf)
+    {
+        ASSERT_TRUE(ProgramRun::WaitUntil(
+            [hMain] { return WindowText(FindDescendant(hMain, IDC_RINFO_NAME)) == kDiscJob; }))
+            << "the backup on the disc is not shown";
+        ClickDescendant(hMain, IDC_PAGES_NEXT);
+        ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RITEMS_TO_FOLDERS) != nullptr; }));
+        ClickDescendant(hMain, IDC_RITEMS_TO_FOLDERS);
+        HWND hTree = nullptr;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hTree = FindDescendant(hMain, IDC_RFOLD_TREE)) != nullptr; }));
+        HWND hFolders = ::GetParent(hTree);
+        ASSERT_TRUE(ProgramRun::WaitUntil([hTree] { return ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) >= 2; }))
+            << "the backup's folders are not shown";
+        // A click below the rows puts the focus into the tree on its first row; the row below it
+        // (the drive) ticked with the space bar.
+        RECT client;
+        ::GetClientRect(hTree, &client);
+        const LPARAM below = MAKELPARAM(client.right / 2, client.bottom - 4);
+        ::PostMessageA(hTree, WM_LBUTTONDOWN, MK_LBUTTON, below);
+        ::PostMessageA(hTree, WM_LBUTTONUP, 0, below);
+        ::PostMessageA(hTree, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageA(hTree, WM_KEYDOWN, VK_SPACE, 0);
+        ASSERT_TRUE(ProgramRun::WaitUntil([hTree] {
+            const LPARAM hDrive = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+            const LRESULT nState = ::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hDrive, TVIS_STATEIMAGEMASK) >> 12;
+            return hDrive != 0 && hDrive != ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) &&
+                   (nState == CItemsTreeWnd::STATE_CHECKED || nState == CItemsTreeWnd::STATE_CHECKED_SUB_CHECKED);
+        })) << "the drive is not ticked: state "
+            << (::SendMessageA(hTree, TVM_GETITEMSTATE, ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0),
+                               TVIS_STATEIMAGEMASK) >> 12);
+        HWND hMode = ::GetDlgItem(hFolders, IDC_RFOLD_MODE);
+        ::SendMessageA(hMode, CB_SETCURSEL, CPage_RestoreFolders::modeBelow, 0);
+        ::SendMessageA(hFolders, WM_COMMAND, MAKEWPARAM(IDC_RFOLD_MODE, CBN_SELCHANGE), (LPARAM)hMode);
+        ::SendMessageA(::GetDlgItem(hFolders, IDC_RFOLD_FOLDER), WM_SETTEXT, 0, (LPARAM)target.c_str());
+        ClickDescendant(hMain, IDC_PAGES_NEXT);
+        HWND hConfirm = nullptr;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr;
+        })) << "no restore confirmation";
+        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+
+        const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
+        const std::string failed = (LPCSTR)LoadText(IDS_RESTORE_FAILED);
+        for (;;) {
+            HWND hPrompt = nullptr;
+            std::string status;
+            ASSERT_TRUE(WaitLong(
+                [&] {
+                    hPrompt = FindWindowWith(IDC_DISK_PROMPT_TEXT);
+                    status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+                    return hPrompt != nullptr || status == done || status == failed;
+                },
+                180000))
+                << "neither a disc prompt nor the end of the restore";
+            if (hPrompt == nullptr) {
+                ASSERT_EQ(done, status);
+                return;
+            }
+            PutBackTheAskedDisc(hPrompt, shelfOf);
+            if (HasFatalFailure())
+                return;
+            ASSERT_LE(m_restoreQuestions.size(), 6u) << "the restore asks again and again";
+        }
+    }
+
+    static void ClickDescendant(HWND hMain, int nID)
+    {
+        HWND hButton = FindDescendant(hMain, nID);
+        ASSERT_NE(nullptr, hButton) << nID;
+        ::PostMessageA(hButton, BM_CLICK, 0, 0);
+    }
+
     FreshPreferences m_preferences;
     CTestResourceModule m_pentra{"Pentra.dll"};
     TempFolder m_folder;
     int m_nPrompts = 0;
     std::string m_promptShot;
+    std::vector<std::string> m_restoreQuestions;
+    std::string m_restorePromptShot;
 };
 
 }  // namespace
 
-TEST_F(ProgramDiscTest, TwoBackupsOfTwoAndAHalfDiscsAreWrittenAsThreePartsEachWhileThePersonChangesTheDiscs)
+TEST_F(ProgramDiscTest, TwoBackupsOfTwoAndAHalfDiscsAreWrittenAsThreePartsEachWhileThePersonChangesTheDiscsAndRestoredFromThem)
 {
     SaveJob();
     if (HasFatalFailure())
@@ -303,4 +446,31 @@ TEST_F(ProgramDiscTest, TwoBackupsOfTwoAndAHalfDiscsAreWrittenAsThreePartsEachWh
     EXPECT_EQ((DWORD)STILL_ACTIVE, run.ExitCode()) << "a person's run ended the program";
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.WaitForExit());
+
+    // The second backup restored from its discs: the program started on the backup of its last
+    // disc, still in the drive, as opening the file in the shell starts it.
+    const std::map<std::string, std::string> shelfOf = {{"Discs.000", shelf + "\\disc4\\"},
+                                                        {"Discs.001", shelf + "\\disc5\\"},
+                                                        {"Discs.zbm", shelf + "\\last2\\"}};
+    const std::string target = m_folder.PathOf("Restored");
+    ProgramRun restore(Program(), std::string("\"") + kDrive + "Discs.zbm\"", TestProgramFolder());
+    ASSERT_TRUE(restore.Started());
+    hMain = restore.WaitForWindow(CGPage_SummaryWnd::kWindowId, kDiscProgramCaption);
+    ASSERT_NE(nullptr, hMain);
+    RestoreChangingDiscs(hMain, target, shelfOf);
+    const std::string restoredShot = (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_disc_restored");
+    std::cout << "restore prompts: " << m_restoreQuestions.size() << "; pictures: " << m_restorePromptShot << ", "
+              << restoredShot << std::endl;
+    for (const std::string& question : m_restoreQuestions)
+        std::cout << "  " << question << std::endl;
+    if (HasFatalFailure())
+        return;
+    // The two full discs, then the last one again for the rest of the last file.
+    EXPECT_EQ(3u, m_restoreQuestions.size());
+    for (size_t n = 0; n < sizeof(kFileBytes) / sizeof(kFileBytes[0]); ++n) {
+        const std::string restored = target + "\\" + SourceOf(n).substr(3);
+        EXPECT_TRUE(ReadWholeFile(restored) == ReadWholeFile(SourceOf(n))) << restored;
+    }
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(restore.WaitForExit());
 }
