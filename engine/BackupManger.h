@@ -406,6 +406,10 @@ private:
     int StartWorker(Worker nWorker, HWND hWindow);
     // Waits for an ended worker's thread and frees it.
     void ReleaseWorker();
+    // One stored file of the backup opened for restore into the folder, its pieces joined: 0 (also
+    // when it is not stored), -1 when it did not come out whole, or a failure of the opening of
+    // its part. strFile: the file begun. Throws as the archive does.
+    int ExtractStoredFile(const CString& strName, const CString& strTarget, CString& strFile);
     HTREEITEM InsertCategory(CItemsTreeWnd& tree, HTREEITEM hParent, const CString& strText, int nImage, int nState,
                              DWORD nIndex, DWORD nCode);
     // The item's record when it is one of the manager's; NULL otherwise.

@@ -8,8 +8,12 @@
 // job ends. Run never throws.
 #pragma once
 
+#include "engine/CDTOCItemManager.h"
 #include "mfc/StringArray.h"
 #include "mfc/String.h"
+
+#include <set>
+#include <string>
 
 class CBackupManger;
 class CJobControl;
@@ -30,6 +34,12 @@ private:
     BOOL OpenPart(const CString& strPath, BOOL bOneArchive);
     // Both passes over the entries of what is open.
     void TestEntries(BOOL bOneArchive);
+    // The catalog of a one-file backup of several parts, from its last part (open); a catalog
+    // that is missing, unreadable or of another number of parts is a failed entry.
+    void ReadCatalog(int nLastPart);
+    // Every entry the catalog puts into the part (open) must be there with the catalog's size: a
+    // file with a piece missing or of another size is named as failed, once.
+    void CheckPieces(int nPart);
     // Tests one entry, asking again for the password while it is refused. FALSE when it failed.
     BOOL TestEntry(int nEntry);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
@@ -41,6 +51,9 @@ private:
     CJobControl& m_job;
     CBackupManger& m_engine;
     CStringArray m_names;
+    CCDTOCItemManager m_catalog;
+    BOOL m_bCatalog = FALSE;
+    std::set<std::string> m_failedFiles;   // the files named as not whole, in upper case
     int m_nFailures = 0;
     int m_nPasswordTries = 0;
     BOOL m_bStopped = FALSE;
