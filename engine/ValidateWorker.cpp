@@ -77,9 +77,9 @@ UINT CValidateWorker::Run()
     }
     m_engine.m_report.AddLine(LoadText(IDS_VERIFY_START));
     int nLastPart = 0;
+    CString strStored;
     if (bOneArchive) {
         BYTE record[trailerSize];
-        CString strStored;
         if (!ReadTrailerOfFile(strPath, record)) {
             LogPrintf("Unable to open the backup %s", (LPCSTR)strPath);
             return Abandon();
@@ -89,7 +89,7 @@ UINT CValidateWorker::Run()
     if (!OpenPart(strPath, bOneArchive))
         return Abandon();
     if (bOneArchive && nLastPart > 0) {
-        ReadCatalog(nLastPart);
+        ReadCatalog(nLastPart, strStored);
         CheckPieces(nLastPart);
     }
     TestEntries(bOneArchive);
@@ -189,10 +189,17 @@ void CValidateWorker::TestEntries(BOOL bOneArchive)
     m_engine.CloseArchive();
 }
 
-void CValidateWorker::ReadCatalog(int nLastPart)
+void CValidateWorker::ReadCatalog(int nLastPart, const CString& strStoredKey)
 {
-    m_bCatalog = m_engine.GetArchive().ReadPartsCatalog(m_catalog, GetCurrentJob().GetBackupTempDir()) &&
+    // The entries are tested as stored; the catalog of a Blowfish backup is read deciphered, under
+    // the password its trailer keeps.
+    CBackupArchive& archive = m_engine.GetArchive();
+    archive.SetBlowfishMode(!strStoredKey.IsEmpty(), "");
+    archive.SetBlowfishKey(strStoredKey);
+    m_bCatalog = archive.ReadPartsCatalog(m_catalog, GetCurrentJob().GetBackupTempDir()) &&
                  m_catalog.GetVolumeCount() == nLastPart + 1;
+    archive.SetBlowfishMode(false, "");
+    archive.SetBlowfishKey("");
     if (m_bCatalog)
         return;
     LogPrintf("The catalog of %s is missing or does not fit its parts", (LPCSTR)m_engine.m_strValidatePath);

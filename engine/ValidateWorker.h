@@ -34,9 +34,10 @@ private:
     BOOL OpenPart(const CString& strPath, BOOL bOneArchive);
     // Both passes over the entries of what is open.
     void TestEntries(BOOL bOneArchive);
-    // The catalog of a one-file backup of several parts, from its last part (open); a catalog
-    // that is missing, unreadable or of another number of parts is a failed entry.
-    void ReadCatalog(int nLastPart);
+    // The catalog of a one-file backup of several parts, from its last part (open), deciphered
+    // under the key when there is one; a catalog that is missing, unreadable or of another number
+    // of parts is a failed entry.
+    void ReadCatalog(int nLastPart, const CString& strStoredKey);
     // Every entry the catalog puts into the part (open) must be there with the catalog's size: a
     // file with a piece missing or of another size is named as failed, once.
     void CheckPieces(int nPart);

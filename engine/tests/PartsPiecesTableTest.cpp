@@ -4,8 +4,8 @@
 // reports it failed and leaves nothing of it, and its validation names every file that is not
 // whole. The rows: an update whose new backup fits one part (types 1 and 2, under a zip
 // password), the backup's own data files cut across parts, a piece whose name in its part's
-// directory is damaged, and a part of an earlier run of the backup put in the place of one of
-// this run.
+// directory is damaged (also of a Blowfish backup), and a part of an earlier run of the backup put
+// in the place of one of this run.
 #include "engine/AddInfo.h"
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
@@ -39,7 +39,7 @@ struct PiecesRow
     const char* pszName;
     PiecesFault fault;
     int nBackupType;    // of the update (updateFitsOnePart)
-    int nProtection;    // 0 none, 1 zip password
+    int nProtection;    // 0 none, 1 zip password, 2 Blowfish
 };
 
 const PiecesRow kRows[] = {
@@ -48,6 +48,7 @@ const PiecesRow kRows[] = {
     {"PasswordUpdateFitsOnePart", updateFitsOnePart, 1, 1},
     {"DataFilesCutAcrossParts", dataFilesCut, 0, 0},
     {"PieceNameDamaged", pieceNameDamaged, 0, 0},
+    {"BlowfishPieceNameDamaged", pieceNameDamaged, 0, 2},
     {"PartOfAnEarlierRun", partOfEarlierRun, 0, 0},
 };
 
@@ -203,7 +204,8 @@ protected:
     int Open()
     {
         PromptScript prompts;
-        if (GetParam().nProtection == 1)
+        // The zip password when the backup is opened, the stored one when its trailer is read.
+        if (GetParam().nProtection != 0)
             prompts.ExpectDialog("Password", IDOK, kPassword);
         EXPECT_TRUE(ReadBackupTrailer(Backup().c_str()));
         return m_manager.OpenBackupForRestore(Backup().c_str());
