@@ -346,7 +346,9 @@ public:
     int OpenArchiveForRestore(LPCSTR pszPath);
     // The stored files of the names (a one-file backup: each from its part, asked for when it is
     // missing) extracted into the folder (empty: the temporary folder), their stored paths kept
-    // below it; names not in the backup are left out. A volume set needs nothing fetched: 0.
+    // below it, the pieces of a cut file joined; names not in the backup are left out, and so is
+    // a file with a piece that is missing or not of the catalog's size. A volume set needs
+    // nothing fetched: 0.
     // 9 when no backup is open for restore, 10, 11.
     int ExtractItemForRestore(const CStringArray& names, LPCSTR pszTarget) override;
     // Opens the volume file of a one-file backup of several parts for the restore (user-interface

@@ -1,6 +1,8 @@
 // CValidateWorker: the validation of a finished backup on its own thread: every entry of a
 // one-file backup (the last part first, then the others from the highest number down) or every
-// copy of a volume set is read back and checked, without restoring anything. Messages: status 23
+// copy of a volume set is read back and checked, without restoring anything; in a one-file backup
+// of several parts every piece its catalog lists must be in its part with the catalog's size, and
+// a file that is not whole is named as failed (status 24 with its name). Messages: status 23
 // before the checks, 15 with each entry's name before its check and 25 after a check that passed
 // or 24 after one that failed (all three sent: the name lives only during the call), and at the
 // end 17 with 0 after a clean run or 16 with the number of failed entries. The report page (the

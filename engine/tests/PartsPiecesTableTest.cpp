@@ -98,19 +98,6 @@ public:
     std::string m_target;
 };
 
-// An hour newer than now: an update finds the file changed.
-void MakeNewer(const std::string& path)
-{
-    FILETIME ft;
-    ::GetSystemTimeAsFileTime(&ft);
-    ULONGLONG uTime = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) + 36000000000ull;
-    ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
-    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    ::SetFileTime(h, nullptr, nullptr, &ft);
-    ::CloseHandle(h);
-}
-
 std::string LineLead(UINT nId)
 {
     CString strText = LoadText(nId);
@@ -224,23 +211,8 @@ protected:
         m_item.m_target = target;
         m_manager.WriteRestoreReport(target.c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
         m_manager.SetItem(CBackupManger::slotMyFiles, &m_item);
-        CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
-        window.m_onMessage = [](CMessageRecorder::Record& r) {
-            if (r.nMessage == WM_JOB_STATUS && r.wParam == 4 && r.lParam != 0)
-                ::GlobalFree((HGLOBAL)r.lParam);
-        };
-        int nStart = m_manager.StartRestore(window.GetHwnd());
-        EXPECT_EQ(0, nStart);
-        if (nStart == 0) {
-            EXPECT_TRUE(WaitForWorkerEnd(m_manager));
-        }
+        result.nFinal = RunRestoreToEnd(m_manager, &result.nFailed);
         m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
-        for (const auto& r : window.Records()) {
-            if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9)) {
-                result.nFinal = (UINT)r.wParam;
-                result.nFailed = r.lParam;
-            }
-        }
         return result;
     }
 
@@ -310,7 +282,7 @@ TEST_P(PartsPiecesTable, EveryFileComesBackWholeOrFailed)
     case updateFitsOnePart:
         // c.txt changed; the pieces of big.txt are copied as they are stored.
         WriteSource(kTextSources[2], 99);
-        MakeNewer(m_src.PathOf("c.txt"));
+        MakeAnHourNewer(m_src.PathOf("c.txt"));
         RunJob(row.nBackupType);
         ExpectRestoredWhole();
         EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
