@@ -270,11 +270,11 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
 {
     CCDObject entry;
     m_stored.GetEntry(nNumber, entry);
-    // A later piece of a cut file starts a part of its own, as in a new backup: a backup whose
-    // pieces lay in one part would carry no catalog, and its readers would take each piece for a
-    // whole file.
+    // A later piece of a cut file never lies in the first part, as in a new backup: a backup of
+    // one part carries no catalog, and its readers would take each piece for a whole file. In the
+    // parts after it the catalog tells where each piece lies.
     BOOL bLaterPiece = m_storedFiles[(size_t)m_fileOfEntry[(size_t)nNumber]].nFirst != nNumber;
-    if (bLaterPiece && m_nEntries > 0)
+    if (bLaterPiece && m_nPart == 0)
         return partFull;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
