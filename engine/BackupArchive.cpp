@@ -1,11 +1,14 @@
 #include "engine/BackupArchive.h"
 
 #include "engine/CDTOCItemManager.h"
+#include "engine/CatalogFiles.h"
 #include "engine/ItemJobHost.h"
 #include "engine/PathChecks.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
 #include "mfc/WordArray.h"
+#include "zip/Blowfish.h"
 #include "zip/ZipException.h"
 
 CBackupArchive::CBackupArchive(CCDTOCItemManager& catalog, const CString& strDiscFolder)
@@ -141,6 +144,34 @@ int CBackupArchive::FindEntryOf(CZipArchive& archive, LPCSTR pszName)
     nIndex = archive.FindFile(pszName);
     archive.SetBlowfishMode(true, "");
     return nIndex;
+}
+
+BOOL CBackupArchive::HoldsCatalogSize(CZipArchive& archive, int nIndex, DWORD nCatalogSize)
+{
+    CZipFileHeader header;
+    if (nIndex < 0 || nIndex > 0xFFFF || !archive.CZipArchive::GetFileInfo(header, (WORD)nIndex))
+        return FALSE;
+    CString strName = header.GetFileName();
+    BOOL bEnciphered = strName.GetLength() > 4 && strName.Right(4).CompareNoCase(".bf0") == 0;
+    return header.m_uUncomprSize == (bEnciphered ? CBlowfish::PaddedLength(nCatalogSize) : nCatalogSize);
+}
+
+BOOL CBackupArchive::ReadPartsCatalog(CCDTOCItemManager& catalog, LPCSTR pszTempBase)
+{
+    CString strFolder = CreateUniqueTempFolder(pszTempBase);
+    if (strFolder.IsEmpty())
+        return FALSE;
+    BOOL bLoaded = FALSE;
+    try {
+        int nIndex = FindEntryOf(*this, "index.zdx");
+        bLoaded = nIndex >= 0 && CZipArchive::ExtractFile((WORD)nIndex, strFolder, false) && catalog.LoadIndex(strFolder) &&
+                  catalog.RebuildNameMap();
+    } catch (CException* e) {
+        LogPrintf("The catalog of the backup cannot be read : %s", (LPCSTR)TakeExceptionMessage(e));
+    }
+    ::DeleteFileA(JoinPath(strFolder, "index.zdx"));
+    ::RemoveDirectoryA(strFolder);
+    return bLoaded;
 }
 
 ULONGLONG CBackupArchive::GetWrittenSize() const

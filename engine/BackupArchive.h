@@ -53,6 +53,13 @@ public:
     // The entry of a stored name in an archive of a one-file backup: under Blowfish the enciphered
     // one, else one stored plain beside them (the catalog files of several parts); -1: none.
     static int FindEntryOf(CZipArchive& archive, LPCSTR pszName);
+    // Whether entry nIndex of the archive holds as many bytes as the catalog gives its piece (a
+    // .bf0 entry holds them filled up to whole cipher blocks). Only the archive's directory is
+    // asked: the check costs nothing per file.
+    static BOOL HoldsCatalogSize(CZipArchive& archive, int nIndex, DWORD nCatalogSize);
+    // Mode 0: the catalog that a backup of several parts carries in its last part, open here,
+    // read through a temporary folder below pszTempBase. FALSE when it is missing or unreadable.
+    BOOL ReadPartsCatalog(CCDTOCItemManager& catalog, LPCSTR pszTempBase);
     // Mode 0 while writing: the bytes written to the archive file so far (headers included).
     ULONGLONG GetWrittenSize() const;
     // The folder the copies of a volume set lie in: the folder set for reading, else the one the

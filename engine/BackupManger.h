@@ -352,7 +352,9 @@ public:
     int OpenArchiveForRestore(LPCSTR pszPath);
     // The stored files of the names (a one-file backup: each from its part, asked for when it is
     // missing) extracted into the folder (empty: the temporary folder), their stored paths kept
-    // below it; names not in the backup are left out. A volume set needs nothing fetched: 0.
+    // below it, the pieces of a cut file joined; names not in the backup are left out, and so is
+    // a file with a piece that is missing or not of the catalog's size. A volume set needs
+    // nothing fetched: 0.
     // 9 when no backup is open for restore, 10, 11.
     int ExtractItemForRestore(const CStringArray& names, LPCSTR pszTarget) override;
     // Opens the volume file of a one-file backup of several parts for the restore (user-interface
@@ -412,6 +414,10 @@ private:
     int StartWorker(Worker nWorker, HWND hWindow);
     // Waits for an ended worker's thread and frees it.
     void ReleaseWorker();
+    // One stored file of the backup opened for restore into the folder, its pieces joined: 0 (also
+    // when it is not stored), -1 when it did not come out whole, or a failure of the opening of
+    // its part. strFile: the file begun. Throws as the archive does.
+    int ExtractStoredFile(const CString& strName, const CString& strTarget, CString& strFile);
     HTREEITEM InsertCategory(CItemsTreeWnd& tree, HTREEITEM hParent, const CString& strText, int nImage, int nState,
                              DWORD nIndex, DWORD nCode);
     // The item's record when it is one of the manager's; NULL otherwise.

@@ -19,6 +19,8 @@
 namespace {
 
 enum { openOk = 0, openNoBackup = 9, openCancelled = 10, openBadPassword = 11, openNoCatalog = 17 };
+// A stored file that did not come out whole: it is left out, and the others are still fetched.
+const int openNotWhole = -1;
 
 // The result of an archive fault while a backup is opened for restore: a wrong password asks
 // again, anything else is told in a box.
@@ -84,15 +86,25 @@ int CBackupManger::OpenBackupForRestore(LPCSTR pszPath)
         m_archive.SetBlowfishMode(job.m_bRestoreBlowfish != FALSE, "");
         m_archive.SetBlowfishKey(job.m_bRestoreBlowfish ? (LPCSTR)job.m_strRestoreKey : "");
     }
-    CStringArray names;
-    if (job.m_nRestoreLastPart > 0) {
-        names.Add("indexq.zdx");
-        names.Add("index.zdx");
-    }
+    CStringArray catalogNames, names;
+    catalogNames.Add("indexq.zdx");
+    catalogNames.Add("index.zdx");
     names.Add("maindata.ini");
     names.Add("treeobj.zdat");
-    auto fetch = [this, &names] {
-        int nFetched = ExtractItemForRestore(names, "");
+    // A backup of several parts is read through its catalog, which tells where the pieces of the
+    // project files lie: it is loaded before them.
+    auto fetch = [this, &job, &catalogNames, &names] {
+        int nFetched = openOk;
+        if (job.m_nRestoreLastPart > 0) {
+            nFetched = ExtractItemForRestore(catalogNames, "");
+            // A catalog that did not come out may be one under a password not yet given.
+            if (nFetched == openOk && !LoadRestoreCatalog(job.GetBackupTempDir())) {
+                int nPassword = CheckRestorePassword();
+                return nPassword != openOk ? nPassword : (int)openNoCatalog;
+            }
+        }
+        if (nFetched == openOk)
+            nFetched = ExtractItemForRestore(names, "");
         return nFetched == openOk ? CheckRestorePassword() : nFetched;
     };
     int nResult = fetch();
@@ -108,8 +120,6 @@ int CBackupManger::OpenBackupForRestore(LPCSTR pszPath)
         job.SetPassword(strPassword);
         nResult = fetch();
     }
-    if (nResult == openOk && job.m_nRestoreLastPart > 0 && !LoadRestoreCatalog(job.GetBackupTempDir()))
-        return openNoCatalog;
     return nResult;
 }
 
@@ -187,27 +197,64 @@ int CBackupManger::ExtractItemForRestore(const CStringArray& names, LPCSTR pszTa
         return openNoBackup;
     CWaitCursor wait;
     CString strTarget = pszTarget != nullptr && *pszTarget != '\0' ? CString(pszTarget) : job.GetBackupTempDir();
-    try {
-        for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-            int nNumber = -1, nVolume = -1;
-            if (job.m_nRestoreLastPart > 0 && m_catalog.FindByName(names[i], nNumber, nVolume)) {
-                int nResult = SwitchRestoreVolume(nVolume);
-                if (nResult != openOk)
-                    return nResult;
-            }
-            if (!job.GetPassword().IsEmpty())
-                m_archive.SetPassword(job.GetPassword());
-            int nIndex = FindRestoreEntry(names[i]);
-            if (nIndex < 0)
-                continue;
-            DWORD nOwnSize = nNumber >= 0 ? m_catalog.GetEntrySize(nNumber) : 0;
-            if (!m_archive.ExtractFile(nIndex, strTarget, true, nullptr, 65536, nOwnSize))
-                LogPrintf("Failed to extract %s into %s", (LPCSTR)names[i], (LPCSTR)strTarget);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        CString strFile;
+        int nResult = openOk;
+        try {
+            nResult = ExtractStoredFile(names[i], strTarget, strFile);
+        } catch (CException* e) {
+            nResult = RestoreFaultResult(e);
         }
-    } catch (CException* e) {
-        return RestoreFaultResult(e);
+        m_archive.SetAppendOnExtract(0);
+        if (nResult != openOk) {
+            // Part of a stored file is no file: the reader would take it for the whole.
+            if (!strFile.IsEmpty())
+                ::DeleteFileA(strFile);
+            if (nResult != openNotWhole)
+                return nResult;
+            LogPrintf("Failed to extract %s into %s", (LPCSTR)names[i], (LPCSTR)strTarget);
+        }
     }
     return openOk;
+}
+
+int CBackupManger::ExtractStoredFile(const CString& strName, const CString& strTarget, CString& strFile)
+{
+    CCurrentJob& job = GetCurrentJob();
+    // In a backup of several parts a file may be cut: its pieces follow in the next parts, under
+    // the names the catalog lists, each of the size it gives.
+    CString strEntryName;
+    for (int nPiece = 0;; ++nPiece) {
+        CString strPiece = CCDTOCItemManager::PieceName(strName, nPiece);
+        int nNumber = -1, nVolume = -1;
+        BOOL bCatalogued = job.m_nRestoreLastPart > 0 && m_catalog.FindByName(strPiece, nNumber, nVolume);
+        if (nPiece > 0 && !bCatalogued)
+            return openOk;
+        if (bCatalogued) {
+            int nResult = SwitchRestoreVolume(nVolume);
+            if (nResult != openOk)
+                return nResult;
+        }
+        if (!job.GetPassword().IsEmpty())
+            m_archive.SetPassword(job.GetPassword());
+        int nIndex = FindRestoreEntry(strPiece);
+        if (nIndex < 0 && nPiece == 0)
+            return openOk;
+        DWORD nOwnSize = bCatalogued ? m_catalog.GetEntrySize(nNumber) : 0;
+        if (nIndex < 0 || (bCatalogued && !CBackupArchive::HoldsCatalogSize(m_archive, nIndex, nOwnSize)))
+            return openNotWhole;
+        if (nPiece == 0) {
+            CZipFileHeader header;
+            m_archive.CZipArchive::GetFileInfo(header, (WORD)nIndex);
+            strEntryName = header.GetFileName();
+            strFile = m_archive.PredictExtractedFileName(strEntryName, strTarget, true, nullptr);
+        } else {
+            // Opening the piece's part forgot the file begun in the part before.
+            m_archive.ContinueAppendTarget(strFile);
+        }
+        if (!m_archive.ExtractFile(nIndex, strTarget, true, nPiece > 0 ? (LPCSTR)strEntryName : nullptr, 65536, nOwnSize))
+            return openNotWhole;
+    }
 }
 
 BOOL CBackupManger::FindVolumeFile(CString& strPath)

@@ -387,6 +387,29 @@ BOOL CCDTOCItemManager::WriteIndexToZip(CIndexArchiveSink& archive)
     return bResult;
 }
 
+CString CCDTOCItemManager::PieceName(LPCSTR pszName, int nPiece)
+{
+    CString strPiece = pszName;
+    if (nPiece > 0)
+        strPiece.Format("%s.%.3d", pszName, nPiece);
+    return strPiece;
+}
+
+CString CCDTOCItemManager::FileNameOf(const CCDObject& entry) const
+{
+    const CString& strName = entry.m_strStoredName;
+    int nDot = strName.ReverseFind('.');
+    if (nDot < 0 || strName.GetLength() - nDot != 4 || strName.Mid(nDot + 1).SpanIncluding("0123456789").GetLength() != 3)
+        return strName;
+    CString strFile = strName.Left(nDot);
+    int nNumber = -1, nVolume = -1;
+    CCDObject first;
+    if (FindByName(strFile, nNumber, nVolume) && GetEntry(nNumber, first) &&
+        first.m_strSourcePath.CompareNoCase(entry.m_strSourcePath) == 0)
+        return strFile;
+    return strName;
+}
+
 BOOL CCDTOCItemManager::LoadNameIndex(LPCSTR pszFolder)
 {
     CString strPath = JoinPath(pszFolder, g_szNameIndexName);

@@ -74,6 +74,12 @@ public:
     // Removes the entry and its name. The entries after it move down by one number: call
     // RebuildNameMap when done removing.
     BOOL RemoveEntry(int nNumber);
+    // The stored name of piece nPiece of a cut file: the file's own for the first piece, then the
+    // name followed by ".001", ".002", ...
+    static CString PieceName(LPCSTR pszName, int nPiece);
+    // The file a stored entry belongs to: the first piece's name for a later piece of a cut file
+    // (an entry of the name without the suffix, from the same source), else the entry's own.
+    CString FileNameOf(const CCDObject& entry) const;
     // basePath with ".zbm" for the last volume, ".%.3d" of the volume for the others.
     CString GetPartName(CString& strOut, LPCSTR pszBasePath, int nVolume) const;
 

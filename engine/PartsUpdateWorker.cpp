@@ -18,18 +18,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-// The name of piece nPiece (from 1) of a cut file.
-CString PieceName(const CString& strName, int nPiece)
-{
-    CString strPiece;
-    strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
-    return strPiece;
-}
-
-}  // namespace
-
 CPartsUpdateWorker::CPartsUpdateWorker(CJobControl& job, BOOL bSynchronise)
     : COneArchiveWorker(job), m_bSynchronise(bSynchronise)
 {
@@ -103,20 +91,8 @@ BOOL CPartsUpdateWorker::ReadBackup()
 BOOL CPartsUpdateWorker::LoadStoredCatalog()
 {
     // The catalog files lie in the last part.
-    CString strFolder = CreateUniqueTempFolder(Project().GetBackupTempDir());
-    if (strFolder.IsEmpty())
-        return FALSE;
-    BOOL bLoaded = FALSE;
-    try {
-        int nIndex = CBackupArchive::FindEntryOf(Archive(), "index.zdx");
-        bLoaded = nIndex >= 0 && Archive().ExtractFile(nIndex, strFolder, false) && m_stored.LoadIndex(strFolder) &&
-                  m_stored.RebuildNameMap();
-    } catch (CException* e) {
-        LogPrintf("The catalog of %s cannot be read : %s", (LPCSTR)m_strBackupPath, (LPCSTR)TakeExceptionMessage(e));
-    }
-    ::DeleteFileA(JoinPath(strFolder, "index.zdx"));
-    ::RemoveDirectoryA(strFolder);
-    return bLoaded && m_stored.GetVolumeCount() == m_parts.GetSize();
+    return Archive().ReadPartsCatalog(m_stored, Project().GetBackupTempDir()) &&
+           m_stored.GetVolumeCount() == m_parts.GetSize();
 }
 
 void CPartsUpdateWorker::GroupStoredFiles()
@@ -130,7 +106,7 @@ void CPartsUpdateWorker::GroupStoredFiles()
         if (!m_storedFiles.empty()) {
             StoredFile& last = m_storedFiles.back();
             if (entry.m_strSourcePath.CompareNoCase(first.m_strSourcePath) == 0 &&
-                entry.m_strStoredName.CompareNoCase(PieceName(first.m_strStoredName, last.nCount)) == 0) {
+                entry.m_strStoredName.CompareNoCase(CCDTOCItemManager::PieceName(first.m_strStoredName, last.nCount)) == 0) {
                 ++last.nCount;
                 m_fileOfEntry[(size_t)nNumber] = (int)m_storedFiles.size() - 1;
                 continue;
@@ -294,6 +270,12 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
 {
     CCDObject entry;
     m_stored.GetEntry(nNumber, entry);
+    // A later piece of a cut file never lies in the first part, as in a new backup: a backup of
+    // one part carries no catalog, and its readers would take each piece for a whole file. In the
+    // parts after it the catalog tells where each piece lies.
+    BOOL bLaterPiece = m_storedFiles[(size_t)m_fileOfEntry[(size_t)nNumber]].nFirst != nNumber;
+    if (bLaterPiece && m_nPart == 0)
+        return partFull;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
         OpenStoredPart(entry.m_nVolume);

@@ -183,7 +183,12 @@ int CRestoreWorker::FindEntry(const CString& strName, int& nCatalogNumber)
             return -1;
         }
     }
-    return m_engine.FindRestoreEntry(strName);
+    int nIndex = m_engine.FindRestoreEntry(strName);
+    // A part of another backup, or one whose directory is damaged, may hold the name with other bytes.
+    if (nIndex >= 0 && nCatalogNumber >= 0 &&
+        !CBackupArchive::HoldsCatalogSize(m_engine.GetArchive(), nIndex, m_engine.GetCatalog().GetEntrySize(nCatalogNumber)))
+        return entryDamaged;
+    return nIndex;
 }
 
 BOOL CRestoreWorker::ExtractPiece(int nEntry, int nCatalogNumber, const CAddInfo& record, const CString& strWritePath,
@@ -234,9 +239,16 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         if (m_nVolumeFailure != 0)
             return volumeFailed;
         if (nEntry < 0) {
-            if (nPiece > 0)
-                break;
-            ReportFormatted(IDS_RESTORE_NOT_IN_BACKUP, strName);
+            if (nPiece == 0 && nEntry != entryDamaged) {
+                ReportFormatted(IDS_RESTORE_NOT_IN_BACKUP, strName);
+                return fileFailed;
+            }
+            // A piece the catalog lists is missing from its part, or is not of the catalog's size:
+            // the file would come back short or mixed, so none of it stays.
+            LogPrintf("The piece %s of %s is not whole in the backup", (LPCSTR)PieceName(strName, nPiece), (LPCSTR)strTarget);
+            if (bMadeHere)
+                RemoveFile(strWritePath);
+            ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;
         }
         FileResult result = fileRestored;

@@ -30,6 +30,7 @@ public:
 
 private:
     enum FileResult { fileRestored, fileSkipped, fileFailed, fileStop, volumeFailed };
+    enum { entryDamaged = -2 };
 
     // The records of the code's item (the next identity, the next program) into the list, its
     // caption reported and sent. FALSE when the code names nothing to restore.
@@ -39,7 +40,7 @@ private:
     FileResult RestoreFile(int nCode, const CAddInfo& record);
     // The entry of the stored name: its number (a volume set, or the catalog of a backup of several
     // parts) and the index in the open archive; the part that holds it is opened first. -1 when the
-    // entry is nowhere.
+    // entry is nowhere, entryDamaged when its part holds it with another size than the catalog's.
     int FindEntry(const CString& strName, int& nCatalogNumber);
     // Extracts (or appends) one piece to the path. FALSE with the result: fileFailed, or fileStop
     // when the user gave up a volume; a cancel seen by the archive engine also ends the run.

@@ -77,9 +77,9 @@ UINT CValidateWorker::Run()
     }
     m_engine.m_report.AddLine(LoadText(IDS_VERIFY_START));
     int nLastPart = 0;
+    CString strStored;
     if (bOneArchive) {
         BYTE record[trailerSize];
-        CString strStored;
         if (!ReadTrailerOfFile(strPath, record)) {
             LogPrintf("Unable to open the backup %s", (LPCSTR)strPath);
             return Abandon();
@@ -88,6 +88,10 @@ UINT CValidateWorker::Run()
     }
     if (!OpenPart(strPath, bOneArchive))
         return Abandon();
+    if (bOneArchive && nLastPart > 0) {
+        ReadCatalog(nLastPart, strStored);
+        CheckPieces(nLastPart);
+    }
     TestEntries(bOneArchive);
     CString strBase = RemoveExtension(strPath);
     for (int nPart = nLastPart; bOneArchive && !m_bStopped && nPart > 0;) {
@@ -100,6 +104,7 @@ UINT CValidateWorker::Run()
         }
         if (!OpenPart(strPart, TRUE))
             return Abandon();
+        CheckPieces(nPart);
         TestEntries(TRUE);
     }
     return Finish();
@@ -182,6 +187,50 @@ void CValidateWorker::TestEntries(BOOL bOneArchive)
         m_engine.m_report.AddLine(LoadText(IDS_VERIFY_NOT_POSSIBLE));
     }
     m_engine.CloseArchive();
+}
+
+void CValidateWorker::ReadCatalog(int nLastPart, const CString& strStoredKey)
+{
+    // The entries are tested as stored; the catalog of a Blowfish backup is read deciphered, under
+    // the password its trailer keeps.
+    CBackupArchive& archive = m_engine.GetArchive();
+    archive.SetBlowfishMode(!strStoredKey.IsEmpty(), "");
+    archive.SetBlowfishKey(strStoredKey);
+    m_bCatalog = archive.ReadPartsCatalog(m_catalog, GetCurrentJob().GetBackupTempDir()) &&
+                 m_catalog.GetVolumeCount() == nLastPart + 1;
+    archive.SetBlowfishMode(false, "");
+    archive.SetBlowfishKey("");
+    if (m_bCatalog)
+        return;
+    LogPrintf("The catalog of %s is missing or does not fit its parts", (LPCSTR)m_engine.m_strValidatePath);
+    ++m_nFailures;
+    ReportFormatted(IDS_VERIFY_FAILED_ENTRY, "index.zdx");
+}
+
+void CValidateWorker::CheckPieces(int nPart)
+{
+    if (!m_bCatalog)
+        return;
+    CBackupArchive& archive = m_engine.GetArchive();
+    const CCDTOCItem* pVolume = m_catalog.GetVolume(nPart);
+    for (int i = 0; i < pVolume->GetFileCount(); ++i) {
+        const CCDObject& entry = *pVolume->GetFile(i);
+        // The entries are tested as stored: a Blowfish backup's are found under their .bf0 names.
+        int nIndex = archive.FindFile(entry.m_strStoredName);
+        if (nIndex < 0)
+            nIndex = archive.FindFile(entry.m_strStoredName + ".bf0");
+        if (nIndex >= 0 && CBackupArchive::HoldsCatalogSize(archive, nIndex, entry.m_nSize))
+            continue;
+        CString strFile = m_catalog.FileNameOf(entry);
+        LogPrintf("The piece %s of %s is missing or not of its size", (LPCSTR)entry.m_strStoredName, (LPCSTR)strFile);
+        CString strKey = strFile;
+        strKey.MakeUpper();
+        if (!m_failedFiles.insert((LPCSTR)strKey).second)
+            continue;
+        ++m_nFailures;
+        ReportFormatted(IDS_VERIFY_FAILED_ENTRY, strFile);
+        m_job.SendStatus(24, (LPARAM)(LPCSTR)strFile);
+    }
 }
 
 BOOL CValidateWorker::TestEntry(int nEntry)

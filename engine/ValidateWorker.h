@@ -1,6 +1,8 @@
 // CValidateWorker: the validation of a finished backup on its own thread: every entry of a
 // one-file backup (the last part first, then the others from the highest number down) or every
-// copy of a volume set is read back and checked, without restoring anything. Messages: status 23
+// copy of a volume set is read back and checked, without restoring anything; in a one-file backup
+// of several parts every piece its catalog lists must be in its part with the catalog's size, and
+// a file that is not whole is named as failed (status 24 with its name). Messages: status 23
 // before the checks, 15 with each entry's name before its check and 25 after a check that passed
 // or 24 after one that failed (all three sent: the name lives only during the call), and at the
 // end 17 with 0 after a clean run or 16 with the number of failed entries. The report page (the
@@ -8,8 +10,12 @@
 // job ends. Run never throws.
 #pragma once
 
+#include "engine/CDTOCItemManager.h"
 #include "mfc/StringArray.h"
 #include "mfc/String.h"
+
+#include <set>
+#include <string>
 
 class CBackupManger;
 class CJobControl;
@@ -30,6 +36,13 @@ private:
     BOOL OpenPart(const CString& strPath, BOOL bOneArchive);
     // Both passes over the entries of what is open.
     void TestEntries(BOOL bOneArchive);
+    // The catalog of a one-file backup of several parts, from its last part (open), deciphered
+    // under the key when there is one; a catalog that is missing, unreadable or of another number
+    // of parts is a failed entry.
+    void ReadCatalog(int nLastPart, const CString& strStoredKey);
+    // Every entry the catalog puts into the part (open) must be there with the catalog's size: a
+    // file with a piece missing or of another size is named as failed, once.
+    void CheckPieces(int nPart);
     // Tests one entry, asking again for the password while it is refused. FALSE when it failed.
     BOOL TestEntry(int nEntry);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
@@ -41,6 +54,9 @@ private:
     CJobControl& m_job;
     CBackupManger& m_engine;
     CStringArray m_names;
+    CCDTOCItemManager m_catalog;
+    BOOL m_bCatalog = FALSE;
+    std::set<std::string> m_failedFiles;   // the files named as not whole, in upper case
     int m_nFailures = 0;
     int m_nPasswordTries = 0;
     BOOL m_bStopped = FALSE;

@@ -76,7 +76,7 @@ BOOL WaitForWorkerEnd(CBackupManger& manager)
     return bEnded;
 }
 
-UINT RunRestoreToEnd(CBackupManger& manager)
+UINT RunRestoreToEnd(CBackupManger& manager, LPARAM* pnFailed)
 {
     CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
     window.m_onMessage = [](CMessageRecorder::Record& r) {
@@ -90,8 +90,11 @@ UINT RunRestoreToEnd(CBackupManger& manager)
     EXPECT_TRUE(WaitForWorkerEnd(manager));
     UINT nFinal = 0;
     for (const auto& r : window.Records()) {
-        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9))
+        if (r.nMessage == WM_JOB_STATUS && (r.wParam == 6 || r.wParam == 9)) {
             nFinal = (UINT)r.wParam;
+            if (pnFailed != nullptr && r.wParam == 6)
+                *pnFailed = r.lParam;
+        }
     }
     return nFinal;
 }

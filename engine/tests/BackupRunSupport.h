@@ -37,8 +37,9 @@ JobRun RunBackup(CBackupManger& manager, const std::function<void(CMessageRecord
 BOOL WaitForWorkerEnd(CBackupManger& manager);
 
 // Starts the restore of the opened backup on the manager, handling its messages as the progress
-// page does until the worker's thread has ended: the final status (6 or 9; 0 when none came).
-UINT RunRestoreToEnd(CBackupManger& manager);
+// page does until the worker's thread has ended: the final status (6 or 9; 0 when none came), and
+// in pnFailed when given the value of status 6 (the files not restored).
+UINT RunRestoreToEnd(CBackupManger& manager, LPARAM* pnFailed = nullptr);
 
 // The manager's report starts from the backup report template (its lines go to its end marker).
 void StartReport(CBackupManger& manager);

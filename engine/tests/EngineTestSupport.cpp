@@ -96,6 +96,18 @@ bool Exists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void MakeAnHourNewer(const std::string& path)
+{
+    FILETIME ft;
+    ::GetSystemTimeAsFileTime(&ft);
+    ULONGLONG uTime = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) + 36000000000ull;
+    ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    ::SetFileTime(h, nullptr, nullptr, &ft);
+    ::CloseHandle(h);
+}
+
 void DataFolderTest::SetUp()
 {
     g_now = kMay31Noon;

@@ -59,6 +59,8 @@ public:
 };
 
 bool Exists(const std::string& path);
+// The file's last write an hour later than now: an update finds it changed.
+void MakeAnHourNewer(const std::string& path);
 
 // 31 May 2024, 12:00:00 UTC, and a clock the tests move.
 extern time_t g_now;

@@ -1,0 +1,327 @@
+// The fault table of the cut files of a backup in parts: the pieces of a file that did not fit into
+// the rest of a part lie in the next parts, and the catalog in the last part lists each piece
+// with its size. Whatever happens to such a backup, its restore gives back every file whole or
+// reports it failed and leaves nothing of it, and its validation names every file that is not
+// whole. The rows: an update whose new backup fits one part (types 1 and 2, under a zip
+// password), the backup's own data files cut across parts, a piece whose name in its part's
+// directory is damaged (also of a Blowfish backup), and a part of an earlier run of the backup put
+// in the place of one of this run.
+#include "engine/AddInfo.h"
+#include "engine/BackupParts.h"
+#include "engine/CurrentJob.h"
+#include "engine/PathChecks.h"
+#include "engine/TrailerCheck.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "foundation/Globals.h"
+#include "mfc/testkit/PromptScript.h"
+#include "resources/ResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace EngineTest;
+
+// Named, not anonymous: the test files are compiled in batches, where anonymous names meet.
+namespace PartsPiecesTests
+{
+
+const char kPassword[] = "pieces";
+
+enum PiecesFault { updateFitsOnePart, dataFilesCut, pieceNameDamaged, partOfEarlierRun };
+
+struct PiecesRow
+{
+    const char* pszName;
+    PiecesFault fault;
+    int nBackupType;    // of the update (updateFitsOnePart)
+    int nProtection;    // 0 none, 1 zip password, 2 Blowfish
+};
+
+const PiecesRow kRows[] = {
+    {"IncrementalUpdateFitsOnePart", updateFitsOnePart, 1, 0},
+    {"SynchronisingUpdateFitsOnePart", updateFitsOnePart, 2, 0},
+    {"PasswordUpdateFitsOnePart", updateFitsOnePart, 1, 1},
+    {"DataFilesCutAcrossParts", dataFilesCut, 0, 0},
+    {"PieceNameDamaged", pieceNameDamaged, 0, 0},
+    {"BlowfishPieceNameDamaged", pieceNameDamaged, 0, 2},
+    {"PartOfAnEarlierRun", partOfEarlierRun, 0, 0},
+};
+
+struct Source
+{
+    const char* pszEntry;   // the stored name; the file lies below the source folder as its last part
+    size_t nSize;
+    bool bText;
+};
+
+// Text compresses to a tenth: the update's copies of a cut text file fit into one part.
+const Source kTextSources[] = {{"Src\\a.txt", 3000, true}, {"Src\\big.txt", 100000, true}, {"Src\\c.txt", 2000, true}};
+// The data files read when the backup is opened, larger than a part.
+const Source kDataSources[] = {{"Src\\a.txt", 3000, true}, {"MyFiles.zdat", 40000, false}, {"treeobj.zdat", 45000, false}};
+// Incompressible: big.bin lies in four parts, its first piece beside x.bin.
+const Source kBinarySources[] = {{"Src\\x.bin", 10000, false}, {"Src\\big.bin", 100000, false}, {"Src\\z.txt", 500, true}};
+
+const int kPartSize = 30000;
+
+std::string FileNameOf(const std::string& entry)
+{
+    return entry.substr(entry.rfind('\\') + 1);
+}
+
+// The restore item of the table: My Files putting the sources back below one folder.
+class PiecesItem : public CBackupItem
+{
+public:
+    int PrepareRestore() override
+    {
+        m_restoreList.RemoveAll();
+        for (const Source& source : m_sources) {
+            CAddInfo* pRecord = new CAddInfo;
+            pRecord->m_strPath = (m_source + "\\" + FileNameOf(source.pszEntry)).c_str();
+            pRecord->m_strEntryName = source.pszEntry;
+            pRecord->m_nSize = (DWORD)source.nSize;
+            pRecord->m_strTargetPath = (m_target + "\\" + FileNameOf(source.pszEntry)).c_str();
+            pRecord->m_strTargetRoot = m_target.c_str();
+            m_restoreList.Add(pRecord);
+        }
+        return 0;
+    }
+    LONGLONG GetRestoreSize() override { return 1; }
+
+    std::vector<Source> m_sources;
+    std::string m_source;
+    std::string m_target;
+};
+
+std::string LineLead(UINT nId)
+{
+    CString strText = LoadText(nId);
+    int nValue = strText.Find('%');
+    return (LPCSTR)(nValue >= 0 ? strText.Left(nValue) : strText);
+}
+
+class PartsPiecesTable : public DataFolderTest, public ::testing::WithParamInterface<PiecesRow>
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        const PiecesRow& row = GetParam();
+        if (row.fault == updateFitsOnePart)
+            m_item.m_sources.assign(std::begin(kTextSources), std::end(kTextSources));
+        else if (row.fault == dataFilesCut)
+            m_item.m_sources.assign(std::begin(kDataSources), std::end(kDataSources));
+        else
+            m_item.m_sources.assign(std::begin(kBinarySources), std::end(kBinarySources));
+        unsigned nSeed = 5;
+        for (const Source& source : m_item.m_sources)
+            WriteSource(source, nSeed++);
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetToDefaults();
+        job.m_strName = "Pieces";
+        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        job.m_nVolumeSize0 = kPartSize;
+        job.m_nProtection = row.nProtection;
+        job.SetPassword(row.nProtection != 0 ? kPassword : "");
+        job.m_strFolder = m_dest.Path().c_str();
+        job.m_strBackupFileName = "Pieces.zbm";
+        job.BuildBackupFileName();
+        m_item.m_source = m_src.Path();
+        m_nResFileType = GetGlobals().m_settings.m_nResFileType;
+        GetGlobals().m_settings.m_nResFileType = 2;
+        StartReport(m_manager);
+    }
+    void TearDown() override
+    {
+        GetGlobals().m_settings.m_nResFileType = m_nResFileType;
+        GetCurrentJob().m_nRestoreMode = 0;
+        GetCurrentJob().CleanupBackupTempDir();
+        GetCurrentJob().ResetToDefaults();
+        DataFolderTest::TearDown();
+    }
+
+    void WriteSource(const Source& source, unsigned nSeed)
+    {
+        std::string name = FileNameOf(source.pszEntry);
+        std::string bytes = MakeBytes(source.nSize, nSeed, source.bText);
+        ASSERT_TRUE(m_src.WriteBytes(name, bytes));
+        m_bytes[name] = bytes;
+        for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
+            CAddInfo* pRecord = static_cast<CAddInfo*>(m_manager.m_backupList[i]);
+            if (pRecord->m_strEntryName == source.pszEntry) {
+                pRecord->m_nSize = (DWORD)bytes.size();
+                return;
+            }
+        }
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_src.PathOf(name).c_str();
+        pRecord->m_strEntryName = source.pszEntry;
+        pRecord->m_nSize = (DWORD)bytes.size();
+        m_manager.m_backupList.Add(pRecord);
+    }
+
+    std::string Backup() const { return m_dest.PathOf("Pieces.zbm"); }
+    std::vector<std::string> Parts() const
+    {
+        CStringArray parts;
+        EXPECT_TRUE(ListBackupParts(Backup().c_str(), parts));
+        std::vector<std::string> paths;
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+            paths.push_back((LPCSTR)parts[i]);
+        return paths;
+    }
+
+    // A run of the job's backup that succeeds.
+    void RunJob(int nBackupType)
+    {
+        GetCurrentJob().m_nBackupType = nBackupType;
+        StartReport(m_manager);
+        JobRun run = RunBackup(m_manager);
+        ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        ASSERT_EQ(0, run.nFinalValue);
+    }
+
+    // Opens the backup as the restore pages do (the trailer read, the password typed).
+    int Open()
+    {
+        PromptScript prompts;
+        // The zip password when the backup is opened, the stored one when its trailer is read.
+        if (GetParam().nProtection != 0)
+            prompts.ExpectDialog("Password", IDOK, kPassword);
+        EXPECT_TRUE(ReadBackupTrailer(Backup().c_str()));
+        return m_manager.OpenBackupForRestore(Backup().c_str());
+    }
+
+    struct RestoreResult
+    {
+        UINT nFinal = 0;       // 6 or 9
+        LPARAM nFailed = 0;    // the value of status 6
+    };
+    // Restores every source into the folder through the test item.
+    RestoreResult Restore(const std::string& target)
+    {
+        RestoreResult result;
+        EXPECT_EQ(0, Open());
+        m_item.m_target = target;
+        m_manager.WriteRestoreReport(target.c_str(), (TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str());
+        m_manager.SetItem(CBackupManger::slotMyFiles, &m_item);
+        result.nFinal = RunRestoreToEnd(m_manager, &result.nFailed);
+        m_manager.SetItem(CBackupManger::slotMyFiles, nullptr);
+        return result;
+    }
+
+    // Every source comes back byte for byte.
+    void ExpectRestoredWhole()
+    {
+        TempFolder target;
+        RestoreResult result = Restore(target.Path());
+        EXPECT_EQ(6u, result.nFinal);
+        EXPECT_EQ(0, result.nFailed) << (LPCSTR)m_manager.m_report.GetText();
+        for (const auto& file : m_bytes)
+            EXPECT_TRUE(file.second == target.ReadBytes(file.first)) << file.first << ": "
+                                                                       << target.ReadBytes(file.first).size() << " of "
+                                                                       << file.second.size() << " bytes";
+    }
+
+    // The files not whole are failed and absent; every other one comes back byte for byte. The
+    // validation names each failed file.
+    void ExpectFailedFiles(const std::vector<std::string>& failed)
+    {
+        TempFolder target;
+        RestoreResult result = Restore(target.Path());
+        EXPECT_EQ(6u, result.nFinal);
+        EXPECT_EQ((LPARAM)failed.size(), result.nFailed) << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_NE(-1, m_manager.m_report.GetText().Find(LineLead(IDS_RESTORE_FILE_FAILED).c_str()));
+        for (const auto& file : m_bytes) {
+            bool bFailed = std::find(failed.begin(), failed.end(), file.first) != failed.end();
+            if (bFailed) {
+                EXPECT_FALSE(Exists(target.PathOf(file.first))) << "a partial " << file.first << " was left";
+            } else {
+                EXPECT_TRUE(file.second == target.ReadBytes(file.first)) << file.first;
+            }
+        }
+        EXPECT_EQ(16u, ValidateBackup(m_manager, Backup()));
+        std::string report = (LPCSTR)m_manager.m_report.GetText();
+        for (const std::string& name : failed) {
+            CString strLine;
+            AfxFormatString1(strLine, IDS_VERIFY_FAILED_ENTRY, ("Src\\" + name).c_str());
+            EXPECT_NE(std::string::npos, report.find((LPCSTR)strLine)) << report;
+        }
+    }
+
+    // Changes one byte of the last place the name stands in the file: its central directory.
+    static void DamageLastName(const std::string& path, const std::string& name)
+    {
+        std::string bytes = ReadWholeFile(path);
+        size_t nAt = bytes.rfind(name);
+        ASSERT_NE(std::string::npos, nAt) << name << " in " << path;
+        bytes[nAt + name.size() - 1] = 'X';
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+    }
+
+    CBackupManger m_manager;
+    PiecesItem m_item;
+    TempFolder m_src;
+    TempFolder m_dest;
+    std::map<std::string, std::string> m_bytes;   // file name -> bytes now at the source
+    int m_nResFileType = 0;
+};
+
+TEST_P(PartsPiecesTable, EveryFileComesBackWholeOrFailed)
+{
+    const PiecesRow& row = GetParam();
+    RunJob(0);
+    ASSERT_LT(1u, Parts().size()) << "the backup is in parts";
+    switch (row.fault) {
+    case updateFitsOnePart:
+        // c.txt changed; the pieces of big.txt are copied as they are stored.
+        WriteSource(kTextSources[2], 99);
+        MakeAnHourNewer(m_src.PathOf("c.txt"));
+        RunJob(row.nBackupType);
+        ExpectRestoredWhole();
+        EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
+        // The next synchronising update keeps every piece.
+        RunJob(2);
+        ExpectRestoredWhole();
+        break;
+    case dataFilesCut: {
+        // As the restore pages and the items fetch them.
+        ASSERT_EQ(0, Open());
+        CStringArray names;
+        names.Add("MyFiles.zdat");
+        ASSERT_EQ(0, m_manager.ExtractItemForRestore(names, ""));
+        std::string temp = (LPCSTR)GetCurrentJob().GetBackupTempDir();
+        for (const char* pszName : {"MyFiles.zdat", "treeobj.zdat"})
+            EXPECT_TRUE(m_bytes[pszName] == ReadWholeFile(temp + "\\" + pszName))
+                << pszName << ": " << ReadWholeFile(temp + "\\" + pszName).size() << " bytes";
+        m_manager.CloseArchive();
+        ExpectRestoredWhole();
+        EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
+        break;
+    }
+    case pieceNameDamaged:
+        DamageLastName(Parts()[2], "big.bin.002");
+        ExpectFailedFiles({"big.bin"});
+        break;
+    case partOfEarlierRun: {
+        // The earlier run's first part holds a shorter x.bin and a longer first piece of big.bin.
+        std::string earlier = ReadWholeFile(Parts()[0]);
+        WriteSource({"Src\\x.bin", 12000, false}, 41);
+        RunJob(0);
+        ASSERT_TRUE(WriteWholeFile(Parts()[0], earlier));
+        ExpectFailedFiles({"x.bin", "big.bin"});
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CutFiles, PartsPiecesTable, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<PiecesRow>& info) { return std::string(info.param.pszName); });
+
+}  // namespace PartsPiecesTests
