@@ -2,6 +2,7 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/CDTOCItemManager.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
@@ -27,15 +28,6 @@ CString StoredNameOf(const CAddInfo& record)
 CString TargetOf(const CAddInfo& record)
 {
     return record.m_strTargetPath.IsEmpty() ? record.m_strPath : record.m_strTargetPath;
-}
-
-CString PieceName(const CString& strName, int nPiece)
-{
-    if (nPiece == 0)
-        return strName;
-    CString strPiece;
-    strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
-    return strPiece;
 }
 
 // A name beside the target for its replacement while it is extracted, unique to this run.
@@ -157,7 +149,7 @@ void CRestoreWorker::SortByVolume(CObArray& list)
         CString strName = StoredNameOf(*static_cast<CAddInfo*>(list[i]));
         int nNumber = -1, nVolume = -1, nNextNumber = -1, nNextVolume = -1;
         catalog.FindByName(strName, nNumber, nVolume);
-        BOOL bContinued = catalog.FindByName(PieceName(strName, 1), nNextNumber, nNextVolume);
+        BOOL bContinued = catalog.FindByName(CCDTOCItemManager::PieceName(strName, 1), nNextNumber, nNextVolume);
         placed.push_back({list[i], nVolume, bContinued});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
@@ -235,7 +227,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
     BOOL bMadeHere = FALSE;
     for (int nPiece = 0;; ++nPiece) {
         int nCatalogNumber = -1;
-        int nEntry = FindEntry(PieceName(strName, nPiece), nCatalogNumber);
+        int nEntry = FindEntry(CCDTOCItemManager::PieceName(strName, nPiece), nCatalogNumber);
         if (m_nVolumeFailure != 0)
             return volumeFailed;
         if (nEntry < 0) {
@@ -245,7 +237,8 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             }
             // A piece the catalog lists is missing from its part, or is not of the catalog's size:
             // the file would come back short or mixed, so none of it stays.
-            LogPrintf("The piece %s of %s is not whole in the backup", (LPCSTR)PieceName(strName, nPiece), (LPCSTR)strTarget);
+            LogPrintf("The piece %s of %s is not whole in the backup",
+                      (LPCSTR)CCDTOCItemManager::PieceName(strName, nPiece), (LPCSTR)strTarget);
             if (bMadeHere)
                 RemoveFile(strWritePath);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
@@ -307,7 +300,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             return result;
         }
         int nNext = -1, nNextVolume = -1;
-        if (!bCatalogued || !m_engine.GetCatalog().FindByName(PieceName(strName, nPiece + 1), nNext, nNextVolume))
+        if (!bCatalogued || !m_engine.GetCatalog().FindByName(CCDTOCItemManager::PieceName(strName, nPiece + 1), nNext, nNextVolume))
             break;
     }
     if (strWritePath != strTarget) {
