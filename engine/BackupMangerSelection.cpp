@@ -154,9 +154,10 @@ int CBackupManger::FillBackupContentsTree(CItemsTreeWnd* pTree)
         // The backup holds the data of these; My Files and the programs come last, in any case.
         if (pCategory == nullptr || pCategory->nHeadingId == 0)
             continue;
-        // A category whose program keeps no data on this machine has nowhere to go: locked.
-        InsertCategory(tree, hRoot, LoadText(pCategory->nTextId), pCategory->nImage,
-                       StartState(*pCategory, GetItem((ItemSlot)pCategory->nSlot)), (DWORD)p, record.m_nCode);
+        // Every category the backup holds can be ticked, also where its program keeps no data yet:
+        // a backup is restored onto a fresh machine too.
+        InsertCategory(tree, hRoot, LoadText(pCategory->nTextId), pCategory->nImage, CItemsTreeWnd::STATE_UNCHECKED,
+                       (DWORD)p, record.m_nCode);
     }
     for (DWORD nCode : {(DWORD)categoryMyFiles, (DWORD)categoryPrograms}) {
         const SelectionCategory& category = *FindSelectionCategory(nCode);

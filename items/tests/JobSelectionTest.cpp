@@ -13,14 +13,11 @@
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
-#include "engine/SelectionCategories.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
-#include "items/MsnItem.h"
 #include "items/MyFilesItem.h"
-#include "items/OutlookItem.h"
 #include "items/WinSettingsItem.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "items/tests/MyFilesTree.h"
@@ -352,27 +349,4 @@ TEST_F(JobSelectionTest, TheReportHeadShowsTheJobsValuesAsText)
         m_manager.m_report.AddLine("run line");
         EXPECT_LT(text.find(Text(IDS_REPORT_FREE_SPACE)), std::string((LPCSTR)m_manager.m_report.GetText()).find("run line"));
     }
-}
-
-TEST_F(JobSelectionTest, TheContentsTreeLocksWhatThisMachineHasNoProgramFor)
-{
-    // An opened backup of Outlook, MSN and the Windows settings, on a machine without Outlook and
-    // MSN: their data has nowhere to go.
-    COutlookItem outlook;
-    CMsnItem msn;
-    ASSERT_FALSE(outlook.IsDataFound());
-    ASSERT_FALSE(msn.IsDataFound());
-    CBackupManger fresh;
-    fresh.SetItem(CBackupManger::slotOutlook, &outlook);
-    fresh.SetItem(CBackupManger::slotMsn, &msn);
-    fresh.SetItem(CBackupManger::slotWinSettings, &m_winSettings);
-    fresh.m_treeItems.Add(new CBackupTreeItem("outlook.zdat", "", categoryOutlook));
-    fresh.m_treeItems.Add(new CBackupTreeItem("msn.zdat", "", categoryMsn));
-    fresh.m_treeItems.Add(new CBackupTreeItem("winsettings.zdat", "", categoryWinSettings));
-    MyFilesTree contents;
-    EXPECT_EQ(0, fresh.FillBackupContentsTree(&contents.Tree()));
-    CItemsTreeWnd& tree = contents.Tree();
-    EXPECT_EQ(CItemsTreeWnd::STATE_LOCKED, tree.GetItemCheckState(FindItem(tree, Text(IDS_CATEGORY_OUTLOOK))));
-    EXPECT_EQ(CItemsTreeWnd::STATE_LOCKED, tree.GetItemCheckState(FindItem(tree, Text(IDS_CATEGORY_MSN))));
-    EXPECT_EQ(CItemsTreeWnd::STATE_UNCHECKED, tree.GetItemCheckState(FindItem(tree, Text(IDS_CATEGORY_WIN_SETTINGS))));
 }

@@ -202,10 +202,10 @@ protected:
         ASSERT_NE(nullptr, m_tree.AddFolder(m_source.c_str(), 2));
         JobRun run;
         {
-            // A removable disk is asked for before the set is written on it.
+            // A removable disk is asked for, with an OK/Cancel question, before the set is written on it.
             PromptScript script;
             if (form.nMediaKind == CProjectData::mediaRemovable)
-                script.ExpectDialog("InsertMedia", IDOK);
+                script.ExpectMessageBox(IDOK);
             run = Back();
             if (form.nMediaKind == CProjectData::mediaRemovable) {
                 ASSERT_EQ(1u, script.Asked().size());
@@ -1035,7 +1035,7 @@ TEST_P(RemovableUpdateTest, ASetOnDiscsOrOverSeveralDisksIsRefusedAndUntouched)
     SetUpJob(0);
     {
         PromptScript script;
-        script.ExpectDialog("InsertMedia", IDOK).ExpectDialog("InsertMedia", IDOK);
+        script.ExpectMessageBox(IDOK).ExpectMessageBox(IDOK);
         JobRun run = Back();
         ASSERT_EQ(10u, run.nFinalStatus);
         ASSERT_EQ(2u, script.Asked().size());

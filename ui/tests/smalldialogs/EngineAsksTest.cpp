@@ -303,9 +303,10 @@ TEST_F(EngineAsksTest, AFileThatCannotBeReadIsRetriedSkippedOrStopsTheBackup)
     ::CloseHandle(hLocked);
 }
 
-// The backup's worker waits for the next disk in the insert-medium window; the arrival of a disk in
-// its drive ends the wait and the worker goes on. A disc, after the wait, can be refused.
-TEST_F(EngineAsksTest, TheWorkerWaitsForTheNextDiskOrDiscInTheInsertMediumWindow)
+// The backup's worker waits for the next disc in the insert-medium window; the arrival of a disc in
+// its drive ends the wait and the worker goes on, and after the wait the disc can be refused. (A
+// removable disk is asked for with a plain OK/Cancel question instead.)
+TEST_F(EngineAsksTest, TheWorkerWaitsForTheNextDiscInTheInsertMediumWindow)
 {
     CBackupManger manager;
     CCurrentJob& job = GetCurrentJob();
@@ -314,7 +315,7 @@ TEST_F(EngineAsksTest, TheWorkerWaitsForTheNextDiskOrDiscInTheInsertMediumWindow
         int nMedia;
         char cDrive;
         bool bGoesOn;
-    } cases[] = {{CProjectData::mediaRemovable, 'R', true}, {CProjectData::mediaDisc, 'S', false}};
+    } cases[] = {{CProjectData::mediaDisc, 'S', true}, {CProjectData::mediaDisc, 'S', false}};
     for (const auto& c : cases) {
         job.m_nMediaKind = c.nMedia;
         job.m_bDiscIsFolder = FALSE;
