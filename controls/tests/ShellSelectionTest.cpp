@@ -150,9 +150,11 @@ protected:
     }
 
     // The selection files are kept apart from the folders the tree shows: the shell's id lists
-    // carry their folders' times, which a file written among them would change.
+    // carry their folders' times, which a file written among them would change. For the same
+    // reason the folders shown lie right below the drive, whose id carries no time, and not in the
+    // temporary folder, whose time every other program's temporary file changes.
     TempFolder m_files;
-    TempFolder m_folder;
+    TempFolder m_folder{"C:\\"};
     ShellTreeHost m_host;
 };
 
