@@ -711,14 +711,20 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
             if (fault == copyMissing) {
                 ASSERT_TRUE(::DeleteFileA(missing.c_str()));
             }
+            // The stop: the person clicks Stop while the run waits for them, at the question on the
+            // missing copy of empty.dat (answered Ignore), so that the run sees it before the file
+            // after it, however busy the machine.
+            std::string unanswered = m_set + "\\Src\\empty.dat";
+            if (fault == restoreStopped) {
+                ASSERT_TRUE(::DeleteFileA(unanswered.c_str()));
+            }
             PromptScript prompts;
             if (fault == copyMissing)
                 prompts.ExpectMessageBox(IDIGNORE);
-            RestoreRun run = Restore([this, fault](CMessageRecorder::Record& r) {
-                if (fault == restoreStopped && r.nMessage == WM_JOB_STATUS && r.wParam == 5 &&
-                    std::string((LPCSTR)r.lParam).find("empty.dat") != std::string::npos)
-                    m_manager.GetJobControl().RequestStop();
-            });
+            if (fault == restoreStopped)
+                prompts.ExpectMessageBoxAfter([this] { m_manager.GetJobControl().RequestStop(); }, IDIGNORE);
+            RestoreRun run = Restore();
+            EXPECT_EQ(0u, prompts.Remaining());
             Tree after = TreeOf(target.Path());
             for (const auto& f : userFiles) {
                 // Only "always replace" replaces, and never with a bad copy nor after the stop.
@@ -746,6 +752,7 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
             }
             ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"]));
             ASSERT_TRUE(WriteWholeFile(missing, set["Src\\sub\\deeper\\c.txt"]));
+            ASSERT_TRUE(WriteWholeFile(unanswered, set["Src\\empty.dat"]));
         }
     }
 }
