@@ -304,7 +304,9 @@ public:
     // From the backup opened for restore: the backup's name (m_strBackupName) and its selection
     // tree (m_treeItems; empty when the file is missing or does not read whole). Always 0.
     int ReadProjectHeaderFiles();
-    // The catalog of the volume set in the folder: 1 when both index files loaded.
+    // The catalog of the volume set in the folder, as the validation and the update open a set:
+    // index.zdx and the name map of indexq.zdx (with indexcrc.zdx when there). 1 when both index
+    // files loaded and the map is the volumes' own; else 0, with the catalog left empty.
     int LoadVolumeSetCatalog(LPCSTR pszFolder);
     // A catalog file into the manager's own list: 0, 8 (no such file) or 7 (the user cancelled).
     int AddCatalogFile(LPCSTR pszPath);
@@ -365,7 +367,9 @@ public:
     // disc drives, the folder selection on fixed ones) until it is found: the path then names it.
     // FALSE, with report line 381, when the user gave up.
     BOOL FindVolumeFile(CString& strPath);
-    // The catalog of the folder (index.zdx, and indexcrc.zdx when there); FALSE leaves it empty.
+    // The catalog of the folder as a restore reads it: index.zdx (and indexcrc.zdx when there),
+    // its name map made from the volumes, so that a set whose indexq.zdx is lost still restores
+    // whole. FALSE leaves it empty.
     BOOL LoadRestoreCatalog(LPCSTR pszFolder);
     // The number of the volume file open for the restore, -1 when none.
     int GetRestoreVolume() const { return m_nRestoreVolume; }

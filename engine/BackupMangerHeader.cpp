@@ -101,5 +101,13 @@ int CBackupManger::ReadProjectHeaderFiles()
 int CBackupManger::LoadVolumeSetCatalog(LPCSTR pszFolder)
 {
     m_catalog.Reset();
-    return m_catalog.LoadIndex(pszFolder) && m_catalog.LoadNameIndex(pszFolder) ? 1 : 0;
+    // A name map that is not the volumes' own (damaged, or left by another run of the set) would
+    // send names to other entries: the files of an update to the wrong copies.
+    if (!m_catalog.LoadIndex(pszFolder) || !m_catalog.LoadNameIndex(pszFolder) || !m_catalog.NameMapFitsVolumes()) {
+        LogPrintf("The catalog of the volume set in %s is missing or damaged", pszFolder);
+        m_catalog.Reset();
+        return 0;
+    }
+    m_catalog.LoadCrcIndex(pszFolder);
+    return 1;
 }

@@ -227,6 +227,28 @@ BOOL CCDTOCItemManager::RebuildNameMap()
     return TRUE;
 }
 
+BOOL CCDTOCItemManager::NameMapFitsVolumes() const
+{
+    CNameMap expected;
+    expected.KeepHashIndex();
+    int nNumber = 0;
+    for (int v = 0; v < (int)m_volumes.GetSize(); ++v) {
+        const CCDTOCItem* pVolume = GetVolume(v);
+        for (int i = 0; i < pVolume->GetFileCount(); ++i)
+            expected.SetAt(pVolume->GetFile(i)->m_strStoredName, nNumber++);
+    }
+    if (expected.GetCount() != m_nameMap.GetCount())
+        return FALSE;
+    for (POSITION pos = m_nameMap.GetStartPosition(); pos != nullptr;) {
+        CString strName;
+        int nMapped = -1, nExpected = -1;
+        m_nameMap.GetNextAssoc(pos, strName, nMapped);
+        if (!expected.Lookup(strName, nExpected) || nExpected != nMapped)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CCDTOCItemManager::GetEntry(int nNumber, CCDObject& entry) const
 {
     CCDObject* pEntry = EntryAt(nNumber);

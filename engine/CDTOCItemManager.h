@@ -62,6 +62,9 @@ public:
     BOOL LoadIndex(LPCSTR pszFolder);
     // The name map from the volumes; of two entries of one name the later wins. Always TRUE.
     BOOL RebuildNameMap();
+    // TRUE when the name map is the one the volumes give (as RebuildNameMap makes it): every name
+    // of the volumes, each mapped to its last entry, and nothing else.
+    BOOL NameMapFitsVolumes() const;
 
     // The number of entries over all volumes: everything sized by the catalog's entries uses it.
     int GetCount() const;

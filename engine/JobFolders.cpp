@@ -182,8 +182,15 @@ BOOL CreateJobShortcut(LPCSTR pszJobName, LPCSTR pszFolder)
         strPath += "\\";
     strPath += pszJobName;
     strPath += ".lnk";
-    if (PathExists(strPath))
+    const DWORD nAttributes = ::GetFileAttributesA(strPath);
+    if (nAttributes != INVALID_FILE_ATTRIBUTES) {
+        // A folder of that name is no shortcut, and none can be saved in its place.
+        if ((nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            LogPrintf("The shortcut %s cannot be made: a folder of that name is in its place", (LPCSTR)strPath);
+            return FALSE;
+        }
         return TRUE;
+    }
 
     CString strProgram = GetProgramPath();
     CShellLinkInfo info;

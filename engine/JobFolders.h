@@ -39,5 +39,6 @@ BOOL RenameProjectFiles(LPCSTR pszOldName, LPCSTR pszNewName);
 // Deletes the job's folder with everything in it; TRUE.
 BOOL RemoveProjectFolder(LPCSTR pszName);
 // A shortcut "<folder>\<job>.lnk" that starts this program with -e -job "<job>" (and -novalidate
-// when the preference says never validate). An existing shortcut is kept; TRUE then.
+// when the preference says never validate). An existing shortcut is kept; TRUE then. FALSE when
+// a folder of that name is in the shortcut's place, or the shortcut cannot be saved.
 BOOL CreateJobShortcut(LPCSTR pszJobName, LPCSTR pszFolder);

@@ -58,7 +58,7 @@ BOOL CSetUpdateWorker::OpenSetForUpdate()
         Report(IDS_UPDATE_MEDIA_REFUSED);
         return FALSE;
     }
-    if (!Engine().LoadRestoreCatalog(m_strSetFolder)) {
+    if (!Engine().LoadVolumeSetCatalog(m_strSetFolder)) {
         Report(IDS_CATALOG_UNREADABLE);
         CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
         return FALSE;

@@ -120,7 +120,7 @@ BOOL CValidateWorker::OpenPart(const CString& strPath, BOOL bOneArchive)
     if (!bOneArchive) {
         archive.SetMode(CBackupArchive::modeVolumeSet);
         archive.SetReadFolder(strPath);
-        while (!m_engine.LoadRestoreCatalog(strPath)) {
+        while (!m_engine.LoadVolumeSetCatalog(strPath)) {
             if (CPromptLayer::MessageBox(LoadText(IDS_CATALOG_RETRY), nullptr, MB_RETRYCANCEL | MB_ICONSTOP) != IDRETRY) {
                 m_engine.m_report.AddLine(LoadText(IDS_CATALOG_UNREADABLE));
                 CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);

@@ -3,6 +3,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/JobLists.h"
+#include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/WildCardFolder.h"
 #include "engine/tests/EngineTestSupport.h"
@@ -258,6 +259,17 @@ TEST_F(JobFolders, ShortcutStartsTheJobUnattended)
     EXPECT_EQ(0, daily.workingDir.CompareNoCase(strProgram.Left(strProgram.ReverseFind('\\'))));
     EXPECT_EQ(CString("-e -job \"Weekly\""), ReadShortcut(strFolder + "\\Weekly.lnk").arguments);
     EXPECT_FALSE(CreateJobShortcut("a\"b", strFolder));
+}
+
+// A folder named as the job's shortcut is in its place: no shortcut can be saved there, so none is
+// said to be made, and the folder stays as it was.
+TEST_F(JobFolders, AFolderInTheShortcutsPlaceIsNoShortcut)
+{
+    m_scratch.MakeFolder("Daily.lnk");
+    ASSERT_TRUE(m_scratch.WriteBytes("Daily.lnk\\note.txt", "the user's own"));
+    EXPECT_FALSE(CreateJobShortcut("Daily", m_scratch.Path().c_str()));
+    EXPECT_TRUE(IsExistingFolder(m_scratch.PathOf("Daily.lnk").c_str()));
+    EXPECT_EQ("the user's own", ReadWholeFile(m_scratch.PathOf("Daily.lnk\\note.txt")));
 }
 
 namespace {

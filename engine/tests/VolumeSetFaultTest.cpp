@@ -4,8 +4,9 @@
 // of the set that is missing or cut short. Whatever happens, the set written before opens, validates and restores
 // byte-exact, the files that were at a restore target stay as they were, and the status and the
 // report say what happened. A set whose update was killed in its commit opens whole and is updated
-// as a set; a file an update cannot read keeps every piece of its old copy; a restore never touches
-// a user's "<target>.zrestore". And the purge of older sets deletes only what a set holds.
+// as a set; a file an update cannot read keeps every piece of its old copy; a set whose name index
+// is missing or damaged is neither validated nor updated; a restore never touches a user's
+// "<target>.zrestore". And the purge of older sets deletes only what a set holds.
 #include "engine/CDTOCItemManager.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -512,6 +514,92 @@ TEST_F(VolumeSetFaultTest, AFileTheUpdateCannotReadKeepsAllItsPieces)
     EXPECT_TRUE(m_original["big.bin"] == tree["big.bin"]);
 }
 
+// A set whose name index (indexq.zdx) is missing, cut short, or maps a name to another entry is
+// opened neither by the validation nor by the update. The validation asks Retry or Cancel (Retry,
+// once the set's own index is back, validates it), the update stops with the catalog's message,
+// and an unattended run gives the same answers without a window. The set stays as it was; the
+// restore, which needs only index.zdx, still brings every file back.
+TEST_F(VolumeSetFaultTest, ASetWhoseNameIndexIsMissingOrDamagedIsNeitherValidatedNorUpdated)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    const std::string index = m_set + "\\indexq.zdx";
+    const std::string good = ReadWholeFile(index);
+    ASSERT_GT(good.size(), 8u);
+    // The number of the map's last name changed: the file reads, but that name leads elsewhere.
+    std::string renumbered = good;
+    renumbered[renumbered.size() - 4] ^= 1;
+    const struct
+    {
+        const char* pszWhat;
+        bool bPresent;
+        std::string bytes;
+    } damages[] = {
+        {"missing", false, ""},
+        {"cut short", true, good.substr(0, good.size() / 2)},
+        {"a name mapped to another entry", true, renumbered},
+    };
+    const CString strRetry = LoadText(IDS_CATALOG_RETRY);
+    const CString strUnreadable = LoadText(IDS_CATALOG_UNREADABLE);
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.pszWhat);
+        if (damage.bPresent) {
+            ASSERT_TRUE(WriteWholeFile(index, damage.bytes));
+        } else {
+            ASSERT_TRUE(::DeleteFileA(index.c_str()));
+        }
+        const Tree damaged = TreeOf(m_set);
+        for (bool bUnattended : {false, true}) {
+            SCOPED_TRACE(bUnattended ? "unattended" : "asked");
+            std::unique_ptr<PromptScript> pPrompts;
+            std::unique_ptr<UnattendedPrompts> pUnattended;
+            if (bUnattended) {
+                pUnattended = std::make_unique<UnattendedPrompts>();
+            } else {
+                pPrompts = std::make_unique<PromptScript>();
+                pPrompts->ExpectMessageBox(IDCANCEL, strRetry).ExpectMessageBox(IDOK, strUnreadable);
+                pPrompts->ExpectMessageBox(IDOK, strUnreadable);
+            }
+            NewReport();
+            EXPECT_EQ(16u, Validate());
+            EXPECT_TRUE(ReportHas(strUnreadable));
+            GetCurrentJob().m_nBackupType = 1;
+            NewReport();
+            EXPECT_EQ(11u, RunBackup(m_manager).nFinalStatus);
+            EXPECT_TRUE(ReportHas(strUnreadable));
+            GetCurrentJob().m_nBackupType = 0;
+            std::vector<CPromptQuestion> asked = bUnattended ? pUnattended->Logged() : pPrompts->Asked();
+            ASSERT_EQ(3u, asked.size());
+            EXPECT_EQ(strRetry, asked[0].strText);
+            EXPECT_EQ(IDCANCEL, asked[0].nAnswer);
+            EXPECT_EQ(strUnreadable, asked[1].strText);
+            EXPECT_EQ(strUnreadable, asked[2].strText);
+            if (pPrompts) {
+                EXPECT_EQ(0u, pPrompts->Remaining());
+            }
+            EXPECT_EQ(damaged, TreeOf(m_set));
+            EXPECT_FALSE(Exists(m_set + ".zbnew"));
+        }
+        if (!damage.bPresent) {
+            Tree restored;
+            RestoreRun run = RestoreIntoEmptyFolder(restored);
+            EXPECT_EQ(6u, run.nFinal);
+            EXPECT_EQ(0, run.nFailed);
+            EXPECT_EQ(m_original, restored);
+        }
+        // Retry once the set's own index is back: the validation goes on, and passes.
+        PromptScript prompts;
+        prompts.ExpectMessageBoxAfter([&] { WriteWholeFile(index, good); }, IDRETRY, strRetry);
+        NewReport();
+        EXPECT_EQ(17u, Validate());
+        EXPECT_EQ(0u, prompts.Remaining());
+    }
+    // With its own index the set is updated again.
+    GetCurrentJob().m_nBackupType = 1;
+    NewReport();
+    EXPECT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    EXPECT_EQ(17u, Validate());
+}
+
 // A restore that replaces a file at its target writes the stored copy beside it first: under a
 // name of its own, never over a user's "<target>.zrestore", which stays whether the copy came
 // out whole or not, when the stored copy replaces always and when it replaces an older file.
@@ -623,14 +711,20 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
             if (fault == copyMissing) {
                 ASSERT_TRUE(::DeleteFileA(missing.c_str()));
             }
+            // The stop: the person clicks Stop while the run waits for them, at the question on the
+            // missing copy of empty.dat (answered Ignore), so that the run sees it before the file
+            // after it, however busy the machine.
+            std::string unanswered = m_set + "\\Src\\empty.dat";
+            if (fault == restoreStopped) {
+                ASSERT_TRUE(::DeleteFileA(unanswered.c_str()));
+            }
             PromptScript prompts;
             if (fault == copyMissing)
                 prompts.ExpectMessageBox(IDIGNORE);
-            RestoreRun run = Restore([this, fault](CMessageRecorder::Record& r) {
-                if (fault == restoreStopped && r.nMessage == WM_JOB_STATUS && r.wParam == 5 &&
-                    std::string((LPCSTR)r.lParam).find("empty.dat") != std::string::npos)
-                    m_manager.GetJobControl().RequestStop();
-            });
+            if (fault == restoreStopped)
+                prompts.ExpectMessageBoxAfter([this] { m_manager.GetJobControl().RequestStop(); }, IDIGNORE);
+            RestoreRun run = Restore();
+            EXPECT_EQ(0u, prompts.Remaining());
             Tree after = TreeOf(target.Path());
             for (const auto& f : userFiles) {
                 // Only "always replace" replaces, and never with a bad copy nor after the stop.
@@ -658,6 +752,7 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
             }
             ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"]));
             ASSERT_TRUE(WriteWholeFile(missing, set["Src\\sub\\deeper\\c.txt"]));
+            ASSERT_TRUE(WriteWholeFile(unanswered, set["Src\\empty.dat"]));
         }
     }
 }

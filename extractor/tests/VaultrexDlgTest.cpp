@@ -289,7 +289,9 @@ TEST_F(VaultrexDlgTest, EveryPageShowsWholeInThePlaceItGets)
 
 // The item pages carry the restore program's own labels, shown as a selection in the contents
 // tree shows them: the check buttons, the fonts' count and columns, the Outlook page on a machine
-// without Outlook, the MSN user's and the registry file's buttons.
+// without Outlook and its PST folder's label, the identity button of Outlook Express, the address
+// book's view button and keep box, the MSN user's button and choice, the registry file's buttons,
+// and the title of the folder browser a page opens.
 TEST_F(VaultrexDlgTest, TheItemPagesCarryTheProgramsOwnLabels)
 {
     CVaultrexDlg dlg;
@@ -316,7 +318,12 @@ TEST_F(VaultrexDlgTest, TheItemPagesCarryTheProgramsOwnLabels)
             {IDD_ITEM_FONTS, IDC_ITEM_CHECK_ALL, "&Select All"},
             {IDD_ITEM_FONTS, IDC_FONTS_COUNT, "0 Fonts"},
             {IDD_ITEM_OUTLOOK_RESTORE, IDC_OUTLOOK_NOT_FOUND, "Zelvo can't find Outlook 2000/2002/2003 files"},
+            {IDD_ITEM_OUTLOOK_RESTORE, IDC_OUTLOOK_PST_LABEL, "Restore additional PST files to:"},
+            {IDD_ITEM_OE_RESTORE, IDC_OE_CHOOSE_TARGET, "Select Identity"},
+            {IDD_ITEM_WAB_RESTORE, IDC_WAB_OPEN, "View Backed Up Windows Address Book"},
+            {IDD_ITEM_WAB_RESTORE, IDC_WAB_SAVE, "Save backup copy of existing Windows Address Book"},
             {IDD_ITEM_MSN_RESTORE, IDC_MSN_USER, "&Change User"},
+            {IDD_ITEM_MSN_RESTORE, IDC_MSN_RESTORE_TICKED, "&Restore Selected Items"},
             {IDD_ITEM_REGISTRY_RESTORE, IDC_REG_VIEW, "&View Registry Key..."},
             {IDD_ITEM_REGISTRY_RESTORE, IDC_REG_EXPORT, "&Export Registry Key..."},
             {IDD_ITEM_REGISTRY_RESTORE, IDC_ITEM_CHECK_ALL, "&Select All"},
@@ -327,7 +334,7 @@ TEST_F(VaultrexDlgTest, TheItemPagesCarryTheProgramsOwnLabels)
             if (hPage == nullptr) {
                 const ItemPageEntry* pEntry = nullptr;
                 for (int i = 0; i < kRestoreItemPageCount; ++i) {
-                    if (kRestoreItemPages[i].nTemplate == label.nTemplate && kRestoreItemPages[i].nKind == ItemPageEntry::kindSingle)
+                    if (kRestoreItemPages[i].nTemplate == label.nTemplate && kRestoreItemPages[i].pfnMake != nullptr)
                         pEntry = &kRestoreItemPages[i];
                 }
                 ASSERT_NE(nullptr, pEntry) << label.nTemplate;
@@ -347,6 +354,19 @@ TEST_F(VaultrexDlgTest, TheItemPagesCarryTheProgramsOwnLabels)
             }
             if (label.nTemplate == IDD_ITEM_REGISTRY_RESTORE && label.nControl == IDC_REG_VIEW)
                 SaveScreenshot(dlg.m_hWnd, "vaultrex_registry_labels");
+            if (label.nControl == IDC_WAB_SAVE)
+                SaveScreenshot(dlg.m_hWnd, "vaultrex_wab_labels");
+        }
+        // Restoring the desktop to another folder asks for it under the program's own title.
+        {
+            PromptScript prompts;
+            prompts.ExpectCancel(promptFolder);
+            ASSERT_TRUE(pItemPages->SetPage(shown[IDD_ITEM_DESKTOP_RESTORE]));
+            ClickButton(pItemPages->GetPageDlgHandle(IDD_ITEM_DESKTOP_RESTORE), IDC_ITEM_LOCATION_OTHER);
+            PumpPending();
+            std::vector<CPromptQuestion> asked = prompts.Asked();
+            ASSERT_EQ(1u, asked.size());
+            EXPECT_EQ(CString("Select a Folder "), asked[0].strText);
         }
         // The fonts' columns.
         HWND hFonts = pItemPages->GetPageDlgHandle(IDD_ITEM_FONTS);

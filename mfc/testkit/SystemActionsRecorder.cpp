@@ -1,5 +1,7 @@
 #include "mfc/testkit/SystemActionsRecorder.h"
 
+#include <cstring>
+
 namespace {
 
 // What a successful shell call returns (above 32) and what a failed one does.
@@ -11,6 +13,17 @@ HINSTANCE ShellResult(BOOL bSucceed)
 }  // namespace
 
 SystemActionsRecorder::SystemActionsRecorder() : m_pOld(CSystemActions::SetCurrent(this)) {}
+
+std::string SystemActionsRecorder::FailureReason()
+{
+    char szText[512] = "";
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILE_NOT_FOUND, 0,
+                     szText, sizeof(szText), nullptr);
+    std::string text = szText;
+    while (!text.empty() && strchr(" .\r\n", text.back()) != nullptr)
+        text.pop_back();
+    return text;
+}
 
 SystemActionsRecorder::~SystemActionsRecorder()
 {

@@ -7,6 +7,7 @@
 #include "mfc/SystemActions.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 class SystemActionsRecorder : public CSystemActions
@@ -30,6 +31,9 @@ public:
     SystemActionsRecorder& operator=(const SystemActionsRecorder&) = delete;
 
     std::vector<Call> Calls() const;
+    // The system's own text of the error a failing shell call answers ("file not found"), as a
+    // box shows it: without the final stop and line break.
+    static std::string FailureReason();
 
     BOOL ExitWindowsEx(UINT uFlags, DWORD dwReason) override;
     HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,

@@ -74,7 +74,12 @@ CString CHtmlPageSource::GetPageAddress(LPCSTR pszName)
 
 BOOL CHtmlPageSource::OpenPage(LPCSTR pszName, HWND hOwner)
 {
-    const CString strAddress = GetPageAddress(pszName);
+    return OpenAddress(GetPageAddress(pszName), hOwner);
+}
+
+BOOL CHtmlPageSource::OpenAddress(LPCSTR pszAddress, HWND hOwner)
+{
+    const CString strAddress = pszAddress;
     const INT_PTR nResult =
         (INT_PTR)CSystemActions::Current().ShellExecute(hOwner, "open", strAddress, nullptr, nullptr, SW_SHOWNORMAL);
     if (nResult > 32)

@@ -6,12 +6,18 @@
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/PlaceholderList.h"
 
+#include <algorithm>
+
 namespace {
 
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                          LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER;
+// The columns' least widths; the paths of this machine and their descriptions may widen them.
 const int kPathWidth = 170;
 const int kDescriptionWidth = 120;
+// Room beside a cell's text: the list's drawing keeps 2 pixels after a row's image and 2 on each
+// side of another column's text, and a little air.
+const int kTextRoom = 8;
 // The shared item image of an excluded entry.
 const int kExclusionImage = 34;
 
@@ -51,6 +57,7 @@ BOOL CPrefPage_Exclusions::OnInitDialog()
     m_pList->InsertColumn(strHeading, kDescriptionWidth);
     m_pList->EnableSorting(FALSE);
     FillList();
+    FitColumns();
     return TRUE;
 }
 
@@ -73,6 +80,31 @@ void CPrefPage_Exclusions::FillList()
         if (i < job.m_arrExcludeLabels.GetSize())
             m_pList->SetItemText(job.m_arrExcludeLabels[i], nRow, 1);
     }
+}
+
+void CPrefPage_Exclusions::FitColumns()
+{
+    int nPathText = 0;
+    int nDescriptionText = 0;
+    for (int nRow = 0; nRow < m_pList->GetItemCount(); nRow++) {
+        const CString strPath = m_pList->GetItemText(nRow, 0);
+        const CString strDescription = m_pList->GetItemText(nRow, 1);
+        nPathText = std::max(nPathText, (int)m_pList->SendMessage(LVM_GETSTRINGWIDTHA, 0, (LPARAM)(LPCSTR)strPath));
+        nDescriptionText =
+            std::max(nDescriptionText, (int)m_pList->SendMessage(LVM_GETSTRINGWIDTHA, 0, (LPARAM)(LPCSTR)strDescription));
+    }
+    // A path starts after the row's image, where the list puts the row's label.
+    CRect rcBounds(0, 0, 0, 0), rcLabel(0, 0, 0, 0);
+    if (m_pList->GetItemCount() > 0) {
+        m_pList->GetItemRect(0, rcBounds, LVIR_BOUNDS);
+        m_pList->GetItemRect(0, rcLabel, LVIR_LABEL);
+    }
+    const int nPath = std::max(kPathWidth, (int)(rcLabel.left - rcBounds.left) + nPathText + kTextRoom);
+    const int nDescription = std::max(kDescriptionWidth, nDescriptionText + kTextRoom);
+    CRect rcClient;
+    m_pList->GetClientRect(rcClient);
+    m_pList->SetColumnWidth(0, nPath);
+    m_pList->SetColumnWidth(1, std::max(nDescription, rcClient.Width() - nPath));
 }
 
 void CPrefPage_Exclusions::OnDestroy()

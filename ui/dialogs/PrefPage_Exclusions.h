@@ -29,6 +29,8 @@ protected:
 
 private:
     void FillList();
+    // Every path whole in its column, the descriptions in the rest of the list's width.
+    void FitColumns();
 
     std::unique_ptr<CCheckListCtrl> m_pList;
 };

@@ -7,7 +7,6 @@
 #include "foundation/BitmapDrawing.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
-#include "foundation/ShellUtils.h"
 #include "mfc/DataExchange.h"
 #include "mfc/PaintDC.h"
 #include "mfc/PromptLayer.h"
@@ -15,6 +14,7 @@
 #include "mfc/WinApp.h"
 #include "resources/ResourceIds.h"
 #include "ui/LayoutDlg.h"
+#include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/StandardButtons.h"
 #include "ui/wizard/ScheduleDlg.h"
 #include "ui/wizard/VaultraDlg.h"
@@ -266,7 +266,7 @@ void CPage_Home::OnLayout()
 
 void CPage_Home::OnTour()
 {
-    OpenWebPage(GetAppFilePath(kHomeTourPage), TRUE);
+    CHtmlPageSource::OpenAddress(GetAppFilePath(kHomeTourPage), ::GetAncestor(m_hWnd, GA_ROOT));
 }
 
 HMENU CPage_Home::BuildJobsMenu(const CStringArray& names)

@@ -14,6 +14,7 @@
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/Dlg_TestBackup.h"
 #include "ui/dialogs/EraseDiscDlg.h"
+#include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/InstalledProgramsDlg.h"
 #include "ui/dialogs/JobsManagerDlg.h"
 #include "ui/dialogs/PreferencesDlg.h"
@@ -256,7 +257,7 @@ BOOL CVaultraDlg::RunCommand(UINT nID)
         RunDialog<CDlg_QOXExtract>("ExtractBackup", "Take a backup out of a program", this);
         return TRUE;
     case ID_MAIN_TOUR:
-        OpenWebPage(GetAppFilePath(kMainTourPage), TRUE);
+        CHtmlPageSource::OpenAddress(GetAppFilePath(kMainTourPage), m_hWnd);
         return TRUE;
     case ID_MAIN_WEB_SITE:
         OpenWebPage(kMakerSite, TRUE);

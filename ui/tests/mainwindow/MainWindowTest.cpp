@@ -23,6 +23,7 @@
 #include "mfc/testkit/TestWait.h"
 #include "mfc/testkit/UnattendedPrompts.h"
 #include "mfc/testkit/WindowDriver.h"
+#include "platform/HtmlView.h"
 #include "resources/ResourceIds.h"
 #include "ui/dialogs/PrefPage.h"
 #include "ui/dialogs/PreferencesDlg.h"
@@ -30,6 +31,7 @@
 #include "ui/wizard/Page_Programs.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -281,6 +283,69 @@ TEST_F(MainWindowTest, ShortcutKeysAreCommandsExceptThoseARunningJobMustNotMeet)
     EXPECT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
     m_dlg.SendMessage(WM_INITMENUPOPUP, (WPARAM)hTools, 1);
     EXPECT_FALSE(::GetMenuState(hTools, ID_MAIN_JOBS_MANAGER, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The tour, from the Help menu, the home page's button and Ctrl+A: the page the build put beside
+// the program goes to the shell; a page the shell cannot open is told with its path and the shell's
+// reason, in a box of the main window, which stays on its page.
+TEST_F(MainWindowTest, TheTourOpensThePageBesideTheProgramOrSaysWhyItCannot)
+{
+    HWND hHome = m_dlg.GetPages().GetPageDlgHandle(IDD_PAGE_HOME);
+    ASSERT_NE(nullptr, hHome);
+    const struct
+    {
+        const char* pszWay;
+        std::function<void()> open;
+        const char* pszPage;
+    } ways[] = {
+        {"Help, Take the tour", [this] { m_dlg.SendMessage(WM_COMMAND, ID_MAIN_TOUR); }, "Tour\\default.html"},
+        {"the home page's tour button", [hHome] { ClickButton(hHome, IDC_HOME_TOUR); }, "flash\\index.html"},
+        {"Ctrl+A", [] { PressCtrlKey('A'); }, "flash\\index.html"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszWay);
+        const std::string page = (LPCSTR)GetAppFilePath(way.pszPage);
+        // The page is the build's own tour, beside the program.
+        const std::string text = ReadWholeFile(page);
+        EXPECT_NE(std::string::npos, text.find("<title>A tour of Zelvo Backup</title>")) << page;
+        for (BOOL bShellOpens : {TRUE, FALSE}) {
+            GoHome();
+            SystemActionsRecorder recorder;
+            recorder.m_bSucceed = bShellOpens;   // else the shell answers "file not found"
+            PromptScript script;
+            if (!bShellOpens)
+                script.ExpectMessageBox(IDOK, page.substr(page.rfind('\\') + 1).c_str());
+            way.open();
+            PumpPending();
+            EXPECT_EQ(page, NewTarget(recorder, 0));
+            EXPECT_EQ(0u, script.Remaining());
+            std::vector<CPromptQuestion> asked = script.Asked();
+            ASSERT_EQ(bShellOpens ? 0u : 1u, asked.size());
+            if (!bShellOpens) {
+                const std::string told = (LPCSTR)asked[0].strText;
+                EXPECT_NE(std::string::npos, told.find(page)) << told;
+                const std::string reason = SystemActionsRecorder::FailureReason();
+                ASSERT_FALSE(reason.empty());
+                EXPECT_NE(std::string::npos, told.find(reason)) << told;
+                EXPECT_EQ(m_dlg.m_hWnd, asked[0].hOwner);
+            }
+            EXPECT_EQ((UINT)IDD_PAGE_HOME, Current());
+            EXPECT_TRUE(m_dlg.IsWindowVisible());
+        }
+    }
+    // The page as the program's own HTML view shows it.
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "A tour of Zelvo Backup",
+                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 560), nullptr, 0));
+    CRect client;
+    frame.GetClientRect(client);
+    CHtmlView view;
+    ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE | WS_VSCROLL, client, &frame, 1));
+    view.Navigate2(GetAppFilePath("Tour\\default.html"));
+    EXPECT_TRUE(PumpUntil([&view] { return view.GetLocationName() == "A tour of Zelvo Backup"; }));
+    SaveScreenshot(frame.m_hWnd, "main_tour_page");
+    view.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 TEST_F(MainWindowTest, HelpLinksOfThePanesOpenTheirTopic)

@@ -123,22 +123,6 @@ TEST_F(IdentityDialogsTest, ATakenIdentityIsRefused)
 
 }  // namespace
 
-namespace {
-
-// The system's own text of an error, as a box shows it.
-std::string SystemText(DWORD dwError)
-{
-    char szText[512] = "";
-    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
-                     sizeof(szText), nullptr);
-    std::string text = szText;
-    while (!text.empty() && strchr(" .\r\n", text.back()) != nullptr)
-        text.pop_back();
-    return text;
-}
-
-}  // namespace
-
 // The page on making an identity that the shell cannot open: the person is told which page and
 // why, by a box of the dialog, which stays open.
 TEST_F(IdentityDialogsTest, APageTheShellCannotOpenIsToldWithItsPathAndTheReason)
@@ -163,7 +147,7 @@ TEST_F(IdentityDialogsTest, APageTheShellCannotOpenIsToldWithItsPathAndTheReason
     const std::string text = (LPCSTR)asked[0].strText;
     const std::string path = (LPCSTR)GetAppFilePath("htmlpages\\createid.html");
     EXPECT_NE(std::string::npos, text.find(path)) << text;
-    const std::string reason = SystemText(ERROR_FILE_NOT_FOUND);
+    const std::string reason = SystemActionsRecorder::FailureReason();
     ASSERT_FALSE(reason.empty());
     EXPECT_NE(std::string::npos, text.find(reason)) << text;
     EXPECT_NE(nullptr, asked[0].hOwner);
