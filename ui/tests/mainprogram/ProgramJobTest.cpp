@@ -8,7 +8,8 @@
 // set update killed in its commit is put back before the next run decides what to do. A job
 // chosen from the home page's jobs menu runs at once, without a countdown. However a run ends (by
 // itself, failed, killed and run again, or closed by a person), nothing of it stays in the
-// temporary folders; and its backup leaves out the system files that no backup takes.
+// temporary folders, and no folder of the user's goes with them; and its backup leaves out the
+// system files that no backup takes.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -479,6 +480,70 @@ TEST_F(ProgramJobTest, AnUpdateKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
         EXPECT_FALSE(EngineTest::Exists(path + ".old"));
         ::DeleteFileA(big.c_str());
     }
+}
+
+// A first run of the program killed before it saved its preferences, which name neither the
+// place of its working folder nor any of the program's (they name a folder of the user's, chosen
+// once as the working folder): the next start removes that run's folder wherever it was made,
+// before the window shows. The user's folder, in which a sub-folder holds a file named like the
+// program's lock file, stays at that start and at that run's end, and when a job's working folder
+// made in it (the preference names it now) goes.
+TEST_F(ProgramJobTest, AKilledFirstRunsFolderGoesAtTheNextStartAndAUsersFolderStays)
+{
+    const std::string mine = m_folder.PathOf("Mine");
+    ASSERT_TRUE(m_folder.MakeFolder("Mine") && m_folder.MakeFolder("Mine\\Project"));
+    ASSERT_TRUE(m_folder.WriteBytes("Mine\\Project\\Vaultra.lock", "my notes"));
+    ASSERT_TRUE(m_folder.WriteBytes("Mine\\Project\\plan.txt", "my plan"));
+    auto usersFolderStays = [&](const char* pszWhen) {
+        EXPECT_EQ("my notes", m_folder.ReadBytes("Mine\\Project\\Vaultra.lock")) << pszWhen;
+        EXPECT_EQ("my plan", m_folder.ReadBytes("Mine\\Project\\plan.txt")) << pszWhen;
+    };
+    {
+        CSettings settings;
+        settings.Load();
+        settings.m_nTempType = 0;
+        settings.m_strTempAuto.Empty();
+        settings.m_strTempLevel = mine.c_str();
+        // Closing the window asks nothing.
+        settings.m_nQuitb = 1;
+        settings.Save();
+    }
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    const std::string big = WriteBigSource();
+    const std::set<std::string> tempBefore = ProgramTempFolders();
+    const std::string part = BackupPath().substr(0, BackupPath().rfind('.')) + ".000";
+    KillWhileWriting({part, part + ".new"}, 1000000);
+    ::DeleteFileA(big.c_str());
+    const std::vector<std::string> left = NewTempFolders(tempBefore);
+    ASSERT_EQ(1u, left.size()) << "the killed run left no working folder";
+    {
+        CSettings settings;
+        settings.Load();
+        ASSERT_TRUE(settings.m_strTempAuto.IsEmpty()) << "the killed run saved its preferences";
+    }
+
+    ProgramRun run(Program(), "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the killed run's folder stayed";
+    usersFolderStays("at the start");
+    ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(run.WaitForExit());
+    usersFolderStays("at the end");
+
+    {
+        CSettings settings;
+        settings.Load();
+        settings.m_nTempType = 1;
+        settings.Save();
+    }
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    usersFolderStays("after a job's folder in it went");
+    CStringArray kept;
+    ListFolderEntries(kept, mine.c_str(), "*", FALSE);
+    EXPECT_EQ(1, kept.GetSize()) << "the job's working folder stayed";
 }
 
 // Files beside the backup named like its parts, that no backup wrote, are the user's: neither the
