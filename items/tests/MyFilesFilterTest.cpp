@@ -147,6 +147,25 @@ TEST_F(MyFilesFilterTest, AnExcludedFolderWithPatternsLooksAtNoFolderFilter)
            {"Data\\f.txt", 0}});
 }
 
+// An excluded drive root with a pattern (the built-in "\*.crmlog") leaves out the matching files
+// that lie at the root itself, and no file of a folder of the drive.
+TEST_F(MyFilesFilterTest, AnExcludedDriveRootNamesTheFilesAtTheRoot)
+{
+    CString strRoot = Path("").Left(3);
+    m_project.m_mapExcludedFolders.SetAt(strRoot, new CExcludedFolder(strRoot, "*.CRMLOG"));
+    CMyFilesFilter filter(m_project);
+    filter.Clear();
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        EXPECT_EQ(0, filter.IsIncluded(strRoot + "a1b2.crmlog"));
+        EXPECT_TRUE(filter.IsLeftOutByExclusions());
+        EXPECT_EQ(1, filter.IsIncluded(strRoot + "notes.txt"));
+        EXPECT_EQ(1, filter.IsIncluded(Path("Data\\kept.crmlog")));
+        EXPECT_EQ(1, filter.IsIncluded(strRoot + "other.crmlog.txt"));
+    }
+    GetGlobals().m_settings.m_nAutoExclude = 0;
+    EXPECT_EQ(1, filter.IsIncluded(strRoot + "a1b2.crmlog"));
+}
+
 TEST_F(MyFilesFilterTest, ExcludedFilesAndFoldersCountOnlyWithAutoExclude)
 {
     ExcludeFolder("Data\\gone", "");

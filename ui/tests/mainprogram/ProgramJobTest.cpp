@@ -14,6 +14,7 @@
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
 #include "engine/VolumeSetWorker.h"
+#include "engine/WildCardFolder.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
@@ -329,27 +330,43 @@ TEST_F(ProgramJobTest, APasswordJobLeavesNothingInTheTemporaryFolders)
     EXPECT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
 }
 
-// The system files that no backup takes: with AutoExclude on, as it is by default, a My Files
-// backup of the user's profile folder (the one above the application data) holding the registry
-// hive NTUSER.DAT and Internet Explorer's index.dat, and of a folder of the Windows temporary
-// folder, stores none of them and the run log names them; with AutoExclude off it stores them.
+// The system files that no backup takes, where this Windows keeps them: the profile's application
+// data lies at <profile>\AppData\Roaming here. With AutoExclude on, as it is by default, a My Files
+// backup of the user's profile folder holding the registry hive NTUSER.DAT and Internet Explorer's
+// index.dat at its top, and a folder of the Windows temporary folder in it, stores none of them
+// and the run log names them, while the user's files of the same names in <profile>\AppData are
+// stored; with AutoExclude off every one is stored. The profile's filter takes just those names:
+// the rest of the profile is no part of the question.
 TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
 {
     char szTemp[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, szTemp);
     const std::string cache = std::string(szTemp) + "zelvo-program-cache";
+    char szProfile[MAX_PATH] = "";
     char szAppData[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, ::SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, 0, szProfile));
     ASSERT_EQ(S_OK, ::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, szAppData));
-    std::string profile = szAppData;
-    profile = profile.substr(0, profile.rfind('\\'));
+    const std::string profile = szProfile;
+    ASSERT_EQ(profile + "\\AppData\\Roaming", std::string(szAppData)) << "the layout this test is about";
+    ASSERT_EQ(0, _strnicmp(szTemp, (profile + "\\").c_str(), profile.size() + 1)) << "the temporary folder is the profile's";
     ::CreateDirectoryA(cache.c_str(), nullptr);
     const std::vector<std::string> systemFiles = {profile + "\\NTUSER.DAT", profile + "\\index.dat",
                                                   cache + "\\cache.txt"};
+    const std::vector<std::string> usersFiles = {profile + "\\AppData\\NTUSER.DAT", profile + "\\AppData\\index.dat"};
     for (const std::string& file : systemFiles)
         ASSERT_TRUE(WriteWholeFile(file, "system data"));
+    for (const std::string& file : usersFiles)
+        ASSERT_TRUE(WriteWholeFile(file, "the user's data"));
     SaveJob(m_folder.PathOf("Backups"));
     ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
-    ASSERT_TRUE(SaveMyFilesTicks({kSource, profile, cache})) << "the folders were not ticked";
+    CWildCardFolder* pFilter = new CWildCardFolder;
+    pFilter->m_strPath = profile.c_str();
+    pFilter->m_nFilterMode = 0;
+    pFilter->m_strFilter = "NTUSER.DAT;index.dat;cache.txt";
+    pFilter->m_bChecked = TRUE;
+    GetCurrentJob().m_mapWildCardFolders.SetAt(profile.c_str(), pFilter);
+    ASSERT_TRUE(SaveCurrentJob());
+    ASSERT_TRUE(SaveMyFilesTicks({kSource, profile})) << "the folders were not ticked";
 
     auto lower = [](std::string text) {
         for (char& c : text)
@@ -368,12 +385,17 @@ TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
             path.erase(1, 1);   // the drive's colon
             return entries.count(path) != 0;
         };
+        auto logged = [&](const std::string& file) {
+            return lower(m_log).find(lower("Left out by the built-in exclusions: " + file)) != std::string::npos;
+        };
         EXPECT_TRUE(stored(SourcePath("notes.txt")));
         for (const std::string& file : systemFiles) {
             EXPECT_EQ(nAutoExclude == 0, stored(file)) << file;
-            const bool bLogged =
-                lower(m_log).find(lower("Left out by the built-in exclusions: " + file)) != std::string::npos;
-            EXPECT_EQ(nAutoExclude != 0, bLogged) << m_log;
+            EXPECT_EQ(nAutoExclude != 0, logged(file)) << m_log;
+        }
+        for (const std::string& file : usersFiles) {
+            EXPECT_TRUE(stored(file)) << file;
+            EXPECT_FALSE(logged(file)) << m_log;
         }
     }
     CSettings settings;
@@ -381,6 +403,8 @@ TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
     settings.m_nAutoExclude = 1;
     settings.Save();
     for (const std::string& file : systemFiles)
+        ::DeleteFileA(file.c_str());
+    for (const std::string& file : usersFiles)
         ::DeleteFileA(file.c_str());
     ::RemoveDirectoryA(cache.c_str());
 }
