@@ -8,8 +8,8 @@
 // set update killed in its commit is put back before the next run decides what to do. A job
 // chosen from the home page's jobs menu runs at once, without a countdown. However a run ends (by
 // itself, failed, killed and run again, or closed by a person), nothing of it stays in the
-// temporary folders, and no folder of the user's goes with them; and its backup leaves out the
-// system files that no backup takes.
+// temporary folders, and no folder of the user's goes with them; its backup leaves out the system
+// files that no backup takes, and what a killed run of it left unfinished.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -504,6 +504,31 @@ TEST_F(ProgramJobTest, AnUpdateKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
         EXPECT_FALSE(EngineTest::Exists(path + ".old"));
         ::DeleteFileA(big.c_str());
     }
+}
+
+// A run ended from outside leaves its unfinished files beside the backup (new parts under ".new",
+// the earlier backup's set aside under ".old"). With the backup inside the folder the job backs up,
+// the next run takes none of them in, as it takes in no backup of its own: it reports no file
+// that could not be backed up, and its backup holds the tree without anything of the backups.
+TEST_F(ProgramJobTest, AKilledRunsUnfinishedFilesAreNoPartOfTheNextBackup)
+{
+    const std::string backups = SourcePath("Backups");
+    ::CreateDirectoryA(backups.c_str(), nullptr);
+    FirstBackup(backups);
+    const std::string path = BackupPath();
+    const std::string stem = path.substr(0, path.rfind('.'));
+    const std::string big = WriteBigSource();
+    KillWhileWriting({stem + ".000.new"}, 1000000);
+    ASSERT_TRUE(EngineTest::Exists(stem + ".000.new")) << "the kill left nothing unfinished";
+
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    const std::string report = Report();
+    const std::string failed = (LPCSTR)LoadText(IDS_REPORT_FILE_FAILED);
+    EXPECT_EQ(std::string::npos, report.find(failed.substr(0, failed.find('%')))) << report;
+    ExpectTreeStored(path, big);
+    for (const auto& entry : EngineTest::ReadZip(path))
+        EXPECT_EQ(std::string::npos, entry.first.find("\\Backups\\")) << entry.first;
+    ::DeleteFileA(big.c_str());
 }
 
 // A first run of the program killed before it saved its preferences, which name neither the
