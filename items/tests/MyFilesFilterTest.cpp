@@ -104,7 +104,7 @@ TEST_F(MyFilesFilterTest, WithoutFiltersEverythingIsBackedUp)
 
 TEST_F(MyFilesFilterTest, AnIncludeFilterThatReachesSubFolders)
 {
-    AddFilter({"Data", 0, "*.doc; *.xls", "", TRUE});
+    AddFilter({"Data", 0, "*.doc;*.xls", "", TRUE});
     Check({{"Data\\a.doc", 1}, {"Data\\a.txt", 0}, {"Data\\x\\a.doc", 1}, {"Data\\x\\a.txt", 0},
            {"Data\\x\\b.XLS", 1}, {"Other\\a.txt", 1}});
 }
@@ -145,6 +145,13 @@ TEST_F(MyFilesFilterTest, AnExcludedFolderWithPatternsLooksAtNoFolderFilter)
     ExcludeFolder("Data\\gone", "");
     Check({{"Data\\old\\f.bak", 0}, {"Data\\old\\f.txt", 1}, {"Data\\old\\f.doc", 1}, {"Data\\gone\\f.doc", 0},
            {"Data\\f.txt", 0}});
+}
+
+// A blank a person typed around a pattern is part of it, as the list is stored.
+TEST_F(MyFilesFilterTest, ABlankAroundAPatternIsPartOfIt)
+{
+    AddFilter({"Data", 0, "*.doc; *.xls", "", TRUE});
+    Check({{"Data\\a.doc", 1}, {"Data\\x\\b.xls", 0}, {"Data\\x\\ b.xls", 1}});
 }
 
 // An excluded drive root with a pattern (the built-in "\*.crmlog") leaves out the matching files
