@@ -70,7 +70,7 @@ protected:
         m_savedOwn = m_settings.m_strTempLevel;
         m_savedAuto = m_settings.m_strTempAuto;
         m_job.CleanupBackupTempDir();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kListKey);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
         m_job.SetWorkFolderKey(kListKey);
         m_job.SetDriveRoots(&m_drives);
         m_settings.m_nTempType = 0;
@@ -79,7 +79,7 @@ protected:
     {
         m_job.CleanupBackupTempDir();
         m_job.SetWorkFolderKey("");
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kListKey);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
         m_job.SetDriveRoots(nullptr);
         m_settings.m_nTempType = m_savedType;
         m_settings.m_strTempLevel = m_savedOwn;
@@ -97,6 +97,7 @@ protected:
         return listed;
     }
 
+    static constexpr const char* kTestKey = "SOFTWARE\\Zelvo-Soft\\ZelvoTests";
     static constexpr const char* kListKey = "SOFTWARE\\Zelvo-Soft\\ZelvoTests\\WorkFolders";
 
     CCurrentJob& m_job = GetCurrentJob();
