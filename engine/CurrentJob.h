@@ -9,6 +9,7 @@
 #include "engine/ProjectData.h"
 #include "engine/SelectionSummary.h"
 #include "foundation/FolderLock.h"
+#include "foundation/WorkFolderList.h"
 #include "mfc/ImageList.h"
 
 class CDriveRoots;
@@ -37,13 +38,17 @@ public:
     CString GetBackupTempDir();
     // The temporary folder, a backslash and the name.
     CString GetTempSubPath(LPCSTR pszName);
-    // Removes the job's temporary folder with everything in it, and the folders of killed runs
-    // in the same base, then the base and a drive root's "Temp" folder when they are left empty.
-    // FALSE when no folder could be named.
+    // Removes the job's temporary folder with everything in it, and the folders killed runs
+    // left (RemoveAbandonedTempFolders), then the base and a drive root's "Temp" folder when they
+    // are left empty. FALSE when no folder could be named.
     BOOL CleanupBackupTempDir();
-    // The folders that runs killed before left in the bases the preferences remember: only
-    // folders carrying the lock file of a run that nobody holds go; those of running copies of
-    // the program and anything else in the bases stay.
+    // The registry key (of the current user) under which every temporary folder made is listed
+    // until it goes (CWorkFolderList); empty, as by default: none is listed. The main program
+    // lists them; a program whose folders lie inside a folder of its own run needs no list.
+    void SetWorkFolderKey(LPCSTR pszKey);
+    // The folders that killed runs left, wherever they were made: only listed folders whose lock
+    // carries its mark and that nobody holds go; those of running copies of the program, and
+    // anything that was never listed, stay.
     void RemoveAbandonedTempFolders();
     // A copy, in a new folder of the temporary folder, of a source that another program holds
     // open, when the temporary drive has room for it; with bAnnounce the copy is named in the
@@ -125,9 +130,9 @@ private:
     // The base of the automatic choice: "Temp\ZBackupTempDir" at the root of the fixed drive with
     // the most room, or in the system's temporary folder when that is on it or no drive is known.
     CString ChooseAutomaticBase();
-    // The folders of killed runs in the base, then the base when it is the program's own
-    // "ZBackupTempDir" and empty.
-    void RemoveAbandonedTempFolders(const CString& strBase);
+    // Removes a folder the program made, and its listing; one that cannot go (something in it is
+    // open) stays listed and marked for a later start.
+    void RemoveWorkFolder(const CString& strFolder);
     // Disc destinations: the measured room of the medium in the job's writer.
     ULONGLONG MeasureDisc();
     // The DVD control's look at the job's drive, the disc loaded first.
@@ -139,6 +144,7 @@ private:
     const CDriveRoots* m_pDriveRoots = nullptr;
     CString m_strTempDir;
     CFolderLock m_tempLock;   // held while m_strTempDir is in use
+    CWorkFolderList m_workFolders;
     BOOL m_bMadeRootTemp = FALSE;   // the automatic base's drive-root "Temp" was made by this job
     CString m_strRestoreSource;
     CSelectionSummary m_summary;

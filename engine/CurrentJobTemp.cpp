@@ -92,6 +92,10 @@ CString CCurrentJob::GetBackupTempDir()
         LogPrintf("Failed to create the temporary folder in %s", (LPCSTR)strBase);
     else if (!m_tempLock.Take(m_strTempDir, g_szTempLockName))
         LogPrintf("Cannot lock the temporary folder %s (error %lu)", (LPCSTR)m_strTempDir, ::GetLastError());
+    // Listed once locked: a start of another copy never takes a listed folder for a killed run's
+    // before its lock is held.
+    else if (m_workFolders.IsOn() && !m_workFolders.Add(m_strTempDir))
+        LogPrintf("Cannot list the temporary folder %s", (LPCSTR)m_strTempDir);
     return m_strTempDir;
 }
 
@@ -127,20 +131,18 @@ BOOL CCurrentJob::CleanupBackupTempDir()
 {
     if (m_strTempDir.IsEmpty())
         return TRUE;
-    CSettings& settings = GetGlobals().m_settings;
-    CString strBase = settings.m_nTempType != 0 ? settings.m_strTempLevel : settings.m_strTempAuto;
     CString strFolder = m_strTempDir;
     m_strTempDir.Empty();
     m_tempLock.Release();
-    if (strBase.IsEmpty() || !SamePath(ParentFolder(strFolder), strBase))
-        return TRUE;
-    // This job's folder goes, and those that killed runs left: other copies of the program that
-    // run keep theirs in the same base.
-    DeleteTree(strFolder, TRUE, TRUE);
-    ::RemoveDirectoryA(strFolder);
-    RemoveAbandonedTempFolders(strBase);
+    // The folder is this job's own, made and locked here: it goes wherever it lies, whatever the
+    // preferences name by now. Then those that killed runs left; other copies of the program that
+    // run keep theirs.
+    RemoveWorkFolder(strFolder);
+    RemoveAbandonedTempFolders();
+    CString strBase = ParentFolder(strFolder);
     if (LastComponent(strBase).CompareNoCase(g_szTempBaseName) != 0)
         return TRUE;
+    RemoveIfEmpty(strBase);
     CString strParent = ParentFolder(strBase);
     BOOL bRootTemp = LastComponent(strParent).CompareNoCase("Temp") == 0 &&
                      SamePath(ParentFolder(strParent), GetPathRoot(strParent));
@@ -149,30 +151,48 @@ BOOL CCurrentJob::CleanupBackupTempDir()
     return TRUE;
 }
 
+void CCurrentJob::SetWorkFolderKey(LPCSTR pszKey)
+{
+    m_workFolders.SetKey(pszKey);
+}
+
 void CCurrentJob::RemoveAbandonedTempFolders()
 {
-    const CSettings& settings = GetGlobals().m_settings;
-    for (const CString& strBase : {settings.m_strTempAuto, settings.m_strTempLevel}) {
-        if (!strBase.IsEmpty())
-            RemoveAbandonedTempFolders(strBase);
+    CStringArray folders;
+    m_workFolders.GetFolders(folders);
+    for (INT_PTR i = 0; i < folders.GetSize(); ++i) {
+        const CString& strFolder = folders[i];
+        if (SamePath(strFolder, m_strTempDir))
+            continue;
+        if (!IsExistingFolder(strFolder)) {
+            // Gone by other hands; a folder on a drive that is not there now is looked for again.
+            if (IsExistingFolder(ParentFolder(strFolder)))
+                m_workFolders.Remove(strFolder);
+            continue;
+        }
+        // Only a folder whose lock carries its mark and that no running copy holds.
+        if (!CFolderLock::IsAbandoned(strFolder, g_szTempLockName))
+            continue;
+        LogPrintf("Removing the temporary folder %s of an earlier run", (LPCSTR)strFolder);
+        RemoveWorkFolder(strFolder);
+        CString strBase = ParentFolder(strFolder);
+        if (LastComponent(strBase).CompareNoCase(g_szTempBaseName) == 0)
+            RemoveIfEmpty(strBase);
     }
 }
 
-void CCurrentJob::RemoveAbandonedTempFolders(const CString& strBase)
+void CCurrentJob::RemoveWorkFolder(const CString& strFolder)
 {
-    CStringArray folders;
-    if (ListFolderEntries(folders, strBase, "*", FALSE)) {
-        for (INT_PTR i = 0; i < folders.GetSize(); ++i) {
-            CString strFolder = JoinPath(strBase, folders[i]);
-            if (!CFolderLock::IsAbandoned(strFolder, g_szTempLockName))
-                continue;
-            LogPrintf("Removing the temporary folder %s of an earlier run", (LPCSTR)strFolder);
-            DeleteTree(strFolder, TRUE, TRUE);
-            ::RemoveDirectoryA(strFolder);
-        }
+    DeleteTree(strFolder, TRUE, TRUE);
+    const BOOL bRemoved = ::RemoveDirectoryA(strFolder);
+    const DWORD dwError = ::GetLastError();
+    if (bRemoved || !IsExistingFolder(strFolder)) {
+        m_workFolders.Remove(strFolder);
+        return;
     }
-    if (LastComponent(strBase).CompareNoCase(g_szTempBaseName) == 0)
-        RemoveIfEmpty(strBase);
+    // Something in it is still open: marked again as the program's own, it goes at a later start.
+    LogPrintf("Cannot remove the temporary folder %s (error %lu)", (LPCSTR)strFolder, dwError);
+    CFolderLock().Take(strFolder, g_szTempLockName);
 }
 
 BOOL CCurrentJob::CopyFileToTempForBackup(LPCSTR pszSource, CString& strCopy, BOOL bAnnounce)

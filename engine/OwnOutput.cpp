@@ -1,10 +1,15 @@
 #include "engine/OwnOutput.h"
 
 #include "engine/AddInfo.h"
+#include "engine/BackupAside.h"
 #include "engine/PathChecks.h"
 #include "engine/ProjectData.h"
+#include "engine/RestoreWorker.h"
+#include "engine/SetStaging.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/OwnedObArray.h"
+
+#include <string.h>
 
 namespace {
 
@@ -52,6 +57,41 @@ BOOL COwnOutput::IsBackupName(const CString& strName) const
     return strExtension.GetLength() == 3 && strExtension.SpanIncluding("0123456789").GetLength() == 3;
 }
 
+BOOL COwnOutput::IsUnfinishedName(const CString& strName) const
+{
+    for (LPCSTR pszSuffix : {CBackupAside::s_szNewSuffix, CBackupAside::s_szAsideSuffix}) {
+        const int nSuffix = (int)strlen(pszSuffix);
+        if (strName.GetLength() > nSuffix && strName.Right(nSuffix) == pszSuffix &&
+            IsBackupName(strName.Left(strName.GetLength() - nSuffix)))
+            return TRUE;
+    }
+    // The self-extractor is built beside the backup under a name the system makes unique:
+    // "ZBM", up to four hexadecimal digits, ".tmp".
+    if (strName.GetLength() < 8 || strName.GetLength() > 11 || strName.Left(3) != "zbm" || strName.Right(4) != ".tmp")
+        return FALSE;
+    CString strNumber = strName.Mid(3, strName.GetLength() - 7);
+    return strNumber.SpanIncluding("0123456789abcdef").GetLength() == strNumber.GetLength();
+}
+
+BOOL COwnOutput::IsInSetRunFolder(const CString& strPath) const
+{
+    if (m_strSetFolder.IsEmpty())
+        return FALSE;
+    for (LPCSTR pszSuffix : {CSetStaging::s_szStagingSuffix, CSetStaging::s_szAsideSuffix}) {
+        const CString strStem = m_strSetFolder + pszSuffix;
+        if (strPath.Left(strStem.GetLength()) != strStem)
+            continue;
+        // The folder itself, or an old set aside under a number: "<set>.zbold1".
+        const int nSlash = strPath.Find('\\', strStem.GetLength());
+        if (nSlash < 0)
+            continue;
+        const CString strNumber = strPath.Mid(strStem.GetLength(), nSlash - strStem.GetLength());
+        if (strNumber.SpanIncluding("0123456789").GetLength() == strNumber.GetLength())
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL COwnOutput::IsStagingFolder(const CString& strPath) const
 {
     // The current run's folder is left to the items: its files are this run's own.
@@ -78,12 +118,13 @@ BOOL COwnOutput::IsStagingFolder(const CString& strPath) const
 BOOL COwnOutput::Holds(const CString& strPath) const
 {
     CString strLower = Lower(strPath);
-    if (IsBelow(strLower, m_strSetFolder))
+    if (IsBelow(strLower, m_strSetFolder) || IsInSetRunFolder(strLower))
         return TRUE;
+    const CString strName = GetFileNamePart(strLower);
     if (!m_strDestination.IsEmpty() && GetFolderPart(strLower) == m_strDestination &&
-        IsBackupName(GetFileNamePart(strLower)))
+        (IsBackupName(strName) || IsUnfinishedName(strName)))
         return TRUE;
-    return IsStagingFolder(strLower);
+    return CRestoreWorker::IsReplacementName(strName) || IsStagingFolder(strLower);
 }
 
 int COwnOutput::LeaveOut(COwnedObArray& files) const

@@ -1,12 +1,14 @@
 // CProjectData: the system files and folders that no backup takes.
 #include "engine/ProjectData.h"
 
+#include "engine/DiskSpace.h"
 #include "engine/ExcludedFolder.h"
 #include "engine/PathChecks.h"
 #include "engine/PathMacros.h"
 #include "foundation/AppPaths.h"
 
 #include <shlobj.h>
+#include <string.h>
 
 namespace {
 
@@ -26,6 +28,47 @@ const char* const kBuiltIn[][2] = {
     {"$$P_SYSTEM$$\\DTCLog\\MSDTC.LOG", "Schedule Task"},
     {"$$P_APPDATA$$\\..\\NTUSER.DAT", ""},
 };
+
+// The rows name places as Windows laid them out before Vista: the application data right below
+// the user's profile ("$$P_APPDATA$$\.." is the profile), the common application data below the
+// profile of all users. Since Vista the application data lies deeper (<profile>\AppData\Roaming)
+// and the common one is itself the folder of all users at the drive's top (C:\ProgramData), with
+// the DRM store, the scheduler's log and the transaction coordinator's log moved: there the rows
+// would name other folders (a user's C:\DRM among them). Each row is read as the place it means.
+const char kProfileRow[] = "$$P_APPDATA$$\\..\\";
+const char* const kProgramDataLayout[][2] = {
+    {"$$P_COMMON_APPDATA$$\\..\\DRM\\*.*", "$$P_COMMON_APPDATA$$\\Microsoft\\Windows\\DRM\\*.*"},
+    {"$$P_WIN$$\\schedlgu.txt", "$$P_WIN$$\\Tasks\\schedlgu.txt"},
+    {"$$P_SYSTEM$$\\DTCLog\\MSDTC.LOG", "$$P_SYSTEM$$\\MSDtc\\MSDTC.LOG"},
+};
+
+// Windows since Vista keep the common application data right below a drive's root.
+bool HasProgramDataLayout()
+{
+    CString strCommon = GetSpecialFolder(CSIDL_COMMON_APPDATA);
+    strCommon.TrimRight('\\');
+    int nSlash = strCommon.ReverseFind('\\');
+    return nSlash > 0 && strCommon.Left(nSlash + 1).CompareNoCase(GetPathRoot(strCommon)) == 0;
+}
+
+// The pattern as this machine lays out the place it names, macros not yet expanded (the profile
+// excepted, which no macro names).
+CString PatternOnThisMachine(const CString& strPattern)
+{
+    if (strPattern.Left((int)strlen(kProfileRow)).CompareNoCase(kProfileRow) == 0) {
+        // Where the system names no profile (Windows 9x), the folder above the application data.
+        CString strProfile = GetSpecialFolder(CSIDL_PROFILE);
+        if (!strProfile.IsEmpty())
+            return strProfile + "\\" + strPattern.Mid((int)strlen(kProfileRow));
+    }
+    if (HasProgramDataLayout()) {
+        for (const auto& row : kProgramDataLayout) {
+            if (strPattern.CompareNoCase(row[0]) == 0)
+                return row[1];
+        }
+    }
+    return strPattern;
+}
 
 // Folds "." and ".." steps; a ".." at the top stays at the top.
 CString FoldDots(const CString& strPath)
@@ -73,7 +116,7 @@ void CProjectData::BuildBuiltInExclusions()
 
 CString CProjectData::GetExclusionPath(int nIndex) const
 {
-    CString strPath = m_arrExcludePatterns[nIndex];
+    CString strPath = PatternOnThisMachine(m_arrExcludePatterns[nIndex]);
     GetPathMacros().ReplaceMacros(strPath, FALSE, FALSE);
     strPath = FoldDots(strPath);
     if (strPath.GetLength() > 1 && strPath.Right(1) == "\\")

@@ -30,14 +30,22 @@ CString TargetOf(const CAddInfo& record)
     return record.m_strTargetPath.IsEmpty() ? record.m_strPath : record.m_strTargetPath;
 }
 
+const char kReplacementEnding[] = ".zrestore";
+
 // A name beside the target for its replacement while it is extracted, unique to this run.
 CString ReplacementPath(const CString& strTarget)
 {
     static LONG s_nReplacement = 0;
     CString strPath;
-    strPath.Format("%s.%lx-%lx.zrestore", (LPCSTR)strTarget, (unsigned long)::GetCurrentProcessId(),
-                   (unsigned long)::InterlockedIncrement(&s_nReplacement));
+    strPath.Format("%s.%lx-%lx%s", (LPCSTR)strTarget, (unsigned long)::GetCurrentProcessId(),
+                   (unsigned long)::InterlockedIncrement(&s_nReplacement), kReplacementEnding);
     return strPath;
+}
+
+// Whether the text is one or more hexadecimal digits.
+BOOL IsHexNumber(const CString& strText)
+{
+    return !strText.IsEmpty() && strText.SpanIncluding("0123456789abcdefABCDEF").GetLength() == strText.GetLength();
 }
 
 void RemoveFile(const CString& strPath)
@@ -50,6 +58,19 @@ void RemoveFile(const CString& strPath)
 
 CRestoreWorker::CRestoreWorker(CJobControl& job) : m_job(job), m_engine(*job.GetEngine())
 {
+}
+
+BOOL CRestoreWorker::IsReplacementName(LPCSTR pszName)
+{
+    CString strName = pszName;
+    const int nEnding = (int)strlen(kReplacementEnding);
+    if (strName.GetLength() <= nEnding || strName.Right(nEnding).CompareNoCase(kReplacementEnding) != 0)
+        return FALSE;
+    strName = strName.Left(strName.GetLength() - nEnding);
+    const int nDot = strName.ReverseFind('.');
+    const int nDash = strName.ReverseFind('-');
+    return nDot > 0 && nDash > nDot && IsHexNumber(strName.Mid(nDot + 1, nDash - nDot - 1)) &&
+           IsHexNumber(strName.Mid(nDash + 1));
 }
 
 UINT CRestoreWorker::ThreadProc(LPVOID pParam)

@@ -8,10 +8,11 @@
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
 
+const char CSetStaging::s_szStagingSuffix[] = ".zbnew";
+const char CSetStaging::s_szAsideSuffix[] = ".zbold";
+
 namespace {
 
-const char g_szStagingSuffix[] = ".zbnew";
-const char g_szAsideSuffix[] = ".zbold";
 // Inside the folder beside the set: what an update moves out of the set while it puts its own in.
 const char g_szAsideFolder[] = "zbaside";
 
@@ -49,7 +50,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
             ::DeleteFileA(strPath);
         }
     } else {
-        m_strFolder = strSetFolder + g_szStagingSuffix;
+        m_strFolder = strSetFolder + s_szStagingSuffix;
         // Left by a run that was killed: never a complete set, but it may hold copies of the set
         // that an update had put aside.
         RecoverAside(strSetFolder);
@@ -80,9 +81,9 @@ void CSetStaging::DropLater(const CString& strStoredName)
 
 CString CSetStaging::FreeAsideName() const
 {
-    CString strAside = m_strSetFolder + g_szAsideSuffix;
+    CString strAside = m_strSetFolder + s_szAsideSuffix;
     for (int n = 1; PathExists(strAside); ++n)
-        strAside.Format("%s%s%d", (LPCSTR)m_strSetFolder, g_szAsideSuffix, n);
+        strAside.Format("%s%s%d", (LPCSTR)m_strSetFolder, s_szAsideSuffix, n);
     return strAside;
 }
 
@@ -195,7 +196,7 @@ BOOL CSetStaging::MoveOne(const CString& strFrom, const CString& strTo)
 
 void CSetStaging::RecoverAside(const CString& strSetFolder)
 {
-    CString strStaging = strSetFolder + g_szStagingSuffix;
+    CString strStaging = strSetFolder + s_szStagingSuffix;
     CString strAside = JoinPath(strStaging, g_szAsideFolder);
     // The header still waiting beside the set: the update never finished, and what it had put
     // aside goes back over anything it had moved in.

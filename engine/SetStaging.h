@@ -27,6 +27,11 @@ class CCDTOCItemManager;
 class CSetStaging
 {
 public:
+    // The folders beside the set that a run writes the new set into ("<set>.zbnew") and puts the
+    // old set aside as ("<set>.zbold", or "<set>.zbold1", ... when that name is taken).
+    static const char s_szStagingSuffix[];
+    static const char s_szAsideSuffix[];
+
     CSetStaging() = default;
     CSetStaging(const CSetStaging&) = delete;
     CSetStaging& operator=(const CSetStaging&) = delete;

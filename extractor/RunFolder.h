@@ -26,8 +26,9 @@ public:
     // The folder the runs' folders are made in.
     static CString Base();
     // Removes the folders of earlier runs in the folder pszBase that no run holds any more: only
-    // folders lying inside the system's temporary folder that carry a lock file nobody holds;
-    // folders of live runs, and folders of other programs (no lock file), stay. The number removed.
+    // folders lying inside the system's temporary folder that carry a lock a run wrote for them
+    // (CFolderLock) and nobody holds; folders of live runs, and folders of others (no lock, or a
+    // file only named like it), stay. The number removed.
     static int SweepAbandoned(LPCSTR pszBase);
     // TRUE when pszPath lies inside pszFolder (path prefix, whole components, any case).
     static BOOL IsInside(LPCSTR pszPath, LPCSTR pszFolder);

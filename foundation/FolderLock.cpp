@@ -2,16 +2,31 @@
 
 #include "foundation/PathParts.h"
 
+#include <string.h>
+
 namespace {
 
-HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwCreation)
+// The first line of a lock file; the folder's own path follows it.
+const char kMarkLine[] = "Zelvo working folder lock\r\n";
+// Room for the mark line and a folder's path: a longer file is no lock of ours.
+const DWORD kMarkRoom = 1024;
+
+HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwAccess, DWORD dwCreation)
 {
     CString strPath = pszFolder;
     AddSeparator(strPath);
     strPath += pszName;
     // No sharing: a second open fails for as long as the run holding it lives.
-    return ::CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+    return ::CreateFileA(strPath, dwAccess, 0, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// What Take writes for the folder: the mark line and the folder's path, without a trailing
+// backslash, so that both ends compare whatever form of the path they were given.
+CString MarkOf(LPCSTR pszFolder)
+{
+    CString strFolder = pszFolder;
+    strFolder.TrimRight('\\');
+    return CString(kMarkLine) + strFolder;
 }
 
 }  // namespace
@@ -24,8 +39,19 @@ CFolderLock::~CFolderLock()
 BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName)
 {
     Release();
-    m_hLock = OpenLock(pszFolder, pszName, CREATE_ALWAYS);
-    return IsHeld();
+    m_hLock = OpenLock(pszFolder, pszName, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+    if (!IsHeld())
+        return FALSE;
+    const CString strMark = MarkOf(pszFolder);
+    DWORD dwWritten = 0;
+    if (!::WriteFile(m_hLock, (LPCSTR)strMark, (DWORD)strMark.GetLength(), &dwWritten, nullptr) ||
+        dwWritten != (DWORD)strMark.GetLength()) {
+        const DWORD dwError = ::GetLastError();
+        Release();
+        ::SetLastError(dwError != ERROR_SUCCESS ? dwError : ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CFolderLock::Release()
@@ -38,9 +64,16 @@ void CFolderLock::Release()
 
 BOOL CFolderLock::IsAbandoned(LPCSTR pszFolder, LPCSTR pszName)
 {
-    HANDLE hLock = OpenLock(pszFolder, pszName, OPEN_EXISTING);
+    HANDLE hLock = OpenLock(pszFolder, pszName, GENERIC_READ, OPEN_EXISTING);
     if (hLock == INVALID_HANDLE_VALUE)
         return FALSE;
+    char szRead[kMarkRoom + 1];
+    DWORD dwRead = 0;
+    const BOOL bRead = ::ReadFile(hLock, szRead, kMarkRoom, &dwRead, nullptr);
     ::CloseHandle(hLock);
-    return TRUE;
+    if (!bRead || dwRead >= kMarkRoom)
+        return FALSE;
+    szRead[dwRead] = '\0';
+    // A path compares without regard to case, and a file holding a zero byte is none of ours.
+    return strlen(szRead) == dwRead && MarkOf(pszFolder).CompareNoCase(szRead) == 0;
 }

@@ -1,7 +1,9 @@
 // CFolderLock: a lock file inside a working folder, held open without sharing for as long as a
 // run uses the folder. It tells the folders of live runs (the lock cannot be opened) from those
-// of runs that were killed (the lock file is there and nobody holds it), and from folders that
-// are not the program's at all (no lock file). Used by one thread at a time.
+// of runs that were killed (the lock file is there, nobody holds it and it carries the mark that
+// Take wrote for that very folder), and from folders that are not the program's at all: a file of
+// the same name that the program did not write, or that it wrote for a folder elsewhere (a copy),
+// marks nothing. Used by one thread at a time.
 #pragma once
 
 #include "mfc/String.h"
@@ -14,14 +16,15 @@ public:
     CFolderLock(const CFolderLock&) = delete;
     CFolderLock& operator=(const CFolderLock&) = delete;
 
-    // Creates the lock file pszName in the folder and holds it; FALSE when it cannot (the system's
-    // error then tells why). A lock held before is given up first.
+    // Creates the lock file pszName in the folder, writes the folder's mark into it and holds it;
+    // FALSE when it cannot (the system's error then tells why). A lock held before is given up
+    // first.
     BOOL Take(LPCSTR pszFolder, LPCSTR pszName);
     // Gives the lock up; the file stays until its folder goes.
     void Release();
     BOOL IsHeld() const { return m_hLock != INVALID_HANDLE_VALUE; }
 
-    // The folder carries the lock file pszName and no run holds it.
+    // The folder carries the lock file pszName with its mark, and no run holds it.
     static BOOL IsAbandoned(LPCSTR pszFolder, LPCSTR pszName);
 
 private:

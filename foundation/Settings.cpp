@@ -110,7 +110,8 @@ CSettings::CSettings(LPCSTR pszProductKey)
       m_strMainKey(CString(pszProductKey) + "\\Main"),
       m_strPreferencesKey(CString(pszProductKey) + "\\Preferences"),
       m_strFilesKey(CString(pszProductKey) + "\\Files"),
-      m_strScheduleKey(CString(pszProductKey) + "\\Schedule")
+      m_strScheduleKey(CString(pszProductKey) + "\\Schedule"),
+      m_strWorkFoldersKey(CString(pszProductKey) + "\\WorkFolders")
 {
     ResetToDefaults();
 }

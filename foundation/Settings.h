@@ -108,10 +108,11 @@ public:
     int m_nAutoExclude;
 
     CString m_strAppPathsKey;     // under HKEY_LOCAL_MACHINE
-    CString m_strMainKey;         // this and the three below under HKEY_CURRENT_USER
+    CString m_strMainKey;         // this and the four below under HKEY_CURRENT_USER
     CString m_strPreferencesKey;
     CString m_strFilesKey;
     CString m_strScheduleKey;
+    CString m_strWorkFoldersKey;  // the working folders made and not yet removed (CWorkFolderList)
 
 private:
     struct Value;

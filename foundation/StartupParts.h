@@ -23,7 +23,8 @@ public:
     // The program's exit code once the main dialog ended: 0, or the code of a job the command
     // line ran that failed.
     virtual int GetExitCode() const { return 0; }
-    // Removes what runs of the program that were killed left in the temporary folders.
+    // Removes what runs of the program that were killed left in the temporary folders, and keeps
+    // the list of this run's own from now on. Called once the preferences are loaded.
     virtual void RemoveAbandonedTempFolders() {}
     // Removes the program's temporary working folder at the end of the run.
     virtual void CleanupTempFolder() {}

@@ -75,7 +75,8 @@ bool MatchWildcardList(CString strPath, CString strPatterns)
 
 namespace {
 
-// The first pattern of the list (trimmed, empty ones passed over) for which the test holds.
+// The first pattern of the list (as it stands, blanks included; empty ones passed over) for which
+// the test holds.
 template <class Test>
 bool AnyPattern(const CString& strPatterns, Test test)
 {
@@ -84,8 +85,7 @@ bool AnyPattern(const CString& strPatterns, Test test)
         int nEnd = strPatterns.Find(';', nStart);
         if (nEnd < 0)
             nEnd = strPatterns.GetLength();
-        CString strPattern = strPatterns.Mid(nStart, nEnd - nStart);
-        strPattern.Trim();
+        const CString strPattern = strPatterns.Mid(nStart, nEnd - nStart);
         if (!strPattern.IsEmpty() && test(strPattern))
             return true;
         nStart = nEnd + 1;

@@ -9,9 +9,10 @@
 // Whether the whole text matches the pattern. A pattern that ends in ".*" also matches a text
 // without that ending ("*.*" matches "README").
 bool MatchWildcard(LPCSTR pszPattern, LPCSTR pszText, bool bCaseSensitive);
-// Whether the file name of the path matches a pattern of the ";"-separated list (blanks around a
-// pattern do not count; empty patterns match nothing). An existing folder matches nothing, nor
-// does anything an empty list.
+// Whether the file name of the path matches a pattern of the ";"-separated list. Patterns are used
+// as they stand: a blank around one is part of it ("*.txt; *.doc" matches no "May.doc", as a
+// file name may begin with a blank); empty patterns match nothing. An existing folder matches
+// nothing, nor does anything an empty list.
 bool MatchWildcardList(CString strPath, CString strPatterns);
 // The same for a name the caller knows to be a file's, without asking the file system.
 bool MatchFileNameList(LPCSTR pszName, const CString& strPatterns);

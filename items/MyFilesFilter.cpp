@@ -136,6 +136,16 @@ int CMyFilesFilter::IsIncluded(LPCSTR pszPath)
         }
     }
     CString strKey;
+    // An excluded drive root ("\*.crmlog") names the files that lie at the root itself, as
+    // "\pagefile.sys" does, not those of every folder of the drive.
+    CString strRootPatterns;
+    if (AutoExclude() && strFolder.GetLength() == nRootLength && !strRoot.IsEmpty() &&
+        FindExcludedFolder(strRoot, strRootPatterns)) {
+        m_strCachedFolder = strFolder;
+        m_bCachedExcluded = TRUE;
+        m_strCachedPatterns = strRootPatterns;
+        return ByExclusions(ApplyExclusion(strRootPatterns, strPath));
+    }
     if (!strRoot.IsEmpty()) {
         if (const CWildCardFolder* pFilter = FindFilter(strRoot, strKey)) {
             BOOL bOwnFolder = WithoutTrailingBackslash(strFolder).CompareNoCase(WithoutTrailingBackslash(strRoot)) == 0;

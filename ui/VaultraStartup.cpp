@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "foundation/Globals.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "ui/LayoutDlg.h"
@@ -28,7 +29,11 @@ void CVaultraStartup::RunFirstRunDialog()
 
 void CVaultraStartup::RemoveAbandonedTempFolders()
 {
-    GetCurrentJob().RemoveAbandonedTempFolders();
+    CCurrentJob& job = GetCurrentJob();
+    // From here on each working folder is listed from its making until it goes, so that the next
+    // start finds it after a kill, wherever it was made.
+    job.SetWorkFolderKey(GetGlobals().m_settings.m_strWorkFoldersKey);
+    job.RemoveAbandonedTempFolders();
 }
 
 void CVaultraStartup::CleanupTempFolder()

@@ -77,10 +77,26 @@ TEST(Exclusions, ResolvedOnThisMachine)
     EXPECT_TRUE(Contains(files, strRoot + "PAGEFILE.SYS"));
     EXPECT_TRUE(Contains(files, strRoot + "HIBERFIL.SYS"));
     EXPECT_TRUE(Contains(files, strWindows + "\\NETLOGON.CHG"));
+    // The profile's own registry hive and index, though the application data lies deeper here
+    // (<profile>\AppData\Roaming): not the files of the same names in <profile>\AppData.
+    CString strProfile = Upper(GetSpecialFolder(CSIDL_PROFILE));
     CString strAppData = Upper(GetSpecialFolder(CSIDL_APPDATA));
-    CString strProfile = strAppData.Left(strAppData.ReverseFind('\\'));
+    ASSERT_EQ(strProfile + "\\APPDATA\\ROAMING", strAppData) << "the layout this test is about";
     EXPECT_TRUE(Contains(files, strProfile + "\\NTUSER.DAT"));
     EXPECT_TRUE(Contains(files, strProfile + "\\INDEX.DAT"));
+    EXPECT_FALSE(Contains(files, strProfile + "\\APPDATA\\NTUSER.DAT"));
+    EXPECT_FALSE(Contains(files, strProfile + "\\APPDATA\\INDEX.DAT"));
+    // The common application data is the folder of all users at the drive's top (C:\ProgramData):
+    // the DRM store lies in it, and the system files that moved with it are named where they lie.
+    CString strCommon = Upper(GetSpecialFolder(CSIDL_COMMON_APPDATA));
+    ASSERT_EQ(strRoot + "PROGRAMDATA", strCommon) << "the layout this test is about";
+    const CExcludedFolder* pDrm = ExcludedFolder(p, strCommon + "\\MICROSOFT\\WINDOWS\\DRM");
+    ASSERT_NE(nullptr, pDrm);
+    EXPECT_EQ(CString("*.*"), pDrm->m_strPatterns);
+    EXPECT_EQ(nullptr, ExcludedFolder(p, strRoot + "DRM")) << "a user's folder C:\\DRM";
+    CString strSystem = Upper(GetSpecialFolder(CSIDL_SYSTEM));
+    EXPECT_TRUE(Contains(files, strSystem + "\\MSDTC\\MSDTC.LOG"));
+    EXPECT_TRUE(Contains(files, strWindows + "\\TASKS\\SCHEDLGU.TXT"));
 
     const CExcludedFolder* pRegistration = ExcludedFolder(p, strRegistration);
     ASSERT_NE(nullptr, pRegistration);

@@ -52,6 +52,37 @@ TEST(OwnOutput, TheBackupItsPartsEarlierBackupsAndOtherRunsFoldersAreLeftOut)
         {"D:\\Stuff\\ZBackupTempDirs\\x.dat", false},
         {"D:\\Stuff\\ZBMEXETempDir\\Pictures.zbm", true},
         {"C:\\Docs\\photo.jpg", false},
+        // What the job's runs write or set aside until they succeed, as a killed run leaves it:
+        // the backup's new and old files and parts, the self-extractor's unfinished build, the
+        // set's new folder (with what an update put aside in it) and the old set set aside.
+        {"C:\\Docs\\Backups\\Nightly.000.new", true},
+        {"C:\\Docs\\Backups\\Nightly.zbm.new", true},
+        {"C:\\Docs\\Backups\\NIGHTLY.003.OLD", true},
+        {"C:\\Docs\\Backups\\Nightly.zbm.old", true},
+        {"C:\\Docs\\Backups\\Nightly 2024-05-01.zbm.old", true},
+        {"C:\\Docs\\Backups\\ZBM3F.tmp", true},
+        {"C:\\Docs\\Backups\\Nightly.zbnew\\Src\\a.txt", true},
+        {"C:\\Docs\\Backups\\Nightly.zbnew\\zbaside\\index.zdx", true},
+        {"C:\\Docs\\Backups\\Nightly.zbold\\main.zbm", true},
+        {"C:\\Docs\\Backups\\Nightly.zbold2\\index.zdx", true},
+        // The restore's unfinished replacement of a file, wherever it lies.
+        {"C:\\Docs\\letter.doc.1a4-2f.zrestore", true},
+        // A user's files that only end like those, or lie elsewhere, are the user's.
+        {"C:\\Docs\\Backups\\Other.zbm.new", false},
+        {"C:\\Docs\\Backups\\Nightly notes.txt.old", false},
+        {"C:\\Docs\\Backups\\Nightly.zbm.new2", false},
+        {"C:\\Docs\\notes.txt.old", false},
+        {"C:\\Docs\\Nightly.zbm.new", false},
+        {"C:\\Docs\\Backups\\ZBM3F.txt", false},
+        {"C:\\Docs\\Backups\\ZBMXY.tmp", false},
+        {"C:\\Docs\\Backups\\sub\\ZBM3F.tmp", false},
+        {"C:\\Docs\\Backups\\Nightly.zbnewer\\a.txt", false},
+        {"C:\\Docs\\Backups\\Nightly.zbold-2\\a.txt", false},
+        {"C:\\Docs\\Backups\\Nightly.zbnew", false},
+        {"C:\\Docs\\Backups\\Other.zbnew\\a.txt", false},
+        {"C:\\Docs\\letter.zrestore", false},
+        {"C:\\Docs\\letter.doc.zrestore", false},
+        {"C:\\Docs\\letter.doc.1a4-2g.zrestore", false},
     };
     CProjectData project;
     MakeNightly(project);

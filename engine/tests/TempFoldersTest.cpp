@@ -10,6 +10,7 @@
 #include "foundation/FileLists.h"
 #include "foundation/FolderLock.h"
 #include "foundation/Globals.h"
+#include "foundation/WorkFolderList.h"
 #include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/TestWait.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdio.h>
 #include <string>
@@ -68,17 +70,35 @@ protected:
         m_savedOwn = m_settings.m_strTempLevel;
         m_savedAuto = m_settings.m_strTempAuto;
         m_job.CleanupBackupTempDir();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+        m_job.SetWorkFolderKey(kListKey);
         m_job.SetDriveRoots(&m_drives);
         m_settings.m_nTempType = 0;
     }
     void TearDown() override
     {
         m_job.CleanupBackupTempDir();
+        m_job.SetWorkFolderKey("");
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
         m_job.SetDriveRoots(nullptr);
         m_settings.m_nTempType = m_savedType;
         m_settings.m_strTempLevel = m_savedOwn;
         m_settings.m_strTempAuto = m_savedAuto;
     }
+
+    // The folders the list holds now.
+    static std::set<std::string> Listed()
+    {
+        CStringArray folders;
+        CWorkFolderList(kListKey).GetFolders(folders);
+        std::set<std::string> listed;
+        for (INT_PTR i = 0; i < folders.GetSize(); ++i)
+            listed.insert((LPCSTR)folders[i]);
+        return listed;
+    }
+
+    static constexpr const char* kTestKey = "SOFTWARE\\Zelvo-Soft\\ZelvoTests";
+    static constexpr const char* kListKey = "SOFTWARE\\Zelvo-Soft\\ZelvoTests\\WorkFolders";
 
     CCurrentJob& m_job = GetCurrentJob();
     CSettings& m_settings = GetGlobals().m_settings;
@@ -105,26 +125,96 @@ TEST_F(TempFoldersTest, TheDriveWithTheMostRoomIsChosen)
     // (no lock) in the same base are left alone; the folder a killed run left (its lock file
     // there, unheld) goes with the job's own. The base goes only when empty.
     CString strOther = CreateUniqueTempFolder("Y:\\Temp\\ZBackupTempDir");
-    CString strLive = CreateUniqueTempFolder("Y:\\Temp\\ZBackupTempDir");
-    CString strKilled = CreateUniqueTempFolder("Y:\\Temp\\ZBackupTempDir");
-    ASSERT_FALSE(strOther.IsEmpty() || strLive.IsEmpty() || strKilled.IsEmpty());
-    CFolderLock live;
-    ASSERT_TRUE(live.Take(strLive, "Vaultra.lock"));
-    ASSERT_TRUE(CFolderLock().Take(strKilled, "Vaultra.lock"));
+    ASSERT_FALSE(strOther.IsEmpty());
+    CCurrentJob live;
+    auto killed = std::make_unique<CCurrentJob>();
+    for (CCurrentJob* pRun : {&live, killed.get()}) {
+        pRun->SetWorkFolderKey(kListKey);
+        pRun->SetDriveRoots(&m_drives);
+    }
+    CString strLive = live.GetBackupTempDir();
+    CString strKilled = killed->GetBackupTempDir();
+    ASSERT_TRUE(IsExistingFolder(strLive) && IsExistingFolder(strKilled));
     ASSERT_TRUE(WriteTextFile(strKilled + "\\regfile1.reg", "x"));
     ASSERT_TRUE(WriteTextFile(strFolder + "\\work.tmp", "x"));
+    // Killed: its lock goes with the process, its folder and its listing stay.
+    killed.reset();
+    EXPECT_EQ((std::set<std::string>{(LPCSTR)strFolder, (LPCSTR)strLive, (LPCSTR)strKilled}), Listed());
     EXPECT_TRUE(m_job.CleanupBackupTempDir());
     EXPECT_FALSE(IsExistingFolder(strFolder));
     EXPECT_FALSE(IsExistingFolder(strKilled));
     EXPECT_TRUE(IsExistingFolder(strOther));
     EXPECT_TRUE(IsExistingFolder(strLive));
-    live.Release();
+    EXPECT_EQ((std::set<std::string>{(LPCSTR)strLive}), Listed());
+    live.CleanupBackupTempDir();
+    EXPECT_FALSE(IsExistingFolder(strLive));
+    EXPECT_TRUE(Listed().empty());
     ::RemoveDirectoryA(strOther);
-    DeleteTree(strLive, TRUE, TRUE);
-    ::RemoveDirectoryA(strLive);
     ::RemoveDirectoryA("Y:\\Temp\\ZBackupTempDir");
     if (!bHadRootTemp)
         ::RemoveDirectoryA("Y:\\Temp");
+}
+
+// A run killed before the preferences were saved: the next start finds its folder by the list,
+// wherever it was made, while the preferences name other places. A folder of the user's that
+// holds a file named like the lock (in the folder the preferences name for the working folders)
+// is no folder of the program's: it stays at the start and when a job's folder there goes.
+TEST_F(TempFoldersTest, AKilledRunsFolderGoesWhereverItWasAndAUsersFolderStays)
+{
+    TempFolder scratch;
+    m_settings.m_nTempType = 1;
+    m_settings.m_strTempLevel = scratch.PathOf("chosen").c_str();
+    auto killed = std::make_unique<CCurrentJob>();
+    killed->SetWorkFolderKey(kListKey);
+    CString strKilled = killed->GetBackupTempDir();
+    ASSERT_EQ(0, Parent(strKilled).CompareNoCase(scratch.PathOf("chosen").c_str()));
+    ASSERT_TRUE(WriteTextFile(strKilled + "\\maindata.ini", "[Main]"));
+    killed.reset();
+
+    // The preferences as they were before that run: another folder of the user's.
+    ASSERT_TRUE(scratch.MakeFolder("mine") && scratch.MakeFolder("mine\\Project"));
+    ASSERT_TRUE(scratch.WriteBytes("mine\\Project\\Vaultra.lock", "my lock notes"));
+    ASSERT_TRUE(scratch.WriteBytes("mine\\Project\\plan.txt", "my plan"));
+    // Even a lock the program wrote, copied here with a folder of the user's, marks nothing.
+    ASSERT_TRUE(scratch.MakeFolder("mine\\Copied"));
+    ASSERT_TRUE(::CopyFileA(strKilled + "\\Vaultra.lock", scratch.PathOf("mine\\Copied\\Vaultra.lock").c_str(), TRUE));
+    m_settings.m_strTempLevel = scratch.PathOf("mine").c_str();
+
+    m_job.RemoveAbandonedTempFolders();
+    EXPECT_FALSE(IsExistingFolder(strKilled));
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ("my plan", scratch.ReadBytes("mine\\Project\\plan.txt"));
+    EXPECT_EQ("my lock notes", scratch.ReadBytes("mine\\Project\\Vaultra.lock"));
+    EXPECT_TRUE(IsExistingFolder(scratch.PathOf("mine\\Copied").c_str()));
+
+    // A job's folder made in the user's folder goes at its end; the user's folders stay.
+    CString strFolder = m_job.GetBackupTempDir();
+    ASSERT_EQ(0, Parent(strFolder).CompareNoCase(scratch.PathOf("mine").c_str()));
+    EXPECT_TRUE(m_job.CleanupBackupTempDir());
+    EXPECT_FALSE(IsExistingFolder(strFolder));
+    EXPECT_EQ("my plan", scratch.ReadBytes("mine\\Project\\plan.txt"));
+    EXPECT_TRUE(IsExistingFolder(scratch.PathOf("mine\\Copied").c_str()));
+    EXPECT_TRUE(Listed().empty());
+}
+
+// A folder whose files cannot all go (one is held open) stays listed and marked: a later start
+// removes it.
+TEST_F(TempFoldersTest, AFolderThatCannotGoYetGoesAtALaterStart)
+{
+    TempFolder scratch;
+    m_settings.m_nTempType = 1;
+    m_settings.m_strTempLevel = scratch.Path().c_str();
+    CString strFolder = m_job.GetBackupTempDir();
+    ASSERT_TRUE(WriteTextFile(strFolder + "\\held.dat", "x"));
+    HANDLE hHeld = ::CreateFileA(strFolder + "\\held.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    EXPECT_TRUE(m_job.CleanupBackupTempDir());
+    EXPECT_TRUE(IsExistingFolder(strFolder));
+    EXPECT_EQ((std::set<std::string>{(LPCSTR)strFolder}), Listed());
+    ::CloseHandle(hHeld);
+    m_job.RemoveAbandonedTempFolders();
+    EXPECT_FALSE(IsExistingFolder(strFolder));
+    EXPECT_TRUE(Listed().empty());
 }
 
 // A job made fresh keeps nothing of the one before: its temporary folder goes with what it held,

@@ -1,5 +1,6 @@
 // The run folders of the restore program: which folders a start-up sweep removes (only those in
-// the system's temporary folder whose lock nobody holds) and what "inside" means for a path.
+// the system's temporary folder whose lock, written by a run, nobody holds) and what "inside"
+// means for a path.
 #include "extractor/RunFolder.h"
 
 #include "mfc/testkit/TestFiles.h"
@@ -47,11 +48,16 @@ TEST(RunFolder, TheSweepTakesOnlyFoldersWhoseLockNobodyHolds)
     killed.reset();
     ASSERT_TRUE(base.MakeFolder("other program"));
     ASSERT_TRUE(base.WriteBytes("other program\\data.tmp", "not ours"));
+    // A folder holding a file that is only named like the lock is no run's either.
+    ASSERT_TRUE(base.MakeFolder("named alike"));
+    ASSERT_TRUE(base.WriteBytes(std::string("named alike\\") + CRunFolder::kLockName, "a user's file"));
+    ASSERT_TRUE(base.WriteBytes("named alike\\data.txt", "not ours either"));
 
     EXPECT_EQ(1, CRunFolder::SweepAbandoned(base.Path().c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(killedPath.c_str()));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((LPCSTR)live.GetPath()));
     EXPECT_EQ("not ours", base.ReadBytes("other program\\data.tmp"));
+    EXPECT_EQ("not ours either", base.ReadBytes("named alike\\data.txt"));
 
     // Outside the system's temporary folder nothing is swept, whatever it holds.
     std::string outside = TestProgramFolder() + "\\sweep-outside";

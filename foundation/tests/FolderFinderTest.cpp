@@ -59,7 +59,9 @@ TEST_F(FolderFinderTest, FoldersAndMatchingFilesAreHandedOver)
     };
     const Case cases[] = {
         {"*.doc", {"a.doc", "B.DOC"}},
-        {"*.doc; *.xls", {"a.doc", "B.DOC", "c.xls"}},
+        {"*.doc;*.xls", {"a.doc", "B.DOC", "c.xls"}},
+        // A blank belongs to the pattern: " *.xls" names no file here.
+        {"*.doc; *.xls", {"a.doc", "B.DOC"}},
         {"", {"a.doc", "B.DOC", "c.xls", "d.txt", "README", "e.doc.bak"}},
         {"*.*", {"a.doc", "B.DOC", "c.xls", "d.txt", "README", "e.doc.bak"}},
         {"*.zip", {}},

@@ -64,9 +64,13 @@ struct ListCase
 
 const ListCase kLists[] = {
     {"Report.DOC", "*.txt;*.doc", true},
-    // Blanks around a pattern do not count: the .xls files of "*.doc; *.xls" are matched.
-    {"Report.DOC", "*.txt; *.doc", true},
-    {"Sheet.xls", "*.doc; *.xls ", true},
+    // A blank around a pattern is part of it: " *.doc" is the .doc files whose names begin with a
+    // blank, "*.xls " those that end in one.
+    {"Report.DOC", "*.txt; *.doc", false},
+    {" Report.DOC", "*.txt; *.doc", true},
+    {"Sheet.xls", "*.doc;*.xls ", false},
+    {"Sheet.xls", "*.doc; *.xls ", false},
+    {"Sheet.xls", " ", false},
     {"Sheet.xls", "*.doc;;*.xls;", true},
     {"Report.DOC", "*.txt;", false},
     {"Report.DOC", "", false},
@@ -107,7 +111,9 @@ const FileTypeCase kFileTypes[] = {
     {"C:\\Letters\\May.doc", "*.txt", "*.txt;*.doc"},
     {"C:\\Letters\\May.doc", "*.txt;", "*.txt;*.doc"},
     {"C:\\Letters\\May.doc", "*.txt;*.doc", "*.txt;*.doc"},
-    {"C:\\Letters\\May.DOC", "*.txt; *.doc ", "*.txt; *.doc "},
+    {"C:\\Letters\\May.DOC", "*.txt;*.doc", "*.txt;*.doc"},
+    // " *.doc " is another pattern: the type is added, after a ";".
+    {"C:\\Letters\\May.DOC", "*.txt; *.doc ", "*.txt; *.doc ;*.DOC"},
     // A pattern that only begins like it is another type.
     {"C:\\Letters\\May.doc", "*.docx", "*.docx;*.doc"},
     {"C:\\Letters\\archive.tar.gz", "*.*", "*.*;*.gz"},

@@ -104,7 +104,7 @@ TEST_F(MyFilesFilterTest, WithoutFiltersEverythingIsBackedUp)
 
 TEST_F(MyFilesFilterTest, AnIncludeFilterThatReachesSubFolders)
 {
-    AddFilter({"Data", 0, "*.doc; *.xls", "", TRUE});
+    AddFilter({"Data", 0, "*.doc;*.xls", "", TRUE});
     Check({{"Data\\a.doc", 1}, {"Data\\a.txt", 0}, {"Data\\x\\a.doc", 1}, {"Data\\x\\a.txt", 0},
            {"Data\\x\\b.XLS", 1}, {"Other\\a.txt", 1}});
 }
@@ -145,6 +145,32 @@ TEST_F(MyFilesFilterTest, AnExcludedFolderWithPatternsLooksAtNoFolderFilter)
     ExcludeFolder("Data\\gone", "");
     Check({{"Data\\old\\f.bak", 0}, {"Data\\old\\f.txt", 1}, {"Data\\old\\f.doc", 1}, {"Data\\gone\\f.doc", 0},
            {"Data\\f.txt", 0}});
+}
+
+// A blank a person typed around a pattern is part of it, as the list is stored.
+TEST_F(MyFilesFilterTest, ABlankAroundAPatternIsPartOfIt)
+{
+    AddFilter({"Data", 0, "*.doc; *.xls", "", TRUE});
+    Check({{"Data\\a.doc", 1}, {"Data\\x\\b.xls", 0}, {"Data\\x\\ b.xls", 1}});
+}
+
+// An excluded drive root with a pattern (the built-in "\*.crmlog") leaves out the matching files
+// that lie at the root itself, and no file of a folder of the drive.
+TEST_F(MyFilesFilterTest, AnExcludedDriveRootNamesTheFilesAtTheRoot)
+{
+    CString strRoot = Path("").Left(3);
+    m_project.m_mapExcludedFolders.SetAt(strRoot, new CExcludedFolder(strRoot, "*.CRMLOG"));
+    CMyFilesFilter filter(m_project);
+    filter.Clear();
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        EXPECT_EQ(0, filter.IsIncluded(strRoot + "a1b2.crmlog"));
+        EXPECT_TRUE(filter.IsLeftOutByExclusions());
+        EXPECT_EQ(1, filter.IsIncluded(strRoot + "notes.txt"));
+        EXPECT_EQ(1, filter.IsIncluded(Path("Data\\kept.crmlog")));
+        EXPECT_EQ(1, filter.IsIncluded(strRoot + "other.crmlog.txt"));
+    }
+    GetGlobals().m_settings.m_nAutoExclude = 0;
+    EXPECT_EQ(1, filter.IsIncluded(strRoot + "a1b2.crmlog"));
 }
 
 TEST_F(MyFilesFilterTest, ExcludedFilesAndFoldersCountOnlyWithAutoExclude)

@@ -524,9 +524,10 @@ TEST_F(ProgramsItemTest, AFolderRecordTakesEveryFileItsExtensionListNames)
     for (const char* pszName : {"day.cfg", "week.INI", "old\\month.ini", "draft.txt", "old\\cfg.bak", "cfg"})
         ASSERT_TRUE(notes.WriteBytes(pszName, pszName));
     // Two definitions as their authors write them, compiled as the compiler compiles them into the
-    // program's definition folder: a list of wildcard patterns, and one extension named bare.
+    // program's definition folder: a list of wildcard patterns (a blank after its ";", which the
+    // definitions have always allowed), and one extension named bare.
     TempFolder source;
-    const std::string folders[] = {"<Folder Extension=\"*.cfg;*.ini\"><From>" + notes.Path() + "</From></Folder>",
+    const std::string folders[] = {"<Folder Extension=\"*.cfg; *.ini\"><From>" + notes.Path() + "</From></Folder>",
                                    "<Folder IncludeSub=\"false\" Extension=\"cfg\"><From>" + notes.Path() + "</From></Folder>"};
     const char* const names[] = {"Tiny Notes", "Tiny Settings"};
     for (int i = 0; i < 2; ++i) {

@@ -8,11 +8,13 @@
 // set update killed in its commit is put back before the next run decides what to do. A job
 // chosen from the home page's jobs menu runs at once, without a countdown. However a run ends (by
 // itself, failed, killed and run again, or closed by a person), nothing of it stays in the
-// temporary folders; and its backup leaves out the system files that no backup takes.
+// temporary folders, and no folder of the user's goes with them; its backup leaves out the system
+// files that no backup takes, and what a killed run of it left unfinished.
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
 #include "engine/VolumeSetWorker.h"
+#include "engine/WildCardFolder.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
@@ -328,27 +330,43 @@ TEST_F(ProgramJobTest, APasswordJobLeavesNothingInTheTemporaryFolders)
     EXPECT_TRUE(EngineTest::Exists(BackupPath())) << m_log;
 }
 
-// The system files that no backup takes: with AutoExclude on, as it is by default, a My Files
-// backup of the user's profile folder (the one above the application data) holding the registry
-// hive NTUSER.DAT and Internet Explorer's index.dat, and of a folder of the Windows temporary
-// folder, stores none of them and the run log names them; with AutoExclude off it stores them.
+// The system files that no backup takes, where this Windows keeps them: the profile's application
+// data lies at <profile>\AppData\Roaming here. With AutoExclude on, as it is by default, a My Files
+// backup of the user's profile folder holding the registry hive NTUSER.DAT and Internet Explorer's
+// index.dat at its top, and a folder of the Windows temporary folder in it, stores none of them
+// and the run log names them, while the user's files of the same names in <profile>\AppData are
+// stored; with AutoExclude off every one is stored. The profile's filter takes just those names:
+// the rest of the profile is no part of the question.
 TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
 {
     char szTemp[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, szTemp);
     const std::string cache = std::string(szTemp) + "zelvo-program-cache";
+    char szProfile[MAX_PATH] = "";
     char szAppData[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, ::SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, 0, szProfile));
     ASSERT_EQ(S_OK, ::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, szAppData));
-    std::string profile = szAppData;
-    profile = profile.substr(0, profile.rfind('\\'));
+    const std::string profile = szProfile;
+    ASSERT_EQ(profile + "\\AppData\\Roaming", std::string(szAppData)) << "the layout this test is about";
+    ASSERT_EQ(0, _strnicmp(szTemp, (profile + "\\").c_str(), profile.size() + 1)) << "the temporary folder is the profile's";
     ::CreateDirectoryA(cache.c_str(), nullptr);
     const std::vector<std::string> systemFiles = {profile + "\\NTUSER.DAT", profile + "\\index.dat",
                                                   cache + "\\cache.txt"};
+    const std::vector<std::string> usersFiles = {profile + "\\AppData\\NTUSER.DAT", profile + "\\AppData\\index.dat"};
     for (const std::string& file : systemFiles)
         ASSERT_TRUE(WriteWholeFile(file, "system data"));
+    for (const std::string& file : usersFiles)
+        ASSERT_TRUE(WriteWholeFile(file, "the user's data"));
     SaveJob(m_folder.PathOf("Backups"));
     ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
-    ASSERT_TRUE(SaveMyFilesTicks({kSource, profile, cache})) << "the folders were not ticked";
+    CWildCardFolder* pFilter = new CWildCardFolder;
+    pFilter->m_strPath = profile.c_str();
+    pFilter->m_nFilterMode = 0;
+    pFilter->m_strFilter = "NTUSER.DAT;index.dat;cache.txt";
+    pFilter->m_bChecked = TRUE;
+    GetCurrentJob().m_mapWildCardFolders.SetAt(profile.c_str(), pFilter);
+    ASSERT_TRUE(SaveCurrentJob());
+    ASSERT_TRUE(SaveMyFilesTicks({kSource, profile})) << "the folders were not ticked";
 
     auto lower = [](std::string text) {
         for (char& c : text)
@@ -367,12 +385,17 @@ TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
             path.erase(1, 1);   // the drive's colon
             return entries.count(path) != 0;
         };
+        auto logged = [&](const std::string& file) {
+            return lower(m_log).find(lower("Left out by the built-in exclusions: " + file)) != std::string::npos;
+        };
         EXPECT_TRUE(stored(SourcePath("notes.txt")));
         for (const std::string& file : systemFiles) {
             EXPECT_EQ(nAutoExclude == 0, stored(file)) << file;
-            const bool bLogged =
-                lower(m_log).find(lower("Left out by the built-in exclusions: " + file)) != std::string::npos;
-            EXPECT_EQ(nAutoExclude != 0, bLogged) << m_log;
+            EXPECT_EQ(nAutoExclude != 0, logged(file)) << m_log;
+        }
+        for (const std::string& file : usersFiles) {
+            EXPECT_TRUE(stored(file)) << file;
+            EXPECT_FALSE(logged(file)) << m_log;
         }
     }
     CSettings settings;
@@ -380,6 +403,8 @@ TEST_F(ProgramJobTest, TheBuiltInExclusionsLeaveTheSystemsFilesOut)
     settings.m_nAutoExclude = 1;
     settings.Save();
     for (const std::string& file : systemFiles)
+        ::DeleteFileA(file.c_str());
+    for (const std::string& file : usersFiles)
         ::DeleteFileA(file.c_str());
     ::RemoveDirectoryA(cache.c_str());
 }
@@ -479,6 +504,95 @@ TEST_F(ProgramJobTest, AnUpdateKilledMidRunKeepsTheEarlierBackupAndRunsAgain)
         EXPECT_FALSE(EngineTest::Exists(path + ".old"));
         ::DeleteFileA(big.c_str());
     }
+}
+
+// A run ended from outside leaves its unfinished files beside the backup (new parts under ".new",
+// the earlier backup's set aside under ".old"). With the backup inside the folder the job backs up,
+// the next run takes none of them in, as it takes in no backup of its own: it reports no file
+// that could not be backed up, and its backup holds the tree without anything of the backups.
+TEST_F(ProgramJobTest, AKilledRunsUnfinishedFilesAreNoPartOfTheNextBackup)
+{
+    const std::string backups = SourcePath("Backups");
+    ::CreateDirectoryA(backups.c_str(), nullptr);
+    FirstBackup(backups);
+    const std::string path = BackupPath();
+    const std::string stem = path.substr(0, path.rfind('.'));
+    const std::string big = WriteBigSource();
+    KillWhileWriting({stem + ".000.new"}, 1000000);
+    ASSERT_TRUE(EngineTest::Exists(stem + ".000.new")) << "the kill left nothing unfinished";
+
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    const std::string report = Report();
+    const std::string failed = (LPCSTR)LoadText(IDS_REPORT_FILE_FAILED);
+    EXPECT_EQ(std::string::npos, report.find(failed.substr(0, failed.find('%')))) << report;
+    ExpectTreeStored(path, big);
+    for (const auto& entry : EngineTest::ReadZip(path))
+        EXPECT_EQ(std::string::npos, entry.first.find("\\Backups\\")) << entry.first;
+    ::DeleteFileA(big.c_str());
+}
+
+// A first run of the program killed before it saved its preferences, which name neither the
+// place of its working folder nor any of the program's (they name a folder of the user's, chosen
+// once as the working folder): the next start removes that run's folder wherever it was made,
+// before the window shows. The user's folder, in which a sub-folder holds a file named like the
+// program's lock file, stays at that start and at that run's end, and when a job's working folder
+// made in it (the preference names it now) goes.
+TEST_F(ProgramJobTest, AKilledFirstRunsFolderGoesAtTheNextStartAndAUsersFolderStays)
+{
+    const std::string mine = m_folder.PathOf("Mine");
+    ASSERT_TRUE(m_folder.MakeFolder("Mine") && m_folder.MakeFolder("Mine\\Project"));
+    ASSERT_TRUE(m_folder.WriteBytes("Mine\\Project\\Vaultra.lock", "my notes"));
+    ASSERT_TRUE(m_folder.WriteBytes("Mine\\Project\\plan.txt", "my plan"));
+    auto usersFolderStays = [&](const char* pszWhen) {
+        EXPECT_EQ("my notes", m_folder.ReadBytes("Mine\\Project\\Vaultra.lock")) << pszWhen;
+        EXPECT_EQ("my plan", m_folder.ReadBytes("Mine\\Project\\plan.txt")) << pszWhen;
+    };
+    {
+        CSettings settings;
+        settings.Load();
+        settings.m_nTempType = 0;
+        settings.m_strTempAuto.Empty();
+        settings.m_strTempLevel = mine.c_str();
+        // Closing the window asks nothing.
+        settings.m_nQuitb = 1;
+        settings.Save();
+    }
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    const std::string big = WriteBigSource();
+    const std::set<std::string> tempBefore = ProgramTempFolders();
+    const std::string part = BackupPath().substr(0, BackupPath().rfind('.')) + ".000";
+    KillWhileWriting({part, part + ".new"}, 1000000);
+    ::DeleteFileA(big.c_str());
+    const std::vector<std::string> left = NewTempFolders(tempBefore);
+    ASSERT_EQ(1u, left.size()) << "the killed run left no working folder";
+    {
+        CSettings settings;
+        settings.Load();
+        ASSERT_TRUE(settings.m_strTempAuto.IsEmpty()) << "the killed run saved its preferences";
+    }
+
+    ProgramRun run(Program(), "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << "the killed run's folder stayed";
+    usersFolderStays("at the start");
+    ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(run.WaitForExit());
+    usersFolderStays("at the end");
+
+    {
+        CSettings settings;
+        settings.Load();
+        settings.m_nTempType = 1;
+        settings.Save();
+    }
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    usersFolderStays("after a job's folder in it went");
+    CStringArray kept;
+    ListFolderEntries(kept, mine.c_str(), "*", FALSE);
+    EXPECT_EQ(1, kept.GetSize()) << "the job's working folder stayed";
 }
 
 // Files beside the backup named like its parts, that no backup wrote, are the user's: neither the

@@ -399,6 +399,9 @@ TEST_F(PreferencesDlgTest, TheExclusionListShowsThisMachinesPathsAndLeavesTheRes
                   CString strCsc = pList->GetItemText(7, 0);
                   EXPECT_EQ(0, strCsc.CompareNoCase(GetSpecialFolder(CSIDL_WINDOWS) + "\\CSC")) << (LPCSTR)strCsc;
                   EXPECT_EQ(CString(""), pList->GetItemText(13, 1));
+                  // The profile's own registry hive, though the application data lies deeper here.
+                  CString strHive = pList->GetItemText(13, 0);
+                  EXPECT_EQ(0, strHive.CompareNoCase(GetSpecialFolder(CSIDL_PROFILE) + "\\NTUSER.DAT")) << (LPCSTR)strHive;
                   ClickButton(hDlg, IDCANCEL);
               }}));
     CString strPath = "$$P_APPPATH$$\\settings.ini";
