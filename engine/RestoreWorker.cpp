@@ -11,6 +11,7 @@
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
+#include "zip/ZipPlatform.h"
 
 #include <algorithm>
 #include <string.h>
@@ -304,8 +305,13 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             break;
     }
     if (strWritePath != strTarget) {
+        // A read-only file is replaced only with its attribute off; a replacement that fails (the
+        // file held open by another program) leaves the file with the attributes it had.
+        DWORD dwAttributes = ::GetFileAttributesA(strTarget);
         ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
         if (!MoveReplacing(strWritePath, strTarget)) {
+            if (dwAttributes != INVALID_FILE_ATTRIBUTES)
+                ZipPlatform::SetFileAttr(strTarget, dwAttributes);
             RemoveFile(strWritePath);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;

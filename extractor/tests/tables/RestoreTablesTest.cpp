@@ -390,6 +390,51 @@ TEST_F(VaultrexRestoreTables, AUsersZrestoreFileBesideAReplacedFileStays)
     }
 }
 
+// A file in the way that cannot be replaced: read-only, and held open by another program that
+// lets nobody replace it. The restore fails that file alone and leaves it as it was, its bytes
+// and its attributes, with nothing beside it; the other files come back.
+TEST_F(VaultrexRestoreTables, AReplacementThatFailsLeavesTheFileAsItWas)
+{
+    TempFolder target;
+    const std::string place = target.PathOf(LastPart(kFiles[0]));
+    const std::string usersFile = "the user's own letter, kept read-only";
+    const DWORD dwAttributes = FILE_ATTRIBUTE_READONLY;
+    ASSERT_TRUE(WriteWholeFile(place, usersFile));
+    ASSERT_TRUE(::SetFileAttributesA(place.c_str(), dwAttributes));
+    HANDLE hHeld = ::CreateFileA(place.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+
+    ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\files.zbm"));
+    HWND hFolders = FoldersPage(2, target.Path());
+    PostClick(hFolders, IDC_RFOLD_FILES_THERE);
+    HWND hExists = m_pRun->WaitForWindow(IDC_FILE_EXISTS_KEEP, "My Folders Advanced Settings");
+    ASSERT_NE(nullptr, hExists) << "no advanced settings";
+    ClickButton(hExists, IDC_FILE_EXISTS_KEEP + 2);
+    PostClick(hExists, IDOK);
+    ASSERT_TRUE(WaitUntilGone(hExists));
+    HWND hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    std::string status = WaitForEnd(hProgress);
+    ::CloseHandle(hHeld);
+    EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
+    EXPECT_NE(std::string::npos, status.find(Line(IDS_RESTORE_FAILED_COUNT, "1"))) << status;
+    EXPECT_NE(std::string::npos, Report().find(Line(IDS_RESTORE_FILE_FAILED, place))) << Report();
+
+    EXPECT_EQ(usersFile, ReadWholeFile(place));
+    EXPECT_EQ(dwAttributes, ::GetFileAttributesA(place.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    std::vector<std::string> expected;
+    for (const char* pszFile : kFiles) {
+        expected.push_back(LastPart(pszFile));
+        if (pszFile != kFiles[0]) {
+            EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(target.PathOf(LastPart(pszFile)))) << pszFile;
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, FilesBelow(target.Path()));
+    ::SetFileAttributesA(place.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+}
+
 // A second restore in the same run: once the first has ended, the progress page shows the road's
 // button back to the contents, and the same opened backup restores again, into another folder,
 // with the first restore's files left as they were; a protected backup's password is asked once.
