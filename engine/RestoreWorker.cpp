@@ -2,6 +2,7 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/CDObject.h"
 #include "engine/CDTOCItemManager.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
@@ -217,6 +218,15 @@ BOOL CRestoreWorker::ExtractPiece(int nEntry, int nCatalogNumber, const CAddInfo
     return bExtracted;
 }
 
+void CRestoreWorker::StampOwnTime(const CString& strPath, int nCatalogNumber)
+{
+    CCDObject entry;
+    if (!m_engine.GetCatalog().GetEntry(nCatalogNumber, entry) || entry.m_nTime == 0)
+        return;
+    if (!ZipPlatform::SetFileModTime(strPath, (time_t)entry.m_nTime))
+        LogPrintf("Failed to set the time of %s (error %lu)", (LPCSTR)strPath, ::GetLastError());
+}
+
 CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo& record)
 {
     const CCurrentJob& job = GetCurrentJob();
@@ -226,9 +236,13 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
     CString strWritePath;
     // Only a file this run made is ever removed again: whatever was at the target before stays.
     BOOL bMadeHere = FALSE;
+    int nPieces = 0;
+    int nFirstNumber = -1;
     for (int nPiece = 0;; ++nPiece) {
         int nCatalogNumber = -1;
         int nEntry = FindEntry(CCDTOCItemManager::PieceName(strName, nPiece), nCatalogNumber);
+        if (nPiece == 0)
+            nFirstNumber = nCatalogNumber;
         if (m_nVolumeFailure != 0)
             return volumeFailed;
         if (nEntry < 0) {
@@ -300,10 +314,15 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
                 ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return result;
         }
+        ++nPieces;
         int nNext = -1, nNextVolume = -1;
         if (!bCatalogued || !m_engine.GetCatalog().FindByName(CCDTOCItemManager::PieceName(strName, nPiece + 1), nNext, nNextVolume))
             break;
     }
+    // Each piece gave the file the time it carries, and the pieces of backups written before
+    // carry the time they were written at: a joined file takes its own, which the catalog keeps.
+    if (nPieces > 1)
+        StampOwnTime(strWritePath, nFirstNumber);
     if (strWritePath != strTarget) {
         // A read-only file is replaced only with its attribute off; a replacement that fails (the
         // file held open by another program) leaves the file with the attributes it had.

@@ -1,8 +1,8 @@
 // CRestoreWorker: the restore run on its own thread: for each item code the manager collected,
 // the item's restore list is extracted from the backup opened for restore, each file to the
 // target its item chose, a file already there replaced only once the stored copy came out whole;
-// a stored file in pieces is joined again, and the parts of a one-file backup of several parts are
-// opened one after the other. Messages: status 7 at the start, 4 with each item's caption (a
+// a stored file in pieces is joined again (and given its own time), and the parts of a one-file
+// backup of several parts are opened one after the other. Messages: status 7 at the start, 4 with each item's caption (a
 // copy in a global memory block the window frees),
 // 5 with each file's target (posted; the text lives in the item's restore list until its next
 // preparation), 8 after each item (its bytes added to the job control's finished sum first), and at the end 6 with the number of files not restored, or 9
@@ -38,6 +38,8 @@ private:
     // Sorted by the volume of each record's first piece, files continued in the next volume last.
     void SortByVolume(CObArray& list);
     FileResult RestoreFile(int nCode, const CAddInfo& record);
+    // The modification time the catalog keeps for the file of the entry, given to the file.
+    void StampOwnTime(const CString& strPath, int nCatalogNumber);
     // The entry of the stored name: its number (a volume set, or the catalog of a backup of several
     // parts) and the index in the open archive; the part that holds it is opened first. -1 when the
     // entry is nowhere, entryDamaged when its part holds it with another size than the catalog's.
