@@ -54,6 +54,13 @@ CRestoreWorker::CRestoreWorker(CJobControl& job) : m_job(job), m_engine(*job.Get
 {
 }
 
+CRestoreWorker::~CRestoreWorker()
+{
+    // The archive outlives the run; the record goes with it (Finish closed it already, unless the
+    // run ended by an exception).
+    m_engine.GetArchive().SetTargetObserver(nullptr);
+}
+
 UINT CRestoreWorker::ThreadProc(LPVOID pParam)
 {
     CJobControl& job = *static_cast<CJobControl*>(pParam);
@@ -218,6 +225,13 @@ BOOL CRestoreWorker::ExtractPiece(int nEntry, int nCatalogNumber, const CAddInfo
     return bExtracted;
 }
 
+void CRestoreWorker::DiscardOutput(const CString& strWritePath, BOOL bMadeHere)
+{
+    if (bMadeHere)
+        RemoveFile(strWritePath);
+    m_journal.FileEnded();
+}
+
 void CRestoreWorker::StampOwnTime(const CString& strPath, int nCatalogNumber)
 {
     CCDObject entry;
@@ -254,8 +268,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             // the file would come back short or mixed, so none of it stays.
             LogPrintf("The piece %s of %s is not whole in the backup",
                       (LPCSTR)CCDTOCItemManager::PieceName(strName, nPiece), (LPCSTR)strTarget);
-            if (bMadeHere)
-                RemoveFile(strWritePath);
+            DiscardOutput(strWritePath, bMadeHere);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;
         }
@@ -308,8 +321,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         if (!bExtracted) {
             // A failure before the target was opened (a damaged entry, a copy of a set that is
             // missing) made nothing: what is at the target is not this run's to remove.
-            if (bMadeHere)
-                RemoveFile(strWritePath);
+            DiscardOutput(strWritePath, bMadeHere);
             if (result == fileFailed)
                 ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return result;
@@ -331,11 +343,12 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         if (!MoveReplacing(strWritePath, strTarget)) {
             if (dwAttributes != INVALID_FILE_ATTRIBUTES)
                 ZipPlatform::SetFileAttr(strTarget, dwAttributes);
-            RemoveFile(strWritePath);
+            DiscardOutput(strWritePath, TRUE);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;
         }
     }
+    m_journal.FileEnded();
     // Registry data is restored only once it went into the registry.
     if (nCode != 4 && !m_engine.RestoreRegFile(strTarget, (int)record.m_nEntryKind, m_strText1, m_strText2)) {
         ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
@@ -347,6 +360,9 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
 UINT CRestoreWorker::Run()
 {
     const CCurrentJob& job = GetCurrentJob();
+    // What restores ended from outside left half written goes before this one writes anything.
+    m_journal.Open(CCurrentJob::GetRestoreInfoFolder());
+    m_engine.GetArchive().SetTargetObserver(&m_journal);
     m_bSorted = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
     m_job.ClearFinished();
     m_job.PostStatus(7, 0);
@@ -395,6 +411,8 @@ UINT CRestoreWorker::Run()
 
 UINT CRestoreWorker::Finish()
 {
+    m_engine.GetArchive().SetTargetObserver(nullptr);
+    m_journal.Close();
     m_engine.GetArchive().SetAppendOnExtract(0);
     m_engine.CloseArchive();
     m_engine.SetRestoreFailures(m_nFailures);

@@ -25,6 +25,8 @@ public:
     virtual int GetExitCode() const { return 0; }
     // Removes what runs of the program that were killed left in the temporary folders.
     virtual void RemoveAbandonedTempFolders() {}
+    // Removes the files that restores ended from outside left half written.
+    virtual void RemoveRestoreLeftovers() {}
     // Removes the program's temporary working folder at the end of the run.
     virtual void CleanupTempFolder() {}
 };

@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/RestoreJournal.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
 #include "ui/LayoutDlg.h"
@@ -29,6 +30,11 @@ void CVaultraStartup::RunFirstRunDialog()
 void CVaultraStartup::RemoveAbandonedTempFolders()
 {
     GetCurrentJob().RemoveAbandonedTempFolders();
+}
+
+void CVaultraStartup::RemoveRestoreLeftovers()
+{
+    CRestoreJournal::RemoveLeftovers(CCurrentJob::GetRestoreInfoFolder());
 }
 
 void CVaultraStartup::CleanupTempFolder()

@@ -5,7 +5,9 @@
 // under a zip password), My Files' list of files cut across parts still offers every file, and
 // a piece missing from its part is a failed file that leaves nothing at its target, named by the
 // validation. Restored by the program itself, started on the backup as opening it in the shell
-// starts it: every file keeps its own modification time, those cut across parts too.
+// starts it: every file keeps its own modification time, those cut across parts too; and a
+// restore ended from outside in the middle of a file leaves nothing of its own once the program
+// starts again.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -103,6 +105,14 @@ int RedatePiece(const std::string& part, const std::string& piece, WORD wDosDate
     }
     EXPECT_TRUE(WriteWholeFile(part, bytes));
     return nChanged;
+}
+
+LONGLONG FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (LONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
 }
 
 class ProgramPartsTest : public ::testing::Test
@@ -439,6 +449,77 @@ TEST_F(ProgramPartsTest, RestoredFilesKeepTheirOwnTimeCutAcrossPartsOrNot)
             const LONGLONG nLate = (LONGLONG)(WriteTime(back) - WriteTime(SourcePath(file.name))) / 10000000;
             EXPECT_EQ(WriteTime(SourcePath(file.name)), WriteTime(back)) << file.name << " is " << nLate << " s late";
         }
+    }
+}
+
+// The person kills the program while it restores big.bin, cut across parts, half written: here
+// at the question for the part holding its second piece, which was moved away. The half-written
+// file is the run's own, at big.bin when nothing was there, or as the run's copy beside the
+// user's big.bin that it was to replace; the next start of the program removes it, and nothing
+// else: the user's big.bin and the user's files named like such a copy stay.
+TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgramStartsAgain)
+{
+    WriteSource("big.bin", 2500000, 2, false);
+    SaveJob(m_folder.PathOf("Killed"), 1000000, 0);
+    RunJobOfType(0, false);
+    ASSERT_LT(2, PartCount());
+    const std::string second = BackupPath().substr(0, BackupPath().rfind('.')) + ".001";
+    ASSERT_TRUE(::MoveFileA(second.c_str(), (second + ".away").c_str()));
+
+    const std::string usersBig = "the user's own big.bin";
+    const std::vector<std::string> usersNamesakes = {"big.bin.zrestore", "big.bin.ffff-1.zrestore"};
+    for (bool bUsersFile : {false, true}) {
+        SCOPED_TRACE(bUsersFile ? "the user's big.bin in the way" : "nothing in the way");
+        TempFolder target;
+        const std::string folder = RestoredPath(target.Path(), "");
+        std::vector<std::string> users;
+        if (bUsersFile) {
+            ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+            ASSERT_TRUE(WriteWholeFile(folder + "big.bin", usersBig));
+            users.push_back("big.bin");
+            for (const std::string& name : usersNamesakes) {
+                ASSERT_TRUE(WriteWholeFile(folder + name, "the user's " + name));
+                users.push_back(name);
+            }
+        }
+        {
+            ProgramRun run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder());
+            ASSERT_TRUE(run.Started());
+            HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+            ASSERT_NE(nullptr, hMain);
+            ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
+            ASSERT_TRUE(WaitLong([] { return FindWindowWith(IDC_TREE_SELECT_TEXT) != nullptr; }, 60000))
+                << "the program does not ask for the part moved away";
+            // big.bin's first piece is written, at big.bin or as the run's copy beside the user's.
+            std::vector<std::string> written = FilesBelow(folder);
+            for (const std::string& name : users)
+                written.erase(std::remove(written.begin(), written.end(), name), written.end());
+            ASSERT_EQ(1u, written.size());
+            if (bUsersFile) {
+                EXPECT_EQ(0u, written[0].find("big.bin.")) << written[0];
+                EXPECT_EQ(written[0].size() - 9, written[0].rfind(".zrestore")) << written[0];
+            } else {
+                EXPECT_EQ("big.bin", written[0]);
+            }
+            ASSERT_LT(0, FileSize(folder + written[0]));
+            ASSERT_GT(2500000, FileSize(folder + written[0]));
+            ASSERT_TRUE(run.Kill(1));
+            EXPECT_TRUE(EngineTest::Exists(folder + written[0])) << "nothing was left to remove";
+        }
+        ProgramRun again(Program(), "", TestProgramFolder());
+        ASSERT_TRUE(again.Started());
+        HWND hMain = again.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        ASSERT_NE(nullptr, hMain);
+        std::vector<std::string> left = FilesBelow(folder);
+        std::sort(users.begin(), users.end());
+        EXPECT_EQ(users, left);
+        if (bUsersFile) {
+            EXPECT_EQ(usersBig, ReadWholeFile(folder + "big.bin"));
+            for (const std::string& name : usersNamesakes)
+                EXPECT_EQ("the user's " + name, ReadWholeFile(folder + name));
+        }
+        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(again.WaitForExit());
     }
 }
 
