@@ -5,6 +5,8 @@
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
 
+#include <winternl.h>
+
 #include <stddef.h>
 #include <string.h>
 #include <vector>
@@ -15,17 +17,31 @@ const char kRecordPattern[] = "*.zrun";
 const DWORD kMagic = 0x314A525A;   // "ZRJ1"
 // A record holds one path: anything longer is no record of ours.
 const DWORD kMostPath = 32768;
+// The access time of a file being written: 1971-02-03 04:05:06, a moment no file is used at.
+const FILETIME kWritingMark = {52200704, 27192001};
 
 // The record file's head; the path of the file being written follows it.
 struct RecordHead
 {
     DWORD dwMagic;
     DWORD dwWriting;   // 1 while the file is being written, 0 once it is done with
-    DWORD dwVolume;
-    DWORD dwIndexHigh;
     DWORD dwIndexLow;
+    DWORD dwIndexHigh;
     DWORD dwPathLength;
 };
+
+// The file's index on its volume. Asked of the system directly: the question through the path
+// functions (GetFileInformationByHandle) also asks for the file's name, a round trip per file
+// that a restore of many small files would feel.
+BOOL GetFileIndex(HANDLE hFile, ULONGLONG& uIndex)
+{
+    FILE_INTERNAL_INFORMATION info = {};
+    IO_STATUS_BLOCK status = {};
+    if (::NtQueryInformationFile(hFile, &status, &info, sizeof(info), FileInternalInformation) < 0)
+        return FALSE;
+    uIndex = (ULONGLONG)info.IndexNumber.QuadPart;
+    return TRUE;
+}
 
 // One write at the offset: the record is changed by a single system call per file.
 BOOL WriteAt(HANDLE hFile, DWORD dwOffset, const void* pData, DWORD dwSize)
@@ -70,13 +86,12 @@ BOOL CRestoreJournal::Open(LPCSTR pszFolder)
 
 void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (m_hRecord == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(hFile, &info))
-        return;
+    ULONGLONG uIndex = 0;
     DWORD dwPathLength = (DWORD)strlen(lpszPath);
-    if (dwPathLength > kMostPath)
+    if (m_hRecord == INVALID_HANDLE_VALUE || dwPathLength > kMostPath ||
+        !::SetFileTime(hFile, nullptr, &kWritingMark, nullptr) || !GetFileIndex(hFile, uIndex))
         return;
-    RecordHead head = {kMagic, 1, info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, dwPathLength};
+    RecordHead head = {kMagic, 1, (DWORD)uIndex, (DWORD)(uIndex >> 32), dwPathLength};
     std::vector<char> record(sizeof(head) + dwPathLength);
     memcpy(record.data(), &head, sizeof(head));
     memcpy(record.data() + sizeof(head), lpszPath, dwPathLength);
@@ -84,9 +99,19 @@ void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
         return;
     m_bWriting = TRUE;
     m_strWriting = lpszPath;
-    m_writing.dwVolume = head.dwVolume;
-    m_writing.dwIndexHigh = head.dwIndexHigh;
-    m_writing.dwIndexLow = head.dwIndexLow;
+    m_uWritingIndex = uIndex;
+}
+
+void CRestoreJournal::FileContinues()
+{
+    if (!m_bWriting)
+        return;
+    HANDLE hFile = ::CreateFileA(m_strWriting, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    ::SetFileTime(hFile, nullptr, &kWritingMark, nullptr);
+    ::CloseHandle(hFile);
 }
 
 void CRestoreJournal::FileEnded()
@@ -103,7 +128,7 @@ void CRestoreJournal::Close()
     if (m_hRecord == INVALID_HANDLE_VALUE)
         return;
     if (m_bWriting) {
-        RemoveIfSame(m_strWriting, m_writing);
+        RemoveIfSame(m_strWriting, m_uWritingIndex);
         m_bWriting = FALSE;
     }
     ::CloseHandle(m_hRecord);
@@ -136,11 +161,7 @@ int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
             continue;
         if (head.dwWriting == 1) {
             CString strPath(bytes.data() + sizeof(head), (int)head.dwPathLength);
-            Identity identity;
-            identity.dwVolume = head.dwVolume;
-            identity.dwIndexHigh = head.dwIndexHigh;
-            identity.dwIndexLow = head.dwIndexLow;
-            if (RemoveIfSame(strPath, identity))
+            if (RemoveIfSame(strPath, (ULONGLONG)head.dwIndexHigh << 32 | head.dwIndexLow))
                 ++nRemoved;
         }
         ::DeleteFileA(strRecord);
@@ -148,22 +169,22 @@ int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
     return nRemoved;
 }
 
-BOOL CRestoreJournal::RemoveIfSame(const CString& strPath, const Identity& identity)
+BOOL CRestoreJournal::RemoveIfSame(const CString& strPath, ULONGLONG uIndex)
 {
     HANDLE hFile = ::CreateFileA(strPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return FALSE;
     BY_HANDLE_FILE_INFORMATION info;
+    ULONGLONG uFound = 0;
     BOOL bSame = ::GetFileInformationByHandle(hFile, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                 info.dwVolumeSerialNumber == identity.dwVolume && info.nFileIndexHigh == identity.dwIndexHigh &&
-                 info.nFileIndexLow == identity.dwIndexLow;
+                 ::CompareFileTime(&info.ftLastAccessTime, &kWritingMark) == 0 && GetFileIndex(hFile, uFound) &&
+                 uFound == uIndex;
     ::CloseHandle(hFile);
     if (!bSame) {
-        LogPrintf("%s is no longer the file an ended restore was writing: it stays", (LPCSTR)strPath);
+        LogPrintf("%s is not the file an ended restore was writing, or it is whole: it stays", (LPCSTR)strPath);
         return FALSE;
     }
-    // A file made read-only was whole already: the restore gives files their attributes last.
     if (!::DeleteFileA(strPath)) {
         LogPrintf("Cannot remove %s, which an ended restore left half written (error %lu)", (LPCSTR)strPath,
                   ::GetLastError());

@@ -2,10 +2,13 @@
 // it. A restore ended from outside (the task manager, a crash, a shutdown) leaves that file half
 // written: at its target when nothing was there, or under the run's own name for the copy that
 // was to replace a file in the way. The record names the file with the identity the system gave
-// it when the run created it (its volume and file index), so that the next restore, or the next
-// start of either program, removes it while it is still that very file, and never a user's file
-// that has its name by then. Each run has a record file of its own, held open without sharing
-// for as long as the run lives: a record that can be opened is one of a run that has ended.
+// it when the run created it (its file index on the volume), and the run marks the file itself: its
+// access time is set to a moment no file is used at, which writing leaves alone and which the
+// extraction's last step, giving the file its times, takes away. The next restore, or the next
+// start of either program, removes the file only while it is that very file and still marked:
+// never a whole file, nor a user's file that has its name by then (a file system may give a new
+// file the index of one just deleted). Each run has a record file of its own, held open without
+// sharing for as long as the run lives: a record that can be opened is one of a run that ended.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
 // each target it creates); RemoveLeftovers runs on any thread.
@@ -25,8 +28,11 @@ public:
     // Removes what ended runs left there (RemoveLeftovers), then creates this run's record in the
     // folder, made when missing. FALSE when the record cannot be made: the run goes on without.
     BOOL Open(LPCSTR pszFolder);
-    // The file the extraction created is the one the run writes from now on.
+    // The file the extraction created is the one the run writes from now on: it is marked.
     void TargetCreated(LPCSTR lpszPath, HANDLE hFile) override;
+    // The file recorded goes on with a further piece: the extraction of the piece before gave it
+    // its times, so the mark is set again.
+    void FileContinues();
     // The file recorded is done with: whole in its place, or removed again.
     void FileEnded();
     // The end of the run: a file still recorded is not whole and goes, and so does the record.
@@ -38,18 +44,12 @@ public:
     static int RemoveLeftovers(LPCSTR pszFolder);
 
 private:
-    struct Identity
-    {
-        DWORD dwVolume = 0;
-        DWORD dwIndexHigh = 0;
-        DWORD dwIndexLow = 0;
-    };
-    // Removes the file when it is the one of the identity.
-    static BOOL RemoveIfSame(const CString& strPath, const Identity& identity);
+    // Removes the file when it is the one of the index and still marked.
+    static BOOL RemoveIfSame(const CString& strPath, ULONGLONG uIndex);
 
     HANDLE m_hRecord = INVALID_HANDLE_VALUE;
     CString m_strRecordPath;
     BOOL m_bWriting = FALSE;
     CString m_strWriting;
-    Identity m_writing;
+    ULONGLONG m_uWritingIndex = 0;
 };

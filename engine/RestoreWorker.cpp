@@ -330,6 +330,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         int nNext = -1, nNextVolume = -1;
         if (!bCatalogued || !m_engine.GetCatalog().FindByName(CCDTOCItemManager::PieceName(strName, nPiece + 1), nNext, nNextVolume))
             break;
+        m_journal.FileContinues();
     }
     // Each piece gave the file the time it carries, and the pieces of backups written before
     // carry the time they were written at: a joined file takes its own, which the catalog keeps.
