@@ -490,6 +490,7 @@ TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgra
             ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
             ASSERT_TRUE(WaitLong([] { return FindWindowWith(IDC_TREE_SELECT_TEXT) != nullptr; }, 60000))
                 << "the program does not ask for the part moved away";
+            SaveScreenshot(::GetDesktopWindow(), bUsersFile ? "program_parts_killed_replacing" : "program_parts_killed");
             // big.bin's first piece is written, at big.bin or as the run's copy beside the user's.
             std::vector<std::string> written = FilesBelow(folder);
             for (const std::string& name : users)
