@@ -5,17 +5,15 @@
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
 
-#include <winternl.h>
-
-#include <stddef.h>
+#include <atomic>
 #include <string.h>
 #include <vector>
 
 namespace {
 
 const char kRecordPattern[] = "*.zrun";
-const DWORD kMagic = 0x314A525A;   // "ZRJ1"
-// A record holds one path: anything longer is no record of ours.
+const DWORD kMagic = 0x324A525A;   // "ZRJ2"
+// A record holds one path: anything longer is not recorded.
 const DWORD kMostPath = 32768;
 // The access time of a file being written: 1971-02-03 04:05:06, a moment no file is used at.
 const FILETIME kWritingMark = {52200704, 27192001};
@@ -24,33 +22,11 @@ const FILETIME kWritingMark = {52200704, 27192001};
 struct RecordHead
 {
     DWORD dwMagic;
-    DWORD dwWriting;   // 1 while the file is being written, 0 once it is done with
-    DWORD dwIndexLow;
-    DWORD dwIndexHigh;
+    DWORD dwWriting;   // 1 while the file of the path is being written
     DWORD dwPathLength;
 };
 
-// The file's index on its volume. Asked of the system directly: the question through the path
-// functions (GetFileInformationByHandle) also asks for the file's name, a round trip per file
-// that a restore of many small files would feel.
-BOOL GetFileIndex(HANDLE hFile, ULONGLONG& uIndex)
-{
-    FILE_INTERNAL_INFORMATION info = {};
-    IO_STATUS_BLOCK status = {};
-    if (::NtQueryInformationFile(hFile, &status, &info, sizeof(info), FileInternalInformation) < 0)
-        return FALSE;
-    uIndex = (ULONGLONG)info.IndexNumber.QuadPart;
-    return TRUE;
-}
-
-// One write at the offset: the record is changed by a single system call per file.
-BOOL WriteAt(HANDLE hFile, DWORD dwOffset, const void* pData, DWORD dwSize)
-{
-    OVERLAPPED at = {};
-    at.Offset = dwOffset;
-    DWORD dwWritten = 0;
-    return ::WriteFile(hFile, pData, dwSize, &dwWritten, &at) && dwWritten == dwSize;
-}
+const DWORD kRecordSize = (DWORD)sizeof(RecordHead) + kMostPath;
 
 }  // namespace
 
@@ -76,30 +52,37 @@ BOOL CRestoreJournal::Open(LPCSTR pszFolder)
         if (m_hRecord == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    if (m_hRecord == INVALID_HANDLE_VALUE) {
+    // The record is changed once per file: through a view of it, a store in memory rather than a
+    // call to the system, which keeps the pages for the file even when the process is killed.
+    if (m_hRecord != INVALID_HANDLE_VALUE) {
+        m_hMapping = ::CreateFileMappingA(m_hRecord, nullptr, PAGE_READWRITE, 0, kRecordSize, nullptr);
+        if (m_hMapping != nullptr)
+            m_pHead = ::MapViewOfFile(m_hMapping, FILE_MAP_WRITE, 0, 0, kRecordSize);
+    }
+    if (m_pHead == nullptr) {
         LogPrintf("Cannot keep the record of the restore in %s (error %lu)", pszFolder, ::GetLastError());
-        m_strRecordPath.Empty();
+        Close();
         return FALSE;
     }
+    static_cast<RecordHead*>(m_pHead)->dwMagic = kMagic;
     return TRUE;
 }
 
 void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
 {
-    ULONGLONG uIndex = 0;
     DWORD dwPathLength = (DWORD)strlen(lpszPath);
-    if (m_hRecord == INVALID_HANDLE_VALUE || dwPathLength > kMostPath ||
-        !::SetFileTime(hFile, nullptr, &kWritingMark, nullptr) || !GetFileIndex(hFile, uIndex))
+    if (m_pHead == nullptr || dwPathLength > kMostPath || !::SetFileTime(hFile, nullptr, &kWritingMark, nullptr))
         return;
-    RecordHead head = {kMagic, 1, (DWORD)uIndex, (DWORD)(uIndex >> 32), dwPathLength};
-    std::vector<char> record(sizeof(head) + dwPathLength);
-    memcpy(record.data(), &head, sizeof(head));
-    memcpy(record.data() + sizeof(head), lpszPath, dwPathLength);
-    if (!WriteAt(m_hRecord, 0, record.data(), (DWORD)record.size()))
-        return;
+    // The path is whole before the record says that it is being written.
+    volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
+    pHead->dwWriting = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    memcpy(static_cast<char*>(m_pHead) + sizeof(RecordHead), lpszPath, dwPathLength);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->dwPathLength = dwPathLength;
+    pHead->dwWriting = 1;
     m_bWriting = TRUE;
     m_strWriting = lpszPath;
-    m_uWritingIndex = uIndex;
 }
 
 void CRestoreJournal::FileContinues()
@@ -118,22 +101,29 @@ void CRestoreJournal::FileEnded()
 {
     if (!m_bWriting)
         return;
-    const DWORD dwDone = 0;
-    WriteAt(m_hRecord, offsetof(RecordHead, dwWriting), &dwDone, sizeof(dwDone));
+    static_cast<volatile RecordHead*>(m_pHead)->dwWriting = 0;
     m_bWriting = FALSE;
 }
 
 void CRestoreJournal::Close()
 {
-    if (m_hRecord == INVALID_HANDLE_VALUE)
-        return;
     if (m_bWriting) {
-        RemoveIfSame(m_strWriting, m_uWritingIndex);
+        RemoveIfMarked(m_strWriting);
         m_bWriting = FALSE;
     }
-    ::CloseHandle(m_hRecord);
-    m_hRecord = INVALID_HANDLE_VALUE;
-    ::DeleteFileA(m_strRecordPath);
+    if (m_pHead != nullptr) {
+        ::UnmapViewOfFile(m_pHead);
+        m_pHead = nullptr;
+    }
+    if (m_hMapping != nullptr) {
+        ::CloseHandle(m_hMapping);
+        m_hMapping = nullptr;
+    }
+    if (m_hRecord != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(m_hRecord);
+        m_hRecord = INVALID_HANDLE_VALUE;
+        ::DeleteFileA(m_strRecordPath);
+    }
     m_strRecordPath.Empty();
 }
 
@@ -143,46 +133,38 @@ int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
     if (!ListFolderEntries(names, pszFolder, kRecordPattern, TRUE))
         return 0;
     int nRemoved = 0;
+    std::vector<char> bytes(kRecordSize);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         CString strRecord = JoinPath(pszFolder, names[i]);
         // The run that holds its record lives: the open fails.
         HANDLE hRecord = ::CreateFileA(strRecord, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (hRecord == INVALID_HANDLE_VALUE)
             continue;
-        std::vector<char> bytes(sizeof(RecordHead) + kMostPath);
         DWORD dwRead = 0;
-        BOOL bRead = ::ReadFile(hRecord, bytes.data(), (DWORD)bytes.size(), &dwRead, nullptr);
+        BOOL bRead = ::ReadFile(hRecord, bytes.data(), kRecordSize, &dwRead, nullptr);
         ::CloseHandle(hRecord);
         RecordHead head;
         if (!bRead || dwRead < sizeof(head))
             continue;
         memcpy(&head, bytes.data(), sizeof(head));
+        // A file of that name that is no record of a run stays.
         if (head.dwMagic != kMagic || head.dwPathLength > dwRead - sizeof(head))
             continue;
-        if (head.dwWriting == 1) {
-            CString strPath(bytes.data() + sizeof(head), (int)head.dwPathLength);
-            if (RemoveIfSame(strPath, (ULONGLONG)head.dwIndexHigh << 32 | head.dwIndexLow))
-                ++nRemoved;
-        }
+        if (head.dwWriting == 1 &&
+            RemoveIfMarked(CString(bytes.data() + sizeof(head), (int)head.dwPathLength)))
+            ++nRemoved;
         ::DeleteFileA(strRecord);
     }
     return nRemoved;
 }
 
-BOOL CRestoreJournal::RemoveIfSame(const CString& strPath, ULONGLONG uIndex)
+BOOL CRestoreJournal::RemoveIfMarked(const CString& strPath)
 {
-    HANDLE hFile = ::CreateFileA(strPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(strPath, GetFileExInfoStandard, &data))
         return FALSE;
-    BY_HANDLE_FILE_INFORMATION info;
-    ULONGLONG uFound = 0;
-    BOOL bSame = ::GetFileInformationByHandle(hFile, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                 ::CompareFileTime(&info.ftLastAccessTime, &kWritingMark) == 0 && GetFileIndex(hFile, uFound) &&
-                 uFound == uIndex;
-    ::CloseHandle(hFile);
-    if (!bSame) {
-        LogPrintf("%s is not the file an ended restore was writing, or it is whole: it stays", (LPCSTR)strPath);
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || ::CompareFileTime(&data.ftLastAccessTime, &kWritingMark) != 0) {
+        LogPrintf("%s is whole, or no file an ended restore was writing: it stays", (LPCSTR)strPath);
         return FALSE;
     }
     if (!::DeleteFileA(strPath)) {

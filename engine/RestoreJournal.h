@@ -1,14 +1,13 @@
 // CRestoreJournal: the record of the file a restore run is writing, kept where later runs find
 // it. A restore ended from outside (the task manager, a crash, a shutdown) leaves that file half
 // written: at its target when nothing was there, or under the run's own name for the copy that
-// was to replace a file in the way. The record names the file with the identity the system gave
-// it when the run created it (its file index on the volume), and the run marks the file itself: its
-// access time is set to a moment no file is used at, which writing leaves alone and which the
+// was to replace a file in the way. The record names the file, and the run marks the file itself:
+// its access time is set to a moment no file is used at, which writing leaves alone and which the
 // extraction's last step, giving the file its times, takes away. The next restore, or the next
-// start of either program, removes the file only while it is that very file and still marked:
-// never a whole file, nor a user's file that has its name by then (a file system may give a new
-// file the index of one just deleted). Each run has a record file of its own, held open without
-// sharing for as long as the run lives: a record that can be opened is one of a run that ended.
+// start of either program, removes the file named only while it still carries the mark: never a
+// whole file, nor a user's file that has the name by then. Each run has a record file of its own,
+// held open without sharing for as long as the run lives: a record that can be opened is one of a
+// run that has ended.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
 // each target it creates); RemoveLeftovers runs on any thread.
@@ -38,18 +37,19 @@ public:
     // The end of the run: a file still recorded is not whole and goes, and so does the record.
     void Close();
 
-    // Removes the files that ended runs were writing, where they are still those files, and the
+    // Removes the files that ended runs were writing, while they still carry the mark, and the
     // records of those runs. Records of live runs, and files that are no records, stay. The
     // number of files removed.
     static int RemoveLeftovers(LPCSTR pszFolder);
 
 private:
-    // Removes the file when it is the one of the index and still marked.
-    static BOOL RemoveIfSame(const CString& strPath, ULONGLONG uIndex);
+    // Removes the file when it carries the mark of a file being written.
+    static BOOL RemoveIfMarked(const CString& strPath);
 
     HANDLE m_hRecord = INVALID_HANDLE_VALUE;
+    HANDLE m_hMapping = nullptr;
+    void* m_pHead = nullptr;   // the record file's view
     CString m_strRecordPath;
     BOOL m_bWriting = FALSE;
     CString m_strWriting;
-    ULONGLONG m_uWritingIndex = 0;
 };
