@@ -56,6 +56,9 @@ public:
     BOOL CopyFileToTempForBackup(LPCSTR pszSource, CString& strCopy, BOOL bAnnounce);
     // "restored.dat" in the program data's restore folder (made when missing).
     CString GetRestoreInfoFile();
+    // The program data's restore folder, which also keeps the records of running restores (not
+    // made here).
+    static CString GetRestoreInfoFolder();
     // The folder holding the volumes of a volume set opened for restore.
     CString GetRestoreSource() const { return m_strRestoreSource; }
     void SetRestoreSource(LPCSTR pszFolder) { m_strRestoreSource = pszFolder; }

@@ -221,9 +221,14 @@ BOOL CCurrentJob::CopyFileToTempForBackup(LPCSTR pszSource, CString& strCopy, BO
     return FALSE;
 }
 
+CString CCurrentJob::GetRestoreInfoFolder()
+{
+    return GetSpecialFolder(CSIDL_APPDATA) + "\\Zelvo-Soft\\ZBMData\\Restore";
+}
+
 CString CCurrentJob::GetRestoreInfoFile()
 {
-    CString strFolder = GetSpecialFolder(CSIDL_APPDATA) + "\\Zelvo-Soft\\ZBMData\\Restore";
+    CString strFolder = GetRestoreInfoFolder();
     CreateFolderPath(strFolder);
     return strFolder + "\\restored.dat";
 }

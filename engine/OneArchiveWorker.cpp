@@ -370,8 +370,14 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
     try {
         if (range.Open(file.m_strPath, CFile::modeRead | CFile::shareDenyNone, false)) {
             range.SetRange((DWORD)m_uPieceOffset, (DWORD)(m_uPieceOffset + uLength));
-            bAdded = Archive().AddFileFromObject(range, strPieceName, Project().GetCompressionLevel(),
-                                                 CZipAddNewFileInfo::smSafe, 65536);
+            // Each piece carries the file's own time: the restore, and any zip tool, gives the
+            // file the time of the piece written last.
+            CZipAddNewFileInfo info(&range, strPieceName);
+            info.m_iComprLevel = Project().GetCompressionLevel();
+            info.m_iSmartLevel = CZipAddNewFileInfo::smSafe;
+            info.m_nBufSize = 65536;
+            DescribeSource(info, file);
+            bAdded = Archive().AddFile(info);
         }
     } catch (CException* e) {
         range.Close();

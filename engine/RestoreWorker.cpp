@@ -2,6 +2,7 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupManger.h"
+#include "engine/CDObject.h"
 #include "engine/CDTOCItemManager.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
@@ -11,6 +12,7 @@
 #include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
+#include "zip/ZipPlatform.h"
 
 #include <algorithm>
 #include <string.h>
@@ -71,6 +73,13 @@ BOOL CRestoreWorker::IsReplacementName(LPCSTR pszName)
     const int nDash = strName.ReverseFind('-');
     return nDot > 0 && nDash > nDot && IsHexNumber(strName.Mid(nDot + 1, nDash - nDot - 1)) &&
            IsHexNumber(strName.Mid(nDash + 1));
+}
+
+CRestoreWorker::~CRestoreWorker()
+{
+    // The archive outlives the run; the record goes with it (Finish closed it already, unless the
+    // run ended by an exception).
+    m_engine.GetArchive().SetTargetObserver(nullptr);
 }
 
 UINT CRestoreWorker::ThreadProc(LPVOID pParam)
@@ -237,6 +246,22 @@ BOOL CRestoreWorker::ExtractPiece(int nEntry, int nCatalogNumber, const CAddInfo
     return bExtracted;
 }
 
+void CRestoreWorker::DiscardOutput(const CString& strWritePath, BOOL bMadeHere)
+{
+    if (bMadeHere)
+        RemoveFile(strWritePath);
+    m_journal.FileEnded();
+}
+
+void CRestoreWorker::StampOwnTime(const CString& strPath, int nCatalogNumber)
+{
+    CCDObject entry;
+    if (!m_engine.GetCatalog().GetEntry(nCatalogNumber, entry) || entry.m_nTime == 0)
+        return;
+    if (!ZipPlatform::SetFileModTime(strPath, (time_t)entry.m_nTime))
+        LogPrintf("Failed to set the time of %s (error %lu)", (LPCSTR)strPath, ::GetLastError());
+}
+
 CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo& record)
 {
     const CCurrentJob& job = GetCurrentJob();
@@ -246,9 +271,13 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
     CString strWritePath;
     // Only a file this run made is ever removed again: whatever was at the target before stays.
     BOOL bMadeHere = FALSE;
+    int nPieces = 0;
+    int nFirstNumber = -1;
     for (int nPiece = 0;; ++nPiece) {
         int nCatalogNumber = -1;
         int nEntry = FindEntry(CCDTOCItemManager::PieceName(strName, nPiece), nCatalogNumber);
+        if (nPiece == 0)
+            nFirstNumber = nCatalogNumber;
         if (m_nVolumeFailure != 0)
             return volumeFailed;
         if (nEntry < 0) {
@@ -260,8 +289,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             // the file would come back short or mixed, so none of it stays.
             LogPrintf("The piece %s of %s is not whole in the backup",
                       (LPCSTR)CCDTOCItemManager::PieceName(strName, nPiece), (LPCSTR)strTarget);
-            if (bMadeHere)
-                RemoveFile(strWritePath);
+            DiscardOutput(strWritePath, bMadeHere);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;
         }
@@ -314,24 +342,35 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         if (!bExtracted) {
             // A failure before the target was opened (a damaged entry, a copy of a set that is
             // missing) made nothing: what is at the target is not this run's to remove.
-            if (bMadeHere)
-                RemoveFile(strWritePath);
+            DiscardOutput(strWritePath, bMadeHere);
             if (result == fileFailed)
                 ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return result;
         }
+        ++nPieces;
         int nNext = -1, nNextVolume = -1;
         if (!bCatalogued || !m_engine.GetCatalog().FindByName(CCDTOCItemManager::PieceName(strName, nPiece + 1), nNext, nNextVolume))
             break;
+        m_journal.FileContinues();
     }
+    // Each piece gave the file the time it carries, and the pieces of backups written before
+    // carry the time they were written at: a joined file takes its own, which the catalog keeps.
+    if (nPieces > 1)
+        StampOwnTime(strWritePath, nFirstNumber);
     if (strWritePath != strTarget) {
+        // A read-only file is replaced only with its attribute off; a replacement that fails (the
+        // file held open by another program) leaves the file with the attributes it had.
+        DWORD dwAttributes = ::GetFileAttributesA(strTarget);
         ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
         if (!MoveReplacing(strWritePath, strTarget)) {
-            RemoveFile(strWritePath);
+            if (dwAttributes != INVALID_FILE_ATTRIBUTES)
+                ZipPlatform::SetFileAttr(strTarget, dwAttributes);
+            DiscardOutput(strWritePath, TRUE);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;
         }
     }
+    m_journal.FileEnded();
     // Registry data is restored only once it went into the registry.
     if (nCode != 4 && !m_engine.RestoreRegFile(strTarget, (int)record.m_nEntryKind, m_strText1, m_strText2)) {
         ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
@@ -343,6 +382,9 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
 UINT CRestoreWorker::Run()
 {
     const CCurrentJob& job = GetCurrentJob();
+    // What restores ended from outside left half written goes before this one writes anything.
+    m_journal.Open(CCurrentJob::GetRestoreInfoFolder());
+    m_engine.GetArchive().SetTargetObserver(&m_journal);
     m_bSorted = job.m_nRestoreMode != 0 || job.m_nRestoreLastPart > 0;
     m_job.ClearFinished();
     m_job.PostStatus(7, 0);
@@ -391,6 +433,8 @@ UINT CRestoreWorker::Run()
 
 UINT CRestoreWorker::Finish()
 {
+    m_engine.GetArchive().SetTargetObserver(nullptr);
+    m_journal.Close();
     m_engine.GetArchive().SetAppendOnExtract(0);
     m_engine.CloseArchive();
     m_engine.SetRestoreFailures(m_nFailures);

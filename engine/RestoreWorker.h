@@ -1,14 +1,16 @@
 // CRestoreWorker: the restore run on its own thread: for each item code the manager collected,
 // the item's restore list is extracted from the backup opened for restore, each file to the
 // target its item chose, a file already there replaced only once the stored copy came out whole;
-// a stored file in pieces is joined again, and the parts of a one-file backup of several parts are
-// opened one after the other. Messages: status 7 at the start, 4 with each item's caption (a
+// a stored file in pieces is joined again (and given its own time), and the parts of a one-file
+// backup of several parts are opened one after the other. The file being written is recorded
+// (CRestoreJournal): should the run be ended from outside, the next one removes it. Messages: status 7 at the start, 4 with each item's caption (a
 // copy in a global memory block the window frees),
 // 5 with each file's target (posted; the text lives in the item's restore list until its next
 // preparation), 8 after each item (its bytes added to the job control's finished sum first), and at the end 6 with the number of files not restored, or 9
 // when a part could not be opened; none after a stop. Run never throws.
 #pragma once
 
+#include "engine/RestoreJournal.h"
 #include "mfc/ObArray.h"
 #include "mfc/String.h"
 
@@ -20,6 +22,7 @@ class CRestoreWorker
 {
 public:
     explicit CRestoreWorker(CJobControl& job);
+    ~CRestoreWorker();
     CRestoreWorker(const CRestoreWorker&) = delete;
     CRestoreWorker& operator=(const CRestoreWorker&) = delete;
 
@@ -41,6 +44,11 @@ private:
     // Sorted by the volume of each record's first piece, files continued in the next volume last.
     void SortByVolume(CObArray& list);
     FileResult RestoreFile(int nCode, const CAddInfo& record);
+    // What the run wrote of a file that is not restored goes (when bMadeHere: the run made the
+    // path), and the record of the run no longer names it.
+    void DiscardOutput(const CString& strWritePath, BOOL bMadeHere);
+    // The modification time the catalog keeps for the file of the entry, given to the file.
+    void StampOwnTime(const CString& strPath, int nCatalogNumber);
     // The entry of the stored name: its number (a volume set, or the catalog of a backup of several
     // parts) and the index in the open archive; the part that holds it is opened first. -1 when the
     // entry is nowhere, entryDamaged when its part holds it with another size than the catalog's.
@@ -65,4 +73,6 @@ private:
     int m_nProgram = 0;
     CString m_strText1;
     CString m_strText2;
+    // The file being written, recorded for the run after this one should this one be ended.
+    CRestoreJournal m_journal;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/RestoreJournal.h"
 #include "extractor/ExtractDlg.h"
 #include "extractor/VaultrexDlg.h"
 #include "extractor/VaultrexOutlookItem.h"
@@ -65,6 +66,9 @@ BOOL CVaultrexApp::InitInstance()
 
     // Folders of runs that were killed go now; those of copies still running stay.
     CRunFolder::SweepAbandoned(CRunFolder::Base());
+    // And the files that restores ended from outside left half written, of this program or the
+    // main one.
+    CRestoreJournal::RemoveLeftovers(CCurrentJob::GetRestoreInfoFolder());
     if (!m_runFolder.Acquire()) {
         CPromptLayer::MessageBox(ResourceText(IDS_VAULTREX_NO_TEMP_FOLDER), nullptr, MB_OK | MB_ICONERROR);
         return FALSE;

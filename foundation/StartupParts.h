@@ -26,6 +26,8 @@ public:
     // Removes what runs of the program that were killed left in the temporary folders, and keeps
     // the list of this run's own from now on. Called once the preferences are loaded.
     virtual void RemoveAbandonedTempFolders() {}
+    // Removes the files that restores ended from outside left half written.
+    virtual void RemoveRestoreLeftovers() {}
     // Removes the program's temporary working folder at the end of the run.
     virtual void CleanupTempFolder() {}
 };

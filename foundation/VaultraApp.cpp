@@ -56,6 +56,7 @@ BOOL CVaultraApp::InitInstance()
         WriteLogHeader();
     }
     m_parts.RemoveAbandonedTempFolders();
+    m_parts.RemoveRestoreLeftovers();
     if (!LoadResourceLibrary()) {
         CPromptLayer::MessageBox(kMissingResourceDll);
         return FALSE;

@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/RestoreJournal.h"
 #include "foundation/Globals.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/WinApp.h"
@@ -34,6 +35,11 @@ void CVaultraStartup::RemoveAbandonedTempFolders()
     // start finds it after a kill, wherever it was made.
     job.SetWorkFolderKey(GetGlobals().m_settings.m_strWorkFoldersKey);
     job.RemoveAbandonedTempFolders();
+}
+
+void CVaultraStartup::RemoveRestoreLeftovers()
+{
+    CRestoreJournal::RemoveLeftovers(CCurrentJob::GetRestoreInfoFolder());
 }
 
 void CVaultraStartup::CleanupTempFolder()

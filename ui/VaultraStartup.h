@@ -16,6 +16,7 @@ public:
     void RunMainDialog(CWinApp& app) override;
     int GetExitCode() const override { return m_nExitCode; }
     void RemoveAbandonedTempFolders() override;
+    void RemoveRestoreLeftovers() override;
     void CleanupTempFolder() override;
     // The disc writing services the engine gets while the main dialog runs (NULL: none); not
     // owned. Set before the start-up.

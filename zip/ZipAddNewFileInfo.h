@@ -45,8 +45,8 @@ struct CZipAddNewFileInfo
     DWORD m_uCrc32 = 0;
     DWORD m_uCopySize = 0;
     // What the caller knows of the file from its folder walk: with m_bStatusKnown the add takes
-    // these instead of asking the file system again. After the add, m_tModTime is the time the
-    // entry got.
+    // these instead of asking the file system again; with m_pFile (a piece of that file) it takes
+    // the time alone. After the add, m_tModTime is the time the entry got.
     bool m_bStatusKnown = false;
     DWORD m_uAttr = 0;
     ULONGLONG m_uFileSize = 0;

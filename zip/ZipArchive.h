@@ -27,6 +27,7 @@
 
 class CZipAbstractFile;
 class CZipFile;
+class CZipTargetObserver;
 
 class CZipArchive
 {
@@ -179,6 +180,8 @@ public:
     // file in the way makes it fail, and WasTargetInTheWay tells so (a restore asks the file
     // system once per file, by creating it).
     void SetExtractToNewOnly(bool bNewOnly) { m_bExtractNewOnly = bNewOnly; }
+    // Told of each target created in new-only mode (NULL: none); not owned.
+    void SetTargetObserver(CZipTargetObserver* pObserver) { m_pTargetObserver = pObserver; }
     bool WasTargetInTheWay() const { return m_bTargetInTheWay; }
     // Whether the last extraction made its target (created it, or emptied what had its name):
     // false when it failed before the target was opened, and when it appended to a begun file.
@@ -299,6 +302,7 @@ protected:
     bool m_bCaseSensitive;
     bool m_bAppendOnExtract = false;
     bool m_bExtractNewOnly = false;
+    CZipTargetObserver* m_pTargetObserver = nullptr;
     CZipAutoBuffer m_extractBuffer;   // the chunks of an extraction, kept for the next one
     bool m_bTargetInTheWay = false;   // the last extraction found a file in its target's place
     bool m_bTargetCreated = false;    // the last extraction made its target

@@ -64,7 +64,12 @@ bool CZipArchive::AddNewFilePartial(CZipAddNewFileInfo& info)
     DWORD uAttr = ZipPlatform::dwDefaultFileAttributes;
     time_t tTime = time(nullptr);
     ULONGLONG uFileSize = 0;
-    if (info.m_pFile == nullptr && info.m_bStatusKnown) {
+    if (info.m_bStatusKnown && info.m_pFile != nullptr) {
+        // A piece of the file the status describes: the file's time, but the plain attributes,
+        // for the pieces are joined by appending one after the other (a read-only first piece
+        // would refuse the rest).
+        tTime = info.m_tModTime;
+    } else if (info.m_bStatusKnown) {
         uAttr = info.m_uAttr;
         uFileSize = info.m_uFileSize;
         tTime = info.m_tModTime;

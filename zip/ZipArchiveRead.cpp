@@ -6,6 +6,7 @@
 #include "zip/ZipFile.h"
 #include "zip/ZipPathComponent.h"
 #include "zip/ZipPlatform.h"
+#include "zip/ZipTargetObserver.h"
 
 #include <memory>
 #include <string.h>
@@ -255,8 +256,11 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
         DWORD dwError = 0;
         if (!m_bExtractNewOnly)
             return target.CreateReplacing(szFile, m_bTargetsNew, &m_targetFolder);
-        if (target.CreateNew(szFile, dwError, &m_targetFolder))
+        if (target.CreateNew(szFile, dwError, &m_targetFolder)) {
+            if (m_pTargetObserver != nullptr)
+                m_pTargetObserver->TargetCreated(szFile, target.GetHandle());
             return true;
+        }
         m_bTargetInTheWay = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS ||
                             (dwError == ERROR_ACCESS_DENIED && ZipPlatform::FileExists(szFile) != 0);
         ::SetLastError(dwError);

@@ -36,6 +36,7 @@ public:
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
     bool IsClosed() const override { return m_file.m_hFile == CFile::hFileNull; }
+    HANDLE GetHandle() const { return m_file.m_hFile; }
     bool SetCompressedSoFar(ULONGLONG) override { return false; }
     // The modification time (the access time becomes now), through the open handle.
     bool SetModTime(time_t tTime);

@@ -390,6 +390,128 @@ TEST_F(VaultrexRestoreTables, AUsersZrestoreFileBesideAReplacedFileStays)
     }
 }
 
+// A file in the way that cannot be replaced: read-only, and held open by another program that
+// lets nobody replace it. The restore fails that file alone and leaves it as it was, its bytes
+// and its attributes, with nothing beside it; the other files come back.
+TEST_F(VaultrexRestoreTables, AReplacementThatFailsLeavesTheFileAsItWas)
+{
+    TempFolder target;
+    const std::string place = target.PathOf(LastPart(kFiles[0]));
+    const std::string usersFile = "the user's own letter, kept read-only";
+    const DWORD dwAttributes = FILE_ATTRIBUTE_READONLY;
+    ASSERT_TRUE(WriteWholeFile(place, usersFile));
+    ASSERT_TRUE(::SetFileAttributesA(place.c_str(), dwAttributes));
+    HANDLE hHeld = ::CreateFileA(place.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+
+    ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\files.zbm"));
+    HWND hFolders = FoldersPage(2, target.Path());
+    PostClick(hFolders, IDC_RFOLD_FILES_THERE);
+    HWND hExists = m_pRun->WaitForWindow(IDC_FILE_EXISTS_KEEP, "My Folders Advanced Settings");
+    ASSERT_NE(nullptr, hExists) << "no advanced settings";
+    ClickButton(hExists, IDC_FILE_EXISTS_KEEP + 2);
+    PostClick(hExists, IDOK);
+    ASSERT_TRUE(WaitUntilGone(hExists));
+    HWND hProgress = RestoreNow();
+    ASSERT_NE(nullptr, hProgress);
+    std::string status = WaitForEnd(hProgress);
+    ::CloseHandle(hHeld);
+    EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
+    EXPECT_NE(std::string::npos, status.find(Line(IDS_RESTORE_FAILED_COUNT, "1"))) << status;
+    EXPECT_NE(std::string::npos, Report().find(Line(IDS_RESTORE_FILE_FAILED, place))) << Report();
+
+    EXPECT_EQ(usersFile, ReadWholeFile(place));
+    EXPECT_EQ(dwAttributes, ::GetFileAttributesA(place.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    std::vector<std::string> expected;
+    for (const char* pszFile : kFiles) {
+        expected.push_back(LastPart(pszFile));
+        if (pszFile != kFiles[0]) {
+            EXPECT_EQ(SourceBytes(pszFile), ReadWholeFile(target.PathOf(LastPart(pszFile)))) << pszFile;
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, FilesBelow(target.Path()));
+    ::SetFileAttributesA(place.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
+}
+
+// The program ended from outside while it writes zeros.bin (from the task manager, or a crash):
+// the half-written file is the run's own, at its place when nothing was there, or the copy beside
+// the user's zeros.bin that was to replace it. The next start of the program removes it, and
+// nothing else: the user's zeros.bin and the user's file named like such a copy stay, and so does
+// a file the user put in the place of the half-written one meanwhile.
+TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgramStartsAgain)
+{
+    const LONGLONG nZeros = 160LL * 1024 * 1024;
+    const std::vector<std::string> usersFiles = {"zeros.bin", "zeros.bin.zrestore"};
+    struct Case
+    {
+        const char* what;
+        bool bUsersFile;   // the user's zeros.bin is in the way
+        bool bPutInPlace;  // after the kill, the user puts a file of their own where the half-written one was
+    };
+    const Case cases[] = {{"nothing in the way", false, false},
+                          {"the user's zeros.bin in the way", true, false},
+                          {"the user's file put in the place of the half-written one", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bUsersFile = c.bUsersFile;
+        TempFolder target;
+        std::vector<std::string> users;
+        if (bUsersFile) {
+            for (const std::string& name : usersFiles) {
+                ASSERT_TRUE(WriteWholeFile(target.PathOf(name), "the user's " + name));
+                users.push_back(name);
+            }
+        }
+        auto others = [&] {
+            std::vector<std::string> found;
+            for (const std::string& name : FilesBelow(target.Path())) {
+                if (name.find("zeros.bin") == 0 && std::find(users.begin(), users.end(), name) == users.end())
+                    found.push_back(name);
+            }
+            return found;
+        };
+        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\zeros.zbm"));
+        HWND hFolders = FoldersPage(2, target.Path());
+        PostClick(hFolders, IDC_RFOLD_FILES_THERE);
+        HWND hExists = m_pRun->WaitForWindow(IDC_FILE_EXISTS_KEEP, "My Folders Advanced Settings");
+        ASSERT_NE(nullptr, hExists) << "no advanced settings";
+        ClickButton(hExists, IDC_FILE_EXISTS_KEEP + 2);
+        PostClick(hExists, IDOK);
+        ASSERT_TRUE(WaitUntilGone(hExists));
+        ASSERT_NE(nullptr, RestoreNow());
+        std::string written;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            std::vector<std::string> found = others();
+            written = found.empty() ? std::string() : found[0];
+            return !written.empty() && FileSize(target.PathOf(written)) > 0;
+        })) << "zeros.bin is not being written";
+        ASSERT_TRUE(m_pRun->Kill(1));
+        ASSERT_GT(nZeros, FileSize(target.PathOf(written))) << "the restore ended before the kill";
+        if (bUsersFile) {
+            EXPECT_EQ(written.size() - 9, written.rfind(".zrestore")) << written;
+        } else {
+            EXPECT_EQ("zeros.bin", written);
+        }
+        if (c.bPutInPlace) {
+            ASSERT_TRUE(::DeleteFileA(target.PathOf(written).c_str()));
+            ASSERT_TRUE(WriteWholeFile(target.PathOf(written), "the user's " + written));
+            users.push_back(written);
+        }
+
+        m_pRun = std::make_unique<ProgramRun>(m_folder.PathOf("Holiday.exe"), "", m_folder.Path());
+        ASSERT_TRUE(m_pRun->Started());
+        HWND hExtract = m_pRun->WaitForWindow(IDC_VAULTREX_EXTRACT_PROGRESS, kExtractCaption);
+        ASSERT_NE(nullptr, hExtract) << "no extraction dialog";
+        EXPECT_EQ(std::vector<std::string>(), others());
+        for (const std::string& name : users)
+            EXPECT_EQ("the user's " + name, ReadWholeFile(target.PathOf(name))) << name;
+        PostClick(hExtract, IDCANCEL);
+        ASSERT_TRUE(m_pRun->WaitForExit());
+    }
+}
+
 // A second restore in the same run: once the first has ended, the progress page shows the road's
 // button back to the contents, and the same opened backup restores again, into another folder,
 // with the first restore's files left as they were; a protected backup's password is asked once.

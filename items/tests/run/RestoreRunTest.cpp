@@ -186,6 +186,16 @@ protected:
         if (form.nMediaKind != CProjectData::mediaRemovable) {
             AddFile("Large\\cut.bin", MakeBytes(1600000, nSeed++, false));
             AddFile("Large\\zeros.bin", std::string(5003, '\0'));
+            // Written long before the backup: cut across parts or volumes, it must come back with
+            // this time, not with the time its pieces were written at.
+            const SYSTEMTIME written = {2009, 8, 0, 7, 6, 5, 4, 0};
+            FILETIME ft;
+            ASSERT_TRUE(::SystemTimeToFileTime(&written, &ft));
+            HANDLE h = ::CreateFileA((m_source + "\\Large\\cut.bin").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, h);
+            EXPECT_TRUE(::SetFileTime(h, nullptr, nullptr, &ft));
+            ::CloseHandle(h);
         } else {
             char szFolder[64];
             snprintf(szFolder, sizeof(szFolder), "R:\\zelvo-run-%lu", (unsigned long)::GetCurrentProcessId());

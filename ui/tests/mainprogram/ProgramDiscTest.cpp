@@ -5,7 +5,6 @@
 // answers the prompt when it still shows; it never calls into the program or its disc writer.
 // Then the person restores the backup from those discs: the program started on the backup of the
 // last disc put back in the drive, each disc it asks for put back in its place.
-#include "classlib/ItemsTreeWnd.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
@@ -25,7 +24,6 @@
 #include "ui/tests/MainPreferences.h"
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
-#include "ui/wizard/Page_RestoreFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -62,35 +60,6 @@ std::vector<std::string> DiscFiles(const std::string& folder)
     return names;
 }
 
-// The visible top-level window that holds the control, NULL when none shows.
-HWND FindWindowWith(int nID)
-{
-    struct Search
-    {
-        int nID;
-        HWND hFound;
-    } search = {nID, nullptr};
-    ::EnumWindows(
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto* pSearch = reinterpret_cast<Search*>(lParam);
-            if (!::IsWindowVisible(hWnd) || ::GetDlgItem(hWnd, pSearch->nID) == nullptr)
-                return TRUE;
-            pSearch->hFound = hWnd;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    return search.hFound;
-}
-
-// The window's text; empty when there is no window.
-std::string WindowText(HWND hWnd)
-{
-    char szText[512] = "";
-    if (hWnd != nullptr)
-        ::SendMessageA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
-    return szText;
-}
-
 // The buttons the text tells the person to click ("click OK") that the window does not show.
 std::vector<std::string> ButtonsNotShown(const std::string& text, HWND hWnd)
 {
@@ -111,17 +80,6 @@ std::vector<std::string> ButtonsNotShown(const std::string& text, HWND hWnd)
             missing.push_back(button);
     }
     return missing;
-}
-
-// As ProgramRun::WaitUntil, for waits longer than one of its rounds.
-bool WaitLong(const std::function<bool()>& condition, DWORD dwMs)
-{
-    const DWORD dwStart = ::GetTickCount();
-    while (!ProgramRun::WaitUntil(condition)) {
-        if (::GetTickCount() - dwStart > dwMs)
-            return false;
-    }
-    return true;
 }
 
 class ProgramDiscTest : public ::testing::Test
@@ -324,50 +282,11 @@ protected:
         ASSERT_TRUE(WaitLong([&] { return !::IsWindow(hPrompt); }, 20000)) << "the disc prompt stays";
     }
 
-    // The restore road from the backup the program was started on: the backup's contents, its
-    // folders with the drive ticked, restored below a new folder, the confirmation, and each disc
+    // The restore road from the backup the program was started on (StartRestoreBelow), each disc
     // put back when asked, until the restore says it is done.
     void RestoreChangingDiscs(HWND hMain, const std::string& target, const std::map<std::string, std::string>& shelfOf)
     {
-        ASSERT_TRUE(ProgramRun::WaitUntil(
-            [hMain] { return WindowText(FindDescendant(hMain, IDC_RINFO_NAME)) == kDiscJob; }))
-            << "the backup on the disc is not shown";
-        ClickDescendant(hMain, IDC_PAGES_NEXT);
-        ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RITEMS_TO_FOLDERS) != nullptr; }));
-        ClickDescendant(hMain, IDC_RITEMS_TO_FOLDERS);
-        HWND hTree = nullptr;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hTree = FindDescendant(hMain, IDC_RFOLD_TREE)) != nullptr; }));
-        HWND hFolders = ::GetParent(hTree);
-        ASSERT_TRUE(ProgramRun::WaitUntil([hTree] { return ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) >= 2; }))
-            << "the backup's folders are not shown";
-        // A click below the rows puts the focus into the tree on its first row; the row below it
-        // (the drive) ticked with the space bar.
-        RECT client;
-        ::GetClientRect(hTree, &client);
-        const LPARAM below = MAKELPARAM(client.right / 2, client.bottom - 4);
-        ::PostMessageA(hTree, WM_LBUTTONDOWN, MK_LBUTTON, below);
-        ::PostMessageA(hTree, WM_LBUTTONUP, 0, below);
-        ::PostMessageA(hTree, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageA(hTree, WM_KEYDOWN, VK_SPACE, 0);
-        ASSERT_TRUE(ProgramRun::WaitUntil([hTree] {
-            const LPARAM hDrive = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-            const LRESULT nState = ::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hDrive, TVIS_STATEIMAGEMASK) >> 12;
-            return hDrive != 0 && hDrive != ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) &&
-                   (nState == CItemsTreeWnd::STATE_CHECKED || nState == CItemsTreeWnd::STATE_CHECKED_SUB_CHECKED);
-        })) << "the drive is not ticked: state "
-            << (::SendMessageA(hTree, TVM_GETITEMSTATE, ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0),
-                               TVIS_STATEIMAGEMASK) >> 12);
-        HWND hMode = ::GetDlgItem(hFolders, IDC_RFOLD_MODE);
-        ::SendMessageA(hMode, CB_SETCURSEL, CPage_RestoreFolders::modeBelow, 0);
-        ::SendMessageA(hFolders, WM_COMMAND, MAKEWPARAM(IDC_RFOLD_MODE, CBN_SELCHANGE), (LPARAM)hMode);
-        ::SendMessageA(::GetDlgItem(hFolders, IDC_RFOLD_FOLDER), WM_SETTEXT, 0, (LPARAM)target.c_str());
-        ClickDescendant(hMain, IDC_PAGES_NEXT);
-        HWND hConfirm = nullptr;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
-            return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr;
-        })) << "no restore confirmation";
-        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
-
+        ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kDiscJob, target));
         const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
         const std::string failed = (LPCSTR)LoadText(IDS_RESTORE_FAILED);
         for (;;) {
@@ -390,13 +309,6 @@ protected:
                 return;
             ASSERT_LE(m_restoreQuestions.size(), 6u) << "the restore asks again and again";
         }
-    }
-
-    static void ClickDescendant(HWND hMain, int nID)
-    {
-        HWND hButton = FindDescendant(hMain, nID);
-        ASSERT_NE(nullptr, hButton) << nID;
-        ::PostMessageA(hButton, BM_CLICK, 0, 0);
     }
 
     FreshPreferences m_preferences;

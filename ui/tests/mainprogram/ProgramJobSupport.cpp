@@ -1,9 +1,17 @@
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
 
+#include "classlib/ItemsTreeWnd.h"
 #include "controls/ShellSelectionList.h"
 #include "controls/tests/ShellTreeHost.h"
 #include "engine/JobFolders.h"
 #include "foundation/Settings.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "resources/ResourceIds.h"
+#include "ui/wizard/Page_RestoreFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 bool SaveMyFilesTick(const std::string& folder)
 {
@@ -70,4 +78,101 @@ HWND FindPopupMenu()
         },
         (LPARAM)&hMenu);
     return hMenu;
+}
+
+HWND FindWindowWith(int nID)
+{
+    struct Search
+    {
+        int nID;
+        HWND hFound;
+    } search = {nID, nullptr};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            if (!::IsWindowVisible(hWnd) || ::GetDlgItem(hWnd, pSearch->nID) == nullptr)
+                return TRUE;
+            pSearch->hFound = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.hFound;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char szText[512] = "";
+    if (hWnd != nullptr)
+        ::SendMessageA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
+    return szText;
+}
+
+bool WaitLong(const std::function<bool()>& condition, DWORD dwMs)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (!ProgramRun::WaitUntil(condition)) {
+        if (::GetTickCount() - dwStart > dwMs)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+void ClickDescendant(HWND hMain, int nID)
+{
+    HWND hButton = FindDescendant(hMain, nID);
+    ASSERT_NE(nullptr, hButton) << nID;
+    ::PostMessageA(hButton, BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
+void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& folder, int nFileExists)
+{
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowText(FindDescendant(hMain, IDC_RINFO_NAME)) == job; }))
+        << "the backup is not shown";
+    ASSERT_NO_FATAL_FAILURE(ClickDescendant(hMain, IDC_PAGES_NEXT));
+    ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RITEMS_TO_FOLDERS) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ClickDescendant(hMain, IDC_RITEMS_TO_FOLDERS));
+    HWND hTree = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hTree = FindDescendant(hMain, IDC_RFOLD_TREE)) != nullptr; }));
+    HWND hFolders = ::GetParent(hTree);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hTree] { return ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) >= 2; }))
+        << "the backup's folders are not shown";
+    // A click below the rows puts the focus into the tree on its first row; the row below it
+    // (the drive) ticked with the space bar.
+    RECT client;
+    ::GetClientRect(hTree, &client);
+    const LPARAM below = MAKELPARAM(client.right / 2, client.bottom - 4);
+    ::PostMessageA(hTree, WM_LBUTTONDOWN, MK_LBUTTON, below);
+    ::PostMessageA(hTree, WM_LBUTTONUP, 0, below);
+    ::PostMessageA(hTree, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hTree, WM_KEYDOWN, VK_SPACE, 0);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hTree] {
+        const LPARAM hDrive = ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        const LRESULT nState = ::SendMessageA(hTree, TVM_GETITEMSTATE, (WPARAM)hDrive, TVIS_STATEIMAGEMASK) >> 12;
+        return hDrive != 0 && hDrive != ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0) &&
+               (nState == CItemsTreeWnd::STATE_CHECKED || nState == CItemsTreeWnd::STATE_CHECKED_SUB_CHECKED);
+    })) << "the drive is not ticked: state "
+        << (::SendMessageA(hTree, TVM_GETITEMSTATE, ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0),
+                           TVIS_STATEIMAGEMASK) >> 12);
+    HWND hMode = ::GetDlgItem(hFolders, IDC_RFOLD_MODE);
+    ::SendMessageA(hMode, CB_SETCURSEL, CPage_RestoreFolders::modeBelow, 0);
+    ::SendMessageA(hFolders, WM_COMMAND, MAKEWPARAM(IDC_RFOLD_MODE, CBN_SELCHANGE), (LPARAM)hMode);
+    ::SendMessageA(::GetDlgItem(hFolders, IDC_RFOLD_FOLDER), WM_SETTEXT, 0, (LPARAM)folder.c_str());
+    if (nFileExists >= 0) {
+        ::PostMessageA(::GetDlgItem(hFolders, IDC_RFOLD_FILES_THERE), BM_CLICK, 0, 0);
+        HWND hExists = nullptr;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hExists = FindWindowWith(IDC_FILE_EXISTS_KEEP)) != nullptr; }))
+            << "no advanced settings";
+        ::SendMessageA(::GetDlgItem(hExists, IDC_FILE_EXISTS_KEEP + nFileExists), BM_CLICK, 0, 0);
+        ::PostMessageA(::GetDlgItem(hExists, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(ProgramRun::WaitUntil([hExists] { return !::IsWindow(hExists); })) << "the advanced settings stay";
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickDescendant(hMain, IDC_PAGES_NEXT));
+    HWND hConfirm = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr; }))
+        << "no restore confirmation";
+    ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
 }

@@ -5,6 +5,7 @@
 
 #include "mfc/Afx.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,18 @@ HWND FindDescendant(HWND hParent, int nID);
 
 // The popup menu on the screen, NULL when none shows.
 HWND FindPopupMenu();
+
+// The visible top-level window that holds the control, NULL when none shows.
+HWND FindWindowWith(int nID);
+
+// The window's text; empty when there is no window.
+std::string WindowText(HWND hWnd);
+
+// As ProgramRun::WaitUntil, for waits longer than one of its rounds.
+bool WaitLong(const std::function<bool()>& condition, DWORD dwMs);
+
+// The restore road in the program's main window hMain from the backup of the job the program was
+// started on: the backup's contents, its folders with the drive ticked, restored below the folder;
+// with nFileExists 0 to 2 the advanced settings' choice for files already there (keep, replace an
+// older one, always replace) is clicked too. Ends once the confirmation's Restore Now is clicked.
+void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& folder, int nFileExists = -1);

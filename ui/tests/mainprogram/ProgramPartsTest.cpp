@@ -4,7 +4,10 @@
 // across parts comes back whole after an update whose new backup fits one part (types 1 and 2,
 // under a zip password), My Files' list of files cut across parts still offers every file, and
 // a piece missing from its part is a failed file that leaves nothing at its target, named by the
-// validation.
+// validation. Restored by the program itself, started on the backup as opening it in the shell
+// starts it: every file keeps its own modification time, those cut across parts too; and a
+// restore ended from outside in the middle of a file leaves nothing of its own once the program
+// starts again.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -16,11 +19,13 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "items/MyFilesItem.h"
+#include "ui/wizard/GPage_SummaryWnd.h"
 #include "items/tests/MyFilesTree.h"
 #include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
@@ -29,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 using EngineTest::MakeBytes;
 
@@ -41,6 +48,72 @@ namespace ProgramPartsTests
 const char kPartsJob[] = "Parts";
 const char kPartsSource[] = "C:\\zelvo-program-parts";
 const char kPartsPassword[] = "parts";
+const char kProgramCaption[] = "Zelvo Backup";
+
+// The file's last write time, in the system's 100 ns units; 0 when it cannot be read.
+ULONGLONG WriteTime(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32 | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// A time of the past, on a whole even second: the ZIP format's own time field holds it exactly.
+void SetWriteTime(const std::string& path, WORD wYear, WORD wMonth, WORD wDay, WORD wHour, WORD wMinute, WORD wSecond)
+{
+    const SYSTEMTIME time = {wYear, wMonth, 0, wDay, wHour, wMinute, wSecond, 0};
+    FILETIME ft;
+    ASSERT_TRUE(::SystemTimeToFileTime(&time, &ft));
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+    EXPECT_TRUE(::SetFileTime(h, nullptr, nullptr, &ft));
+    ::CloseHandle(h);
+}
+
+// The entries of the piece in the part's headers (local and central) dated as the DOS date and
+// time give: what the backups written before pieces carried their file's time held. The number
+// of headers changed.
+int RedatePiece(const std::string& part, const std::string& piece, WORD wDosDate, WORD wDosTime)
+{
+    std::string bytes = ReadWholeFile(part);
+    auto word = [&bytes](size_t nAt) { return (size_t)(unsigned char)bytes[nAt] | (size_t)(unsigned char)bytes[nAt + 1] << 8; };
+    // A local header: the name's length 26 bytes into it, the name after 30, the time and date 10
+    // bytes into it; a central one: 28, 46 and 12.
+    struct Form
+    {
+        const char* signature;
+        size_t nLengthAt, nNameAt, nTimeAt;
+    };
+    const Form forms[] = {{"PK\x03\x04", 26, 30, 10}, {"PK\x01\x02", 28, 46, 12}};
+    int nChanged = 0;
+    for (size_t nAt = bytes.find(piece); nAt != std::string::npos; nAt = bytes.find(piece, nAt + 1)) {
+        // The stored name ends with the piece's name (it may begin with folders).
+        const size_t nEnd = nAt + piece.size();
+        for (const Form& form : forms) {
+            for (size_t nHeader = nAt > 300 ? nAt - 300 : 0; nHeader + form.nNameAt <= nAt; ++nHeader) {
+                if (bytes.compare(nHeader, 4, form.signature, 4) != 0 || nHeader + form.nNameAt + word(nHeader + form.nLengthAt) != nEnd)
+                    continue;
+                const size_t nTime = nHeader + form.nTimeAt;
+                bytes[nTime] = (char)(wDosTime & 0xFF);
+                bytes[nTime + 1] = (char)(wDosTime >> 8);
+                bytes[nTime + 2] = (char)(wDosDate & 0xFF);
+                bytes[nTime + 3] = (char)(wDosDate >> 8);
+                ++nChanged;
+            }
+        }
+    }
+    EXPECT_TRUE(WriteWholeFile(part, bytes));
+    return nChanged;
+}
+
+LONGLONG FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (LONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+}
 
 class ProgramPartsTest : public ::testing::Test
 {
@@ -49,6 +122,8 @@ protected:
     {
         CSettings settings;
         MakeQuietSettings(settings);
+        // The person who closes the program after a restore ticked "Do not ask me again".
+        settings.m_nQuitb = 1;
         settings.Save();
         RemoveProjectFolder(kPartsJob);
         DeleteTree(kPartsSource, TRUE, TRUE);
@@ -180,6 +255,33 @@ protected:
         return folder + std::string(kPartsSource).substr(2) + "\\" + file;
     }
 
+    // The program started on the backup, as opening it in the shell starts it, restores it below
+    // the folder (files already there always replaced) to its end: the status line it shows then.
+    std::string RestoreInProgram(const std::string& folder)
+    {
+        ProgramRun run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder());
+        EXPECT_TRUE(run.Started());
+        HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        EXPECT_NE(nullptr, hMain) << "the program shows no window";
+        if (hMain == nullptr)
+            return "";
+        StartRestoreBelow(hMain, kPartsJob, folder, 2);
+        const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
+        const std::string failed = (LPCSTR)LoadText(IDS_RESTORE_FAILED);
+        std::string status;
+        EXPECT_TRUE(WaitLong(
+            [&] {
+                status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+                return status == done || status.find(failed) != std::string::npos;
+            },
+            60000))
+            << "the restore does not end: " << status;
+        SaveScreenshot(::GetDesktopWindow(), "program_parts_restored");
+        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(run.WaitForExit());
+        return status;
+    }
+
     INT_PTR PartCount() const
     {
         CStringArray parts;
@@ -292,6 +394,134 @@ TEST_F(ProgramPartsTest, APieceMissingFromItsPartIsAFailedFile)
     CString strLine;
     AfxFormatString1(strLine, IDS_VERIFY_FAILED_ENTRY, (std::string(kPartsSource).erase(1, 1) + "\\big.bin").c_str());
     EXPECT_NE(-1, GetBackupManager().m_report.GetText().Find(strLine)) << (LPCSTR)GetBackupManager().m_report.GetText();
+}
+
+// Every file comes back with its own modification time, whole or cut across parts (each piece of
+// a cut file carried the time it was written at, and the restore gave the file that of its last);
+// also from a backup written before, whose pieces carry that time still.
+TEST_F(ProgramPartsTest, RestoredFilesKeepTheirOwnTimeCutAcrossPartsOrNot)
+{
+    struct File
+    {
+        const char* name;
+        size_t nSize;
+        bool bText;
+        WORD wYear, wMonth, wDay, wHour, wMinute, wSecond;
+    };
+    const File files[] = {
+        {"big.bin", 2500000, false, 2011, 3, 4, 5, 6, 8},
+        {"notes.txt", 3000, true, 2015, 7, 1, 23, 59, 58},
+        {"other.bin", 1200000, false, 2019, 12, 31, 0, 0, 2},
+        {"small.txt", 40, true, 2003, 1, 2, 3, 4, 6},
+    };
+    for (const File& file : files) {
+        WriteSource(file.name, file.nSize, (unsigned)file.nSize, file.bText);
+        SetWriteTime(SourcePath(file.name), file.wYear, file.wMonth, file.wDay, file.wHour, file.wMinute, file.wSecond);
+    }
+    SaveJob(m_folder.PathOf("Times"), 1000000, 0);
+    RunJobOfType(0);
+    // Both large files are cut: their second pieces lie in later parts.
+    CStringArray parts;
+    ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
+    std::string later;
+    for (INT_PTR i = 1; i < parts.GetSize(); ++i)
+        later += ReadWholeFile((LPCSTR)parts[i]);
+    for (const char* pszPiece : {"big.bin.001", "other.bin.001"})
+        ASSERT_NE(std::string::npos, later.find(pszPiece)) << pszPiece << " is not cut";
+
+    for (bool bWrittenBefore : {false, true}) {
+        SCOPED_TRACE(bWrittenBefore ? "pieces dated when they were written" : "as the program writes it");
+        if (bWrittenBefore) {
+            // 2030-01-01 12:00:00, later than any of the files.
+            const WORD wDate = (WORD)((2030 - 1980) << 9 | 1 << 5 | 1), wTime = (WORD)(12 << 11);
+            int nChanged = 0;
+            for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+                for (const char* pszPiece : {"big.bin.001", "big.bin.002", "other.bin.001"})
+                    nChanged += RedatePiece((LPCSTR)parts[i], pszPiece, wDate, wTime);
+            }
+            ASSERT_EQ(6, nChanged);
+        }
+        TempFolder target;
+        EXPECT_EQ((LPCSTR)LoadText(IDS_RESTORE_DONE), RestoreInProgram(target.Path()));
+        for (const File& file : files) {
+            const std::string back = RestoredPath(target.Path(), file.name);
+            EXPECT_TRUE(ReadWholeFile(SourcePath(file.name)) == ReadWholeFile(back)) << file.name;
+            const LONGLONG nLate = (LONGLONG)(WriteTime(back) - WriteTime(SourcePath(file.name))) / 10000000;
+            EXPECT_EQ(WriteTime(SourcePath(file.name)), WriteTime(back)) << file.name << " is " << nLate << " s late";
+        }
+    }
+}
+
+// The person kills the program while it restores big.bin, cut across parts, half written: here
+// at the question for the part holding its second piece, which was moved away. The half-written
+// file is the run's own, at big.bin when nothing was there, or as the run's copy beside the
+// user's big.bin that it was to replace; the next start of the program removes it, and nothing
+// else: the user's big.bin and the user's files named like such a copy stay.
+TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgramStartsAgain)
+{
+    WriteSource("big.bin", 2500000, 2, false);
+    SaveJob(m_folder.PathOf("Killed"), 1000000, 0);
+    RunJobOfType(0, false);
+    ASSERT_LT(2, PartCount());
+    const std::string second = BackupPath().substr(0, BackupPath().rfind('.')) + ".001";
+    ASSERT_TRUE(::MoveFileA(second.c_str(), (second + ".away").c_str()));
+
+    const std::string usersBig = "the user's own big.bin";
+    const std::vector<std::string> usersNamesakes = {"big.bin.zrestore", "big.bin.ffff-1.zrestore"};
+    for (bool bUsersFile : {false, true}) {
+        SCOPED_TRACE(bUsersFile ? "the user's big.bin in the way" : "nothing in the way");
+        TempFolder target;
+        const std::string folder = RestoredPath(target.Path(), "");
+        std::vector<std::string> users;
+        if (bUsersFile) {
+            ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+            ASSERT_TRUE(WriteWholeFile(folder + "big.bin", usersBig));
+            users.push_back("big.bin");
+            for (const std::string& name : usersNamesakes) {
+                ASSERT_TRUE(WriteWholeFile(folder + name, "the user's " + name));
+                users.push_back(name);
+            }
+        }
+        {
+            ProgramRun run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder());
+            ASSERT_TRUE(run.Started());
+            HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+            ASSERT_NE(nullptr, hMain);
+            ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
+            ASSERT_TRUE(WaitLong([] { return FindWindowWith(IDC_TREE_SELECT_TEXT) != nullptr; }, 60000))
+                << "the program does not ask for the part moved away";
+            SaveScreenshot(::GetDesktopWindow(), bUsersFile ? "program_parts_killed_replacing" : "program_parts_killed");
+            // big.bin's first piece is written, at big.bin or as the run's copy beside the user's.
+            std::vector<std::string> written = FilesBelow(folder);
+            for (const std::string& name : users)
+                written.erase(std::remove(written.begin(), written.end(), name), written.end());
+            ASSERT_EQ(1u, written.size());
+            if (bUsersFile) {
+                EXPECT_EQ(0u, written[0].find("big.bin.")) << written[0];
+                EXPECT_EQ(written[0].size() - 9, written[0].rfind(".zrestore")) << written[0];
+            } else {
+                EXPECT_EQ("big.bin", written[0]);
+            }
+            ASSERT_LT(0, FileSize(folder + written[0]));
+            ASSERT_GT(2500000, FileSize(folder + written[0]));
+            ASSERT_TRUE(run.Kill(1));
+            EXPECT_TRUE(EngineTest::Exists(folder + written[0])) << "nothing was left to remove";
+        }
+        ProgramRun again(Program(), "", TestProgramFolder());
+        ASSERT_TRUE(again.Started());
+        HWND hMain = again.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        ASSERT_NE(nullptr, hMain);
+        std::vector<std::string> left = FilesBelow(folder);
+        std::sort(users.begin(), users.end());
+        EXPECT_EQ(users, left);
+        if (bUsersFile) {
+            EXPECT_EQ(usersBig, ReadWholeFile(folder + "big.bin"));
+            for (const std::string& name : usersNamesakes)
+                EXPECT_EQ("the user's " + name, ReadWholeFile(folder + name));
+        }
+        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(again.WaitForExit());
+    }
 }
 
 }  // namespace ProgramPartsTests

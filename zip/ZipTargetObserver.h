@@ -1,0 +1,16 @@
+// CZipTargetObserver: told of each target an extraction makes where nothing had its name (the
+// new-only mode of CZipArchive), right after the file was created and before anything is written
+// into it, with the handle that will write it. A restore records there which file it is writing,
+// so that what a run ended from outside leaves half written is told from a user's file later.
+// Called on the thread that extracts.
+#pragma once
+
+#include <windows.h>
+
+class CZipTargetObserver
+{
+public:
+    virtual ~CZipTargetObserver() = default;
+
+    virtual void TargetCreated(LPCSTR lpszPath, HANDLE hFile) = 0;
+};
