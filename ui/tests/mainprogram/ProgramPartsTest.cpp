@@ -4,7 +4,9 @@
 // across parts comes back whole after an update whose new backup fits one part (types 1 and 2,
 // under a zip password), My Files' list of files cut across parts still offers every file, and
 // a piece missing from its part is a failed file that leaves nothing at its target, named by the
-// validation.
+// validation. Files of the user's named like pieces come back as they were; a part of another run
+// put in a part's place is refused and named, its files failed; a later part missing or cut short
+// fails the file it holds a piece of, leaving nothing of it, while the other files come back.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -12,6 +14,7 @@
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -29,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using EngineTest::MakeBytes;
 
@@ -143,7 +148,7 @@ protected:
     };
     // Opens the backup as the restore pages do (the password typed when asked), ticks everything
     // My Files shows and restores it below the folder, with "always replace".
-    Restored RestoreInto(const std::string& folder)
+    Restored RestoreInto(const std::string& folder, const std::function<void(PromptScript&)>& expect = nullptr)
     {
         Restored restored;
         CBackupManger& manager = GetBackupManager();
@@ -160,6 +165,8 @@ protected:
             prompts.ExpectDialog("Password", IDOK, kPartsPassword);
         EXPECT_TRUE(ReadBackupTrailer(BackupPath().c_str()));
         EXPECT_EQ(0, manager.OpenBackupForRestore(BackupPath().c_str()));
+        if (expect)
+            expect(prompts);
         MyFilesTree restoreTree;
         CMyFilesItem page;
         HTREEITEM hRoot = restoreTree.Tree().InsertItem("My Files");
@@ -178,6 +185,26 @@ protected:
     static std::string RestoredPath(const std::string& folder, const std::string& file)
     {
         return folder + std::string(kPartsSource).substr(2) + "\\" + file;
+    }
+
+    std::string PartPath(int nPart) const
+    {
+        char szSuffix[8];
+        ::wsprintfA(szSuffix, ".%03d", nPart);
+        return BackupPath().substr(0, BackupPath().rfind('.')) + szSuffix;
+    }
+
+    // The validation's result; the report names each failed file of the source folder.
+    UINT Validate(const std::vector<std::string>& failed)
+    {
+        UINT nResult = EngineTest::ValidateBackup(GetBackupManager(), BackupPath());
+        CString strReport = GetBackupManager().m_report.GetText();
+        for (const std::string& file : failed) {
+            CString strLine;
+            AfxFormatString1(strLine, IDS_VERIFY_FAILED_ENTRY, (std::string(kPartsSource).erase(1, 1) + "\\" + file).c_str());
+            EXPECT_NE(-1, strReport.Find(strLine)) << (LPCSTR)strReport;
+        }
+        return nResult;
     }
 
     INT_PTR PartCount() const
@@ -249,12 +276,16 @@ TEST_F(ProgramPartsTest, AListOfFilesCutAcrossPartsOffersEveryFile)
         WriteSource(fileName(i), 20, (unsigned)i, true);
     SaveJob(m_folder.PathOf("List"), 1000000, 0);
     RunJobOfType(0, false);
-    // The list is cut: its second piece lies in a later part.
+    // The list is cut: its second piece (named "MyFiles.zdat.", the run's identity and ".001")
+    // lies in a later part.
     CStringArray parts;
     ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
     bool bCut = false;
-    for (INT_PTR i = 1; i < parts.GetSize(); ++i)
-        bCut = bCut || ReadWholeFile((LPCSTR)parts[i]).find("MyFiles.zdat.001") != std::string::npos;
+    for (INT_PTR i = 1; i < parts.GetSize(); ++i) {
+        std::string bytes = ReadWholeFile((LPCSTR)parts[i]);
+        for (size_t nAt = bytes.find("MyFiles.zdat."); nAt != std::string::npos && !bCut; nAt = bytes.find("MyFiles.zdat.", nAt + 1))
+            bCut = bytes.compare(nAt + 13 + 16, 4, ".001") == 0;
+    }
     ASSERT_TRUE(bCut);
 
     TempFolder target;
@@ -273,12 +304,13 @@ TEST_F(ProgramPartsTest, APieceMissingFromItsPartIsAFailedFile)
     SaveJob(m_folder.PathOf("Damaged"), 1000000, 0);
     RunJobOfType(0);
     ASSERT_LT(3, PartCount());
-    // One byte of the name of big.bin's third piece in its part's directory.
-    const std::string part = BackupPath().substr(0, BackupPath().rfind('.')) + ".002";
+    // One byte of the name of big.bin's third piece (its last characters ".002") in its part's
+    // directory.
+    const std::string part = PartPath(2);
     std::string bytes = ReadWholeFile(part);
-    size_t nAt = bytes.rfind("big.bin.002");
+    size_t nAt = bytes.rfind(".002");
     ASSERT_NE(std::string::npos, nAt);
-    bytes[nAt + 10] = 'X';
+    bytes[nAt + 3] = 'X';
     ASSERT_TRUE(WriteWholeFile(part, bytes));
 
     TempFolder target;
@@ -292,6 +324,117 @@ TEST_F(ProgramPartsTest, APieceMissingFromItsPartIsAFailedFile)
     CString strLine;
     AfxFormatString1(strLine, IDS_VERIFY_FAILED_ENTRY, (std::string(kPartsSource).erase(1, 1) + "\\big.bin").c_str());
     EXPECT_NE(-1, GetBackupManager().m_report.GetText().Find(strLine)) << (LPCSTR)GetBackupManager().m_report.GetText();
+}
+
+// A numbered copy beside its file (a.txt.001 beside a.txt), and a user's big.bin.001 beside a
+// big.bin cut across parts: each comes back as it was.
+TEST_F(ProgramPartsTest, FilesNamedLikePiecesComeBackAsTheyWere)
+{
+    WriteSource("a.txt", 18, 1, true);
+    WriteSource("a.txt.001", 37, 2, true);
+    WriteSource("big.bin", 3500000, 3, false);
+    WriteSource("big.bin.001", 5000, 4, false);
+    SaveJob(m_folder.PathOf("Named"), 1000000, 0);
+    RunJobOfType(0);
+    ASSERT_LT(3, PartCount());
+
+    TempFolder target;
+    Restored restored = RestoreInto(target.Path());
+    EXPECT_EQ(4, restored.nOffered);
+    EXPECT_EQ(6u, restored.nFinal);
+    EXPECT_EQ(0, restored.nFailed) << (LPCSTR)GetBackupManager().m_report.GetText();
+    for (const char* pszFile : {"a.txt", "a.txt.001", "big.bin", "big.bin.001"}) {
+        std::string back = ReadWholeFile(RestoredPath(target.Path(), pszFile));
+        EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == back) << pszFile << ": " << back.size() << " bytes";
+    }
+    EXPECT_EQ(17u, Validate({}));
+}
+
+// Tuesday's backup with Monday's second part in its place (a folder copied over: the same names
+// and sizes, other bytes): the validation names the part and big.bin, whose piece it holds; the
+// restore fails big.bin and leaves nothing of it, and brings notes.txt back.
+TEST_F(ProgramPartsTest, APartOfAnotherRunIsRefusedAndNamed)
+{
+    WriteSource("notes.txt", 3000, 1, true);
+    WriteSource("big.bin", 3500000, 2, false);
+    SaveJob(m_folder.PathOf("Days"), 1000000, 0);
+    RunJobOfType(0);
+    ASSERT_LT(3, PartCount());
+    const std::string monday = ReadWholeFile(PartPath(1));
+    WriteSource("big.bin", 3500000, 9, false);
+    RunJobOfType(0);
+    ASSERT_EQ(monday.size(), ReadWholeFile(PartPath(1)).size());
+    ASSERT_TRUE(WriteWholeFile(PartPath(1), monday));
+
+    EXPECT_EQ(16u, Validate({"big.bin"}));
+    CString strPartLine;
+    AfxFormatString1(strPartLine, IDS_PART_OF_OTHER_RUN, PartPath(1).c_str());
+    EXPECT_NE(-1, GetBackupManager().m_report.GetText().Find(strPartLine)) << (LPCSTR)GetBackupManager().m_report.GetText();
+
+    TempFolder target;
+    Restored restored = RestoreInto(target.Path());
+    EXPECT_EQ(6u, restored.nFinal);
+    EXPECT_EQ(1, restored.nFailed);
+    EXPECT_FALSE(EngineTest::Exists(RestoredPath(target.Path(), "big.bin"))) << "a mixed big.bin was left";
+    EXPECT_EQ(ReadWholeFile(SourcePath("notes.txt")), ReadWholeFile(RestoredPath(target.Path(), "notes.txt")));
+}
+
+// A later part missing (the person cannot find it), then cut short (its directory lost) while a
+// user's big.bin lies at the target: big.bin is failed, nothing of it is left under its name or
+// beside it (no replacement file), and notes.txt comes back.
+TEST_F(ProgramPartsTest, ALaterPartMissingOrShortFailsOnlyTheFileItHoldsAPieceOf)
+{
+    WriteSource("notes.txt", 3000, 1, true);
+    WriteSource("big.bin", 3500000, 2, false);
+    SaveJob(m_folder.PathOf("Lost"), 1000000, 0);
+    RunJobOfType(0);
+    ASSERT_LT(3, PartCount());
+    const std::string part = ReadWholeFile(PartPath(2));
+    struct Case
+    {
+        const char* pszName;
+        bool bMissing;
+    };
+    for (const Case& c : {Case{"missing", true}, Case{"short", false}}) {
+        SCOPED_TRACE(c.pszName);
+        if (c.bMissing) {
+            ASSERT_TRUE(::DeleteFileA(PartPath(2).c_str()));
+        } else {
+            ASSERT_TRUE(WriteWholeFile(PartPath(2), part.substr(0, part.size() / 2)));
+        }
+        TempFolder target;
+        const std::string users = "the user's own big.bin";
+        const std::string restoredBig = RestoredPath(target.Path(), "big.bin");
+        if (!c.bMissing) {
+            CreateFolderPath(restoredBig.substr(0, restoredBig.rfind('\\')).c_str());
+            ASSERT_TRUE(WriteWholeFile(restoredBig, users));
+        }
+        Restored restored = RestoreInto(target.Path(), [&c](PromptScript& prompts) {
+            if (c.bMissing)
+                prompts.ExpectDialog("TreeSelect", IDCANCEL);
+            else
+                prompts.ExpectMessageBox(IDOK);
+        });
+        EXPECT_EQ(6u, restored.nFinal) << "the restore goes on with the other files";
+        EXPECT_EQ(1, restored.nFailed) << (LPCSTR)GetBackupManager().m_report.GetText();
+        if (c.bMissing) {
+            EXPECT_FALSE(EngineTest::Exists(restoredBig)) << "a partial big.bin was left";
+        } else {
+            EXPECT_EQ(users, ReadWholeFile(restoredBig));
+        }
+        std::vector<std::string> beside;
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA((restoredBig + ".*").c_str(), &data);
+        for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = ::FindNextFileA(hFind, &data)) {
+            // "big.bin.*" matches big.bin itself too.
+            if (std::string(data.cFileName) != "big.bin")
+                beside.push_back(data.cFileName);
+        }
+        if (hFind != INVALID_HANDLE_VALUE)
+            ::FindClose(hFind);
+        EXPECT_EQ(std::vector<std::string>(), beside) << "a replacement file was left beside big.bin";
+        EXPECT_EQ(ReadWholeFile(SourcePath("notes.txt")), ReadWholeFile(RestoredPath(target.Path(), "notes.txt")));
+    }
 }
 
 }  // namespace ProgramPartsTests
