@@ -7,7 +7,9 @@
 // directory is damaged (also of a Blowfish backup), a part of an earlier run of the backup put
 // in the place of one of this run (its files of other sizes, or of the same sizes with other
 // bytes), files of the user's named like pieces (a.txt beside a.txt.001, a cut big.bin beside a
-// big.bin.001), and a later part missing or cut short.
+// big.bin.001), a later part missing or cut short, and a backup written before runs had an
+// identity (fixtures\parts, made by make-parts-fixtures.py: pieces named ".001", ".002" beside a
+// user's a.txt.001), restored, validated and updated.
 #include "engine/AddInfo.h"
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
@@ -44,7 +46,8 @@ enum PiecesFault
     partOfEarlierRunSameSizes,
     filesNamedLikePieces,
     laterPartMissing,
-    laterPartShort
+    laterPartShort,
+    earlierBackup
 };
 
 struct PiecesRow
@@ -68,6 +71,7 @@ const PiecesRow kRows[] = {
     {"BlowfishFilesNamedLikePieces", filesNamedLikePieces, 0, 2},
     {"LaterPartMissing", laterPartMissing, 0, 0},
     {"LaterPartShort", laterPartShort, 0, 0},
+    {"BackupWrittenBeforeRunsHadAnIdentity", earlierBackup, 0, 0},
 };
 
 struct Source
@@ -88,6 +92,9 @@ const Source kNamedLikePieces[] = {{"Src\\a.txt", 18, true},
                                    {"Src\\a.txt.001", 37, true},
                                    {"Src\\big.bin", 100000, false},
                                    {"Src\\big.bin.001", 5000, false}};
+// The files of the fixture backup written before runs had an identity (their bytes come with it).
+const Source kEarlierSources[] = {
+    {"Src\\a.txt", 0, true}, {"Src\\a.txt.001", 0, true}, {"Src\\big.bin", 0, false}, {"Src\\z.txt", 0, true}};
 
 const int kPartSize = 30000;
 
@@ -141,6 +148,8 @@ protected:
             m_item.m_sources.assign(std::begin(kDataSources), std::end(kDataSources));
         else if (row.fault == filesNamedLikePieces)
             m_item.m_sources.assign(std::begin(kNamedLikePieces), std::end(kNamedLikePieces));
+        else if (row.fault == earlierBackup)
+            m_item.m_sources.assign(std::begin(kEarlierSources), std::end(kEarlierSources));
         else
             m_item.m_sources.assign(std::begin(kBinarySources), std::end(kBinarySources));
         unsigned nSeed = 5;
@@ -174,7 +183,8 @@ protected:
     void WriteSource(const Source& source, unsigned nSeed)
     {
         std::string name = FileNameOf(source.pszEntry);
-        std::string bytes = MakeBytes(source.nSize, nSeed, source.bText);
+        std::string bytes = GetParam().fault == earlierBackup ? ReadWholeFile(TestFixturePath("parts\\src-" + name))
+                                                              : MakeBytes(source.nSize, nSeed, source.bText);
         ASSERT_TRUE(m_src.WriteBytes(name, bytes));
         m_bytes[name] = bytes;
         for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
@@ -339,6 +349,16 @@ protected:
         return strLine;
     }
 
+    static void SetModified(const std::string& path, time_t tTime)
+    {
+        ULONGLONG uTicks = (ULONGLONG)tTime * 10000000ull + 116444736000000000ull;
+        FILETIME ft = {(DWORD)uTicks, (DWORD)(uTicks >> 32)};
+        HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        ::SetFileTime(h, nullptr, nullptr, &ft);
+        ::CloseHandle(h);
+    }
+
     // Changes one byte of the last place the name stands in the file: its central directory.
     static void DamageLastName(const std::string& path, const std::string& name)
     {
@@ -360,7 +380,13 @@ protected:
 TEST_P(PartsPiecesTable, EveryFileComesBackWholeOrFailed)
 {
     const PiecesRow& row = GetParam();
-    RunJob(0);
+    if (row.fault == earlierBackup) {
+        for (const char* pszPart : {".000", ".001", ".zbm"})
+            ASSERT_TRUE(::CopyFileA(TestFixturePath(std::string("parts\\Earlier") + pszPart).c_str(),
+                                    m_dest.PathOf(std::string("Pieces") + pszPart).c_str(), FALSE));
+    } else {
+        RunJob(0);
+    }
     ASSERT_LT(1u, Parts().size()) << "the backup is in parts";
     switch (row.fault) {
     case updateFitsOnePart:
@@ -422,6 +448,27 @@ TEST_P(PartsPiecesTable, EveryFileComesBackWholeOrFailed)
         // The part holding only big.bin's third piece is gone; the person cannot find it.
         ASSERT_TRUE(::DeleteFileA(Parts()[2].c_str()));
         ExpectPartUnavailable([](PromptScript& prompts) { prompts.ExpectDialog("TreeSelect", IDCANCEL); }, false);
+        break;
+    case earlierBackup:
+        ExpectRestoredWhole();
+        EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
+        // The update writes it anew: big.bin, older at its source than its stored copy, is copied
+        // as stored, its pieces under this run's names of them.
+        SetModified(m_src.PathOf("big.bin"), 1000000000);
+        RunJob(1);
+        {
+            CString strUnchanged;
+            AfxFormatString1(strUnchanged, IDS_UPDATE_UNCHANGED, "1");
+            EXPECT_NE(-1, m_manager.m_report.GetText().Find(strUnchanged)) << (LPCSTR)m_manager.m_report.GetText();
+        }
+        ExpectRestoredWhole();
+        EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));
+        {
+            const CCDTOCItemManager& catalog = m_manager.GetCatalog();
+            int nNumber = -1, nVolume = -1;
+            EXPECT_FALSE(catalog.GetRunId().IsEmpty());
+            EXPECT_TRUE(catalog.FindByName(catalog.PieceName("Src\\big.bin", 1), nNumber, nVolume));
+        }
         break;
     case laterPartShort: {
         // The same part cut short (a copy that did not finish): its directory is gone.
