@@ -31,6 +31,7 @@
 #include "mfc/WinThread.h"
 #include "mfc/WordArray.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -408,7 +409,9 @@ public:
     // protection, or the plain catalog file); -1 when absent.
     int FindRestoreEntry(LPCSTR pszName);
     // Opens the part of a one-file backup of several parts that holds the volume, unless open. 0,
-    // or OpenVolumeForRestore's failure (the current volume is then -1).
+    // or OpenVolumeForRestore's failure (the current volume is then -1), or 18 for a part that a
+    // run other than the catalog's wrote (report line). A part that failed is not opened again
+    // until the backup is opened anew or a restore starts: the same failure is given at once.
     int SwitchRestoreVolume(int nVolume);
 
 private:
@@ -466,6 +469,7 @@ private:
     CItemsTreeWnd* m_pRestoreTree = nullptr;
     CMapStringToPtr m_restoreIdentityMap;   // identity name -> its data object (not owned)
     int m_nRestoreVolume = -1;
+    std::map<int, int> m_unavailableParts;   // part -> why it could not be had (SwitchRestoreVolume)
     int m_nRestoreFailures = 0;
     int m_nRestoreFiles = 0;
     int CountRestoreFiles() const;

@@ -170,6 +170,7 @@ int CBackupManger::StartRestore(HWND hWindow)
         // The path names the last part of a backup of several parts.
         m_nRestoreVolume = job.m_nRestoreLastPart > 0 ? job.m_nRestoreLastPart : -1;
     }
+    m_unavailableParts.clear();
     m_bCursorRestored = FALSE;
     m_restoreCodes.RemoveAll();
     m_restoreIdentities.RemoveAll();

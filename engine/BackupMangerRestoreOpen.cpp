@@ -6,6 +6,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/DiskSpace.h"
 #include "engine/EngineDialogs.h"
+#include "engine/PartIdentity.h"
 #include "engine/PathChecks.h"
 #include "engine/RestoreWaitDlg.h"
 #include "engine/RunOptions.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum { openOk = 0, openNoBackup = 9, openCancelled = 10, openBadPassword = 11, openNoCatalog = 17 };
+enum { openOk = 0, openNoBackup = 9, openCancelled = 10, openBadPassword = 11, openNoCatalog = 17, openOtherRun = 18 };
 // A stored file that did not come out whole: it is left out, and the others are still fetched.
 const int openNotWhole = -1;
 
@@ -63,6 +64,7 @@ int CBackupManger::OpenBackupForRestore(LPCSTR pszPath)
     job.CleanupBackupTempDir();
     job.m_strRestoreArchivePath = pszPath;
     m_nRestoreVolume = -1;
+    m_unavailableParts.clear();
     m_catalog.Reset();
     CRestoreWaitDlg wait;
     wait.ShowWhileWorking();
@@ -179,12 +181,31 @@ int CBackupManger::CheckRestorePassword()
 
 int CBackupManger::SwitchRestoreVolume(int nVolume)
 {
-    if (nVolume < 0 || nVolume == m_nRestoreVolume)
+    if (nVolume < 0)
+        return openOk;
+    // A part that could not be had is not asked for again: the files it holds fail.
+    auto unavailable = m_unavailableParts.find(nVolume);
+    if (unavailable != m_unavailableParts.end())
+        return unavailable->second;
+    if (nVolume == m_nRestoreVolume)
         return openOk;
     CString strPath;
     m_catalog.GetPartName(strPath, GetCurrentJob().m_strRestoreArchivePath, nVolume);
     int nResult = OpenVolumeForRestore(strPath);
+    // The part's directory says which run wrote it (backups written before runs had an identity
+    // say nothing, and are read as they always were).
+    const CString& strRunId = m_catalog.GetRunId();
+    if (nResult == openOk && !strRunId.IsEmpty() && !IsPartOfRun(m_archive, strRunId, nVolume)) {
+        CString strLine;
+        AfxFormatString1(strLine, IDS_PART_OF_OTHER_RUN, strPath);
+        m_report.AddLine(strLine);
+        LogPrintf("%s", (LPCSTR)strLine);
+        CloseArchive();
+        nResult = openOtherRun;
+    }
     m_nRestoreVolume = nResult == openOk ? nVolume : -1;
+    if (nResult != openOk)
+        m_unavailableParts[nVolume] = nResult;
     return nResult;
 }
 
@@ -225,13 +246,19 @@ int CBackupManger::ExtractStoredFile(const CString& strName, const CString& strT
     // the names the catalog lists, each of the size it gives.
     CString strEntryName;
     for (int nPiece = 0;; ++nPiece) {
-        CString strPiece = CCDTOCItemManager::PieceName(strName, nPiece);
+        CString strPiece = strName;
         int nNumber = -1, nVolume = -1;
-        BOOL bCatalogued = job.m_nRestoreLastPart > 0 && m_catalog.FindByName(strPiece, nNumber, nVolume);
+        CCDObject entry;
+        BOOL bCatalogued = job.m_nRestoreLastPart > 0 && m_catalog.FindPiece(strName, nPiece, nNumber, nVolume) &&
+                           m_catalog.GetEntry(nNumber, entry);
         if (nPiece > 0 && !bCatalogued)
             return openOk;
         if (bCatalogued) {
+            strPiece = entry.m_strStoredName;
             int nResult = SwitchRestoreVolume(nVolume);
+            // What lies in a part of another run is not this backup's.
+            if (nResult == openOtherRun)
+                return openNotWhole;
             if (nResult != openOk)
                 return nResult;
         }
@@ -240,19 +267,21 @@ int CBackupManger::ExtractStoredFile(const CString& strName, const CString& strT
         int nIndex = FindRestoreEntry(strPiece);
         if (nIndex < 0 && nPiece == 0)
             return openOk;
-        DWORD nOwnSize = bCatalogued ? m_catalog.GetEntrySize(nNumber) : 0;
+        DWORD nOwnSize = bCatalogued ? entry.m_nSize : 0;
         if (nIndex < 0 || (bCatalogued && !CBackupArchive::HoldsCatalogSize(m_archive, nIndex, nOwnSize)))
             return openNotWhole;
         if (nPiece == 0) {
+            // The file takes the name it was stored under, not its first piece's.
             CZipFileHeader header;
             m_archive.CZipArchive::GetFileInfo(header, (WORD)nIndex);
             strEntryName = header.GetFileName();
+            strEntryName = strName + strEntryName.Mid(strPiece.GetLength());
             strFile = m_archive.PredictExtractedFileName(strEntryName, strTarget, true, nullptr);
         } else {
             // Opening the piece's part forgot the file begun in the part before.
             m_archive.ContinueAppendTarget(strFile);
         }
-        if (!m_archive.ExtractFile(nIndex, strTarget, true, nPiece > 0 ? (LPCSTR)strEntryName : nullptr, 65536, nOwnSize))
+        if (!m_archive.ExtractFile(nIndex, strTarget, true, strEntryName, 65536, nOwnSize))
             return openNotWhole;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/DiskSpace.h"
+#include "engine/PartIdentity.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerRecord.h"
@@ -363,6 +364,28 @@ void CBackupWorker::ForgetEntries(const CStringArray& names)
     }
     if (names.GetSize() > 0)
         catalog.RebuildNameMap();
+}
+
+CString CBackupWorker::DrawRunId(const CCDTOCItemManager* pStored) const
+{
+    CStringArray names;
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
+        names.Add(EntryNameOf(*static_cast<CAddInfo*>(m_files[i])));
+    for (int i = 0; pStored != nullptr && i < pStored->GetCount(); ++i) {
+        CCDObject entry;
+        if (pStored->GetEntry(i, entry))
+            names.Add(entry.m_strStoredName);
+    }
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        names[i].MakeUpper();
+    for (;;) {
+        CString strId = NewRunId();
+        INT_PTR i = 0;
+        while (i < names.GetSize() && names[i].Find(strId) < 0)
+            ++i;
+        if (i == names.GetSize())
+            return strId;
+    }
 }
 
 CString CBackupWorker::ArchiveFault(CException* pException)

@@ -17,6 +17,7 @@
 class CAddInfo;
 class CBackupArchive;
 class CBackupManger;
+class CCDTOCItemManager;
 class CCurrentJob;
 class CException;
 
@@ -111,6 +112,9 @@ protected:
     CString ArchiveFault(CException* pException);
     // The catalog entries of a file that failed part-way: a file is in the backup whole or not at all.
     void ForgetEntries(const CStringArray& names);
+    // A new run identity (engine/PartIdentity.h) that no name of the gathered files holds, nor
+    // one of the stored catalog's when one is given: a piece's name is then no file's.
+    CString DrawRunId(const CCDTOCItemManager* pStored = nullptr) const;
 
     // The updates also show an exception that escapes DoBackup in a stop box.
     BOOL m_bShowEscapedFault = FALSE;

@@ -29,6 +29,8 @@ const char g_szIndexName[] = "index.zdx";
 const char g_szNameIndexName[] = "indexq.zdx";
 const char g_szCrcIndexName[] = "indexcrc.zdx";
 const char g_szHeaderName[] = "main.zbm";
+// Stands before the run identity at the end of index.zdx: "ZRID".
+const DWORD g_dwRunIdTag = 0x4449525A;
 
 // index.zdx and indexq.zdx: the object's Serialize into a new data file; a failure is a run-log
 // line and FALSE.
@@ -77,6 +79,8 @@ void CCDTOCItemManager::Serialize(CArchive& ar)
         ar << (DWORD)0 << m_nVolumeCount << m_nCurrentVolume << m_bBlowfishFolder << (int)m_volumes.GetSize();
         for (INT_PTR i = 0; i < m_volumes.GetSize(); ++i)
             GetVolume((int)i)->Serialize(ar);
+        if (!m_strRunId.IsEmpty())
+            ar << g_dwRunIdTag << m_strRunId;
         return;
     }
     DWORD nSchema = 0;
@@ -96,6 +100,16 @@ void CCDTOCItemManager::Serialize(CArchive& ar)
         volumes.Add(pVolume.get());
         pVolume.release();
     }
+    // An index written before runs had an identity ends here.
+    CString strRunId;
+    DWORD dwTag = 0;
+    UINT nTag = ar.Read(&dwTag, sizeof(dwTag));
+    if (nTag != 0) {
+        if (nTag != sizeof(dwTag) || dwTag != g_dwRunIdTag)
+            AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+        ar >> strRunId;
+    }
+    m_strRunId = strRunId;
     m_volumes.Append(volumes);
     volumes.CObArray::RemoveAll();   // the volumes belong to the catalog now
     m_nCurrentVolume = nCurrentVolume;
@@ -114,6 +128,7 @@ void CCDTOCItemManager::Reset()
     m_strBlowfishFolder.Empty();
     m_bDiscNames = 0;
     m_writtenFiles.RemoveAll();
+    m_strRunId.Empty();
     GetDiscPathNames().Reset();
 }
 
@@ -409,12 +424,33 @@ BOOL CCDTOCItemManager::WriteIndexToZip(CIndexArchiveSink& archive)
     return bResult;
 }
 
-CString CCDTOCItemManager::PieceName(LPCSTR pszName, int nPiece)
+CString CCDTOCItemManager::PieceName(LPCSTR pszName, int nPiece) const
 {
     CString strPiece = pszName;
-    if (nPiece > 0)
+    if (!m_strRunId.IsEmpty())
+        strPiece.Format("%s.%s.%.3d", pszName, (LPCSTR)m_strRunId, nPiece);
+    else if (nPiece > 0)
         strPiece.Format("%s.%.3d", pszName, nPiece);
     return strPiece;
+}
+
+BOOL CCDTOCItemManager::FindPiece(LPCSTR pszName, int nPiece, int& nNumber, int& nVolume) const
+{
+    if (nPiece == 0)
+        return FindByName(pszName, nNumber, nVolume) ||
+               (!m_strRunId.IsEmpty() && FindByName(PieceName(pszName, 0), nNumber, nVolume));
+    if (!FindByName(PieceName(pszName, nPiece), nNumber, nVolume))
+        return FALSE;
+    if (!m_strRunId.IsEmpty())
+        return TRUE;
+    int nFirst = -1, nFirstVolume = -1;
+    const CCDObject* pPiece = EntryAt(nNumber);
+    const CCDObject* pFirst = FindByName(pszName, nFirst, nFirstVolume) ? EntryAt(nFirst) : nullptr;
+    if (pFirst != nullptr && pFirst->m_strSourcePath.CompareNoCase(pPiece->m_strSourcePath) == 0)
+        return TRUE;
+    nNumber = -1;
+    nVolume = -1;
+    return FALSE;
 }
 
 CString CCDTOCItemManager::FileNameOf(const CCDObject& entry) const
@@ -424,6 +460,12 @@ CString CCDTOCItemManager::FileNameOf(const CCDObject& entry) const
     if (nDot < 0 || strName.GetLength() - nDot != 4 || strName.Mid(nDot + 1).SpanIncluding("0123456789").GetLength() != 3)
         return strName;
     CString strFile = strName.Left(nDot);
+    if (!m_strRunId.IsEmpty()) {
+        CString strSuffix = "." + m_strRunId;
+        if (strFile.GetLength() > strSuffix.GetLength() && strFile.Right(strSuffix.GetLength()) == strSuffix)
+            return strFile.Left(strFile.GetLength() - strSuffix.GetLength());
+        return strName;
+    }
     int nNumber = -1, nVolume = -1;
     CCDObject first;
     if (FindByName(strFile, nNumber, nVolume) && GetEntry(nNumber, first) &&

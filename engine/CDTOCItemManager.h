@@ -4,6 +4,10 @@
 // index.zdx (the volumes) and indexq.zdx (the name map), into a split one-file backup or beside
 // the volumes of a volume set with indexcrc.zdx (the copies' CRC-32s: the count, then each stored
 // name and its CRC as the name map stores its numbers) and the set's header main.zbm.
+// A backup written since runs have an identity carries it at the end of index.zdx (a tag and the
+// identity's text, which earlier readers do not read): the names of its cut files' pieces hold it,
+// and so does each part of a backup in parts. Without it (an earlier backup) pieces are named as
+// they always were, the file's name for the first and ".001", ".002", ... after it.
 //
 // Used by one thread at a time: the running worker, or the user-interface thread between jobs.
 // No operation throws: failures are a run-log line and FALSE.
@@ -60,6 +64,10 @@ public:
     BOOL GetEntryCrc(LPCSTR pszStoredName, DWORD& nCrc) const;
     // Current volume := last volume.
     BOOL LoadIndex(LPCSTR pszFolder);
+    // The identity of the run that wrote the catalog's backup; empty for an earlier backup.
+    void SetRunId(LPCSTR pszRunId) { m_strRunId = pszRunId; }
+    const CString& GetRunId() const { return m_strRunId; }
+
     // The name map from the volumes; of two entries of one name the later wins. Always TRUE.
     BOOL RebuildNameMap();
     // TRUE when the name map is the one the volumes give (as RebuildNameMap makes it): every name
@@ -77,11 +85,17 @@ public:
     // Removes the entry and its name. The entries after it move down by one number: call
     // RebuildNameMap when done removing.
     BOOL RemoveEntry(int nNumber);
-    // The stored name of piece nPiece of a cut file: the file's own for the first piece, then the
-    // name followed by ".001", ".002", ...
-    static CString PieceName(LPCSTR pszName, int nPiece);
-    // The file a stored entry belongs to: the first piece's name for a later piece of a cut file
-    // (an entry of the name without the suffix, from the same source), else the entry's own.
+    // The stored name of piece nPiece of a cut file. With a run identity: the file's name, a
+    // point, the identity, a point and the piece's number (".000" for the first piece), a name no
+    // file of the user's has: the writer draws an identity that no name of its run holds.
+    // Without one: the file's own name for the first piece, then ".001", ".002", ... after it.
+    CString PieceName(LPCSTR pszName, int nPiece) const;
+    // The entry of piece nPiece of the file stored under the name (piece 0: the file whole or
+    // its first piece). Without a run identity a later piece counts only when it comes from the
+    // same source as the first: a file of the user's named like a piece is no piece.
+    BOOL FindPiece(LPCSTR pszName, int nPiece, int& nNumber, int& nVolume) const;
+    // The file a stored entry belongs to: its name without the piece's suffix for a piece of a
+    // cut file, else the entry's own.
     CString FileNameOf(const CCDObject& entry) const;
     // basePath with ".zbm" for the last volume, ".%.3d" of the volume for the others.
     CString GetPartName(CString& strOut, LPCSTR pszBasePath, int nVolume) const;
@@ -116,4 +130,5 @@ private:
     CString m_strBlowfishFolder;
     int m_bDiscNames = 0;
     CStringArray m_writtenFiles;
+    CString m_strRunId;
 };

@@ -7,6 +7,7 @@
 #include "engine/DiscCopy.h"
 #include "engine/EngineDialogs.h"
 #include "engine/DiskSpace.h"
+#include "engine/PartIdentity.h"
 #include "engine/PartPlan.h"
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
@@ -48,6 +49,7 @@ BOOL COneArchiveWorker::DoBackup()
     Job().PostStatus(14, (LPARAM)m_files.GetSize());
     Job().Reset(m_uTotal);
     Engine().GetCatalog().Reset();
+    Engine().GetCatalog().SetRunId(DrawRunId());
     return WriteParts() && FinishBackup();
 }
 
@@ -361,9 +363,8 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
 COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, const CString& strName,
                                                          ULONGLONG uLength)
 {
-    CString strPieceName = strName;
-    if (m_nPiece > 0)
-        strPieceName.Format("%s.%.3d", (LPCSTR)strName, m_nPiece);
+    // Named with the run's identity: no file of the user's has the name, nor the name of another run's piece.
+    CString strPieceName = Engine().GetCatalog().PieceName(strName, m_nPiece);
     BOOL bAdded = FALSE;
     CZipRangeFile range;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
@@ -413,8 +414,14 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
     return bLast ? fileDone : partFull;
 }
 
+void COneArchiveWorker::MarkPart()
+{
+    Archive().SetGlobalComment(PartComment(Engine().GetCatalog().GetRunId(), m_nPart));
+}
+
 BOOL COneArchiveWorker::EndPart()
 {
+    MarkPart();
     Engine().CloseArchive();
     Job().SendStatus(27, m_nPart + 1);
     CString strFinished = PartPath(m_nPart);
@@ -463,6 +470,7 @@ BOOL COneArchiveWorker::CompleteBackup(const CString& strTarget)
         ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
         return FALSE;
     }
+    MarkPart();
     Engine().CloseArchive();
     CString strLast = PartPath(m_nPart);
     if (!AppendTrailer(strLast))

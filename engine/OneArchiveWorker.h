@@ -7,7 +7,8 @@
 // In a folder the new backup is written beside an older one of the same name (its parts' names
 // with ".new" added), so that the older one answers to its name until the new one is complete;
 // then the older one is set aside (".old"), the new parts are renamed into place, the backup's
-// own name last, and the older one deleted. On other media the older backup is set aside while
+// own name last, and the older one deleted. Each part carries the run's identity and its number in
+// its comment, and the pieces of a cut file are named with the identity (engine/PartIdentity.h). On other media the older backup is set aside while
 // the new one is written in its place. After a failure the new parts are removed and the old
 // backup is put back. What a run ended from outside left is sorted out first (CBackupAside). For a
 // disc the backup is written into the temporary folder and then copied to the disc; a backup larger
@@ -86,6 +87,8 @@ private:
     AddResult AddPiece(const CAddInfo& file, const CString& strName, ULONGLONG uLength);
     // What an add that threw means: the file failed (FALSE), or the job (TRUE).
     BOOL HandleAddFault(CException* pException, const CAddInfo& file);
+    // The part's comment: the run's identity and the part's number.
+    void MarkPart();
     // A finished part with items still to come.
     BOOL EndPart();
     // The complete backup, the disc, the old backup gone.

@@ -48,6 +48,7 @@ BOOL CPartsUpdateWorker::DoBackup()
         return FALSE;
     Job().PostStatus(14, (LPARAM)m_files.GetSize());
     Engine().GetCatalog().Reset();
+    Engine().GetCatalog().SetRunId(DrawRunId(&m_stored));
     BOOL bWritten = WriteParts();
     ReportCounts();
     if (!bWritten)
@@ -97,7 +98,7 @@ BOOL CPartsUpdateWorker::LoadStoredCatalog()
 
 void CPartsUpdateWorker::GroupStoredFiles()
 {
-    // A cut file's pieces follow its first entry, from the same source, named with ".001", ...
+    // A cut file's pieces follow its first entry, from the same source, named as its pieces.
     m_fileOfEntry.assign((size_t)m_stored.GetCount(), -1);
     CCDObject first;
     for (int nNumber = 0; nNumber < m_stored.GetCount(); ++nNumber) {
@@ -106,14 +107,14 @@ void CPartsUpdateWorker::GroupStoredFiles()
         if (!m_storedFiles.empty()) {
             StoredFile& last = m_storedFiles.back();
             if (entry.m_strSourcePath.CompareNoCase(first.m_strSourcePath) == 0 &&
-                entry.m_strStoredName.CompareNoCase(CCDTOCItemManager::PieceName(first.m_strStoredName, last.nCount)) == 0) {
+                entry.m_strStoredName.CompareNoCase(m_stored.PieceName(last.strName, last.nCount)) == 0) {
                 ++last.nCount;
                 m_fileOfEntry[(size_t)nNumber] = (int)m_storedFiles.size() - 1;
                 continue;
             }
         }
         first = entry;
-        m_storedFiles.push_back({nNumber, 1});
+        m_storedFiles.push_back({nNumber, 1, m_stored.FileNameOf(entry)});
         m_fileOfEntry[(size_t)nNumber] = (int)m_storedFiles.size() - 1;
     }
 }
@@ -131,7 +132,8 @@ void CPartsUpdateWorker::DecideFiles()
         CString strName = EntryNameOf(file);
         int nNumber = -1, nVolume = -1, nFound = -1;
         time_t tStored = 0, tSource = (time_t)file.m_tModified;
-        if (m_stored.FindByName(strName, nNumber, nVolume) && m_storedFiles[(size_t)m_fileOfEntry[(size_t)nNumber]].nFirst == nNumber) {
+        if (m_stored.FindPiece(strName, 0, nNumber, nVolume) &&
+            m_storedFiles[(size_t)m_fileOfEntry[(size_t)nNumber]].nFirst == nNumber) {
             nFound = m_fileOfEntry[(size_t)nNumber];
             CCDObject entry;
             m_stored.GetEntry(nNumber, entry);
@@ -273,9 +275,13 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
     // A later piece of a cut file never lies in the first part, as in a new backup: a backup of
     // one part carries no catalog, and its readers would take each piece for a whole file. In the
     // parts after it the catalog tells where each piece lies.
-    BOOL bLaterPiece = m_storedFiles[(size_t)m_fileOfEntry[(size_t)nNumber]].nFirst != nNumber;
+    const StoredFile& stored = m_storedFiles[(size_t)m_fileOfEntry[(size_t)nNumber]];
+    BOOL bLaterPiece = stored.nFirst != nNumber;
     if (bLaterPiece && m_nPart == 0)
         return partFull;
+    // A piece takes this run's name of it: the earlier run's names would be of another run.
+    CString strName = stored.nCount > 1 ? Engine().GetCatalog().PieceName(stored.strName, nNumber - stored.nFirst)
+                                        : entry.m_strStoredName;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     try {
         OpenStoredPart(entry.m_nVolume);
@@ -292,7 +298,10 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
         if (m_nEntries > 0 && CPartPlan::LengthInPart(m_uPartSize, m_nOverhead, m_nEntries, Archive().GetWrittenSize(),
                                                       uStored) < uStored)
             return partFull;
-        if (!Archive().GetFromArchive(m_reader, (WORD)nIndex)) {
+        // An enciphered entry keeps the ".bf0" its name in the archive has beyond the catalog's.
+        CString strInArchive = header.GetFileName();
+        CString strNewName = strName + strInArchive.Mid(entry.m_strStoredName.GetLength());
+        if (!Archive().GetFromArchive(m_reader, (WORD)nIndex, -1, false, nullptr, strNewName)) {
             ReportFormatted(IDS_REPORT_WRITE_FAILED, entry.m_strStoredName);
             return jobFailed;
         }
@@ -301,7 +310,7 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
         ArchiveFault(e);
         return jobFailed;
     }
-    Engine().GetCatalog().AddEntry(entry.m_strSourcePath, entry.m_strStoredName, entry.m_nSize, -1, "", entry.m_nTime);
+    Engine().GetCatalog().AddEntry(entry.m_strSourcePath, strName, entry.m_nSize, -1, "", entry.m_nTime);
     ++m_nEntries;
     return StepFile() ? fileDone : jobFailed;
 }
@@ -333,7 +342,7 @@ void CPartsUpdateWorker::KeepRecordsOfStoredFile(CAddInfo& dataFile, int nStored
     if (bExtracted)
         KeepStoredRecords(strStored, dataFile, &EntryNameOf, [this](const CAddInfo& record) {
             int nNumber = -1, nVolume = -1;
-            return m_stored.FindByName(EntryNameOf(record), nNumber, nVolume) &&
+            return m_stored.FindPiece(EntryNameOf(record), 0, nNumber, nVolume) &&
                    (!m_bSynchronise || IsUnderUnreadRoot(EntryNameOf(record)));
         });
     else

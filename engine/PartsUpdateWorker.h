@@ -3,7 +3,8 @@
 // parts are only read: a new backup is written beside them, its parts named as a new backup's
 // with ".new" added: first the files to write (cut across parts as a new backup cuts them), then
 // the entries of every stored file that stays, copied as they are stored (never compressed
-// again), and the catalog into the last part. Only when that is complete and closed are the
+// again; the pieces of a cut file renamed with this run's identity), and the catalog into the last
+// part. Only when that is complete and closed are the
 // earlier parts set aside, the new ones renamed into their places (the backup's own name last)
 // and the earlier ones deleted. A file that fails keeps its stored version. After a failure or a
 // stop every new file goes and the earlier parts are as they were; what a run ended from outside
@@ -38,6 +39,7 @@ private:
     {
         int nFirst;
         int nCount;
+        CString strName;   // the file's stored name (without a piece's suffix)
     };
 
     // The parts, the catalog and the protection of the backup; FALSE (report line): not updatable.

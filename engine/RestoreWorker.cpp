@@ -178,8 +178,8 @@ void CRestoreWorker::SortByVolume(CObArray& list)
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         CString strName = StoredNameOf(*static_cast<CAddInfo*>(list[i]));
         int nNumber = -1, nVolume = -1, nNextNumber = -1, nNextVolume = -1;
-        catalog.FindByName(strName, nNumber, nVolume);
-        BOOL bContinued = catalog.FindByName(CCDTOCItemManager::PieceName(strName, 1), nNextNumber, nNextVolume);
+        catalog.FindPiece(strName, 0, nNumber, nVolume);
+        BOOL bContinued = catalog.FindPiece(strName, 1, nNextNumber, nNextVolume);
         placed.push_back({list[i], nVolume, bContinued});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
@@ -189,26 +189,25 @@ void CRestoreWorker::SortByVolume(CObArray& list)
         list[(INT_PTR)i] = placed[i].pRecord;
 }
 
-int CRestoreWorker::FindEntry(const CString& strName, int& nCatalogNumber)
+int CRestoreWorker::FindEntry(const CString& strName, int nPiece, int& nCatalogNumber)
 {
     const CCurrentJob& job = GetCurrentJob();
+    const CCDTOCItemManager& catalog = m_engine.GetCatalog();
     nCatalogNumber = -1;
     int nVolume = -1;
     if (job.m_nRestoreMode != 0)
-        return m_engine.GetCatalog().FindByName(strName, nCatalogNumber, nVolume) ? nCatalogNumber : -1;
-    if (job.m_nRestoreLastPart > 0) {
-        if (!m_engine.GetCatalog().FindByName(strName, nCatalogNumber, nVolume))
-            return -1;
-        UINT nResult = (UINT)m_engine.SwitchRestoreVolume(nVolume);
-        if (nResult != 0) {
-            m_nVolumeFailure = nResult;
-            return -1;
-        }
-    }
-    int nIndex = m_engine.FindRestoreEntry(strName);
-    // A part of another backup, or one whose directory is damaged, may hold the name with other bytes.
-    if (nIndex >= 0 && nCatalogNumber >= 0 &&
-        !CBackupArchive::HoldsCatalogSize(m_engine.GetArchive(), nIndex, m_engine.GetCatalog().GetEntrySize(nCatalogNumber)))
+        return catalog.FindPiece(strName, nPiece, nCatalogNumber, nVolume) ? nCatalogNumber : -1;
+    if (job.m_nRestoreLastPart == 0)
+        return nPiece == 0 ? m_engine.FindRestoreEntry(strName) : -1;
+    CCDObject entry;
+    if (!catalog.FindPiece(strName, nPiece, nCatalogNumber, nVolume) || !catalog.GetEntry(nCatalogNumber, entry))
+        return -1;
+    // A part that is missing, damaged or of another run holds nothing of this backup.
+    if (m_engine.SwitchRestoreVolume(nVolume) != 0)
+        return entryUnavailable;
+    int nIndex = m_engine.FindRestoreEntry(entry.m_strStoredName);
+    // A part whose directory is damaged may hold the name with other bytes.
+    if (nIndex >= 0 && !CBackupArchive::HoldsCatalogSize(m_engine.GetArchive(), nIndex, entry.m_nSize))
         return entryDamaged;
     return nIndex;
 }
@@ -275,20 +274,18 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
     int nFirstNumber = -1;
     for (int nPiece = 0;; ++nPiece) {
         int nCatalogNumber = -1;
-        int nEntry = FindEntry(CCDTOCItemManager::PieceName(strName, nPiece), nCatalogNumber);
+        int nEntry = FindEntry(strName, nPiece, nCatalogNumber);
         if (nPiece == 0)
             nFirstNumber = nCatalogNumber;
-        if (m_nVolumeFailure != 0)
-            return volumeFailed;
         if (nEntry < 0) {
-            if (nPiece == 0 && nEntry != entryDamaged) {
+            if (nPiece == 0 && nEntry == -1) {
                 ReportFormatted(IDS_RESTORE_NOT_IN_BACKUP, strName);
                 return fileFailed;
             }
-            // A piece the catalog lists is missing from its part, or is not of the catalog's size:
-            // the file would come back short or mixed, so none of it stays.
-            LogPrintf("The piece %s of %s is not whole in the backup",
-                      (LPCSTR)CCDTOCItemManager::PieceName(strName, nPiece), (LPCSTR)strTarget);
+            // A piece the catalog lists is missing from its part, is not of the catalog's size, or
+            // lies in a part that is missing, damaged or of another run: the file would come back
+            // short or mixed, so none of it stays.
+            LogPrintf("The piece %d of %s is not whole in the backup", nPiece, (LPCSTR)strTarget);
             DiscardOutput(strWritePath, bMadeHere);
             ReportFormatted(IDS_RESTORE_FILE_FAILED, strTarget);
             return fileFailed;
@@ -349,7 +346,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         }
         ++nPieces;
         int nNext = -1, nNextVolume = -1;
-        if (!bCatalogued || !m_engine.GetCatalog().FindByName(CCDTOCItemManager::PieceName(strName, nPiece + 1), nNext, nNextVolume))
+        if (!bCatalogued || !m_engine.GetCatalog().FindPiece(strName, nPiece + 1, nNext, nNextVolume))
             break;
         m_journal.FileContinues();
     }
@@ -405,17 +402,11 @@ UINT CRestoreWorker::Run()
             const CAddInfo& record = *static_cast<CAddInfo*>(list[i]);
             m_uCounted = 0;
             FileResult result = RestoreFile(nCode, record);
-            if (result == volumeFailed) {
-                m_engine.m_report.AddLine(LoadText(IDS_RESTORE_VOLUME_FAILED));
-                break;
-            }
             if (result == fileFailed)
                 ++m_nFailures;
             if (!m_job.Step(record.m_nSize > m_uCounted ? (LONGLONG)(record.m_nSize - m_uCounted) : 0))
                 m_bStopped = TRUE;
         }
-        if (m_nVolumeFailure != 0)
-            break;
         if (nCode == 22 && !m_bStopped) {
             CProgramsCollector* pPrograms = m_engine.GetProgramsCollector();
             CString strCaption;
@@ -438,7 +429,7 @@ UINT CRestoreWorker::Finish()
     m_engine.GetArchive().SetAppendOnExtract(0);
     m_engine.CloseArchive();
     m_engine.SetRestoreFailures(m_nFailures);
-    if (m_nVolumeFailure == 0 && !m_bStopped) {
+    if (!m_bStopped) {
         m_engine.m_report.AddLine("");
         if (m_nFailures == 0) {
             m_engine.m_report.AddLine(LoadText(IDS_RESTORE_DONE));
@@ -450,11 +441,7 @@ UINT CRestoreWorker::Finish()
         }
     }
     WriteRestoreSkinFile(m_engine.m_report.GetText());
-    m_job.JobFinished(m_nVolumeFailure != 0 || m_bStopped || m_nFailures > 0 ? 1 : 0);
-    if (m_nVolumeFailure != 0) {
-        m_job.PostStatus(9, 0);
-        return m_nVolumeFailure;
-    }
+    m_job.JobFinished(m_bStopped || m_nFailures > 0 ? 1 : 0);
     if (m_bStopped)
         return 1;
     m_job.PostStatus(6, m_nFailures);

@@ -163,14 +163,24 @@ void CSetUpdateWorker::LaterPieces(const CString& strName, CDWordArray& pieces) 
 {
     pieces.RemoveAll();
     const CCDTOCItemManager& catalog = Engine().GetCatalog();
-    for (int nPiece = 1;; ++nPiece) {
-        CString strPiece;
-        strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
-        int nNumber = -1, nVolume = -1;
-        if (!catalog.FindByName(strPiece, nNumber, nVolume))
-            return;
+    int nNumber = -1, nVolume = -1;
+    CCDObject first;
+    // The first piece too when the run that cut the file named it as a piece.
+    if (catalog.FindPiece(strName, 0, nNumber, nVolume) && catalog.GetEntry(nNumber, first) &&
+        first.m_strStoredName.CompareNoCase(strName) != 0)
         pieces.Add((DWORD)nNumber);
-    }
+    for (int nPiece = 1; catalog.FindPiece(strName, nPiece, nNumber, nVolume); ++nPiece)
+        pieces.Add((DWORD)nNumber);
+}
+
+BOOL CSetUpdateWorker::FindStoredCopy(const CString& strName, CString& strCopy) const
+{
+    const CCDTOCItemManager& catalog = Engine().GetCatalog();
+    int nNumber = -1, nVolume = -1;
+    CCDObject first;
+    BOOL bKnown = catalog.FindPiece(strName, 0, nNumber, nVolume) && catalog.GetEntry(nNumber, first);
+    strCopy = CopyPath(bKnown ? first.m_strStoredName : strName);
+    return bKnown;
 }
 
 CString CSetUpdateWorker::CopyPath(const CString& strName) const
@@ -180,7 +190,6 @@ CString CSetUpdateWorker::CopyPath(const CString& strName) const
 
 BOOL CSetUpdateWorker::DecideFiles()
 {
-    const CCDTOCItemManager& catalog = Engine().GetCatalog();
     const DWORD nCluster = GetClusterSize(m_strSetFolder);
     // The new catalog is written beside the set too.
     ULONGLONG uNeeded = 0;
@@ -189,12 +198,10 @@ BOOL CSetUpdateWorker::DecideFiles()
     m_write.assign((size_t)m_files.GetSize(), 0);
     for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
         const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
-        CString strName = EntryNameOf(file);
-        CString strCopy = CopyPath(strName);
-        int nEntry = -1, nVolume = -1;
+        CString strCopy;
         time_t tCopy = 0, tSource = 0;
         // The job's own data files are written anew by every run: they always replace their copy.
-        BOOL bWrite = !catalog.FindByName(strName, nEntry, nVolume) || IsJobDataFile(file.m_strPath) ||
+        BOOL bWrite = !FindStoredCopy(EntryNameOf(file), strCopy) || IsJobDataFile(file.m_strPath) ||
                       !IsExistingFile(strCopy) || !CopyTime(strCopy, tCopy) || !CopyTime(file.m_strPath, tSource) ||
                       tSource > tCopy;
         m_write[(size_t)i] = (BYTE)bWrite;
@@ -211,9 +218,8 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
     Job().SendStatus(13, nNumber);
     CString strName = EntryNameOf(file);
-    int nEntry = -1, nVolume = -1;
-    BOOL bKnown = catalog.FindByName(strName, nEntry, nVolume);
-    CString strCopy = CopyPath(strName);
+    CString strCopy;
+    BOOL bKnown = FindStoredCopy(strName, strCopy);
     BOOL bWrite = m_write[(size_t)nNumber - 1];
     CDWordArray pieces;
     LaterPieces(strName, pieces);
@@ -268,7 +274,7 @@ void CSetUpdateWorker::KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CStri
     KeepStoredRecords(strStored, dataFile, &EntryNameOf, [this, &catalog](const CAddInfo& record) {
         int nNumber = -1, nVolume = -1;
         CString strName = EntryNameOf(record);
-        return catalog.FindByName(strName, nNumber, nVolume) && (!m_bSynchronise || IsUnderUnreadRoot(strName));
+        return catalog.FindPiece(strName, 0, nNumber, nVolume) && (!m_bSynchronise || IsUnderUnreadRoot(strName));
     });
     if (project.m_nProtection == 2)
         ::DeleteFileA(strStored);

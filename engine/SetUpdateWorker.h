@@ -38,8 +38,12 @@ private:
     BOOL UpdateFile(CAddInfo& file, int nNumber);
     // Type 1 keeps every copy: the data file that replaces the stored copy strCopy keeps its records.
     void KeepRecordsOfStoredCopies(CAddInfo& dataFile, const CString& strCopy);
-    // The catalog numbers of the file's later pieces (".001" on).
+    // The catalog numbers of the file's pieces stored under names of pieces: the later ones, and
+    // the first too when the run that cut the file named it with its identity.
     void LaterPieces(const CString& strName, CDWordArray& pieces) const;
+    // The path of the copy of the file stored under the name (its first piece's when it is cut);
+    // FALSE when the catalog does not know the file.
+    BOOL FindStoredCopy(const CString& strName, CString& strCopy) const;
     // FALSE when the job fails or stops; bCopied tells whether the file is in the set now.
     BOOL CopyWhole(const CAddInfo& file, const CString& strName, BOOL& bCopied);
     void DeleteStaleCopies();

@@ -4,6 +4,7 @@
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/EngineDialogs.h"
+#include "engine/PartIdentity.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerCheck.h"
@@ -88,11 +89,12 @@ UINT CValidateWorker::Run()
     }
     if (!OpenPart(strPath, bOneArchive))
         return Abandon();
-    if (bOneArchive && nLastPart > 0) {
+    if (bOneArchive && nLastPart > 0)
         ReadCatalog(nLastPart, strStored);
-        CheckPieces(nLastPart);
-    }
-    TestEntries(bOneArchive);
+    if (!bOneArchive || nLastPart == 0 || CheckPart(nLastPart, strPath))
+        TestEntries(bOneArchive);
+    else
+        m_engine.CloseArchive();
     CString strBase = RemoveExtension(strPath);
     for (int nPart = nLastPart; bOneArchive && !m_bStopped && nPart > 0;) {
         --nPart;
@@ -104,8 +106,10 @@ UINT CValidateWorker::Run()
         }
         if (!OpenPart(strPart, TRUE))
             return Abandon();
-        CheckPieces(nPart);
-        TestEntries(TRUE);
+        if (CheckPart(nPart, strPart))
+            TestEntries(TRUE);
+        else
+            m_engine.CloseArchive();
     }
     return Finish();
 }
@@ -207,12 +211,22 @@ void CValidateWorker::ReadCatalog(int nLastPart, const CString& strStoredKey)
     ReportFormatted(IDS_VERIFY_FAILED_ENTRY, "index.zdx");
 }
 
-void CValidateWorker::CheckPieces(int nPart)
+BOOL CValidateWorker::CheckPart(int nPart, const CString& strPath)
 {
     if (!m_bCatalog)
-        return;
+        return TRUE;
     CBackupArchive& archive = m_engine.GetArchive();
     const CCDTOCItem* pVolume = m_catalog.GetVolume(nPart);
+    const CString& strRunId = m_catalog.GetRunId();
+    if (!strRunId.IsEmpty() && !IsPartOfRun(archive, strRunId, nPart)) {
+        // Nothing in it is this backup's, however well its entries read.
+        LogPrintf("%s is not part %d of the run %s", (LPCSTR)strPath, nPart, (LPCSTR)strRunId);
+        ++m_nFailures;
+        ReportFormatted(IDS_PART_OF_OTHER_RUN, strPath);
+        for (int i = 0; i < pVolume->GetFileCount(); ++i)
+            NameFailedFile(*pVolume->GetFile(i));
+        return FALSE;
+    }
     for (int i = 0; i < pVolume->GetFileCount(); ++i) {
         const CCDObject& entry = *pVolume->GetFile(i);
         // The entries are tested as stored: a Blowfish backup's are found under their .bf0 names.
@@ -221,16 +235,22 @@ void CValidateWorker::CheckPieces(int nPart)
             nIndex = archive.FindFile(entry.m_strStoredName + ".bf0");
         if (nIndex >= 0 && CBackupArchive::HoldsCatalogSize(archive, nIndex, entry.m_nSize))
             continue;
-        CString strFile = m_catalog.FileNameOf(entry);
-        LogPrintf("The piece %s of %s is missing or not of its size", (LPCSTR)entry.m_strStoredName, (LPCSTR)strFile);
-        CString strKey = strFile;
-        strKey.MakeUpper();
-        if (!m_failedFiles.insert((LPCSTR)strKey).second)
-            continue;
-        ++m_nFailures;
-        ReportFormatted(IDS_VERIFY_FAILED_ENTRY, strFile);
-        m_job.SendStatus(24, (LPARAM)(LPCSTR)strFile);
+        LogPrintf("The piece %s is missing or not of its size", (LPCSTR)entry.m_strStoredName);
+        NameFailedFile(entry);
     }
+    return TRUE;
+}
+
+void CValidateWorker::NameFailedFile(const CCDObject& entry)
+{
+    CString strFile = m_catalog.FileNameOf(entry);
+    CString strKey = strFile;
+    strKey.MakeUpper();
+    if (!m_failedFiles.insert((LPCSTR)strKey).second)
+        return;
+    ++m_nFailures;
+    ReportFormatted(IDS_VERIFY_FAILED_ENTRY, strFile);
+    m_job.SendStatus(24, (LPARAM)(LPCSTR)strFile);
 }
 
 BOOL CValidateWorker::TestEntry(int nEntry)

@@ -1,8 +1,9 @@
 // CValidateWorker: the validation of a finished backup on its own thread: every entry of a
 // one-file backup (the last part first, then the others from the highest number down) or every
 // copy of a volume set is read back and checked, without restoring anything; in a one-file backup
-// of several parts every piece its catalog lists must be in its part with the catalog's size, and
-// a file that is not whole is named as failed (status 24 with its name). Messages: status 23
+// of several parts every part must be one of the run that wrote the catalog, every piece its
+// catalog lists must be in its part with the catalog's size, and a file that is not whole is named
+// as failed (status 24 with its name). Messages: status 23
 // before the checks, 15 with each entry's name before its check and 25 after a check that passed
 // or 24 after one that failed (all three sent: the name lives only during the call), and at the
 // end 17 with 0 after a clean run or 16 with the number of failed entries. The report page (the
@@ -40,9 +41,13 @@ private:
     // under the key when there is one; a catalog that is missing, unreadable or of another number
     // of parts is a failed entry.
     void ReadCatalog(int nLastPart, const CString& strStoredKey);
-    // Every entry the catalog puts into the part (open) must be there with the catalog's size: a
-    // file with a piece missing or of another size is named as failed, once.
-    void CheckPieces(int nPart);
+    // The part (open) must be the catalog's run's part of that number, and every entry the catalog
+    // puts into it must be there with the catalog's size: a file with a piece missing or of
+    // another size is named as failed. FALSE for a part of another run (report line): every file
+    // it holds is named as failed, and its entries are not tested.
+    BOOL CheckPart(int nPart, const CString& strPath);
+    // The file of the entry named as failed, once.
+    void NameFailedFile(const CCDObject& entry);
     // Tests one entry, asking again for the password while it is refused. FALSE when it failed.
     BOOL TestEntry(int nEntry);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);

@@ -115,6 +115,7 @@ BOOL CVolumeSetWorker::OpenSet()
     archive.SetTempPath(project.GetBackupTempDir());
     CCDTOCItemManager& catalog = Engine().GetCatalog();
     catalog.Reset();
+    catalog.SetRunId(DrawRunId());
     catalog.SetDiscNames(m_bDiscMode);
     catalog.NewVolume();
     CString strBlowfishFolder;
@@ -172,9 +173,8 @@ BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
         ULONGLONG uLength = uRoom > 0 ? (uLeft < uRoom ? uLeft : uRoom) : (uLeft < uFree ? uLeft : uFree);
         if (uLength == 0)
             uLength = uLeft;
-        CString strPiece = strName;
-        if (nPiece > 0)
-            strPiece.Format("%s.%.3d", (LPCSTR)strName, nPiece);
+        // Named with the run's identity: no file of the user's has the name.
+        CString strPiece = Engine().GetCatalog().PieceName(strName, nPiece);
         if (!CopyOne(file, strPiece, uOffset, uLength, TRUE, bJobFailed)) {
             // The pieces copied before go with the file.
             ForgetEntries(pieces);

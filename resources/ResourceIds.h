@@ -592,6 +592,7 @@
 #define IDS_UPDATE_MEDIA_REFUSED 20167
 #define IDS_UPDATE_NO_ROOM 20168
 #define IDS_SET_NO_ROOM 20180
+#define IDS_PART_OF_OTHER_RUN 20181
 // The modeless wait dialog shown while a backup is opened for restore, and its text.
 #define IDD_RESTORE_WAIT 374
 #define IDC_RESTORE_WAIT_TEXT 1002

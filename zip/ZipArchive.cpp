@@ -248,6 +248,23 @@ CString CZipArchive::GetPassword() const
     return CString(m_pszPassword.GetBuffer(), (int)m_pszPassword.GetSize());
 }
 
+bool CZipArchive::SetGlobalComment(LPCSTR lpszComment)
+{
+    size_t uLength = lpszComment != nullptr ? strlen(lpszComment) : 0;
+    if (IsClosed() || m_storage.IsReadOnly() || m_centralDir.IsOnDisk() || uLength > 0xFFFF)
+        return false;
+    m_centralDir.SetComment(lpszComment, (WORD)uLength);
+    return true;
+}
+
+CString CZipArchive::GetGlobalComment() const
+{
+    if (IsClosed())
+        return CString();
+    const CZipAutoBuffer& comment = m_centralDir.GetComment();
+    return CString(comment.GetBuffer(), (int)comment.GetSize());
+}
+
 WORD CZipArchive::GetCount() const
 {
     return IsClosed() ? 0 : m_centralDir.GetCount();

@@ -94,6 +94,10 @@ public:
     CString GetPassword() const;
 
     WORD GetCount() const;
+    // The archive's comment, which its end record carries. It can be set only while the archive
+    // is written and its directory is not yet on disk (false otherwise); Close writes it.
+    bool SetGlobalComment(LPCSTR lpszComment);
+    CString GetGlobalComment() const;
     bool GetFileInfo(CZipFileHeader& fhInfo, WORD uIndex) const;
     int FindFile(LPCSTR lpszFileName, int iCaseSensitive = ffDefault, bool bFileNameOnly = false);
     CString PredictFileNameInZip(LPCSTR lpszFilePath, bool bFullPath, int iWhat = prAuto) const;
@@ -164,9 +168,10 @@ public:
     void FindIndexes(const CStringArray& names, CWordArray& indexes);
     // -2: the entry of the name; the last entry is removed (the new one is appended instead).
     bool UpdateReplaceIndex(int& iReplaceIndex, LPCSTR lpszNewFileName);
-    // Copies entry uIndex of the other archive as it is (compressed, encrypted).
+    // Copies entry uIndex of the other archive as it is (compressed, encrypted), under
+    // lpszNewName when one is given.
     bool GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceIndex = -1, bool bKeepSystComp = false,
-                        CZipActionCallback* pCallback = nullptr);
+                        CZipActionCallback* pCallback = nullptr, LPCSTR lpszNewName = nullptr);
 
     // Program additions: .bf0 entries enciphered with Blowfish, appending on extraction.
     void SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder);

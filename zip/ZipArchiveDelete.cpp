@@ -187,7 +187,7 @@ bool CZipArchive::MakeSpaceForReplace(WORD uIndex, DWORD uNeeded, const CString&
 }
 
 bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceIndex, bool bKeepSystComp,
-                                 CZipActionCallback* pCallback)
+                                 CZipActionCallback* pCallback, LPCSTR lpszNewName)
 {
     if (&zip == this || IsClosed() || zip.IsClosed() || m_iFileOpened != fileNothing || zip.m_iFileOpened != fileNothing ||
         zip.m_storage.IsNewSpan() || (!IsSingleFile() && !m_storage.IsNewSpan()) || m_storage.IsReadOnly() ||
@@ -195,6 +195,8 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
         !zip.m_centralDir.IsValidIndex(uIndex) || (iReplaceIndex < 0 && GetCount() >= 0xFFFF))
         return false;
     CZipFileHeader header = *zip.m_centralDir.GetAt(uIndex);
+    if (lpszNewName != nullptr)
+        header.SetFileName(lpszNewName);
     // Where the data starts behind the local header, and how much there is up to the next entry.
     zip.m_centralDir.OpenFile(uIndex);
     DWORD uDataStart = zip.m_storage.m_pFile->GetPosition();

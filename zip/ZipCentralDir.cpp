@@ -6,6 +6,7 @@
 #include "zip/ZipStorage.h"
 
 #include <algorithm>
+#include <string.h>
 #include <mbstring.h>
 
 namespace {
@@ -55,6 +56,13 @@ void CZipCentralDir::Clear(bool bEverything)
     m_findArray.clear();
     m_headers.clear();
     m_pszComment.Release();
+}
+
+void CZipCentralDir::SetComment(const char* pComment, WORD uSize)
+{
+    m_pszComment.Allocate(uSize);
+    if (uSize > 0)
+        memcpy(m_pszComment, pComment, uSize);
 }
 
 void CZipCentralDir::Read()

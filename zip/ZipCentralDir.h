@@ -49,6 +49,8 @@ public:
     const Info& GetInfo() const { return m_info; }
     DWORD GetBytesBefore() const { return m_info.m_uBytesBeforeZip; }
     const CZipAutoBuffer& GetComment() const { return m_pszComment; }
+    // The comment the end record gets when the directory is written next.
+    void SetComment(const char* pComment, WORD uSize);
 
     // Positions the storage at the data of entry iIndex after checking its local header (101).
     void OpenFile(WORD uIndex);

@@ -1,5 +1,6 @@
 #include "engine/tests/BackupRunSupport.h"
 
+#include "engine/CDTOCItemManager.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/tests/TempFolder.h"
@@ -104,6 +105,46 @@ void StartReport(CBackupManger& manager)
     manager.m_report.LoadTemplate((TestProgramFolder() + "\\..\\resources\\Pagrel.dll").c_str(), "report_reg_b.html");
     EXPECT_NE(-1, manager.m_report.GetText().Find("<!--$BackupSt$-->"));
     manager.m_report.SetMarker("<!--$BackupSt$-->");
+}
+
+std::map<std::string, std::string> JoinStoredFiles(const std::map<std::string, std::string>& entries)
+{
+    CCDTOCItemManager catalog;
+    auto index = entries.find("index.zdx");
+    if (index != entries.end()) {
+        TempFolder work;
+        EXPECT_TRUE(work.WriteBytes("index.zdx", index->second));
+        EXPECT_TRUE(catalog.LoadIndex(work.Path().c_str()));
+        catalog.RebuildNameMap();
+    }
+    return JoinStoredFiles(entries, catalog);
+}
+
+std::map<std::string, std::string> JoinStoredFiles(const std::map<std::string, std::string>& entries,
+                                                   const CCDTOCItemManager& catalog)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : entries) {
+        if (entry.first == "index.zdx" || entry.first == "indexq.zdx")
+            continue;
+        CCDObject stored;
+        stored.m_strStoredName = entry.first.c_str();
+        std::string file = (LPCSTR)catalog.FileNameOf(stored);
+        if (file == entry.first) {
+            files[file] = entry.second;
+            continue;
+        }
+        if (files.count(file) != 0)
+            continue;
+        std::string& joined = files[file];
+        for (int nPiece = 0;; ++nPiece) {
+            auto piece = entries.find((LPCSTR)catalog.PieceName(file.c_str(), nPiece));
+            if (piece == entries.end())
+                break;
+            joined += piece->second;
+        }
+    }
+    return files;
 }
 
 std::map<std::string, std::string> ReadZip(const std::string& path, const char* pszPassword,

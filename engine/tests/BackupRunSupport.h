@@ -48,6 +48,12 @@ void StartReport(CBackupManger& manager);
 // Blowfish entries deciphered under the key, their names without ".bf0", their zero fill kept).
 std::map<std::string, std::string> ReadZip(const std::string& path, const char* pszPassword = nullptr,
                                            const char* pszBlowfishKey = nullptr);
+// The stored files of a backup's entries (name -> bytes): the pieces of each cut file joined in
+// order under the file's name, as the catalog names them; the catalog files left out. The first
+// form takes the catalog from the entries (index.zdx of a backup in parts; none: no piece).
+std::map<std::string, std::string> JoinStoredFiles(const std::map<std::string, std::string>& entries);
+std::map<std::string, std::string> JoinStoredFiles(const std::map<std::string, std::string>& entries,
+                                                   const CCDTOCItemManager& catalog);
 
 // The removable drive "R:" when the build mounted a small tmpfs on it (full-disk.sh); empty when
 // it did not (mounting needs root).

@@ -257,7 +257,7 @@ TEST_F(BackupRunTest, SeveralPartsWithAFileCutAcrossThem)
     }
     EXPECT_EQ(m_bytes["Src\\big.bin"], joined);
     int nNumber = -1, nVolume = -1;
-    EXPECT_TRUE(catalog.FindByName("Src\\big.bin.001", nNumber, nVolume));
+    EXPECT_TRUE(catalog.FindPiece("Src\\big.bin", 1, nNumber, nVolume));
     all["Src\\big.bin"] = joined;
     EXPECT_EQ(m_bytes, all);
 }
@@ -524,7 +524,7 @@ TEST_F(BackupRunTest, AVolumeSetCopiesEveryFileBesideItsCatalog)
     }
     EXPECT_EQ(m_bytes["Src\\big.bin"], joined);
     int nNumber = -1, nVolume = -1;
-    EXPECT_TRUE(catalog.FindByName("Src\\big.bin.001", nNumber, nVolume));
+    EXPECT_TRUE(catalog.FindPiece("Src\\big.bin", 1, nNumber, nVolume));
     EXPECT_GT(nVolume, 0);
 }
 
@@ -670,20 +670,9 @@ TEST_F(BackupRunTest, ABackupLargerThanADiscGoesOnePartADiscEachNextDiscAskedFor
         for (const auto& entry : ReadZip(part))
             entries.insert(entry);
     }
-    std::string joined = entries["Src\\big.bin"];
-    for (int nPiece = 1;; ++nPiece) {
-        char szPiece[32];
-        snprintf(szPiece, sizeof(szPiece), "Src\\big.bin.%03d", nPiece);
-        if (entries.count(szPiece) == 0)
-            break;
-        joined += entries[szPiece];
-    }
-    EXPECT_EQ(m_bytes["Src\\big.bin"], joined);
-    for (const auto& source : m_bytes) {
-        if (source.first != "Src\\big.bin") {
-            EXPECT_EQ(source.second, entries[source.first]) << source.first;
-        }
-    }
+    std::map<std::string, std::string> files = JoinStoredFiles(entries);
+    for (const auto& source : m_bytes)
+        EXPECT_EQ(source.second, files[source.first]) << source.first;
 }
 
 // The volume size chosen for the discs cuts the backup into parts of that size: as many go onto
@@ -733,8 +722,9 @@ TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
             for (const auto& entry : ReadZip(part))
                 entries.insert(entry);
         }
+        std::map<std::string, std::string> files = JoinStoredFiles(entries);
         for (const auto& source : m_bytes)
-            EXPECT_EQ(1u, entries.count(source.first)) << c.pszWhat << " " << source.first;
+            EXPECT_EQ(1u, files.count(source.first)) << c.pszWhat << " " << source.first;
     }
 }
 

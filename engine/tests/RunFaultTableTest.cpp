@@ -223,28 +223,7 @@ protected:
             for (const auto& entry : ReadZip((LPCSTR)parts[i]))
                 entries[entry.first] = entry.second;
         }
-        entries.erase("index.zdx");
-        entries.erase("indexq.zdx");
-        std::map<std::string, std::string> files;
-        for (auto& entry : entries) {
-            size_t nDot = entry.first.rfind('.');
-            bool bPiece = nDot != std::string::npos && entry.first.size() - nDot == 4 &&
-                          entry.first.find_first_not_of("0123456789", nDot + 1) == std::string::npos &&
-                          entries.count(entry.first.substr(0, nDot));
-            if (!bPiece)
-                files[entry.first] = entry.second;
-        }
-        for (auto& file : files) {
-            for (int nPiece = 1;; ++nPiece) {
-                char szSuffix[8];
-                snprintf(szSuffix, sizeof(szSuffix), ".%03d", nPiece);
-                auto piece = entries.find(file.first + szSuffix);
-                if (piece == entries.end())
-                    break;
-                file.second += piece->second;
-            }
-        }
-        return files;
+        return JoinStoredFiles(entries);
     }
     bool ReportHas(const std::string& text) const { return m_manager.m_report.GetText().Find(text.c_str()) >= 0; }
 

@@ -280,6 +280,8 @@ protected:
     TempFolder m_dest;
     TempFolder m_target;
     std::string m_set;
+    // The stored name of a piece of big.bin, as the set's catalog names it.
+    std::string BigPiece(int nPiece) { return (LPCSTR)m_manager.GetCatalog().PieceName("Src\\big.bin", nPiece); }
     Tree m_original;
     int m_nResFileType = 0;
     bool m_bNewListed = false;
@@ -491,7 +493,7 @@ TEST_F(VolumeSetFaultTest, ASetWhoseCommitWasKilledOpensAndIsUpdatedAsAWhole)
 TEST_F(VolumeSetFaultTest, AFileTheUpdateCannotReadKeepsAllItsPieces)
 {
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
-    ASSERT_TRUE(Exists(m_set + "\\Src\\big.bin.001")) << "big.bin is not cut across volumes";
+    ASSERT_TRUE(Exists(m_set + "\\" + BigPiece(1))) << "big.bin is not cut across volumes";
     ASSERT_TRUE(m_src.WriteBytes("big.bin", MakeBytes(250000, 97, false)));
     SetWriteTime(m_src.PathOf("big.bin"), time(nullptr) + 86400);
     for (INT_PTR i = 0; i < m_manager.m_backupList.GetSize(); ++i) {
@@ -607,7 +609,8 @@ TEST_F(VolumeSetFaultTest, ARestoreLeavesAUsersZrestoreFileAlone)
 {
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
     Tree set = TreeOf(m_set);
-    const std::string cut = m_set + "\\Src\\big.bin";
+    const std::string first = BigPiece(0);
+    const std::string cut = m_set + "\\" + first;
     for (int nMode : {1, 2}) {
         for (bool bCut : {false, true}) {
             SCOPED_TRACE("ResFileType " + std::to_string(nMode) + (bCut ? ", big.bin cut" : ""));
@@ -622,14 +625,14 @@ TEST_F(VolumeSetFaultTest, ARestoreLeavesAUsersZrestoreFileAlone)
                 SetWriteTime(target.PathOf(f.first), time(nullptr) - 2 * 86400);
             }
             if (bCut) {
-                ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"].substr(0, 20000)));
+                ASSERT_TRUE(WriteWholeFile(cut, set[first].substr(0, 20000)));
             }
             m_item.m_strTarget = target.Path();
             GetGlobals().m_settings.m_nResFileType = nMode;
             NewReport();
             RestoreRun run = Restore();
             m_item.m_strTarget = m_target.Path();
-            ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"]));
+            ASSERT_TRUE(WriteWholeFile(cut, set[first]));
             EXPECT_EQ(6u, run.nFinal);
             EXPECT_EQ(bCut ? 1 : 0, run.nFailed);
             Tree after = TreeOf(target.Path());
@@ -703,10 +706,10 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
             NewReport();
             // The first piece of big.bin cut short (its target holds the user's file), or the copy
             // of c.txt missing (nothing at its target), answered Ignore.
-            std::string cut = m_set + "\\Src\\big.bin";
+            std::string cut = m_set + "\\" + BigPiece(0);
             std::string missing = m_set + "\\Src\\sub\\deeper\\c.txt";
             if (fault == copyCut) {
-                ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"].substr(0, 20000)));
+                ASSERT_TRUE(WriteWholeFile(cut, set[BigPiece(0)].substr(0, 20000)));
             }
             if (fault == copyMissing) {
                 ASSERT_TRUE(::DeleteFileA(missing.c_str()));
@@ -750,7 +753,7 @@ TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)
                     EXPECT_TRUE(ReportHas(Lead(IDS_RESTORE_FILE_FAILED)));
                 }
             }
-            ASSERT_TRUE(WriteWholeFile(cut, set["Src\\big.bin"]));
+            ASSERT_TRUE(WriteWholeFile(cut, set[BigPiece(0)]));
             ASSERT_TRUE(WriteWholeFile(missing, set["Src\\sub\\deeper\\c.txt"]));
             ASSERT_TRUE(WriteWholeFile(unanswered, set["Src\\empty.dat"]));
         }
@@ -811,9 +814,9 @@ TEST_F(VolumeSetFaultTest, ThePurgeDeletesOnlyWhatASetHolds)
     EXPECT_FALSE(Exists(old + "\\main.zbm"));
     EXPECT_FALSE(Exists(old + "\\index.zdx"));
     EXPECT_FALSE(Exists(old + "\\Src\\a.txt"));
-    EXPECT_FALSE(Exists(old + "\\Src\\big.bin.001"));
     EXPECT_FALSE(Exists(old + "\\Src\\sub\\deeper"));
-    EXPECT_EQ("mine", ReadWholeFile(old + "\\Src\\mine.txt"));
+    // Of the files below the set, the pieces of big.bin among them, only the user's stays.
+    EXPECT_EQ(Tree({{"Src\\mine.txt", "mine"}}), TreeOf(old));
 }
 
 }  // namespace

@@ -9,12 +9,14 @@ Locked/open.pst was held open by another program and is not in the backups, nor 
 below LeftOut/ (names and paths the backup cannot hold).
 Zip forms: every part passes `unzip -t` and `7z t`, the last part with a tail of 80 bytes (the
 trailer, checked byte by byte); the entries extract byte-exact (pieces of a cut file joined,
+named after the file with the 16 hexadecimal digits of their run and their number,
 Blowfish .bf0 entries deciphered here), under the names the engine stores (characters the OEM
 code page lacks escaped as %XX); index.zdx and indexq.zdx are in the last of several parts.
 Set forms: the copies (or .bf0 copies) are byte-exact beside a 128-byte main.zbm and the catalog.
 """
 import importlib.util
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -121,19 +123,25 @@ def padded(n):
     return (n + 7) // 8 * 8
 
 
+PIECE = re.compile(r"^(.*)\.[0-9A-F]{16}\.(\d{3})$")
+
+
 def join_pieces(found):
-    """Name -> bytes, a cut file's pieces (NAME, NAME.001, ...) joined."""
+    """Name -> bytes, a cut file's pieces (NAME.ID.000, NAME.ID.001, ..., ID the 16 hexadecimal
+    digits of the run that wrote them) joined under NAME."""
     joined = {}
+    pieces = {}
     for name in sorted(found):
-        base, ext = os.path.splitext(name)
-        if len(ext) == 4 and ext[1:].isdigit() and base in found:
-            continue
-        data = found[name]
-        n = 1
-        while "%s.%03d" % (name, n) in found:
-            data += found["%s.%03d" % (name, n)]
-            n += 1
-        joined[name] = data
+        match = PIECE.match(name)
+        if match:
+            pieces.setdefault(match.group(1), []).append((int(match.group(2)), found[name]))
+        else:
+            joined[name] = found[name]
+    for name, parts in pieces.items():
+        parts.sort()
+        if [n for n, _ in parts] != list(range(len(parts))):
+            failures.append("%s: pieces %s" % (name, [n for n, _ in parts]))
+        joined[name] = b"".join(data for _, data in parts)
     return joined
 
 

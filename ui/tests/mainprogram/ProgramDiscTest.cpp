@@ -237,20 +237,12 @@ protected:
             for (const auto& entry : EngineTest::ReadZip(part))
                 entries.insert(entry);
         }
-        // Every file, its pieces joined.
+        // Every file, its pieces joined as the catalog in the last part names them.
+        std::map<std::string, std::string> files = EngineTest::JoinStoredFiles(entries);
         for (size_t n = 0; n < sizeof(kFileBytes) / sizeof(kFileBytes[0]); ++n) {
             std::string stored = SourceOf(n);
             stored.erase(1, 1);   // the drive's colon
-            std::string joined = entries[stored];
-            for (int nPiece = 1;; ++nPiece) {
-                char szSuffix[8];
-                snprintf(szSuffix, sizeof(szSuffix), ".%03d", nPiece);
-                auto it = entries.find(stored + szSuffix);
-                if (it == entries.end())
-                    break;
-                joined += it->second;
-            }
-            EXPECT_TRUE(joined == ReadWholeFile(SourceOf(n))) << stored;
+            EXPECT_TRUE(files[stored] == ReadWholeFile(SourceOf(n))) << stored;
         }
     }
 

@@ -4,10 +4,12 @@
 // across parts comes back whole after an update whose new backup fits one part (types 1 and 2,
 // under a zip password), My Files' list of files cut across parts still offers every file, and
 // a piece missing from its part is a failed file that leaves nothing at its target, named by the
-// validation. Restored by the program itself, started on the backup as opening it in the shell
-// starts it: every file keeps its own modification time, those cut across parts too; and a
-// restore ended from outside in the middle of a file leaves nothing of its own once the program
-// starts again.
+// validation. Files of the user's named like pieces come back as they were; a part of another run
+// put in a part's place is refused and named, its files failed; a later part missing or cut short
+// fails the file it holds a piece of, leaving nothing of it, while the other files come back.
+// Restored by the program itself, started on the backup as opening it in the shell starts it:
+// every file keeps its own modification time, those cut across parts too; and a restore ended
+// from outside in the middle of a file leaves nothing of its own once the program starts again.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -15,6 +17,7 @@
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -218,7 +222,7 @@ protected:
     };
     // Opens the backup as the restore pages do (the password typed when asked), ticks everything
     // My Files shows and restores it below the folder, with "always replace".
-    Restored RestoreInto(const std::string& folder)
+    Restored RestoreInto(const std::string& folder, const std::function<void(PromptScript&)>& expect = nullptr)
     {
         Restored restored;
         CBackupManger& manager = GetBackupManager();
@@ -235,6 +239,8 @@ protected:
             prompts.ExpectDialog("Password", IDOK, kPartsPassword);
         EXPECT_TRUE(ReadBackupTrailer(BackupPath().c_str()));
         EXPECT_EQ(0, manager.OpenBackupForRestore(BackupPath().c_str()));
+        if (expect)
+            expect(prompts);
         MyFilesTree restoreTree;
         CMyFilesItem page;
         HTREEITEM hRoot = restoreTree.Tree().InsertItem("My Files");
@@ -280,6 +286,26 @@ protected:
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(run.WaitForExit());
         return status;
+    }
+
+    std::string PartPath(int nPart) const
+    {
+        char szSuffix[8];
+        ::wsprintfA(szSuffix, ".%03d", nPart);
+        return BackupPath().substr(0, BackupPath().rfind('.')) + szSuffix;
+    }
+
+    // The validation's result; the report names each failed file of the source folder.
+    UINT Validate(const std::vector<std::string>& failed)
+    {
+        UINT nResult = EngineTest::ValidateBackup(GetBackupManager(), BackupPath());
+        CString strReport = GetBackupManager().m_report.GetText();
+        for (const std::string& file : failed) {
+            CString strLine;
+            AfxFormatString1(strLine, IDS_VERIFY_FAILED_ENTRY, (std::string(kPartsSource).erase(1, 1) + "\\" + file).c_str());
+            EXPECT_NE(-1, strReport.Find(strLine)) << (LPCSTR)strReport;
+        }
+        return nResult;
     }
 
     INT_PTR PartCount() const
@@ -351,12 +377,16 @@ TEST_F(ProgramPartsTest, AListOfFilesCutAcrossPartsOffersEveryFile)
         WriteSource(fileName(i), 20, (unsigned)i, true);
     SaveJob(m_folder.PathOf("List"), 1000000, 0);
     RunJobOfType(0, false);
-    // The list is cut: its second piece lies in a later part.
+    // The list is cut: its second piece (named "MyFiles.zdat.", the run's identity and ".001")
+    // lies in a later part.
     CStringArray parts;
     ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
     bool bCut = false;
-    for (INT_PTR i = 1; i < parts.GetSize(); ++i)
-        bCut = bCut || ReadWholeFile((LPCSTR)parts[i]).find("MyFiles.zdat.001") != std::string::npos;
+    for (INT_PTR i = 1; i < parts.GetSize(); ++i) {
+        std::string bytes = ReadWholeFile((LPCSTR)parts[i]);
+        for (size_t nAt = bytes.find("MyFiles.zdat."); nAt != std::string::npos && !bCut; nAt = bytes.find("MyFiles.zdat.", nAt + 1))
+            bCut = bytes.compare(nAt + 13 + 16, 4, ".001") == 0;
+    }
     ASSERT_TRUE(bCut);
 
     TempFolder target;
@@ -375,12 +405,13 @@ TEST_F(ProgramPartsTest, APieceMissingFromItsPartIsAFailedFile)
     SaveJob(m_folder.PathOf("Damaged"), 1000000, 0);
     RunJobOfType(0);
     ASSERT_LT(3, PartCount());
-    // One byte of the name of big.bin's third piece in its part's directory.
-    const std::string part = BackupPath().substr(0, BackupPath().rfind('.')) + ".002";
+    // One byte of the name of big.bin's third piece (its last characters ".002") in its part's
+    // directory.
+    const std::string part = PartPath(2);
     std::string bytes = ReadWholeFile(part);
-    size_t nAt = bytes.rfind("big.bin.002");
+    size_t nAt = bytes.rfind(".002");
     ASSERT_NE(std::string::npos, nAt);
-    bytes[nAt + 10] = 'X';
+    bytes[nAt + 3] = 'X';
     ASSERT_TRUE(WriteWholeFile(part, bytes));
 
     TempFolder target;
@@ -426,8 +457,18 @@ TEST_F(ProgramPartsTest, RestoredFilesKeepTheirOwnTimeCutAcrossPartsOrNot)
     std::string later;
     for (INT_PTR i = 1; i < parts.GetSize(); ++i)
         later += ReadWholeFile((LPCSTR)parts[i]);
-    for (const char* pszPiece : {"big.bin.001", "other.bin.001"})
-        ASSERT_NE(std::string::npos, later.find(pszPiece)) << pszPiece << " is not cut";
+    const std::string first = ReadWholeFile((LPCSTR)parts[0]);
+    // A piece is stored as the file's name, the run's identity (16 characters) and its number.
+    const size_t nId = first.find("big.bin.");
+    ASSERT_NE(std::string::npos, nId) << "big.bin is not cut";
+    const std::string id = first.substr(nId + 8, 16);
+    auto piece = [&id](const char* pszName, int nPiece) {
+        char szNumber[8];
+        ::wsprintfA(szNumber, ".%03d", nPiece);
+        return std::string(pszName) + "." + id + szNumber;
+    };
+    for (const char* pszFile : {"big.bin", "other.bin"})
+        ASSERT_NE(std::string::npos, later.find(piece(pszFile, 1))) << pszFile << " is not cut";
 
     for (bool bWrittenBefore : {false, true}) {
         SCOPED_TRACE(bWrittenBefore ? "pieces dated when they were written" : "as the program writes it");
@@ -436,10 +477,12 @@ TEST_F(ProgramPartsTest, RestoredFilesKeepTheirOwnTimeCutAcrossPartsOrNot)
             const WORD wDate = (WORD)((2030 - 1980) << 9 | 1 << 5 | 1), wTime = (WORD)(12 << 11);
             int nChanged = 0;
             for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
-                for (const char* pszPiece : {"big.bin.001", "big.bin.002", "other.bin.001"})
-                    nChanged += RedatePiece((LPCSTR)parts[i], pszPiece, wDate, wTime);
+                for (const std::string& name : {piece("big.bin", 0), piece("big.bin", 1), piece("big.bin", 2),
+                                                piece("other.bin", 0), piece("other.bin", 1)})
+                    nChanged += RedatePiece((LPCSTR)parts[i], name, wDate, wTime);
             }
-            ASSERT_EQ(6, nChanged);
+            // Each piece's local and central header.
+            ASSERT_EQ(10, nChanged);
         }
         TempFolder target;
         EXPECT_EQ((LPCSTR)LoadText(IDS_RESTORE_DONE), RestoreInProgram(target.Path()));
@@ -521,6 +564,117 @@ TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgra
         }
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(again.WaitForExit());
+    }
+}
+
+// A numbered copy beside its file (a.txt.001 beside a.txt), and a user's big.bin.001 beside a
+// big.bin cut across parts: each comes back as it was.
+TEST_F(ProgramPartsTest, FilesNamedLikePiecesComeBackAsTheyWere)
+{
+    WriteSource("a.txt", 18, 1, true);
+    WriteSource("a.txt.001", 37, 2, true);
+    WriteSource("big.bin", 3500000, 3, false);
+    WriteSource("big.bin.001", 5000, 4, false);
+    SaveJob(m_folder.PathOf("Named"), 1000000, 0);
+    RunJobOfType(0);
+    ASSERT_LT(3, PartCount());
+
+    TempFolder target;
+    Restored restored = RestoreInto(target.Path());
+    EXPECT_EQ(4, restored.nOffered);
+    EXPECT_EQ(6u, restored.nFinal);
+    EXPECT_EQ(0, restored.nFailed) << (LPCSTR)GetBackupManager().m_report.GetText();
+    for (const char* pszFile : {"a.txt", "a.txt.001", "big.bin", "big.bin.001"}) {
+        std::string back = ReadWholeFile(RestoredPath(target.Path(), pszFile));
+        EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == back) << pszFile << ": " << back.size() << " bytes";
+    }
+    EXPECT_EQ(17u, Validate({}));
+}
+
+// Tuesday's backup with Monday's second part in its place (a folder copied over: the same names
+// and sizes, other bytes): the validation names the part and big.bin, whose piece it holds; the
+// restore fails big.bin and leaves nothing of it, and brings notes.txt back.
+TEST_F(ProgramPartsTest, APartOfAnotherRunIsRefusedAndNamed)
+{
+    WriteSource("notes.txt", 3000, 1, true);
+    WriteSource("big.bin", 3500000, 2, false);
+    SaveJob(m_folder.PathOf("Days"), 1000000, 0);
+    RunJobOfType(0);
+    ASSERT_LT(3, PartCount());
+    const std::string monday = ReadWholeFile(PartPath(1));
+    WriteSource("big.bin", 3500000, 9, false);
+    RunJobOfType(0);
+    ASSERT_EQ(monday.size(), ReadWholeFile(PartPath(1)).size());
+    ASSERT_TRUE(WriteWholeFile(PartPath(1), monday));
+
+    EXPECT_EQ(16u, Validate({"big.bin"}));
+    CString strPartLine;
+    AfxFormatString1(strPartLine, IDS_PART_OF_OTHER_RUN, PartPath(1).c_str());
+    EXPECT_NE(-1, GetBackupManager().m_report.GetText().Find(strPartLine)) << (LPCSTR)GetBackupManager().m_report.GetText();
+
+    TempFolder target;
+    Restored restored = RestoreInto(target.Path());
+    EXPECT_EQ(6u, restored.nFinal);
+    EXPECT_EQ(1, restored.nFailed);
+    EXPECT_FALSE(EngineTest::Exists(RestoredPath(target.Path(), "big.bin"))) << "a mixed big.bin was left";
+    EXPECT_EQ(ReadWholeFile(SourcePath("notes.txt")), ReadWholeFile(RestoredPath(target.Path(), "notes.txt")));
+}
+
+// A later part missing (the person cannot find it), then cut short (its directory lost) while a
+// user's big.bin lies at the target: big.bin is failed, nothing of it is left under its name or
+// beside it (no replacement file), and notes.txt comes back.
+TEST_F(ProgramPartsTest, ALaterPartMissingOrShortFailsOnlyTheFileItHoldsAPieceOf)
+{
+    WriteSource("notes.txt", 3000, 1, true);
+    WriteSource("big.bin", 3500000, 2, false);
+    SaveJob(m_folder.PathOf("Lost"), 1000000, 0);
+    RunJobOfType(0);
+    ASSERT_LT(3, PartCount());
+    const std::string part = ReadWholeFile(PartPath(2));
+    struct Case
+    {
+        const char* pszName;
+        bool bMissing;
+    };
+    for (const Case& c : {Case{"missing", true}, Case{"short", false}}) {
+        SCOPED_TRACE(c.pszName);
+        if (c.bMissing) {
+            ASSERT_TRUE(::DeleteFileA(PartPath(2).c_str()));
+        } else {
+            ASSERT_TRUE(WriteWholeFile(PartPath(2), part.substr(0, part.size() / 2)));
+        }
+        TempFolder target;
+        const std::string users = "the user's own big.bin";
+        const std::string restoredBig = RestoredPath(target.Path(), "big.bin");
+        if (!c.bMissing) {
+            CreateFolderPath(restoredBig.substr(0, restoredBig.rfind('\\')).c_str());
+            ASSERT_TRUE(WriteWholeFile(restoredBig, users));
+        }
+        Restored restored = RestoreInto(target.Path(), [&c](PromptScript& prompts) {
+            if (c.bMissing)
+                prompts.ExpectDialog("TreeSelect", IDCANCEL);
+            else
+                prompts.ExpectMessageBox(IDOK);
+        });
+        EXPECT_EQ(6u, restored.nFinal) << "the restore goes on with the other files";
+        EXPECT_EQ(1, restored.nFailed) << (LPCSTR)GetBackupManager().m_report.GetText();
+        if (c.bMissing) {
+            EXPECT_FALSE(EngineTest::Exists(restoredBig)) << "a partial big.bin was left";
+        } else {
+            EXPECT_EQ(users, ReadWholeFile(restoredBig));
+        }
+        std::vector<std::string> beside;
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA((restoredBig + ".*").c_str(), &data);
+        for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = ::FindNextFileA(hFind, &data)) {
+            // "big.bin.*" matches big.bin itself too.
+            if (std::string(data.cFileName) != "big.bin")
+                beside.push_back(data.cFileName);
+        }
+        if (hFind != INVALID_HANDLE_VALUE)
+            ::FindClose(hFind);
+        EXPECT_EQ(std::vector<std::string>(), beside) << "a replacement file was left beside big.bin";
+        EXPECT_EQ(ReadWholeFile(SourcePath("notes.txt")), ReadWholeFile(RestoredPath(target.Path(), "notes.txt")));
     }
 }
 
