@@ -1,7 +1,8 @@
 // CFolderLock: a lock file inside a working folder, held open without sharing for as long as a
 // run uses the folder. It tells the folders of live runs (the lock cannot be opened) from those
 // of runs that were killed (the lock file is there and nobody holds it), and from folders that
-// are not the program's at all (no lock file). Used by one thread at a time.
+// are not the program's at all (no lock file). A run marks the backup it writes the same way,
+// with a lock file beside it that goes with the lock. Used by one thread at a time.
 #pragma once
 
 #include "mfc/String.h"
@@ -15,14 +16,19 @@ public:
     CFolderLock& operator=(const CFolderLock&) = delete;
 
     // Creates the lock file pszName in the folder and holds it; FALSE when it cannot (the system's
-    // error then tells why). A lock held before is given up first.
-    BOOL Take(LPCSTR pszFolder, LPCSTR pszName);
-    // Gives the lock up; the file stays until its folder goes.
+    // error then tells why: ERROR_SHARING_VIOLATION while a run holds it). A lock held before is
+    // given up first. With bGoesWithLock the file is deleted once the lock is given up, also by
+    // the system when the process ends in any way.
+    BOOL Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock = FALSE);
+    // Gives the lock up; the file stays until its folder goes (unless it goes with the lock).
     void Release();
     BOOL IsHeld() const { return m_hLock != INVALID_HANDLE_VALUE; }
 
     // The folder carries the lock file pszName and no run holds it.
     static BOOL IsAbandoned(LPCSTR pszFolder, LPCSTR pszName);
+    // The folder carries the lock file pszName and a run holds it (or the file is there and
+    // cannot be opened, so that nobody can tell).
+    static BOOL IsTaken(LPCSTR pszFolder, LPCSTR pszName);
 
 private:
     HANDLE m_hLock = INVALID_HANDLE_VALUE;
