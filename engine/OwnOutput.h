@@ -1,7 +1,8 @@
 // COwnOutput: the files a backup must never take in, wherever the user's choice of folders lies:
 // the backup being written with its parts, this job's earlier backups, self-extractors and volume
-// set in its destination, and the folders the program stages its work in (those of other runs;
-// the current run's own folder holds the job's data files and the copies made for this run).
+// set in its destination, the folders the program stages its work in (those of other runs;
+// the current run's own folder holds the job's data files and the copies made for this run), and
+// the lock files that runs keep beside the backups they write (CBackupLock), wherever they lie.
 // Built on the worker thread from the job's values; Holds asks nothing of the file system.
 #pragma once
 

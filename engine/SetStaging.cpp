@@ -1,5 +1,6 @@
 #include "engine/SetStaging.h"
 
+#include "engine/BackupLock.h"
 #include "engine/CDTOCItemManager.h"
 #include "engine/CatalogFiles.h"
 #include "engine/PathChecks.h"
@@ -7,6 +8,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
         m_strFolder = strSetFolder + g_szStagingSuffix;
         // Left by a run that was killed: never a complete set, but it may hold copies of the set
         // that an update had put aside.
-        RecoverAside(strSetFolder);
+        Recover(strSetFolder);
         RemoveFolderTree(m_strFolder);
         CreateFolderPath(m_strFolder);
     }
@@ -145,6 +147,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
     for (INT_PTR i = 0; i < outgoing.GetSize() && bDone; ++i) {
         if (!IsExistingFile(JoinPath(m_strSetFolder, outgoing[i])))
             continue;
+        CStepHold::Reach("set-commit");
         bDone = MoveOne(JoinPath(m_strSetFolder, outgoing[i]), AsidePath(outgoing[i]));
         if (bDone)
             aside.Add(outgoing[i]);
@@ -152,6 +155,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
             given.Add(outgoing[i]);
     }
     for (INT_PTR i = 0; i < incoming.GetSize() && bDone; ++i) {
+        CStepHold::Reach("set-commit");
         bDone = MoveOne(JoinPath(m_strFolder, incoming[i]), JoinPath(m_strSetFolder, incoming[i]));
         if (bDone)
             moved.Add(incoming[i]);
@@ -164,6 +168,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
         return FALSE;
     }
     m_bActive = FALSE;
+    CStepHold::Reach("set-committed");
     // What was put aside goes with the folder beside the set.
     for (INT_PTR i = 0; i < given.GetSize(); ++i) {
         LogPrintf("Delete File : %s", (LPCSTR)JoinPath(m_strSetFolder, given[i]));
@@ -193,7 +198,7 @@ BOOL CSetStaging::MoveOne(const CString& strFrom, const CString& strTo)
     return FALSE;
 }
 
-void CSetStaging::RecoverAside(const CString& strSetFolder)
+void CSetStaging::Recover(const CString& strSetFolder)
 {
     CString strStaging = strSetFolder + g_szStagingSuffix;
     CString strAside = JoinPath(strStaging, g_szAsideFolder);
@@ -201,12 +206,22 @@ void CSetStaging::RecoverAside(const CString& strSetFolder)
     // aside goes back over anything it had moved in.
     if (!IsExistingFolder(strAside) || !IsExistingFile(JoinPath(strStaging, "main.zbm")))
         return;
+    CStepHold::Reach("set-recover");
     CStringArray paths;
     ListFilesRecursive(strAside, paths, "", TRUE);
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         LogPrintf("Putting back the backup file %s", (LPCSTR)paths[i]);
         MoveOne(paths[i], JoinPath(strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
     }
+}
+
+void CSetStaging::RecoverAside(const CString& strSetFolder)
+{
+    if (CBackupLock::IsTaken(strSetFolder)) {
+        LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
+        return;
+    }
+    Recover(strSetFolder);
 }
 
 void CSetStaging::Discard()

@@ -7,7 +7,8 @@
 // folder (a file that cannot be moved fails the update with the set as it was), the new files
 // are moved in, the header last, and only then is what was put aside deleted. A leftover folder
 // of a killed run holds no complete set and is removed when the next run begins, after what an
-// unfinished update had put aside went back into the set (which an opening of the set does too).
+// unfinished update had put aside went back into the set (which an opening of the set does too,
+// unless a live run holds the set's lock, CBackupLock: those files are that run's).
 //
 // A set spread over several removable disks or written for a disc cannot be put in place by a
 // rename: such a run writes in place (bInPlace), after deleting the old catalog first so that a
@@ -50,8 +51,10 @@ public:
     void Discard();
 
     // The files a killed update had put aside go back into the set when its header was not yet
-    // in place: before anything looks at the set (whether it exists, its catalog), so that the
-    // set answers as a whole.
+    // in place, by the holder of the set's lock: before anything looks at the set (whether it
+    // exists, its catalog), so that the set answers as a whole.
+    static void Recover(const CString& strSetFolder);
+    // The same for an opening of the set, unless a live run holds the set's lock.
     static void RecoverAside(const CString& strSetFolder);
 
 private:
