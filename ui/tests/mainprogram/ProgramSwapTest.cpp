@@ -3,7 +3,9 @@
 // person does (the program started on the backup's file, as the shell opens it): a full run of a
 // backup in parts and a set update's commit end with their own backup whole under its name and
 // the earlier one whole until then, whatever the second copy does meanwhile. The same job started
-// again while its run swaps fails, touching nothing.
+// again while its run swaps fails, touching nothing. A full set run killed at any step of its
+// swap leaves one complete set under the set's name, the newest, found so by the next run, which
+// leaves nothing beside it; the killed run's lock goes with it.
 #include "engine/BackupLock.h"
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
@@ -352,6 +354,51 @@ TEST_F(ProgramSwapTest, TheSameJobStartedWhileItsRunSwapsChangesNothingAndFails)
     ASSERT_TRUE(run.Run().WaitForExit());
     EXPECT_EQ(0u, run.Run().ExitCode()) << Report();
     ExpectPartsHold(2, nBig);
+}
+
+// A full set run killed at each step of its swap, in turn: 1 before its catalog is written beside
+// the set, 2 once it is, 3 between the set put aside and the new one renamed into its place, 4
+// before the set put aside is deleted. The next run, held before its own catalog, finds one
+// complete set under the name: the newest complete one (the killed run's once its catalog was
+// written). The set left between the renames also validates at once, as the validation page
+// opens it. The last run leaves its set alone under the name, nothing beside.
+TEST_F(ProgramSwapTest, AFullSetRunKilledAtAnyStepOfItsSwapLeavesTheNewestCompleteSet)
+{
+    const size_t nBig = 20000;
+    WriteSources(0, nBig);
+    SaveJob(m_folder.PathOf("Kills"), 0);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    int nNewest = 0;
+    for (int nStep = 1; nStep <= 5; ++nStep) {
+        SCOPED_TRACE(nStep < 5 ? "killed at step " + std::to_string(nStep) + " of the swap" : "the last run");
+        WriteSources(nStep, nBig);
+        std::string holds = "set-swap#1";
+        if (nStep > 1 && nStep < 5)
+            holds += ",set-swap#" + std::to_string(nStep);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), holds);
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached its swap";
+        ExpectSetHolds(nNewest, nBig);
+        if (nStep == 5) {
+            run.Release();
+            ASSERT_TRUE(run.Run().WaitForExit());
+            EXPECT_EQ(0u, run.Run().ExitCode()) << Report();
+            break;
+        }
+        if (nStep > 1) {
+            run.Release();
+            ASSERT_TRUE(run.WaitHeld());
+            nNewest = nStep;
+        }
+        ASSERT_TRUE(run.Run().Kill(99));
+        EXPECT_FALSE(Exists(SetFolder() + CBackupLock::s_szSuffix)) << "the killed run's lock stayed";
+        if (nStep == 3) {
+            EXPECT_FALSE(Exists(SetFolder()));
+            EXPECT_EQ(17u, EngineTest::ValidateBackup(GetBackupManager(), SetFolder(), 0));
+            ExpectSetHolds(nNewest, nBig);
+        }
+    }
+    ExpectSetHolds(5, nBig);
+    EXPECT_EQ((std::set<std::string>{kSwapJob}), NamesIn(Destination()));
 }
 
 }  // namespace ProgramSwapTests
