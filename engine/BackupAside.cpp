@@ -1,9 +1,11 @@
 #include "engine/BackupAside.h"
 
+#include "engine/BackupLock.h"
 #include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 
 #include <string.h>
 
@@ -78,9 +80,14 @@ void CBackupAside::RecoverAside(const CString& strBackup)
 {
     // A backup's own file goes aside before its parts: without it aside, the backup answers to
     // its name, and parts aside may be another backup's of the same stem (a self-extractor's
-    // .zbm beside it).
-    if (IsExistingFile(strBackup + s_szAsideSuffix))
-        SortOutAside(strBackup);
+    // .zbm beside it). A live run's files aside are left to that run.
+    if (!IsExistingFile(strBackup + s_szAsideSuffix))
+        return;
+    if (CBackupLock::IsTaken(strBackup)) {
+        LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
+        return;
+    }
+    SortOutAside(strBackup);
 }
 
 void CBackupAside::SortOutAside(const CString& strBackup)
@@ -140,29 +147,30 @@ BOOL CBackupAside::SetAside()
         // A part a damaged backup lacks is not waited for.
         if (!IsExistingFile(old[i]))
             continue;
+        CStepHold::Reach("backup-rename");
         if (!::MoveFileA(old[i], old[i] + s_szAsideSuffix)) {
             LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
             PutBack();
             return FALSE;
         }
-        m_from.Add(old[i]);
+        m_aside.Add(old[i] + s_szAsideSuffix);
     }
     return TRUE;
 }
 
 void CBackupAside::PutBack()
 {
-    for (INT_PTR i = 0; i < m_from.GetSize(); ++i) {
-        RemoveAsideFile(m_from[i]);
-        if (!::MoveFileA(m_from[i] + s_szAsideSuffix, m_from[i]))
-            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_from[i]);
+    int nSuffix = (int)strlen(s_szAsideSuffix);
+    for (INT_PTR i = 0; i < m_aside.GetSize(); ++i) {
+        const CString& strAside = m_aside.GetPath(i);
+        CString strName = strAside.Left(strAside.GetLength() - nSuffix);
+        if (!m_aside.IsOwn(strAside) || !::MoveFileA(strAside, strName))
+            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)strName);
     }
-    m_from.RemoveAll();
+    m_aside.RemoveAll();
 }
 
 void CBackupAside::Discard()
 {
-    for (INT_PTR i = 0; i < m_from.GetSize(); ++i)
-        RemoveAsideFile(m_from[i] + s_szAsideSuffix);
-    m_from.RemoveAll();
+    m_aside.DeleteAll();
 }

@@ -4,10 +4,13 @@
 // comes back after a failure. A run ended from outside may leave files aside, and new files under
 // names with ".new" added: Recover, called before a run touches the backup, keeps whichever backup
 // is complete; RecoverAside, called when a backup is opened, puts a backup left aside back under
-// its name and leaves the ".new" files (they may be a running job's).
+// its name and leaves the ".new" files (they may be a running job's), and does nothing at all
+// while a live run holds the backup's lock (CBackupLock): what lies aside then is that run's.
+// Recover is called by the holder of that lock only.
 // Used by the worker thread of one run, and by whoever opens a backup.
 #pragma once
 
+#include "engine/WrittenFiles.h"
 #include "mfc/StringArray.h"
 #include "mfc/String.h"
 
@@ -24,16 +27,17 @@ public:
     // What a run ended from outside left: the files aside are sorted out (SortOutAside), then the
     // new files (".new") go.
     static void Recover(const CString& strBackup);
-    // For an opening of the backup: when its own file lies aside, the files aside are sorted out;
-    // the ".new" files stay.
+    // For an opening of the backup: when its own file lies aside and no live run holds the
+    // backup's lock, the files aside are sorted out; the ".new" files stay.
     static void RecoverAside(const CString& strBackup);
 
     // Sets aside the backup's file, then the parts its trailer lists, as they are found under
     // their names; FALSE (every file put back) when one cannot be moved.
     BOOL SetAside();
-    // After a failure: the files aside take their names again; what lies there now goes.
+    // After a failure, once the run's own files are gone: the files aside take their names
+    // again. A file that lies under a name now (not the run's) stays, and so does the file aside.
     void PutBack();
-    // After success: the files aside are deleted.
+    // After success: the files aside are deleted, those still the ones set aside.
     void Discard();
 
 private:
@@ -45,5 +49,5 @@ private:
     static void ListSuffixed(const CString& strBackup, LPCSTR pszSuffix, CStringArray& names);
 
     CString m_strBackup;
-    CStringArray m_from;   // the names of the files set aside
+    CWrittenFiles m_aside;   // the files set aside, under their names with the suffix
 };

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/BackupArchive.h"
+#include "engine/BackupLock.h"
 #include "engine/BackupItem.h"
 #include "engine/CDTOCItemManager.h"
 #include "engine/CategoryRecord.h"
@@ -164,6 +165,12 @@ public:
     // Whether the project's backup is there to be updated: the backup file, or for a volume set
     // its folder with its index.zdx (a set whose first run was stopped has none).
     static BOOL BackupExists(const CProjectData& project);
+    // The lock of the project's backup (CBackupLock): StartBackup takes it before it sorts out
+    // what a run ended from outside left, a worker once it has made the backup's folder (kept when
+    // held). A backup written into the temporary folder for a disc takes none (lockUnavailable).
+    CBackupLock::State LockBackup();
+    // Given up by the worker when nothing more of the backup's files changes.
+    void UnlockBackup() { m_backupLock.Release(); }
     // Asks the running job to stop and waits (handling messages) until its worker has ended.
     void StopJob();
     BOOL IsWorkerRunning() const;
@@ -456,6 +463,7 @@ private:
     HWND m_hLogWindow = nullptr;
     BOOL m_bDamaged = FALSE;
     CWinThread* m_pWorker = nullptr;
+    CBackupLock m_backupLock;
     CBackupArchive m_archive;
     CRegFileRestoreHandler* m_pRegFileRestore = nullptr;
     // Selection: the records of the trees built so far (kept while their trees may show them),

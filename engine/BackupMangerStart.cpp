@@ -126,16 +126,21 @@ int CBackupManger::StartBackup(HWND hWindow)
 {
     CCurrentJob& project = GetCurrentJob();
     // A run ended from outside while it put a backup's new files in place left a backup that is
-    // whole under its name or aside: the choice of worker needs the one that is whole.
-    if (project.m_nStorage == CProjectData::storageOneFile && project.m_nMediaKind == CProjectData::mediaFolder &&
-        !IsWorkerRunning())
-        CBackupAside::Recover(project.GetBackupFilePath());
-    if (project.m_nStorage == CProjectData::storageVolumeSet && !IsWorkerRunning())
-        CSetStaging::RecoverAside(GetVolumeSetFolder(project));
+    // whole under its name or aside: the choice of worker needs the one that is whole. Only the
+    // holder of the backup's lock sorts that out: files aside may be a live run's (another process
+    // writing the same backup), and this run's worker then fails without touching anything.
+    if (!IsWorkerRunning() && LockBackup() == CBackupLock::lockTaken) {
+        if (project.m_nStorage == CProjectData::storageOneFile && project.m_nMediaKind == CProjectData::mediaFolder)
+            CBackupAside::Recover(project.GetBackupFilePath());
+        if (project.m_nStorage == CProjectData::storageVolumeSet)
+            CSetStaging::Recover(GetVolumeSetFolder(project));
+    }
     Worker nWorker = ChooseBackupWorker(project.m_nStorage, project.m_nBackupType, BackupExists(project));
     if (nWorker == workerNone || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {
         LogPrintf("StartBackup refused: storage %d, backup type %d, worker %d%s", project.m_nStorage,
                   project.m_nBackupType, (int)nWorker, IsWorkerRunning() ? ", a job is running" : "");
+        if (!IsWorkerRunning())
+            UnlockBackup();
         return startRefused;
     }
     SaveSelection();
@@ -157,7 +162,20 @@ int CBackupManger::StartBackup(HWND hWindow)
     m_archive.SetStorageFlag(project.m_nMediaKind == CProjectData::mediaDisc && project.m_bCustomSplit ? 1 : 0);
     m_archive.SetBlowfishMode(false, "");
     m_archive.SetBlowfishKey("");
-    return StartWorker(nWorker, hWindow);
+    int nStarted = StartWorker(nWorker, hWindow);
+    if (nStarted != startOk)
+        UnlockBackup();
+    return nStarted;
+}
+
+CBackupLock::State CBackupManger::LockBackup()
+{
+    const CCurrentJob& project = GetCurrentJob();
+    // Nothing of a backup burned from the temporary folder is sorted out later.
+    if (project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder)
+        return CBackupLock::lockUnavailable;
+    return m_backupLock.Take(project.m_nStorage == CProjectData::storageVolumeSet ? GetVolumeSetFolder(project)
+                                                                                  : project.GetBackupFilePath());
 }
 
 int CBackupManger::StartValidate(HWND hWindow, LPCSTR pszPath, int nOneArchive, int nOwnMarker)

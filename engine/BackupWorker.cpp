@@ -91,25 +91,30 @@ UINT CBackupWorker::Run()
 {
     BOOL bDone = FALSE;
     Engine().SetFailureCause("");
-    try {
-        bDone = DoBackup();
-    } catch (CException* e) {
-        CString strMessage = ArchiveFault(e);
-        if (m_bShowEscapedFault)
-            CPromptLayer::MessageBox(strMessage, LoadText(IDS_STOP_CAPTION), MB_OK | MB_ICONSTOP);
-    } catch (...) {
-        ReportFormatted(IDS_REPORT_WRITE_FAILED, "unexpected error");
-    }
-    if (!bDone) {
+    // While another run writes the backup, this one touches nothing of it, not even to undo.
+    if (LockBackup()) {
         try {
-            Engine().SetArchiveDamaged();
-            Engine().CloseArchive();
-            UndoFailedBackup();
+            bDone = DoBackup();
         } catch (CException* e) {
-            e->Delete();
+            CString strMessage = ArchiveFault(e);
+            if (m_bShowEscapedFault)
+                CPromptLayer::MessageBox(strMessage, LoadText(IDS_STOP_CAPTION), MB_OK | MB_ICONSTOP);
         } catch (...) {
+            ReportFormatted(IDS_REPORT_WRITE_FAILED, "unexpected error");
+        }
+        if (!bDone) {
+            try {
+                Engine().SetArchiveDamaged();
+                Engine().CloseArchive();
+                UndoFailedBackup();
+            } catch (CException* e) {
+                e->Delete();
+            } catch (...) {
+            }
         }
     }
+    // Nothing of the backup's files changes any more: an opening may sort out what lies there.
+    Engine().UnlockBackup();
     if (!bDone)
         Report(IDS_REPORT_BACKUP_FAILED);
     else if (m_nFailed > 0)
@@ -165,6 +170,16 @@ BOOL CBackupWorker::MakeDestinationFolder(const CString& strFolder)
     CString strLine;
     AfxFormatString2(strLine, IDS_REPORT_FOLDER_NOT_MADE, strFolder, strCause);
     LogPrintf("%s", (LPCSTR)strLine);
+    ReportLine(strLine);
+    Engine().SetFailureCause(strLine);
+    return FALSE;
+}
+
+BOOL CBackupWorker::LockBackup()
+{
+    if (Engine().LockBackup() != CBackupLock::lockBusy)
+        return TRUE;
+    CString strLine = LoadText(IDS_BACKUP_IN_USE);
     ReportLine(strLine);
     Engine().SetFailureCause(strLine);
     return FALSE;

@@ -56,6 +56,10 @@ protected:
     // Makes the folder the backup goes into; FALSE when it cannot be made, with the cause in the
     // report, the run log and the engine's failure cause.
     BOOL MakeDestinationFolder(const CString& strFolder);
+    // The lock of the backup (kept when held; see CBackupManger::LockBackup), taken before the run
+    // changes anything of it; FALSE, with the reason reported as above, while another run holds
+    // it. A lock that cannot be made (the folder is not there yet) takes nothing away.
+    BOOL LockBackup();
     // The UI string as a report line; with a value, the string formats it ("%s").
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);

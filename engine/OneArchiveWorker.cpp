@@ -16,6 +16,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 #include "mfc/File.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
@@ -108,6 +109,9 @@ BOOL COneArchiveWorker::PreparePath()
             CreateFolderPath(strFolder);
         else if (!strFolder.IsEmpty() && !MakeDestinationFolder(strFolder))
             return FALSE;
+        // Made just now, the folder may hold the lock only now.
+        if (!LockBackup())
+            return FALSE;
         if (project.m_nMediaKind != CProjectData::mediaFolder)
             return SetAsideOldBackup();
         CBackupAside::Recover(m_strBackupPath);
@@ -143,10 +147,7 @@ BOOL COneArchiveWorker::SetAsideOldBackup()
 
 void COneArchiveWorker::UndoFailedBackup()
 {
-    for (INT_PTR i = 0; i < m_newFiles.GetSize(); ++i) {
-        ::SetFileAttributesA(m_newFiles[i], FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileA(m_newFiles[i]);
-    }
+    m_newFiles.DeleteAll();
     if (m_pAside)
         m_pAside->PutBack();
 }
@@ -480,7 +481,7 @@ BOOL COneArchiveWorker::CompleteBackup(const CString& strTarget)
         ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
         return FALSE;
     }
-    m_newFiles.Add(strTarget);
+    m_newFiles.Renamed(strLast, strTarget);
     return TRUE;
 }
 
@@ -512,12 +513,13 @@ BOOL COneArchiveWorker::PutInPlace()
         BOOL bLast = nPart == m_nPart;
         CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);
         CString strNew = bLast ? m_strBackupPath + m_strPartSuffix : PartPath(nPart);
+        CStepHold::Reach("backup-rename");
         if (!::MoveFileA(strNew, strTarget)) {
             LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strNew, (LPCSTR)strTarget, ::GetLastError());
             ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
             return FALSE;
         }
-        m_newFiles.Add(strTarget);
+        m_newFiles.Renamed(strNew, strTarget);
     }
     m_pAside->Discard();
     return TRUE;

@@ -18,6 +18,7 @@
 
 #include "engine/BackupAside.h"
 #include "engine/BackupWorker.h"
+#include "engine/WrittenFiles.h"
 #include "mfc/StringArray.h"
 
 #include <memory>
@@ -63,7 +64,7 @@ protected:
     int m_nPart = 0;
     int m_nEntries = 0;
     BOOL m_bFileAdded = FALSE;
-    CStringArray m_newFiles;      // every file this run wrote
+    CWrittenFiles m_newFiles;     // every file this run wrote
     std::unique_ptr<CBackupAside> m_pAside;   // the earlier backup's files while set aside
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/AddInfo.h"
 #include "engine/BackupAside.h"
+#include "engine/BackupLock.h"
 #include "engine/PathChecks.h"
 #include "engine/ProjectData.h"
 #include "engine/RestoreWorker.h"
@@ -131,7 +132,9 @@ int COwnOutput::LeaveOut(COwnedObArray& files) const
 {
     int nLeftOut = 0;
     for (INT_PTR i = files.GetSize() - 1; i >= 0; --i) {
-        if (Holds(static_cast<CAddInfo*>(files[i])->m_strPath)) {
+        const CAddInfo& file = *static_cast<CAddInfo*>(files[i]);
+        // Any run's lock beside the backup it writes (held open, it could not be read anyway).
+        if (Holds(file.m_strPath) || CBackupLock::IsLockFile(file.m_strPath, file.m_nSize)) {
             files.RemoveAt(i);
             ++nLeftOut;
         }

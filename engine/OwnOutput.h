@@ -3,9 +3,10 @@
 // set in its destination, what its runs write or set aside there until they succeed (a killed
 // run leaves them: "<backup>.new" and ".old" files, a self-extractor's unfinished "ZBM....tmp",
 // the set's "<set>.zbnew" and "<set>.zbold" folders), the restore's unfinished replacements of
-// files ("*.zrestore", RestoreWorker), and the folders the program stages its work in (those of
+// files ("*.zrestore", RestoreWorker), the folders the program stages its work in (those of
 // other runs; the current run's own folder holds the job's data files and the copies made for
-// this run). A user's file that only ends like one of those is no output of the job.
+// this run), and the lock files that runs keep beside the backups they write (CBackupLock),
+// wherever they lie. A user's file that only ends like one of those is no output of the job.
 // Built on the worker thread from the job's values; Holds asks nothing of the file system.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "engine/SetStaging.h"
 
+#include "engine/BackupLock.h"
+#include "engine/CDObject.h"
 #include "engine/CDTOCItemManager.h"
 #include "engine/CatalogFiles.h"
 #include "engine/PathChecks.h"
@@ -7,6 +9,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 
 const char CSetStaging::s_szStagingSuffix[] = ".zbnew";
 const char CSetStaging::s_szAsideSuffix[] = ".zbold";
@@ -51,9 +54,9 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
         }
     } else {
         m_strFolder = strSetFolder + s_szStagingSuffix;
-        // Left by a run that was killed: never a complete set, but it may hold copies of the set
-        // that an update had put aside.
-        RecoverAside(strSetFolder);
+        // Left by a run that was killed: its copies the set had put aside go back, and a new set
+        // complete there takes the set's place; what is left holds no complete set.
+        Recover(strSetFolder);
         RemoveFolderTree(m_strFolder);
         CreateFolderPath(m_strFolder);
     }
@@ -79,11 +82,11 @@ void CSetStaging::DropLater(const CString& strStoredName)
     m_dropped.Add(strStoredName);
 }
 
-CString CSetStaging::FreeAsideName() const
+CString CSetStaging::FreeAsideName(const CString& strSetFolder)
 {
-    CString strAside = m_strSetFolder + s_szAsideSuffix;
+    CString strAside = strSetFolder + s_szAsideSuffix;
     for (int n = 1; PathExists(strAside); ++n)
-        strAside.Format("%s%s%d", (LPCSTR)m_strSetFolder, s_szAsideSuffix, n);
+        strAside.Format("%s%s%d", (LPCSTR)strSetFolder, s_szAsideSuffix, n);
     return strAside;
 }
 
@@ -93,22 +96,29 @@ BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
         m_bActive = FALSE;
         return catalog.WriteVolumeSetCatalog(m_strSetFolder, FALSE, FALSE);
     }
-    if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE))
-        return FALSE;
+    CStepHold::Reach("set-swap");
+    return catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) && SwapIn();
+}
+
+BOOL CSetStaging::SwapIn()
+{
     if (IsExistingFolder(m_strSetFolder) && !HoldsVolumeSetCatalog(m_strSetFolder) && !IsFolderEmpty(m_strSetFolder)) {
         // A folder of other files (a user's, or the copies of a run that was stopped before
         // these were written safely): the new set joins them, and nothing of theirs goes.
-        return CommitUpdate(catalog);
+        return SwapFiles();
     }
+    CStepHold::Reach(m_pszSwapStep);
     CString strAside;
     if (IsExistingFolder(m_strSetFolder)) {
-        strAside = FreeAsideName();
+        strAside = FreeAsideName(m_strSetFolder);
         if (!::MoveFileA(m_strSetFolder, strAside)) {
             LogPrintf("Failed to put the old backup set aside : %s (system error %lu)", (LPCSTR)m_strSetFolder,
                       ::GetLastError());
             return FALSE;
         }
     }
+    // A kill from here on leaves the new set complete beside the set's name: Recover puts it in.
+    CStepHold::Reach(m_pszSwapStep);
     if (!::MoveFileA(m_strFolder, m_strSetFolder)) {
         LogPrintf("Failed to put the new backup set in place : %s (system error %lu)", (LPCSTR)m_strSetFolder,
                   ::GetLastError());
@@ -117,15 +127,19 @@ BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
         return FALSE;
     }
     m_bActive = FALSE;
-    if (!strAside.IsEmpty() && !(IsFolderEmpty(strAside) && ::RemoveDirectoryA(strAside)))
-        DeleteVolumeSetFiles(strAside);
+    CStepHold::Reach(m_pszSwapStep);
+    if (!strAside.IsEmpty())
+        RemoveSetAside(strAside);
     return TRUE;
 }
 
 BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
 {
-    if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE))
-        return FALSE;
+    return catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) && SwapFiles();
+}
+
+BOOL CSetStaging::SwapFiles()
+{
     // Every file of the set that is replaced or given up is first moved aside: one that cannot
     // be moved (another program holds it open) fails the run before the set has changed, and a
     // failure after it puts each one back.
@@ -146,6 +160,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
     for (INT_PTR i = 0; i < outgoing.GetSize() && bDone; ++i) {
         if (!IsExistingFile(JoinPath(m_strSetFolder, outgoing[i])))
             continue;
+        CStepHold::Reach("set-commit");
         bDone = MoveOne(JoinPath(m_strSetFolder, outgoing[i]), AsidePath(outgoing[i]));
         if (bDone)
             aside.Add(outgoing[i]);
@@ -153,6 +168,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
             given.Add(outgoing[i]);
     }
     for (INT_PTR i = 0; i < incoming.GetSize() && bDone; ++i) {
+        CStepHold::Reach("set-commit");
         bDone = MoveOne(JoinPath(m_strFolder, incoming[i]), JoinPath(m_strSetFolder, incoming[i]));
         if (bDone)
             moved.Add(incoming[i]);
@@ -165,6 +181,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
         return FALSE;
     }
     m_bActive = FALSE;
+    CStepHold::Reach("set-committed");
     // What was put aside goes with the folder beside the set.
     for (INT_PTR i = 0; i < given.GetSize(); ++i) {
         LogPrintf("Delete File : %s", (LPCSTR)JoinPath(m_strSetFolder, given[i]));
@@ -194,20 +211,123 @@ BOOL CSetStaging::MoveOne(const CString& strFrom, const CString& strTo)
     return FALSE;
 }
 
-void CSetStaging::RecoverAside(const CString& strSetFolder)
+void CSetStaging::Recover(const CString& strSetFolder)
 {
     CString strStaging = strSetFolder + s_szStagingSuffix;
     CString strAside = JoinPath(strStaging, g_szAsideFolder);
-    // The header still waiting beside the set: the update never finished, and what it had put
-    // aside goes back over anything it had moved in.
-    if (!IsExistingFolder(strAside) || !IsExistingFile(JoinPath(strStaging, "main.zbm")))
-        return;
-    CStringArray paths;
-    ListFilesRecursive(strAside, paths, "", TRUE);
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-        LogPrintf("Putting back the backup file %s", (LPCSTR)paths[i]);
-        MoveOne(paths[i], JoinPath(strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
+    BOOL bHeaderBeside = IsExistingFile(JoinPath(strStaging, "main.zbm"));
+    if (IsExistingFolder(strAside)) {
+        // An update's commit was under way. The header still waiting beside the set: the update
+        // never finished, and what it had put aside goes back over anything it had moved in.
+        if (bHeaderBeside) {
+            CStepHold::Reach("set-recover");
+            CStringArray paths;
+            ListFilesRecursive(strAside, paths, "", TRUE);
+            for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+                LogPrintf("Putting back the backup file %s", (LPCSTR)paths[i]);
+                MoveOne(paths[i], JoinPath(strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
+            }
+        }
+    } else if (bHeaderBeside && IsCompleteSet(strStaging)) {
+        // A full run was killed once its new set was complete: it is the newest, and takes the
+        // set's place as that run would have put it.
+        LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
+        CSetStaging staging;
+        staging.m_pszSwapStep = "set-recover-swap";
+        staging.m_strSetFolder = strSetFolder;
+        staging.m_strFolder = strStaging;
+        CStringArray paths;
+        ListFilesRecursive(strStaging, paths, "", TRUE);
+        for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+            CString strName = paths[i].Mid(strStaging.GetLength() + 1);
+            BOOL bCatalog = FALSE;
+            for (LPCSTR pszName : g_volumeSetCatalogFiles)
+                bCatalog = bCatalog || strName.CompareNoCase(pszName) == 0;
+            if (!bCatalog)
+                staging.m_staged.Add(strName);
+        }
+        staging.SwapIn();
     }
+    SortOutSetsAside(strSetFolder);
+}
+
+void CSetStaging::RecoverAside(const CString& strSetFolder)
+{
+    if (CBackupLock::IsTaken(strSetFolder)) {
+        LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
+        return;
+    }
+    Recover(strSetFolder);
+}
+
+BOOL CSetStaging::IsCompleteSet(const CString& strFolder)
+{
+    if (!IsExistingFile(JoinPath(strFolder, "main.zbm")))
+        return FALSE;
+    CCDTOCItemManager catalog;
+    if (!catalog.LoadIndex(strFolder))
+        return FALSE;
+    for (int n = 0; n < catalog.GetCount(); ++n) {
+        CCDObject entry;
+        if (!catalog.GetEntry(n, entry))
+            return FALSE;
+        CString strCopy = JoinPath(strFolder, entry.m_strStoredName);
+        if (!IsExistingFile(strCopy) && !IsExistingFile(strCopy + ".bf0"))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CSetStaging::RemoveSetAside(const CString& strAside)
+{
+    if (!(IsFolderEmpty(strAside) && ::RemoveDirectoryA(strAside)))
+        DeleteVolumeSetFiles(strAside);
+}
+
+void CSetStaging::SortOutSetsAside(const CString& strSetFolder)
+{
+    // The names FreeAsideName gives: "<set>.zbold", "<set>.zbold1", ...
+    CString strStem = GetFileNamePart(strSetFolder) + s_szAsideSuffix;
+    CString strParent = GetFolderPart(strSetFolder);
+    CStringArray names, asides;
+    if (!ListFolderEntries(names, strParent, strStem + "*", FALSE))
+        return;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        CString strRest = names[i].Mid(strStem.GetLength());
+        if (strRest.SpanIncluding("0123456789").GetLength() == strRest.GetLength())
+            asides.Add(JoinPath(strParent, names[i]));
+    }
+    if (asides.GetSize() == 0)
+        return;
+    if (IsCompleteSet(strSetFolder)) {
+        for (INT_PTR i = 0; i < asides.GetSize(); ++i) {
+            LogPrintf("Removing the older backup set %s", (LPCSTR)asides[i]);
+            RemoveSetAside(asides[i]);
+        }
+        return;
+    }
+    // Something other than an empty folder under the set's name is left as it is.
+    if (PathExists(strSetFolder) && !(IsExistingFolder(strSetFolder) && IsFolderEmpty(strSetFolder)))
+        return;
+    CString strNewest;
+    ULONGLONG uNewest = 0;
+    for (INT_PTR i = 0; i < asides.GetSize(); ++i) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        if (!IsCompleteSet(asides[i]) ||
+            !::GetFileAttributesExA(JoinPath(asides[i], "main.zbm"), GetFileExInfoStandard, &data))
+            continue;
+        ULONGLONG uTime = (ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32 | data.ftLastWriteTime.dwLowDateTime;
+        if (strNewest.IsEmpty() || uTime > uNewest) {
+            strNewest = asides[i];
+            uNewest = uTime;
+        }
+    }
+    if (strNewest.IsEmpty())
+        return;
+    LogPrintf("Putting back the backup set %s", (LPCSTR)strNewest);
+    ::RemoveDirectoryA(strSetFolder);
+    if (!::MoveFileA(strNewest, strSetFolder))
+        LogPrintf("Failed to put the backup set back : %s (system error %lu)", (LPCSTR)strSetFolder, ::GetLastError());
 }
 
 void CSetStaging::Discard()

@@ -5,9 +5,17 @@
 // update's folder holds only the copies it wrote: after the new catalog was written beside them,
 // the set's files they replace and the copies the update gave up are moved aside into that
 // folder (a file that cannot be moved fails the update with the set as it was), the new files
-// are moved in, the header last, and only then is what was put aside deleted. A leftover folder
-// of a killed run holds no complete set and is removed when the next run begins, after what an
-// unfinished update had put aside went back into the set (which an opening of the set does too).
+// are moved in, the header last, and only then is what was put aside deleted.
+//
+// What a killed run left is sorted out before the next run looks at the set, and when the set is
+// opened: what an unfinished update had put aside goes back into the set; a full run's new set,
+// complete beside the set (its header written, every copy its catalog lists there), takes the
+// set's place; a set left aside by a full run goes once the set under its name is complete, or
+// comes back when none is. So a kill at any step of a full run's swap leaves one complete set under
+// its name, the newest, and no complete set is deleted while it is the newest. What is left beside
+// the set after that holds no complete set and is removed when the next run begins. An opening
+// does nothing of this while a live run holds the set's lock (CBackupLock): those files are that
+// run's.
 //
 // A set spread over several removable disks or written for a disc cannot be put in place by a
 // rename: such a run writes in place (bInPlace), after deleting the old catalog first so that a
@@ -54,9 +62,11 @@ public:
     // After a failure: everything this run wrote goes; the set stays as it was.
     void Discard();
 
-    // The files a killed update had put aside go back into the set when its header was not yet
-    // in place: before anything looks at the set (whether it exists, its catalog), so that the
-    // set answers as a whole.
+    // What a killed run left, sorted out as above by the holder of the set's lock: before
+    // anything looks at the set (whether it exists, its catalog), so that the set answers as a
+    // whole.
+    static void Recover(const CString& strSetFolder);
+    // The same for an opening of the set, unless a live run holds the set's lock.
     static void RecoverAside(const CString& strSetFolder);
 
 private:
@@ -66,13 +76,28 @@ private:
     // Where a file of the set that an update replaces or gives up waits until the update is done.
     CString AsidePath(const CString& strName) const;
     // A name beside the set that is free for putting the old set aside.
-    CString FreeAsideName() const;
+    static CString FreeAsideName(const CString& strSetFolder);
+    // The new set, complete in the folder beside the set, takes the place of the folder there,
+    // whose set's files are deleted; a folder of other files is joined (SwapFiles). FALSE (a
+    // run-log line, the set as it was) when it cannot.
+    BOOL SwapIn();
+    // The copies and the catalog files in the folder beside the set replace the set's own, the
+    // header last (the steps of CommitUpdate after its catalog).
+    BOOL SwapFiles();
+    // Whether the folder holds a complete set: its header, and every copy its catalog lists.
+    static BOOL IsCompleteSet(const CString& strFolder);
+    // The files of a set put aside: deleted (DeleteVolumeSetFiles), an empty folder removed.
+    static void RemoveSetAside(const CString& strAside);
+    // Sets left aside by a full run: gone once the set under its name is complete; the newest
+    // complete one takes the name when nothing is there.
+    static void SortOutSetsAside(const CString& strSetFolder);
 
     CString m_strSetFolder;
     CString m_strFolder;
     BOOL m_bInPlace = FALSE;
     BOOL m_bBlowfish = FALSE;
     BOOL m_bActive = FALSE;
+    LPCSTR m_pszSwapStep = "set-swap";   // the steps of SwapIn, for CStepHold
     CStringArray m_staged;          // file names below the folder, as written
     CStringArray m_dropped;         // file names below the set folder
     std::set<std::string> m_stagedKeys;   // upper-case, so that no new copy is dropped

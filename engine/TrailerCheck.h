@@ -8,7 +8,7 @@
 #include "mfc/String.h"
 
 // Clears the restore state of the current job, puts back a backup that a run ended from outside
-// left aside (CBackupAside::RecoverAside), then reads the trailer: a stored password is
+// left aside (CBackupAside::RecoverAside; not while a live run writes it), then reads the trailer: a stored password is
 // asked for (the password dialog, again after a wrong one with string 220) until the text typed
 // equals it without regard to case; the restore key becomes the stored password (the text typed
 // may differ in case, the key may not), and the Blowfish flag is set. Unattended runs try the
@@ -17,8 +17,8 @@
 // (also without a trailer); FALSE when it cannot be read or the password was not given.
 BOOL ReadBackupTrailer(LPCSTR pszBackupPath);
 
-// The same for a volume set: clears the restore state, puts back the files a killed update had
-// put aside (CSetStaging::RecoverAside), reads the set's header main.zbm (the path names it, or
+// The same for a volume set: clears the restore state, sorts out what a killed run left beside the
+// set (CSetStaging::RecoverAside; not while a live run writes it), reads the set's header main.zbm (the path names it, or
 // the set's folder), asks for a stored password in the same way and sets the restore
 // archive mode 1. FALSE when the header cannot be read or the password was not given.
 BOOL ReadVolumeSetHeader(LPCSTR pszPath);

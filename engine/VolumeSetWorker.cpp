@@ -74,9 +74,15 @@ BOOL CVolumeSetWorker::OpenSet()
     CBackupArchive& archive = Archive();
     archive.SetAdvanced(1500000, 65536, 32768);
     // A removable disk may still have to be put in: its failure shows when the set is opened.
-    if (project.m_nMediaKind == CProjectData::mediaRemovable)
-        CreateFolderPath(m_strSetFolder);
-    else if (!MakeDestinationFolder(m_strSetFolder))
+    // The lock beside the set is taken before the set's own folder is made: that name may be
+    // another run's to rename into.
+    auto makeFolder = [&](const CString& strFolder) -> BOOL {
+        if (project.m_nMediaKind != CProjectData::mediaRemovable)
+            return strFolder.IsEmpty() || MakeDestinationFolder(strFolder);
+        CreateFolderPath(strFolder);
+        return TRUE;
+    };
+    if (!makeFolder(GetFolderPart(m_strSetFolder)) || !LockBackup() || !makeFolder(m_strSetFolder))
         return FALSE;
     const CVolumeSizeRecord& record = Engine().GetVolumeSizeRecord();
     int nMode = record.m_nSizeRule;

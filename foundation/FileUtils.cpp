@@ -52,6 +52,19 @@ BOOL IsFileInUse(LPCSTR pszPath)
     return !file.IsOpen() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+BOOL GetFileIdentity(LPCSTR pszPath, FileIdentity& identity)
+{
+    FileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info))
+        return FALSE;
+    identity.dwVolume = info.dwVolumeSerialNumber;
+    identity.dwIndexHigh = info.nFileIndexHigh;
+    identity.dwIndexLow = info.nFileIndexLow;
+    return TRUE;
+}
+
 BOOL RenameFile(LPCSTR pszOldPath, LPCSTR pszNewPath)
 {
     return ::MoveFileA(pszOldPath, pszNewPath);

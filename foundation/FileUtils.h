@@ -10,6 +10,21 @@ DWORD GetFileSize32(LPCSTR pszPath);
 ULONGLONG GetFileSize64(LPCSTR pszPath);
 // TRUE only when opening the file while denying others write access fails with a sharing violation.
 BOOL IsFileInUse(LPCSTR pszPath);
+// What tells a file from every other file there is, whatever its name: its volume's serial number
+// and its index on the volume (a rename keeps both; a file made after one was deleted may get
+// its index again). The file may be open elsewhere.
+struct FileIdentity
+{
+    DWORD dwVolume = 0;
+    DWORD dwIndexHigh = 0;
+    DWORD dwIndexLow = 0;
+    bool operator==(const FileIdentity& other) const
+    {
+        return dwVolume == other.dwVolume && dwIndexHigh == other.dwIndexHigh && dwIndexLow == other.dwIndexLow;
+    }
+};
+// FALSE when the file cannot be opened to ask.
+BOOL GetFileIdentity(LPCSTR pszPath, FileIdentity& identity);
 BOOL RenameFile(LPCSTR pszOldPath, LPCSTR pszNewPath);
 // Job names end up in double quotes on command lines: besides \ / : * ? < > | a double quote and
 // control characters are refused too. An empty name is valid.

@@ -11,13 +11,14 @@ const char kMarkLine[] = "Zelvo working folder lock\r\n";
 // Room for the mark line and a folder's path: a longer file is no lock of ours.
 const DWORD kMarkRoom = 1024;
 
-HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwAccess, DWORD dwCreation)
+HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwAccess, DWORD dwCreation,
+                DWORD dwFlags = FILE_ATTRIBUTE_NORMAL)
 {
     CString strPath = pszFolder;
     AddSeparator(strPath);
     strPath += pszName;
     // No sharing: a second open fails for as long as the run holding it lives.
-    return ::CreateFileA(strPath, dwAccess, 0, nullptr, dwCreation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return ::CreateFileA(strPath, dwAccess, 0, nullptr, dwCreation, dwFlags, nullptr);
 }
 
 // What Take writes for the folder: the mark line and the folder's path, without a trailing
@@ -36,12 +37,16 @@ CFolderLock::~CFolderLock()
     Release();
 }
 
-BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName)
+BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock)
 {
     Release();
-    m_hLock = OpenLock(pszFolder, pszName, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+    m_hLock = OpenLock(pszFolder, pszName, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
+                       bGoesWithLock ? FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL);
     if (!IsHeld())
         return FALSE;
+    // A lock that goes with its holder is never found abandoned: it carries no mark.
+    if (bGoesWithLock)
+        return TRUE;
     const CString strMark = MarkOf(pszFolder);
     DWORD dwWritten = 0;
     if (!::WriteFile(m_hLock, (LPCSTR)strMark, (DWORD)strMark.GetLength(), &dwWritten, nullptr) ||
@@ -76,4 +81,15 @@ BOOL CFolderLock::IsAbandoned(LPCSTR pszFolder, LPCSTR pszName)
     szRead[dwRead] = '\0';
     // A path compares without regard to case, and a file holding a zero byte is none of ours.
     return strlen(szRead) == dwRead && MarkOf(pszFolder).CompareNoCase(szRead) == 0;
+}
+
+BOOL CFolderLock::IsTaken(LPCSTR pszFolder, LPCSTR pszName)
+{
+    HANDLE hLock = OpenLock(pszFolder, pszName, GENERIC_READ, OPEN_EXISTING);
+    if (hLock != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(hLock);
+        return FALSE;
+    }
+    DWORD dwError = ::GetLastError();
+    return dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND;
 }

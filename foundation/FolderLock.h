@@ -3,7 +3,8 @@
 // of runs that were killed (the lock file is there, nobody holds it and it carries the mark that
 // Take wrote for that very folder), and from folders that are not the program's at all: a file of
 // the same name that the program did not write, or that it wrote for a folder elsewhere (a copy),
-// marks nothing. Used by one thread at a time.
+// marks nothing. A run marks the backup it writes with a lock file beside it that goes with the
+// lock (and carries no mark). Used by one thread at a time.
 #pragma once
 
 #include "mfc/String.h"
@@ -17,15 +18,20 @@ public:
     CFolderLock& operator=(const CFolderLock&) = delete;
 
     // Creates the lock file pszName in the folder, writes the folder's mark into it and holds it;
-    // FALSE when it cannot (the system's error then tells why). A lock held before is given up
-    // first.
-    BOOL Take(LPCSTR pszFolder, LPCSTR pszName);
-    // Gives the lock up; the file stays until its folder goes.
+    // FALSE when it cannot (the system's error then tells why: ERROR_SHARING_VIOLATION while a run
+    // holds it). A lock held before is given up first. With bGoesWithLock the file carries no mark
+    // and is deleted once the lock is given up, also by the system when the process ends in any
+    // way.
+    BOOL Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock = FALSE);
+    // Gives the lock up; the file stays until its folder goes (unless it goes with the lock).
     void Release();
     BOOL IsHeld() const { return m_hLock != INVALID_HANDLE_VALUE; }
 
     // The folder carries the lock file pszName with its mark, and no run holds it.
     static BOOL IsAbandoned(LPCSTR pszFolder, LPCSTR pszName);
+    // The folder carries the lock file pszName and a run holds it (or the file is there and
+    // cannot be opened, so that nobody can tell).
+    static BOOL IsTaken(LPCSTR pszFolder, LPCSTR pszName);
 
 private:
     HANDLE m_hLock = INVALID_HANDLE_VALUE;

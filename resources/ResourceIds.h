@@ -383,6 +383,8 @@
 #define IDS_REPORT_WRITE_FAILED 20142
 #define IDS_REPORT_FINISH_FAILED 20143
 #define IDS_NEW_LOCATION 20144
+// Another run (of this or another process) writes the backup: this one changes nothing.
+#define IDS_BACKUP_IN_USE 23757
 // The images of the backup items, 16 pixels each on the mask colour magenta.
 #define IDB_ITEM_IMAGES 139
 // ---- end of the backup run's block ----

@@ -283,7 +283,7 @@ std::map<std::string, std::string> ReadFolderFiles(const std::string& folder)
     return files;
 }
 
-UINT ValidateBackup(CBackupManger& manager, const std::string& backup)
+UINT ValidateBackup(CBackupManger& manager, const std::string& backup, int nOneArchive)
 {
     StartReport(manager);
     CMessageRecorder window{WM_JOB_PROGRESS, WM_JOB_STATUS};
@@ -291,7 +291,7 @@ UINT ValidateBackup(CBackupManger& manager, const std::string& backup)
         if (r.nMessage == WM_JOB_STATUS && (r.wParam == 15 || r.wParam == 24 || r.wParam == 25) && r.bSent)
             r.strText = reinterpret_cast<LPCSTR>(r.lParam);
     };
-    int nStart = manager.StartValidate(window.GetHwnd(), backup.c_str(), 1, 1);
+    int nStart = manager.StartValidate(window.GetHwnd(), backup.c_str(), nOneArchive, 1);
     EXPECT_EQ(0, nStart);
     if (nStart != 0)
         return 0;

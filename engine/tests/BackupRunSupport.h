@@ -99,9 +99,9 @@ void LeaveKilledRun(const std::string& backup);
 // Every file below the folder: relative path -> bytes.
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder);
 
-// Validates the one-file backup with the manager as the validation page does: its final status
-// (17 passed, 16 failed).
-UINT ValidateBackup(CBackupManger& manager, const std::string& backup);
+// Validates the one-file backup (nOneArchive 0: the volume set of the folder) with the manager as
+// the validation page does: its final status (17 passed, 16 failed).
+UINT ValidateBackup(CBackupManger& manager, const std::string& backup, int nOneArchive = 1);
 
 // The last bytes of a file.
 std::string Tail(const std::string& path, size_t nBytes);

@@ -125,4 +125,43 @@ TEST(OwnOutput, ARootDestinationAndADatedName)
     EXPECT_FALSE(own.Holds("E:\\Other.zbm"));
 }
 
+// The lock a run keeps beside the backup it writes, of this job or of any other, wherever the
+// user's folders meet one: left out while it is empty, as a lock file always is.
+TEST(OwnOutput, TheLockFilesOfRunsAreLeftOut)
+{
+    const struct
+    {
+        const char* pszPath;
+        DWORD nSize;
+        bool bOwn;
+    } cases[] = {
+        {"C:\\Docs\\Backups\\Nightly.zbm.zblock", 0, true},
+        {"C:\\Docs\\Backups\\Nightly.zblock", 0, true},
+        {"D:\\Shared\\Weekly.ZBLOCK", 0, true},
+        {"D:\\Shared\\notes.zblock", 12, false},
+        {"D:\\Shared\\zblock", 0, false},
+        {"D:\\Shared\\Weekly.zblock.txt", 0, false},
+    };
+    CProjectData project;
+    MakeNightly(project);
+    COwnOutput own(project, kRunTemp);
+    COwnedObArray files;
+    int nOwn = 0;
+    for (const auto& c : cases) {
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = c.pszPath;
+        pRecord->m_nSize = c.nSize;
+        files.Add(pRecord);
+        nOwn += c.bOwn ? 1 : 0;
+    }
+    EXPECT_EQ(nOwn, own.LeaveOut(files));
+    INT_PTR nKept = 0;
+    for (const auto& c : cases) {
+        if (!c.bOwn && nKept < files.GetSize()) {
+            EXPECT_EQ(CString(c.pszPath), static_cast<CAddInfo*>(files[nKept++])->m_strPath);
+        }
+    }
+    EXPECT_EQ(nKept, files.GetSize());
+}
+
 }  // namespace

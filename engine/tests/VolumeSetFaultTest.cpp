@@ -683,6 +683,77 @@ TEST_F(VolumeSetFaultTest, SuccessfulUpdatesReplaceTheSetOnlyAtTheirEnd)
     }
 }
 
+// What a full run killed at a step of putting its new set in the earlier one's place leaves
+// (beside "<set>.zbnew", aside "<set>.zbold"), opened as the validation opens it: one complete set
+// under the set's name, the newest complete one, and no complete set left beside it. A folder of
+// other files under the set's name keeps them and gets the new set too.
+TEST_F(VolumeSetFaultTest, AFullRunKilledInItsSwapLeavesTheNewestCompleteSetUnderItsName)
+{
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    const Tree older = TreeOf(m_set);
+    ChangeSources(false);
+    NewReport();
+    ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
+    const Tree newer = TreeOf(m_set);
+    ASSERT_NE(older, newer);
+    const Tree users = {{"the user's notes.txt", "kept"}};
+    // The tree without the files named.
+    auto without = [](Tree tree, std::initializer_list<const char*> names) {
+        for (const char* pszName : names)
+            tree.erase(pszName);
+        return tree;
+    };
+    auto uncopied = [](const Tree& tree) {
+        Tree catalog;
+        for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"})
+            catalog[pszName] = tree.at(pszName);
+        return catalog;
+    };
+    Tree merged = newer;
+    merged.insert(users.begin(), users.end());
+    const Tree none;
+    const struct
+    {
+        const char* pszStep;
+        Tree underName;
+        Tree beside;   // "<set>.zbnew"
+        Tree aside;    // "<set>.zbold"
+        const Tree& expected;
+    } cases[] = {
+        {"copies written", older, without(newer, {"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"}), none, older},
+        {"catalog up to its header", older, without(newer, {"main.zbm"}), none, older},
+        {"catalog written", older, newer, none, newer},
+        {"set put aside", none, newer, older, newer},
+        {"new set renamed in", newer, none, older, newer},
+        {"set aside partly deleted", newer, none, uncopied(older), newer},
+        {"no set under the name, the new one unfinished", none, without(newer, {"main.zbm"}), older, older},
+        {"a folder of other files under the name", users, newer, none, merged},
+    };
+    auto write = [](const std::string& folder, const Tree& tree) {
+        for (const auto& file : tree) {
+            CreateFolderPath(GetFolderPart((folder + "\\" + file.first).c_str()));
+            ASSERT_TRUE(WriteWholeFile(folder + "\\" + file.first, file.second));
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszStep);
+        for (const std::string& folder : {m_set, m_set + ".zbnew", m_set + ".zbold"}) {
+            DeleteTree(folder.c_str(), TRUE, TRUE);
+            ::RemoveDirectoryA(folder.c_str());
+        }
+        if (!c.underName.empty())
+            write(m_set, c.underName);
+        if (!c.beside.empty())
+            write(m_set + ".zbnew", c.beside);
+        if (!c.aside.empty())
+            write(m_set + ".zbold", c.aside);
+        EXPECT_EQ(17u, Validate());
+        EXPECT_EQ(c.expected, TreeOf(m_set));
+        EXPECT_FALSE(Exists(m_set + ".zbold"));
+        EXPECT_FALSE(Exists(m_set + ".zbnew\\main.zbm"));
+    }
+}
+
 enum RestoreFault { copyCut, copyMissing, restoreStopped };
 
 TEST_F(VolumeSetFaultTest, ARestoreNeverTakesABadCopyNorTouchesWhatWasThere)

@@ -104,6 +104,29 @@ TEST(FileUtilsTest, FileInUseOnlyWhenSomeoneWrites)
     ::CloseHandle(writer);
 }
 
+// A file keeps its identity through a rename, also while another handle writes it without
+// sharing; a file beside it with the same bytes is another.
+TEST(FileUtilsTest, AFileKeepsItsIdentityUnderAnyName)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.WriteBytes("part.000", "new part"));
+    FileIdentity written;
+    HANDLE writer = ::CreateFileA(folder.PathOf("part.000").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+    EXPECT_TRUE(GetFileIdentity(folder.PathOf("part.000").c_str(), written));
+    ::CloseHandle(writer);
+    ASSERT_TRUE(::MoveFileA(folder.PathOf("part.000").c_str(), folder.PathOf("B.000").c_str()));
+    FileIdentity renamed;
+    ASSERT_TRUE(GetFileIdentity(folder.PathOf("B.000").c_str(), renamed));
+    EXPECT_TRUE(written == renamed);
+
+    ASSERT_TRUE(folder.WriteBytes("B.000.old", "new part"));
+    FileIdentity other;
+    ASSERT_TRUE(GetFileIdentity(folder.PathOf("B.000.old").c_str(), other));
+    EXPECT_FALSE(written == other);
+    EXPECT_FALSE(GetFileIdentity(folder.PathOf("missing").c_str(), other));
+}
+
 TEST(FileUtilsTest, RenameAndWrite)
 {
     TempFolder folder;
