@@ -174,11 +174,6 @@ BOOL CBackupArchive::ReadPartsCatalog(CCDTOCItemManager& catalog, LPCSTR pszTemp
     return bLoaded;
 }
 
-ULONGLONG CBackupArchive::GetWrittenSize() const
-{
-    return IsClosed() || m_storage.m_pFile == nullptr ? 0 : m_storage.GetPosition();
-}
-
 ULONGLONG CBackupArchive::GetClosedSize() const
 {
     if (IsClosed() || m_storage.m_pFile == nullptr)

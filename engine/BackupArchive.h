@@ -60,8 +60,6 @@ public:
     // Mode 0: the catalog that a backup of several parts carries in its last part, open here,
     // read through a temporary folder below pszTempBase. FALSE when it is missing or unreadable.
     BOOL ReadPartsCatalog(CCDTOCItemManager& catalog, LPCSTR pszTempBase);
-    // Mode 0 while writing: the bytes written to the archive file so far (headers included).
-    ULONGLONG GetWrittenSize() const;
     // Mode 0 while writing, between entries: the bytes the file would hold if it were closed now
     // (what is written, the central directory and its end record). The directory's records are
     // summed once each, as entries come.

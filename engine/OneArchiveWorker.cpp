@@ -244,7 +244,7 @@ COneArchiveWorker::DiscCheck COneArchiveWorker::CheckDisc(ULONGLONG uRoom, CCurr
         strTrouble.Format(LoadText(IDS_DISC_HOLDS_PART), (LPCSTR)strOwn);
         return discRefused;
     }
-    ULONGLONG uLeast = CPartPlan::LeastDiscPart(SplitSize());
+    ULONGLONG uLeast = CPartPlan::LeastPart(SplitSize());
     if (CPartPlan::DiscPart(uRoom, SplitSize()) < uLeast) {
         // A written disc without room is full; a blank one is too small for any part.
         if (bWritten)
@@ -327,15 +327,17 @@ BOOL COneArchiveWorker::PlanDiscPart()
 {
     if (!m_bDiscTaken && !TakeDisc())
         return FALSE;
-    m_uPartLimit = CPartPlan::DiscPart(m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0, SplitSize());
+    ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
+    m_uPartLimit = CPartPlan::DiscPart(uLeft, SplitSize());
+    m_uMediumLimit = CPartPlan::DiscPart(uLeft, 0);
     return TRUE;
 }
 
 BOOL COneArchiveWorker::PlanMediumPart()
 {
     auto measure = [this] {
-        ULONGLONG uPart = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
-        return SplitSize() != 0 && SplitSize() < uPart ? SplitSize() : uPart;
+        m_uMediumLimit = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
+        return SplitSize() != 0 && SplitSize() < m_uMediumLimit ? SplitSize() : m_uMediumLimit;
     };
     // A medium is asked for whenever the backup does not fit on the one in the drive, and for
     // every part after the first (the one before filled its medium), also one that goes on with
@@ -343,7 +345,7 @@ BOOL COneArchiveWorker::PlanMediumPart()
     m_uPartLimit = measure();
     BOOL bAsk = m_nPart > 0 || m_uTotalCost > m_uPartLimit;
     CString strTrouble;
-    if (m_uPartLimit < CPartPlan::leastDiscPart) {
+    if (m_uPartLimit < CPartPlan::leastPart) {
         strTrouble = LoadText(IDS_DISK_FULL);
         bAsk = TRUE;
     }
@@ -354,7 +356,7 @@ BOOL COneArchiveWorker::PlanMediumPart()
             return FALSE;
         }
         m_uPartLimit = measure();
-        if (m_uPartLimit >= CPartPlan::leastDiscPart)
+        if (m_uPartLimit >= CPartPlan::leastPart)
             break;
         // Nobody changes the medium of a run that asks nothing: a full one ends it.
         strTrouble = LoadText(IDS_DISK_FULL);
@@ -380,6 +382,7 @@ BOOL COneArchiveWorker::StartPart()
         m_uPartLimit = project.m_nMediaKind == CProjectData::mediaFolder
                            ? CPartPlan::FolderPart((DWORD)project.m_nVolumeSize0)
                            : CPartPlan::unlimitedPart;
+        m_uMediumLimit = CPartPlan::unlimitedPart;
     }
 
     CString strPart = PartPath(m_nPart);
@@ -535,60 +538,57 @@ BOOL COneArchiveWorker::EndPart()
     m_discNames.Add(DiscName(m_nPart - 1, FALSE));
     m_uOnDisc += CPartPlan::RoomOnDisc(GetFileSize64(strFinished));
     ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
-    if (CPartPlan::DiscPart(uLeft, SplitSize()) >= CPartPlan::LeastDiscPart(SplitSize()))
+    if (CPartPlan::DiscPart(uLeft, SplitSize()) >= CPartPlan::LeastPart(SplitSize()))
         return TRUE;
     m_bDiscTaken = FALSE;
     return CopyPartsToDisc();
 }
 
-BOOL COneArchiveWorker::AddCatalog()
+BOOL COneArchiveWorker::AddCatalogFiles()
 {
     CString strFolder = CreateUniqueTempFolder(Project().GetBackupTempDir());
-    if (strFolder.IsEmpty()) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
-        return FALSE;
-    }
     CStringArray files, names;
-    ULONGLONG uCost = 0;
-    auto store = [&] {
-        uCost = 0;
-        if (!Engine().GetCatalog().StoreIndexFiles(strFolder, files, names))
-            return FALSE;
-        for (INT_PTR i = 0; i < files.GetSize(); ++i) {
-            ULONGLONG uSize = GetFileSize64(files[i]);
-            uCost += uSize + CPartPlan::EntryCost(names[i].GetLength(), uSize, TRUE);
-        }
-        return TRUE;
-    };
-    auto forget = [&] {
-        for (INT_PTR i = 0; i < files.GetSize(); ++i)
-            ::DeleteFileA(files[i]);
-        files.RemoveAll();
-    };
-    BOOL bDone = store();
-    if (bDone && uCost > PartRoom()) {
-        // No room left in the last part: the catalog goes into a part of its own (and lists it).
-        forget();
-        bDone = EndPart() && StartPart() && store();
-        if (bDone && uCost > PartRoom()) {
-            CString strLine;
-            AfxFormatString2(strLine, IDS_REPORT_CATALOG_TOO_LARGE, FormatFileSize(uCost), FormatFileSize(m_uPartLimit));
-            ReportLine(strLine);
-            bDone = FALSE;
-        }
-    } else if (!bDone) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
-    }
-    for (INT_PTR i = 0; i < files.GetSize() && bDone; ++i) {
-        bDone = Archive().AddCatalogFile(files[i], names[i]);
-        if (!bDone) {
+    BOOL bAdded = !strFolder.IsEmpty() && Engine().GetCatalog().StoreIndexFiles(strFolder, files, names);
+    CString strFailed = "index.zdx";
+    for (INT_PTR i = 0; i < files.GetSize() && bAdded; ++i) {
+        bAdded = Archive().AddCatalogFile(files[i], names[i]);
+        if (!bAdded) {
             LogPrintf("Fail to add %s to zip : %s", (LPCSTR)names[i], (LPCSTR)files[i]);
-            ReportFormatted(IDS_REPORT_FINISH_FAILED, names[i]);
+            strFailed = names[i];
         }
     }
-    forget();
-    ::RemoveDirectoryA(strFolder);
-    return bDone;
+    for (INT_PTR i = 0; i < files.GetSize(); ++i)
+        ::DeleteFileA(files[i]);
+    if (!strFolder.IsEmpty())
+        ::RemoveDirectoryA(strFolder);
+    if (!bAdded)
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, strFailed);
+    return bAdded;
+}
+
+BOOL COneArchiveWorker::AddCatalog()
+{
+    // Added first and then measured, as it compresses; without room left in the last part it is
+    // taken out again and goes into a part of its own (which it then lists too).
+    int nBefore = Archive().GetCount();
+    if (!AddCatalogFiles())
+        return FALSE;
+    if (Archive().GetClosedSize() + CPartPlan::trailerBytes <= m_uPartLimit)
+        return TRUE;
+    while (Archive().GetCount() > nBefore)
+        Archive().RemoveLast(true);
+    if (!EndPart() || !StartPart() || !AddCatalogFiles())
+        return FALSE;
+    ULONGLONG uSize = Archive().GetClosedSize() + CPartPlan::trailerBytes;
+    if (uSize <= m_uPartLimit)
+        return TRUE;
+    // A catalog larger than a whole part of the chosen size still has to go into one: only the
+    // medium's own room limits that part.
+    CString strLine;
+    AfxFormatString2(strLine, uSize <= m_uMediumLimit ? IDS_REPORT_CATALOG_OVER_VOLUME : IDS_REPORT_CATALOG_TOO_LARGE,
+                     FormatFileSize(uSize), FormatFileSize(uSize <= m_uMediumLimit ? m_uPartLimit : m_uMediumLimit));
+    ReportLine(strLine);
+    return uSize <= m_uMediumLimit;
 }
 
 BOOL COneArchiveWorker::MovePartInPlace(const CString& strFrom, const CString& strTo)

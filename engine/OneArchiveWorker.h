@@ -124,6 +124,8 @@ private:
     // The catalog into the part being written, or into a part of its own when it has no room
     // for it. FALSE: report line.
     BOOL AddCatalog();
+    // The catalog files stored and added to the part being written. FALSE: report line.
+    BOOL AddCatalogFiles();
     // A finished part renamed to its own name; a file under that name that the run did not write
     // fails it. FALSE: report line.
     BOOL MovePartInPlace(const CString& strFrom, const CString& strTo);
@@ -138,6 +140,7 @@ private:
 
     BOOL m_bTempBackup = FALSE;
     ULONGLONG m_uPartLimit = 0;      // the most the part being written may hold, everything counted
+    ULONGLONG m_uMediumLimit = 0;    // the same without the volume size chosen for it: what the medium takes
     ULONGLONG m_uTotalCost = 0;      // the files' bytes with what their entries may add
     ULONGLONG m_uPieceOffset = 0;
     int m_nPiece = 0;

@@ -36,9 +36,9 @@ ULONGLONG CPartPlan::DiscPart(ULONGLONG uRoom, ULONGLONG uSplitSize)
     return uPart < largeDiscPart ? uPart : largeDiscPart;
 }
 
-ULONGLONG CPartPlan::LeastDiscPart(ULONGLONG uSplitSize)
+ULONGLONG CPartPlan::LeastPart(ULONGLONG uSplitSize)
 {
-    return uSplitSize != 0 && uSplitSize < leastDiscPart ? uSplitSize : leastDiscPart;
+    return uSplitSize != 0 && uSplitSize < leastPart ? uSplitSize : leastPart;
 }
 
 ULONGLONG CPartPlan::RoomOnDisc(ULONGLONG uPartBytes)

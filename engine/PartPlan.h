@@ -22,8 +22,9 @@ struct CPartPlan
     // A disc is written in blocks; each file on it takes whole blocks and one more for its
     // directory record.
     static constexpr ULONGLONG discBlock = 2048;
-    // A disc with less room left than a part of this size takes no part: it is full.
-    static constexpr ULONGLONG leastDiscPart = 65536;
+    // A disc or removable disk with less room left than a part of this size takes no part: it is
+    // full.
+    static constexpr ULONGLONG leastPart = 65536;
     // The trailer record at the end of the last part.
     static constexpr ULONGLONG trailerBytes = 80;
 
@@ -35,8 +36,8 @@ struct CPartPlan
     // The largest part that goes into uRoom bytes of a disc (whole blocks, its directory record
     // counted), at most the chosen split size (0: none) and largeDiscPart; 0 when none fits.
     static ULONGLONG DiscPart(ULONGLONG uRoom, ULONGLONG uSplitSize);
-    // The smallest part worth a disc's room: leastDiscPart, or a smaller split size.
-    static ULONGLONG LeastDiscPart(ULONGLONG uSplitSize);
+    // The smallest part worth a disc's room: leastPart, or a smaller volume size chosen for discs.
+    static ULONGLONG LeastPart(ULONGLONG uSplitSize);
     // The room a part file of the size takes on a disc.
     static ULONGLONG RoomOnDisc(ULONGLONG uPartBytes);
     // The most a new entry adds to a part besides uData bytes of data of a file with a stored

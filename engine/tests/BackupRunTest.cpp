@@ -740,7 +740,10 @@ TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
         std::map<std::string, std::string> entries;
         size_t nParts = 0;
         for (const std::vector<std::string>& parts : discs) {
-            EXPECT_GE(parts.size(), 3u) << c.pszWhat;
+            // Every disc but the last was filled with several parts before the next was asked for.
+            if (&parts != &discs.back()) {
+                EXPECT_GE(parts.size(), 3u) << c.pszWhat;
+            }
             ULONGLONG uOnDisc = 0;
             for (const std::string& part : parts) {
                 ULONGLONG uSize = GetFileSize64(part.c_str());
@@ -759,14 +762,21 @@ TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
 }
 
 // A catalog that has no room left in the last part goes into a part of its own, which the
-// catalog lists too: no part passes the volume size, and the backup validates and holds every file.
+// catalog lists too: no part passes the volume size, and the backup validates and holds every
+// file. A catalog larger than a whole part still goes into one, the report says so.
 TEST_F(BackupRunTest, ACatalogWithoutRoomInTheLastPartGoesIntoAPartOfItsOwn)
 {
-    // Many files under long names make a catalog of tens of kilobytes.
-    const std::string folder = "a folder whose name is long enough to make the catalog large";
+    // Many files under names that hardly compress make a catalog of tens of kilobytes.
+    const std::string folder = "catalog";
     m_src.MakeFolder(folder);
-    for (int n = 0; n < 240; ++n) {
-        const std::string name = folder + "\\a small text file with a long name, number " + std::to_string(n) + ".txt";
+    for (int n = 0; n < 520; ++n) {
+        std::string name = folder + "\\";
+        for (unsigned char c : MakeBytes(20, (unsigned)n + 1000, false)) {
+            static const char kHex[] = "0123456789abcdef";
+            name += kHex[c >> 4];
+            name += kHex[c & 15];
+        }
+        name += ".txt";
         const std::string bytes = MakeBytes(150, (unsigned)n + 20, true);
         ASSERT_TRUE(m_src.WriteBytes(name, bytes));
         m_bytes["Src\\" + name] = bytes;
@@ -776,38 +786,44 @@ TEST_F(BackupRunTest, ACatalogWithoutRoomInTheLastPartGoesIntoAPartOfItsOwn)
         pRecord->m_nSize = (DWORD)bytes.size();
         m_manager.m_backupList.Add(pRecord);
     }
-    const DWORD nVolume = 120000;
-    GetCurrentJob().m_nVolumeSize0 = (int)nVolume;
-    JobRun run = RunBackup(m_manager);
-    ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
-    std::string tail = Tail(Backup(), 80);
-    const int nLast = (BYTE)tail[0] * 256 + (BYTE)tail[1];
-    ASSERT_GE(nLast, 1);
-    std::map<std::string, std::string> entries;
-    for (int p = 0; p < nLast; ++p) {
-        EXPECT_LE(GetFileSize64(Part(p).c_str()), nVolume) << p;
-        for (const auto& entry : ReadZip(Part(p)))
-            entries.insert(entry);
-    }
-    EXPECT_LE(GetFileSize64(Backup().c_str()), nVolume);
-    std::map<std::string, std::string> last = ReadZip(Backup());
-    std::vector<std::string> lastNames;
-    for (const auto& entry : last)
-        lastNames.push_back(entry.first);
-    EXPECT_EQ((std::vector<std::string>{"index.zdx", "indexq.zdx"}), lastNames);
-    // Every file, its pieces joined in order.
-    for (const auto& source : m_bytes) {
-        std::string joined = entries[source.first];
-        for (int nPiece = 1;; ++nPiece) {
-            char szPiece[16];
-            snprintf(szPiece, sizeof(szPiece), ".%03d", nPiece);
-            if (entries.count(source.first + szPiece) == 0)
-                break;
-            joined += entries[source.first + szPiece];
+    for (DWORD nVolume : {60000u, 25000u}) {
+        SCOPED_TRACE(nVolume);
+        const bool bLargerThanAPart = nVolume == 25000;
+        GetCurrentJob().m_nVolumeSize0 = (int)nVolume;
+        StartReport(m_manager);
+        JobRun run = RunBackup(m_manager);
+        ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        std::string tail = Tail(Backup(), 80);
+        const int nLast = (BYTE)tail[0] * 256 + (BYTE)tail[1];
+        ASSERT_GE(nLast, 1);
+        std::map<std::string, std::string> entries;
+        for (int p = 0; p < nLast; ++p) {
+            EXPECT_LE(GetFileSize64(Part(p).c_str()), nVolume) << p;
+            for (const auto& entry : ReadZip(Part(p)))
+                entries.insert(entry);
         }
-        EXPECT_TRUE(source.second == joined) << source.first;
+        EXPECT_EQ(!bLargerThanAPart, GetFileSize64(Backup().c_str()) <= nVolume);
+        CString strOver = LoadText(IDS_REPORT_CATALOG_OVER_VOLUME);
+        EXPECT_EQ(bLargerThanAPart, m_manager.m_report.GetText().Find(strOver.Mid(strOver.Find("%1") + 2, 20)) >= 0);
+        std::map<std::string, std::string> last = ReadZip(Backup());
+        std::vector<std::string> lastNames;
+        for (const auto& entry : last)
+            lastNames.push_back(entry.first);
+        EXPECT_EQ((std::vector<std::string>{"index.zdx", "indexq.zdx"}), lastNames);
+        // Every file, its pieces joined in order.
+        for (const auto& source : m_bytes) {
+            std::string joined = entries[source.first];
+            for (int nPiece = 1;; ++nPiece) {
+                char szPiece[16];
+                snprintf(szPiece, sizeof(szPiece), ".%03d", nPiece);
+                if (entries.count(source.first + szPiece) == 0)
+                    break;
+                joined += entries[source.first + szPiece];
+            }
+            EXPECT_TRUE(source.second == joined) << source.first;
+        }
+        EXPECT_EQ(17u, ValidateBackup(m_manager, Backup())) << (LPCSTR)m_manager.m_report.GetText();
     }
-    EXPECT_EQ(17u, ValidateBackup(m_manager, Backup())) << (LPCSTR)m_manager.m_report.GetText();
 }
 
 // No part is larger than the size chosen for it, everything it holds counted (its headers,
@@ -859,7 +875,7 @@ TEST_F(BackupRunTest, ADiscThatCannotTakeThePartsIsGivenBackWithItsReason)
     strEarlier.Format(LoadText(IDS_DISC_HOLDS_PART), "RunTest.zbm");
     CString strTooSmall;
     AfxFormatString2(strTooSmall, IDS_DISC_TOO_SMALL_FOR_PART, FormatFileSize(30000),
-                     FormatFileSize(CPartPlan::RoomOnDisc(CPartPlan::leastDiscPart)));
+                     FormatFileSize(CPartPlan::RoomOnDisc(CPartPlan::leastPart)));
     const Case cases[] = {
         {"a disc of an earlier run", "RunTest.zbm", (double)(Total() * 2 / 5), (LPCSTR)strEarlier},
         {"a written disc without room", "other.dat", 30000, (LPCSTR)LoadText(IDS_DISC_FULL)},

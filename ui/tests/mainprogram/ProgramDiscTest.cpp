@@ -768,12 +768,16 @@ TEST_F(ProgramDiscTest, AnEarlierRunsDiscLeftInTheDriveIsGivenBackAtTheFirstProm
     ASSERT_NE(nullptr, hMain);
     // The person first clicks OK with the earlier disc still in, then does as asked.
     int nAnswers = 0;
+    std::string shot;
     EXPECT_EQ(3, RunChangingDiscs(hMain, shelf, [&](HWND hPrompt) {
+                  if (nAnswers == 1)
+                      shot = (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_disc_earlier_run_given_back");
                   if (nAnswers++ == 0)
                       ClickOnPrompt(hPrompt, IDOK);
                   else
                       AnswerPrompt(hPrompt, shelf);
               }));
+    std::cout << "picture: " << shot << std::endl;
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << Report();
     ASSERT_EQ(3u, m_promptTexts.size());
     CString strReason;
@@ -803,12 +807,17 @@ TEST_F(ProgramDiscTest, ABlankDiscTooSmallForAnyPartIsGivenBackWithTheReason)
     ASSERT_TRUE(run.Started());
     HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kDiscProgramCaption);
     ASSERT_NE(nullptr, hMain);
-    EXPECT_EQ(1, RunChangingDiscs(hMain, m_folder.PathOf("shelf"), [&](HWND hPrompt) { ClickOnPrompt(hPrompt, IDCANCEL); }));
+    std::string shot;
+    EXPECT_EQ(1, RunChangingDiscs(hMain, m_folder.PathOf("shelf"), [&](HWND hPrompt) {
+                  shot = (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_disc_too_small");
+                  ClickOnPrompt(hPrompt, IDCANCEL);
+              }));
+    std::cout << "picture: " << shot << std::endl;
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_REPORT_BACKUP_FAILED))) << Report();
     ASSERT_EQ(1u, m_promptTexts.size());
     CString strReason;
     AfxFormatString2(strReason, IDS_DISC_TOO_SMALL_FOR_PART, FormatFileSize(uDisc),
-                     FormatFileSize(CPartPlan::RoomOnDisc(CPartPlan::leastDiscPart)));
+                     FormatFileSize(CPartPlan::RoomOnDisc(CPartPlan::leastPart)));
     EXPECT_EQ(0u, m_promptTexts[0].find((LPCSTR)strReason)) << m_promptTexts[0];
     EXPECT_EQ(std::vector<std::string>(), DiscFiles(kDrive));
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
