@@ -263,14 +263,14 @@ COneArchiveWorker::DiscCheck COneArchiveWorker::CheckDisc(ULONGLONG uRoom, CCurr
 BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
 {
     const RunOptions& options = GetRunOptions();
-    ++m_nMedium;
     PlayDiskPromptSound();
     bAsked = !(options.bUnattended && !options.bDiscPrompts);
     if (!bAsked)
         return TRUE;
     CString strFormat, strText;
     strFormat.LoadString(IDS_INSERT_MEDIUM);
-    strText.Format(strFormat, m_nMedium);
+    // A medium given back is asked for again under the same number.
+    strText.Format(strFormat, m_nMedium + 1);
     if (!strTrouble.IsEmpty())
         strText = strTrouble + "\n\n" + strText;
     // A disc is watched for in its drive; a removable disk is a plain question.
@@ -308,8 +308,10 @@ BOOL COneArchiveWorker::TakeDisc()
         ULONGLONG uRoom = project.GetDestinationFreeSpace();
         strTrouble.Empty();
         DiscCheck nCheck = CheckDisc(uRoom, project.GetMeasuredDiscState(), FALSE, strTrouble);
-        if (nCheck == discTaken)
+        if (nCheck == discTaken) {
+            ++m_nMedium;
             return TRUE;
+        }
         if (nCheck == discRefused && bAsked) {
             // Out it comes again, and the person is told why.
             LogPrintf("The disc in the drive cannot take the next part: %s", (LPCSTR)strTrouble);
@@ -366,6 +368,9 @@ BOOL COneArchiveWorker::PlanMediumPart()
             return FALSE;
         }
     }
+    // Every medium asked for, or skipped by a run that asks nothing, is counted.
+    if (bAsk || m_nMedium == 0)
+        ++m_nMedium;
     return TRUE;
 }
 
@@ -538,7 +543,7 @@ BOOL COneArchiveWorker::EndPart()
     m_discNames.Add(DiscName(m_nPart - 1, FALSE));
     m_uOnDisc += CPartPlan::RoomOnDisc(GetFileSize64(strFinished));
     ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
-    if (CPartPlan::DiscPart(uLeft, SplitSize()) >= CPartPlan::LeastPart(SplitSize()))
+    if (CPartPlan::DiscTakesAnotherPart(uLeft, SplitSize()))
         return TRUE;
     m_bDiscTaken = FALSE;
     return CopyPartsToDisc();

@@ -144,7 +144,7 @@ private:
     ULONGLONG m_uTotalCost = 0;      // the files' bytes with what their entries may add
     ULONGLONG m_uPieceOffset = 0;
     int m_nPiece = 0;
-    int m_nMedium = 0;               // the media asked for or taken so far
+    int m_nMedium = 0;               // the media taken (or skipped) so far; the next one asked for is one more
     INT_PTR m_nAnnounced = -1;
     CStringArray m_pieceNames;    // the pieces of the file being cut, written so far
     CStringArray m_discParts;     // parts not yet copied to the disc, and their names there

@@ -41,6 +41,13 @@ ULONGLONG CPartPlan::LeastPart(ULONGLONG uSplitSize)
     return uSplitSize != 0 && uSplitSize < leastPart ? uSplitSize : leastPart;
 }
 
+BOOL CPartPlan::DiscTakesAnotherPart(ULONGLONG uLeft, ULONGLONG uSplitSize)
+{
+    ULONGLONG uWhole = uSplitSize != 0 && uSplitSize < largeDiscPart ? uSplitSize : largeDiscPart;
+    ULONGLONG uLeast = LeastPart(uSplitSize);
+    return DiscPart(uLeft, uSplitSize) >= (uWhole / 16 > uLeast ? uWhole / 16 : uLeast);
+}
+
 ULONGLONG CPartPlan::RoomOnDisc(ULONGLONG uPartBytes)
 {
     return (uPartBytes + discBlock - 1) / discBlock * discBlock + discBlock;

@@ -38,6 +38,10 @@ struct CPartPlan
     static ULONGLONG DiscPart(ULONGLONG uRoom, ULONGLONG uSplitSize);
     // The smallest part worth a disc's room: leastPart, or a smaller volume size chosen for discs.
     static ULONGLONG LeastPart(ULONGLONG uSplitSize);
+    // Whether the rest of a disc (uLeft bytes) takes another part after the ones on it: a rest
+    // smaller than a sixteenth of a whole part (what is left of a disc filled to the slack kept for
+    // compression) stays empty rather than becoming a part of a few kilobytes.
+    static BOOL DiscTakesAnotherPart(ULONGLONG uLeft, ULONGLONG uSplitSize);
     // The room a part file of the size takes on a disc.
     static ULONGLONG RoomOnDisc(ULONGLONG uPartBytes);
     // The most a new entry adds to a part besides uData bytes of data of a file with a stored

@@ -63,6 +63,22 @@ TEST(PartPlan, PartsOnADiscOfEverySize)
     EXPECT_EQ(3 * kBlock, CPartPlan::RoomOnDisc(kBlock + 1));
 }
 
+TEST(PartPlan, ARestOfADiscTakesAnotherPartWhenItIsWorthOne)
+{
+    const ULONGLONG kPart = CPartPlan::RoomOnDisc(CPartPlan::largeDiscPart);
+    // A DVD takes two whole parts and one filling its rest; what the slack of that one leaves
+    // (a few hundred kilobytes) stays empty.
+    EXPECT_TRUE(CPartPlan::DiscTakesAnotherPart(kDvd - kPart, 0));
+    EXPECT_TRUE(CPartPlan::DiscTakesAnotherPart(kDvd - 2 * kPart, 0));
+    EXPECT_FALSE(CPartPlan::DiscTakesAnotherPart(190000, 0));
+    // Parts of 1 MB: three on a disc of 3.3 MB and one filling the rest, as on a DVD.
+    EXPECT_TRUE(CPartPlan::DiscTakesAnotherPart(3300000 - 3 * CPartPlan::RoomOnDisc(1048576), 1048576));
+    EXPECT_FALSE(CPartPlan::DiscTakesAnotherPart(60000, 1048576));
+    // A volume size smaller than the least part: a rest of that size takes one.
+    EXPECT_TRUE(CPartPlan::DiscTakesAnotherPart(CPartPlan::RoomOnDisc(30000), 30000));
+    EXPECT_FALSE(CPartPlan::DiscTakesAnotherPart(CPartPlan::RoomOnDisc(30000) - 1, 30000));
+}
+
 struct LengthCase
 {
     const char* pszWhat;

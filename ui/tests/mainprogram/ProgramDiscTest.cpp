@@ -784,6 +784,10 @@ TEST_F(ProgramDiscTest, AnEarlierRunsDiscLeftInTheDriveIsGivenBackAtTheFirstProm
     strReason.Format(LoadText(IDS_DISC_HOLDS_PART), "Discs.zbm");
     EXPECT_EQ(std::string::npos, m_promptTexts[0].find((LPCSTR)strReason)) << m_promptTexts[0];
     EXPECT_EQ(0u, m_promptTexts[1].find((LPCSTR)strReason)) << m_promptTexts[1];
+    // The disc given back is asked for again as the first one.
+    CString strFirst;
+    strFirst.Format(LoadText(IDS_INSERT_MEDIUM), 1);
+    EXPECT_NE(std::string::npos, m_promptTexts[1].find((LPCSTR)strFirst)) << m_promptTexts[1];
     // The earlier disc went to the shelf as it was, nothing of this run beside its file.
     EXPECT_EQ(std::vector<std::string>{"Discs.zbm"}, DiscFiles(shelf + "\\disc1\\"));
     EXPECT_EQ("the earlier run's last disc", ReadWholeFile(shelf + "\\disc1\\Discs.zbm"));
