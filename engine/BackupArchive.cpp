@@ -174,7 +174,18 @@ BOOL CBackupArchive::ReadPartsCatalog(CCDTOCItemManager& catalog, LPCSTR pszTemp
     return bLoaded;
 }
 
-ULONGLONG CBackupArchive::GetWrittenSize() const
+ULONGLONG CBackupArchive::GetClosedSize() const
 {
-    return IsClosed() || m_storage.m_pFile == nullptr ? 0 : m_storage.GetPosition();
+    if (IsClosed() || m_storage.m_pFile == nullptr)
+        return 0;
+    int nCount = m_centralDir.GetCount();
+    // Another archive, or entries given up since: the sum starts anew.
+    if (nCount < m_nDirectoryCounted || (nCount > 0 && m_centralDir.GetAt(0) != m_pDirectoryFirst)) {
+        m_uDirectoryBytes = 0;
+        m_nDirectoryCounted = 0;
+    }
+    m_pDirectoryFirst = nCount > 0 ? m_centralDir.GetAt(0) : nullptr;
+    for (; m_nDirectoryCounted < nCount; ++m_nDirectoryCounted)
+        m_uDirectoryBytes += m_centralDir.GetAt(m_nDirectoryCounted)->HeaderSize(false);
+    return m_storage.GetPosition() + m_uDirectoryBytes + m_centralDir.GetSize(false);
 }

@@ -60,8 +60,10 @@ public:
     // Mode 0: the catalog that a backup of several parts carries in its last part, open here,
     // read through a temporary folder below pszTempBase. FALSE when it is missing or unreadable.
     BOOL ReadPartsCatalog(CCDTOCItemManager& catalog, LPCSTR pszTempBase);
-    // Mode 0 while writing: the bytes written to the archive file so far (headers included).
-    ULONGLONG GetWrittenSize() const;
+    // Mode 0 while writing, between entries: the bytes the file would hold if it were closed now
+    // (what is written, the central directory and its end record). The directory's records are
+    // summed once each, as entries come.
+    ULONGLONG GetClosedSize() const;
     // The folder the copies of a volume set lie in: the folder set for reading, else the one the
     // archive was opened on.
     CString GetSetFolder() const;
@@ -73,4 +75,9 @@ private:
     const CString& m_strDiscFolder;
     int m_nMode = modeOneArchive;
     CString m_strReadFolder;
+    // The central records summed so far by GetClosedSize, and the archive they belong to (its
+    // first entry's header).
+    mutable ULONGLONG m_uDirectoryBytes = 0;
+    mutable int m_nDirectoryCounted = 0;
+    mutable const CZipFileHeader* m_pDirectoryFirst = nullptr;
 };

@@ -397,31 +397,22 @@ BOOL CCDTOCItemManager::WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, B
     return TRUE;
 }
 
-BOOL CCDTOCItemManager::WriteIndexToZip(CIndexArchiveSink& archive)
+BOOL CCDTOCItemManager::StoreIndexFiles(LPCSTR pszFolder, CStringArray& files, CStringArray& names)
 {
-    CString strBase = GetItemJobHost().GetBackupTempDir();
-    CString strFolder = CreateUniqueTempFolder(strBase);
-    if (strFolder.IsEmpty()) {
-        LogPrintf("%s", g_szPlaylistOpenFailed);
+    files.RemoveAll();
+    names.RemoveAll();
+    CString strIndex = JoinPath(pszFolder, g_szIndexName);
+    CString strNames = JoinPath(pszFolder, g_szNameIndexName);
+    if (!StoreDataFile(strIndex, *this) || !StoreDataFile(strNames, m_nameMap)) {
+        ::DeleteFileA(strIndex);
+        ::DeleteFileA(strNames);
         return FALSE;
     }
-    CString strIndex = JoinPath(strFolder, g_szIndexName);
-    CString strNames = JoinPath(strFolder, g_szNameIndexName);
-    BOOL bResult = FALSE;
-    if (StoreDataFile(strIndex, *this)) {
-        if (!archive.AddCatalogFile(strIndex, g_szIndexName))
-            LogPrintf("Fail to add index.zdx to zip : %s", (LPCSTR)strIndex);
-        else if (StoreDataFile(strNames, m_nameMap)) {
-            if (!archive.AddCatalogFile(strNames, g_szNameIndexName))
-                LogPrintf("Fail to add indexq.zdx to zip : %s", (LPCSTR)strNames);
-            else
-                bResult = TRUE;
-        }
-    }
-    ::DeleteFileA(strIndex);
-    ::DeleteFileA(strNames);
-    ::RemoveDirectoryA(strFolder);
-    return bResult;
+    files.Add(strIndex);
+    names.Add(g_szIndexName);
+    files.Add(strNames);
+    names.Add(g_szNameIndexName);
+    return TRUE;
 }
 
 CString CCDTOCItemManager::PieceName(LPCSTR pszName, int nPiece) const

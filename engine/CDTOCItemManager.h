@@ -18,7 +18,6 @@
 #include "mfc/Map.h"
 #include "mfc/StringArray.h"
 
-class CIndexArchiveSink;
 class CZipFileHeader;
 
 class CCDTOCItemManager : public CObject
@@ -46,8 +45,10 @@ public:
     void SetBlowfishFolder(int bFlag, LPCSTR pszFolder);
     void SetDiscNames(int bFlag) { m_bDiscNames = bFlag; }
 
-    // The catalog files of a split one-file backup, added to its archive.
-    BOOL WriteIndexToZip(CIndexArchiveSink& archive);
+    // The catalog files of a split one-file backup (index.zdx and indexq.zdx), written into the
+    // folder: their paths and their names in the archive. FALSE (run-log line, nothing left)
+    // when one cannot be written.
+    BOOL StoreIndexFiles(LPCSTR pszFolder, CStringArray& files, CStringArray& names);
     // index.zdx, indexq.zdx, indexcrc.zdx and main.zbm into the folder (or a temporary folder),
     // their paths listed in the written files, optionally entered into the catalog themselves.
     BOOL WriteVolumeSetCatalog(LPCSTR pszFolder, BOOL bUseTemp, BOOL bAddToCatalog);

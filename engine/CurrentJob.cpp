@@ -23,6 +23,7 @@ void CCurrentJob::ResetToDefaults()
     LoadDefaults();
     m_bNewJob = TRUE;
     m_bDesktopShortcut = FALSE;
+    m_bSpanDiscs = FALSE;
     CBackupManger& manager = GetBackupManager();
     if (!manager.IsWorkerRunning()) {
         // The backup opened for restore is closed first: its files in the temporary folder are

@@ -69,6 +69,9 @@ public:
 
     // A disc backup is written into the temporary folder first (and then copied to the disc).
     BOOL m_bBackupInTemp = FALSE;
+    // The size check found a one-archive backup larger than the disc in the drive: it goes over
+    // several discs, the first one asked for. The job's own volume size stays as the person chose.
+    BOOL m_bSpanDiscs = FALSE;
     CString m_strTempBackupPath;
 
     // The restore state of the backup opened for restore: its kind (0 one archive, 1 a volume

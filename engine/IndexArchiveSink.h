@@ -1,4 +1,4 @@
-// CIndexArchiveSink: where WriteIndexToZip puts the catalog files of a split one-file backup.
+// CIndexArchiveSink: where the catalog files of a split one-file backup are added as entries.
 // The backup's archive implements it by adding the file as an entry of that name (level -1,
 // option 7, a 65,536-byte buffer).
 #pragma once

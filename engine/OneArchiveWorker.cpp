@@ -15,6 +15,7 @@
 #include "engine/VolumePrompts.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 #include "mfc/File.h"
@@ -25,10 +26,11 @@
 
 namespace {
 
-BOOL IsLargeDisc(ULONGLONG uCapacity)
-{
-    return uCapacity > 0x7FFFFFFFull;
-}
+// What the catalog of a backup of several parts may take per entry besides the names, for the
+// guess whether a backup fits on one disc.
+const ULONGLONG kCatalogPerEntry = 96;
+// The end record of a part's central directory.
+const ULONGLONG kEndRecordBytes = 22;
 
 }  // namespace
 
@@ -59,7 +61,7 @@ BOOL COneArchiveWorker::WriteParts()
     m_nPart = 0;
     INT_PTR nItem = 0;
     for (;;) {
-        if (!StartPart(m_uPieceOffset > 0))
+        if (!StartPart())
             return FALSE;
         while (nItem < ItemCount() && m_nEntries < CPartPlan::maxEntriesInPart) {
             AddResult nResult = AddItem(nItem);
@@ -68,6 +70,11 @@ BOOL COneArchiveWorker::WriteParts()
             if (nResult == partFull)
                 break;
             ++nItem;
+        }
+        // A part that takes nothing would be followed by another like it without end.
+        if (m_nEntries == 0 && nItem < ItemCount()) {
+            ReportFormatted(IDS_REPORT_WRITE_FAILED, LoadText(IDS_DISK_FULL));
+            return FALSE;
         }
         if (nItem >= ItemCount())
             return TRUE;
@@ -89,15 +96,19 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddItem(INT_PTR nItem)
 BOOL COneArchiveWorker::PreparePath()
 {
     CCurrentJob& project = Project();
-    m_bTempBackup = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
-    if (project.m_nMediaKind == CProjectData::mediaDisc) {
+    if (project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder) {
         // The disc in the drive now, loaded: an earlier job may have left the tray open.
         project.ForgetMeasuredDisc();
-        m_uDiscCapacity = project.GetDestinationFreeSpace();
-        if (m_bTempBackup && project.GetMeasuredDiscState() == CCurrentJob::discNoWriter)
+        m_uFirstDiscRoom = project.GetDestinationFreeSpace();
+        m_nFirstDiscState = project.GetMeasuredDiscState();
+        if (m_nFirstDiscState == CCurrentJob::discNoWriter)
             return FALSE;
-        m_uDiscRoom = m_uDiscCapacity;
-        m_uNextPartSize = CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, m_uDiscCapacity);
+    }
+    m_bTempBackup = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
+        const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
+        ULONGLONG uSize = file.m_bDirectory ? 0 : file.m_nSize;
+        m_uTotalCost += uSize + CPartPlan::EntryCost(EntryNameOf(file).GetLength(), uSize, TRUE);
     }
     if (!m_bTempBackup) {
         m_strBackupPath = project.GetBackupFilePath();
@@ -112,10 +123,11 @@ BOOL COneArchiveWorker::PreparePath()
         // Made just now, the folder may hold the lock only now.
         if (!LockBackup())
             return FALSE;
-        if (project.m_nMediaKind != CProjectData::mediaFolder)
+        // The parts are written beside what lies there and renamed when finished.
+        m_strPartSuffix = CBackupAside::s_szNewSuffix;
+        if (IsWrittenInPlace())
             return SetAsideOldBackup();
         CBackupAside::Recover(m_strBackupPath);
-        m_strPartSuffix = CBackupAside::s_szNewSuffix;
         return TRUE;
     }
     CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());
@@ -127,6 +139,12 @@ BOOL COneArchiveWorker::PreparePath()
     project.m_bBackupInTemp = TRUE;
     project.m_strTempBackupPath = m_strBackupPath;
     return TRUE;
+}
+
+BOOL COneArchiveWorker::IsWrittenInPlace() const
+{
+    const CCurrentJob& project = Project();
+    return !m_bTempBackup && project.m_nMediaKind != CProjectData::mediaFolder;
 }
 
 CString COneArchiveWorker::PartPath(int nPart) const
@@ -152,73 +170,110 @@ void COneArchiveWorker::UndoFailedBackup()
         m_pAside->PutBack();
 }
 
-ULONGLONG COneArchiveWorker::MeasurePart() const
-{
-    const CCurrentJob& project = Project();
-    switch (project.m_nMediaKind) {
-    case CProjectData::mediaRemovable:
-        return CPartPlan::PartSize(project.m_nMediaKind, 0, GetDiskFreeSpaceMB(project.GetDestinationFolder()), 0);
-    case CProjectData::mediaDisc:
-        // The volume size chosen for the discs cuts the backup into parts of that size, as many
-        // on each disc as it holds.
-        return SplitSize() != 0 && SplitSize() < m_uNextPartSize ? SplitSize() : m_uNextPartSize;
-    default:
-        return CPartPlan::PartSize(project.m_nMediaKind, (DWORD)project.m_nVolumeSize0, 0, 0);
-    }
-}
-
 ULONGLONG COneArchiveWorker::SplitSize() const
 {
     const CCurrentJob& project = Project();
-    return project.m_bCustomSplit ? project.m_nVolumeSize : 0;
+    return project.m_nMediaKind == CProjectData::mediaDisc && project.m_bCustomSplit ? project.m_nVolumeSize : 0;
 }
 
-COneArchiveWorker::DiscCheck COneArchiveWorker::LoadNextDisc(CString& strTrouble)
+ULONGLONG COneArchiveWorker::PartRoom() const
 {
-    // The disc just inserted is loaded and measured anew: the next part fills what it holds, and
-    // never more.
-    CCurrentJob& project = Project();
-    project.ForgetMeasuredDisc();
-    ULONGLONG uCapacity = project.GetDestinationFreeSpace();
-    CCurrentJob::DiscState nState = project.GetMeasuredDiscState();
+    ULONGLONG uUsed = Archive().GetClosedSize() + CPartPlan::trailerBytes;
+    return m_uPartLimit > uUsed ? m_uPartLimit - uUsed : 0;
+}
+
+BOOL COneArchiveWorker::TakesWholeEntry(ULONGLONG uStored, int nNameLength) const
+{
+    return uStored + CPartPlan::EntryCost(nNameLength, uStored, FALSE) <= PartRoom();
+}
+
+BOOL COneArchiveWorker::FitsOnOneDisc(ULONGLONG uRoom) const
+{
+    ULONGLONG uPart = CPartPlan::DiscPart(uRoom, SplitSize());
+    if (uPart == 0)
+        return FALSE;
+    // One part carries no catalog; several carry it in the last, and each takes its own blocks.
+    if (m_uTotalCost + CPartPlan::trailerBytes + kEndRecordBytes <= uPart)
+        return TRUE;
+    ULONGLONG uCatalog = 0;
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
+        uCatalog += kCatalogPerEntry + 2 * (ULONGLONG)static_cast<CAddInfo*>(m_files[i])->m_strPath.GetLength();
+    ULONGLONG uParts = m_uTotalCost / uPart + 2;
+    return m_uTotalCost + uCatalog + uParts * 2 * CPartPlan::discBlock <= uRoom;
+}
+
+BOOL COneArchiveWorker::ListDisc(CString& strOwnFile) const
+{
+    CString strName = GetFileNamePart(Project().GetBackupFilePath());
+    CString strStem = RemoveExtension(strName);
+    strOwnFile.Empty();
+    BOOL bWritten = FALSE;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(JoinPath(Project().GetDestinationFolder(), "*"), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return FALSE;
+    do {
+        CString strFile = data.cFileName;
+        if (strFile == "." || strFile == "..")
+            continue;
+        // What the person sees on it: the drive's own hidden label is no writing.
+        bWritten = bWritten || (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0;
+        CString strEnd = strFile.Mid(strStem.GetLength() + 1);
+        BOOL bPart = strFile.GetLength() == strStem.GetLength() + 4 &&
+                     strFile.Left(strStem.GetLength() + 1).CompareNoCase(strStem + ".") == 0 &&
+                     strEnd.SpanIncluding("0123456789") == strEnd;
+        if (strOwnFile.IsEmpty() && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            (bPart || strFile.CompareNoCase(strName) == 0))
+            strOwnFile = strFile;
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    return bWritten;
+}
+
+COneArchiveWorker::DiscCheck COneArchiveWorker::CheckDisc(ULONGLONG uRoom, CCurrentJob::DiscState nState, BOOL bFirst,
+                                                          CString& strTrouble)
+{
     if (nState == CCurrentJob::discNoWriter)
         return discFailed;
     if (nState == CCurrentJob::discMissing) {
         strTrouble = LoadText(IDS_DISC_NOT_IN_DRIVE);
         return discRefused;
     }
-    // A disc written before would be written over: the person has left it in the drive.
-    for (int nPart = 0; nPart < m_nPart; ++nPart) {
-        CString strName = DiscName(nPart, FALSE);
-        if (::GetFileAttributesA(JoinPath(project.GetDestinationFolder(), strName)) != INVALID_FILE_ATTRIBUTES) {
-            strTrouble.Format(LoadText(IDS_DISC_HOLDS_PART), (LPCSTR)strName);
-            return discRefused;
-        }
-    }
-    if (nState == CCurrentJob::discFull) {
-        strTrouble = LoadText(IDS_DISC_FULL);
+    // A disc of an earlier run, or one written by this run, would mix two backups of one name:
+    // the person has left it in the drive.
+    CString strOwn;
+    BOOL bWritten = ListDisc(strOwn);
+    if (!bFirst && !strOwn.IsEmpty()) {
+        strTrouble.Format(LoadText(IDS_DISC_HOLDS_PART), (LPCSTR)strOwn);
         return discRefused;
     }
-    // The first disc decides how the backup goes onto discs.
-    if (m_nPart == 0)
-        m_uDiscCapacity = uCapacity;
-    m_uDiscRoom = uCapacity;
+    ULONGLONG uLeast = CPartPlan::LeastPart(SplitSize());
+    if (CPartPlan::DiscPart(uRoom, SplitSize()) < uLeast) {
+        // A written disc without room is full; a blank one is too small for any part.
+        if (bWritten)
+            strTrouble = LoadText(IDS_DISC_FULL);
+        else
+            AfxFormatString2(strTrouble, IDS_DISC_TOO_SMALL_FOR_PART, FormatFileSize(uRoom),
+                             FormatFileSize(CPartPlan::RoomOnDisc(uLeast)));
+        return discRefused;
+    }
+    m_uDiscRoom = uRoom;
     m_uOnDisc = 0;
-    m_uNextPartSize = CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, uCapacity);
+    m_bDiscTaken = TRUE;
     return discTaken;
 }
 
 BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
 {
     const RunOptions& options = GetRunOptions();
-    ++m_nMedium;
     PlayDiskPromptSound();
     bAsked = !(options.bUnattended && !options.bDiscPrompts);
     if (!bAsked)
         return TRUE;
     CString strFormat, strText;
     strFormat.LoadString(IDS_INSERT_MEDIUM);
-    strText.Format(strFormat, m_nMedium);
+    // A medium given back is asked for again under the same number.
+    strText.Format(strFormat, m_nMedium + 1);
     if (!strTrouble.IsEmpty())
         strText = strTrouble + "\n\n" + strText;
     // A disc is watched for in its drive; a removable disk is a plain question.
@@ -227,53 +282,116 @@ BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
     return CEngineDialogs::AskInsertMedium(strText, Project().GetDestinationFolder()) == IDOK;
 }
 
-BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
+BOOL COneArchiveWorker::TakeDisc()
 {
-    const CCurrentJob& project = Project();
-    m_uPartSize = MeasurePart();
-    BOOL bRemovable = project.m_nMediaKind == CProjectData::mediaRemovable;
-    BOOL bDisc = project.m_nMediaKind == CProjectData::mediaDisc;
-    // A removable medium is asked for whenever the backup does not fit on the one in the drive,
-    // and for every part after the first (the one before filled its medium), also one that goes on
-    // with a cut file. So is a disc that takes one part: the part before went onto the disc in
-    // the drive.
-    BOOL bOnePartDiscs = bDisc && m_bTempBackup && !IsLargeDisc(m_uDiscCapacity);
-    // A disc that cannot take the first part (none in the drive, or a full one) is asked for
-    // with the reason; a disc of a few parts is asked for once they have filled the one before.
     CString strTrouble;
-    if (bOnePartDiscs && m_nPart == 0 && Project().GetMeasuredDiscState() != CCurrentJob::discReady)
-        strTrouble = LoadText(Project().GetMeasuredDiscState() == CCurrentJob::discMissing ? IDS_DISC_NOT_IN_DRIVE
-                                                                                           : IDS_DISC_FULL);
-    BOOL bAsk = bRemovable ? m_uTotal > m_uPartSize || m_nPart > 0
-                : bOnePartDiscs ? (m_nPart == 0 ? m_uTotal > m_uNextPartSize || !strTrouble.IsEmpty() : m_bDiscDone)
-                                : !bContinuesFile && bDisc && m_uTotal > m_uDiscCapacity;
-    while (bAsk || (bRemovable && m_uPartSize == 0)) {
+    if (m_nMedium == 0) {
+        // The disc in the drive at the start takes a backup that fits on it without a question;
+        // a larger backup asks for its first disc, and a disc that cannot be written is asked for
+        // with the reason.
+        DiscCheck nCheck = CheckDisc(m_uFirstDiscRoom, m_nFirstDiscState, TRUE, strTrouble);
+        if (nCheck == discFailed)
+            return FALSE;
+        if (nCheck == discTaken && !Project().m_bSpanDiscs && FitsOnOneDisc(m_uFirstDiscRoom)) {
+            ++m_nMedium;
+            return TRUE;
+        }
+        m_bDiscTaken = FALSE;
+    }
+    for (;;) {
         BOOL bAsked = FALSE;
         if (!AskForMedium(strTrouble, bAsked)) {
             Report(IDS_REPORT_CANNOT_CREATE);
             return FALSE;
         }
-        if (bOnePartDiscs) {
-            strTrouble.Empty();
-            DiscCheck nCheck = LoadNextDisc(strTrouble);
-            if (nCheck == discRefused && bAsked) {
-                // Out it comes again, and the person is told why.
-                LogPrintf("The disc in the drive cannot take the next part: %s", (LPCSTR)strTrouble);
-                Project().EjectDisc();
-                continue;
-            }
-            if (nCheck != discTaken) {
-                if (!strTrouble.IsEmpty())
-                    ReportLine(strTrouble);
-                Report(IDS_REPORT_CANNOT_CREATE);
-                return FALSE;
-            }
-            m_bDiscDone = FALSE;
+        // The disc just inserted is loaded and measured anew: the parts fill what it holds, and
+        // never more.
+        CCurrentJob& project = Project();
+        project.ForgetMeasuredDisc();
+        ULONGLONG uRoom = project.GetDestinationFreeSpace();
+        strTrouble.Empty();
+        DiscCheck nCheck = CheckDisc(uRoom, project.GetMeasuredDiscState(), FALSE, strTrouble);
+        if (nCheck == discTaken) {
+            ++m_nMedium;
+            return TRUE;
         }
-        m_uPartSize = MeasurePart();
-        bAsk = FALSE;
+        if (nCheck == discRefused && bAsked) {
+            // Out it comes again, and the person is told why.
+            LogPrintf("The disc in the drive cannot take the next part: %s", (LPCSTR)strTrouble);
+            project.EjectDisc();
+            continue;
+        }
+        if (!strTrouble.IsEmpty())
+            ReportLine(strTrouble);
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
     }
-    m_nOverhead = CPartPlan::EntryOverhead(m_uPartSize, m_files.GetSize());
+}
+
+BOOL COneArchiveWorker::PlanDiscPart()
+{
+    if (!m_bDiscTaken && !TakeDisc())
+        return FALSE;
+    ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
+    m_uPartLimit = CPartPlan::DiscPart(uLeft, SplitSize());
+    m_uMediumLimit = CPartPlan::DiscPart(uLeft, 0);
+    return TRUE;
+}
+
+BOOL COneArchiveWorker::PlanMediumPart()
+{
+    auto measure = [this] {
+        m_uMediumLimit = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
+        return SplitSize() != 0 && SplitSize() < m_uMediumLimit ? SplitSize() : m_uMediumLimit;
+    };
+    // A medium is asked for whenever the backup does not fit on the one in the drive, and for
+    // every part after the first (the one before filled its medium), also one that goes on with
+    // a cut file.
+    m_uPartLimit = measure();
+    BOOL bAsk = m_nPart > 0 || m_uTotalCost > m_uPartLimit;
+    CString strTrouble;
+    if (m_uPartLimit < CPartPlan::leastPart) {
+        strTrouble = LoadText(IDS_DISK_FULL);
+        bAsk = TRUE;
+    }
+    while (bAsk) {
+        BOOL bAsked = FALSE;
+        if (!AskForMedium(strTrouble, bAsked)) {
+            Report(IDS_REPORT_CANNOT_CREATE);
+            return FALSE;
+        }
+        m_uPartLimit = measure();
+        if (m_uPartLimit >= CPartPlan::leastPart)
+            break;
+        // Nobody changes the medium of a run that asks nothing: a full one ends it.
+        strTrouble = LoadText(IDS_DISK_FULL);
+        if (!bAsked) {
+            ReportLine(strTrouble);
+            Report(IDS_REPORT_CANNOT_CREATE);
+            return FALSE;
+        }
+    }
+    // Every medium asked for, or skipped by a run that asks nothing, is counted.
+    if (bAsk || m_nMedium == 0)
+        ++m_nMedium;
+    return TRUE;
+}
+
+BOOL COneArchiveWorker::StartPart()
+{
+    const CCurrentJob& project = Project();
+    if (m_bTempBackup) {
+        if (!PlanDiscPart())
+            return FALSE;
+    } else if (IsWrittenInPlace()) {
+        if (!PlanMediumPart())
+            return FALSE;
+    } else {
+        m_uPartLimit = project.m_nMediaKind == CProjectData::mediaFolder
+                           ? CPartPlan::FolderPart((DWORD)project.m_nVolumeSize0)
+                           : CPartPlan::unlimitedPart;
+        m_uMediumLimit = CPartPlan::unlimitedPart;
+    }
 
     CString strPart = PartPath(m_nPart);
     ::SetFileAttributesA(strPart, FILE_ATTRIBUTE_NORMAL);
@@ -290,6 +408,8 @@ BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
     m_newFiles.Add(strPart);
     if (!ApplyProtection(""))
         return FALSE;
+    // Marked now, so that the comment counts in what the part's limit leaves for its entries.
+    MarkPart();
     Engine().GetCatalog().NewVolume();
     // The run's files are listed under one heading, whatever number of parts they fill.
     if (m_nPart == 0) {
@@ -305,7 +425,8 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddNext(const CAddInfo& file)
     CString strName = EntryNameOf(file);
     ULONGLONG uSize = file.m_bDirectory ? 0 : file.m_nSize;
     ULONGLONG uLeft = uSize - m_uPieceOffset;
-    ULONGLONG uLength = CPartPlan::LengthInPart(m_uPartSize, m_nOverhead, m_nEntries, Archive().GetWrittenSize(), uLeft);
+    // A piece's name has its number added.
+    ULONGLONG uLength = CPartPlan::LengthInPart(PartRoom(), strName.GetLength() + 5, uLeft);
     if (m_uPieceOffset == 0 && uLength == uLeft)
         return AddWhole(file, strName);
     if (uLength == 0)
@@ -422,72 +543,103 @@ void COneArchiveWorker::MarkPart()
 
 BOOL COneArchiveWorker::EndPart()
 {
-    MarkPart();
     Engine().CloseArchive();
     Job().SendStatus(27, m_nPart + 1);
     CString strFinished = PartPath(m_nPart);
     ++m_nPart;
+    // On a removable disk the part takes its own name now: the next one may go onto another disk.
+    if (IsWrittenInPlace())
+        return MovePartInPlace(strFinished, CBackupAside::PartPath(m_strBackupPath, m_nPart - 1));
     if (!m_bTempBackup)
         return TRUE;
+    // The parts go onto the disc in the drive while it has room for another; a full disc gets
+    // them now, and the next part goes onto the next disc.
     m_discParts.Add(strFinished);
     m_discNames.Add(DiscName(m_nPart - 1, FALSE));
-    if (!IsLargeDisc(m_uDiscCapacity)) {
-        // A part of the chosen volume size leaves room on the disc for the next one; a part that
-        // fills its disc goes onto it now with the parts before it, and the next part onto the
-        // next disc.
-        m_uOnDisc += GetFileSize64(strFinished);
-        ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
-        ULONGLONG uNext = uLeft > 0 ? CPartPlan::PartSize(CProjectData::mediaDisc, 0, 0, uLeft) : 0;
-        if (SplitSize() != 0 && uNext >= SplitSize()) {
-            m_uNextPartSize = uNext;
-            return TRUE;
+    m_uOnDisc += CPartPlan::RoomOnDisc(GetFileSize64(strFinished));
+    ULONGLONG uLeft = m_uDiscRoom > m_uOnDisc ? m_uDiscRoom - m_uOnDisc : 0;
+    if (CPartPlan::DiscTakesAnotherPart(uLeft, SplitSize()))
+        return TRUE;
+    m_bDiscTaken = FALSE;
+    return CopyPartsToDisc();
+}
+
+BOOL COneArchiveWorker::AddCatalogFiles()
+{
+    CString strFolder = CreateUniqueTempFolder(Project().GetBackupTempDir());
+    CStringArray files, names;
+    BOOL bAdded = !strFolder.IsEmpty() && Engine().GetCatalog().StoreIndexFiles(strFolder, files, names);
+    CString strFailed = "index.zdx";
+    for (INT_PTR i = 0; i < files.GetSize() && bAdded; ++i) {
+        bAdded = Archive().AddCatalogFile(files[i], names[i]);
+        if (!bAdded) {
+            LogPrintf("Fail to add %s to zip : %s", (LPCSTR)names[i], (LPCSTR)files[i]);
+            strFailed = names[i];
         }
-        m_bDiscDone = TRUE;
-        return CopyPartsToDisc();
     }
-    // A large disc takes several parts: they are copied when it is full, and the next part fills
-    // what is left of it.
-    m_uOnDisc += m_uPartSize;
-    if (m_uOnDisc < m_uDiscCapacity) {
-        ULONGLONG uLeft = m_uDiscCapacity - m_uOnDisc;
-        m_uNextPartSize = uLeft < 0x80000000ull ? uLeft : CPartPlan::largeDiscPart;
+    for (INT_PTR i = 0; i < files.GetSize(); ++i)
+        ::DeleteFileA(files[i]);
+    if (!strFolder.IsEmpty())
+        ::RemoveDirectoryA(strFolder);
+    if (!bAdded)
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, strFailed);
+    return bAdded;
+}
+
+BOOL COneArchiveWorker::AddCatalog()
+{
+    // Added first and then measured, as it compresses; without room left in the last part it is
+    // taken out again and goes into a part of its own (which it then lists too).
+    int nBefore = Archive().GetCount();
+    if (!AddCatalogFiles())
+        return FALSE;
+    if (Archive().GetClosedSize() + CPartPlan::trailerBytes <= m_uPartLimit)
+        return TRUE;
+    while (Archive().GetCount() > nBefore)
+        Archive().RemoveLast(true);
+    if (!EndPart() || !StartPart() || !AddCatalogFiles())
+        return FALSE;
+    ULONGLONG uSize = Archive().GetClosedSize() + CPartPlan::trailerBytes;
+    if (uSize <= m_uPartLimit)
+        return TRUE;
+    // A catalog larger than a whole part of the chosen size still has to go into one: only the
+    // medium's own room limits that part.
+    CString strLine;
+    AfxFormatString2(strLine, uSize <= m_uMediumLimit ? IDS_REPORT_CATALOG_OVER_VOLUME : IDS_REPORT_CATALOG_TOO_LARGE,
+                     FormatFileSize(uSize), FormatFileSize(uSize <= m_uMediumLimit ? m_uPartLimit : m_uMediumLimit));
+    ReportLine(strLine);
+    return uSize <= m_uMediumLimit;
+}
+
+BOOL COneArchiveWorker::MovePartInPlace(const CString& strFrom, const CString& strTo)
+{
+    if (::MoveFileA(strFrom, strTo)) {
+        m_newFiles.Renamed(strFrom, strTo);
         return TRUE;
     }
-    if (!Project().m_bDiscIsFolder && !CopyPartsToDisc())
-        return FALSE;
-    m_discParts.RemoveAll();
-    m_discNames.RemoveAll();
-    m_uOnDisc = 0;
-    m_uNextPartSize = CPartPlan::largeDiscPart;
-    return TRUE;
+    DWORD dwError = ::GetLastError();
+    LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strFrom, (LPCSTR)strTo, dwError);
+    if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS)
+        ReportFormatted(IDS_REPORT_NAME_IN_THE_WAY, strTo);
+    else
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, strTo);
+    return FALSE;
 }
 
 BOOL COneArchiveWorker::CompleteBackup(const CString& strTarget)
 {
-    CBackupArchive& archive = Archive();
     // The catalog files are no files of the job: their bytes are not counted.
-    archive.SetCallback(nullptr, CZipActionCallback::cbAdd);
-    if (m_nPart > 0 && !Engine().GetCatalog().WriteIndexToZip(archive)) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
+    Archive().SetCallback(nullptr, CZipActionCallback::cbAdd);
+    if (m_nPart > 0 && !AddCatalog())
         return FALSE;
-    }
-    MarkPart();
     Engine().CloseArchive();
     CString strLast = PartPath(m_nPart);
-    if (!AppendTrailer(strLast))
-        return FALSE;
-    if (!::MoveFileA(strLast, strTarget)) {
-        LogPrintf("Failed to rename %s to %s", (LPCSTR)strLast, (LPCSTR)strTarget);
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
-        return FALSE;
-    }
-    m_newFiles.Renamed(strLast, strTarget);
-    return TRUE;
+    return AppendTrailer(strLast) && MovePartInPlace(strLast, strTarget);
 }
 
 BOOL COneArchiveWorker::FinishBackup()
 {
-    if (!m_strPartSuffix.IsEmpty())
+    if (!m_bTempBackup && !IsWrittenInPlace())
         return CompleteBackup(m_strBackupPath + m_strPartSuffix) && PutInPlace();
     if (!CompleteBackup(m_strBackupPath))
         return FALSE;
@@ -514,12 +666,8 @@ BOOL COneArchiveWorker::PutInPlace()
         CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);
         CString strNew = bLast ? m_strBackupPath + m_strPartSuffix : PartPath(nPart);
         CStepHold::Reach("backup-rename");
-        if (!::MoveFileA(strNew, strTarget)) {
-            LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strNew, (LPCSTR)strTarget, ::GetLastError());
-            ReportFormatted(IDS_REPORT_FINISH_FAILED, strTarget);
+        if (!MovePartInPlace(strNew, strTarget))
             return FALSE;
-        }
-        m_newFiles.Renamed(strNew, strTarget);
     }
     m_pAside->Discard();
     return TRUE;

@@ -1,42 +1,72 @@
 #include "engine/PartPlan.h"
 
-ULONGLONG CPartPlan::PartSize(int nMediaKind, ULONGLONG uFolderVolumeSize, ULONGLONG uFreeSpace,
-                              ULONGLONG uDiscCapacity)
+namespace {
+
+// Local header 30 and central record 46 bytes, the name in both (with ".bf0" under Blowfish), a
+// cipher header of 12 bytes, a data descriptor of 16 and up to two cipher blocks of padding.
+const ULONGLONG kHeaderBytes = 30 + 46 + 2 * 4 + 12 + 16 + 16;
+
+// What deflating adds to data that does not compress: zlib's own bound is under a 4096th of the
+// data and a few bytes; the stored stretches between deflated ones cost a few bytes each.
+ULONGLONG DeflateSlack(ULONGLONG uData)
 {
-    ULONGLONG uSize = 0;
-    switch (nMediaKind) {
-    case 0:
-        uSize = uFolderVolumeSize;
-        break;
-    case 1:
-        // A hundredth of the medium stays free for what compression adds to data that does not
-        // compress, and for the archive's directory.
-        uSize = uFreeSpace - uFreeSpace / 100;
-        return uSize < maxRemovablePart ? uSize : maxRemovablePart;
-    case 2:
-        // A part that fills a disc keeps a hundredth of it for its headers and directory, as on
-        // removable media: a part of the disc's very size does not go onto it.
-        uSize = uDiscCapacity <= 0x7FFFFFFFull ? uDiscCapacity - uDiscCapacity / 100 : largeDiscPart;
-        break;
-    default:
-        break;
-    }
-    return uSize == 0 || uSize > unlimitedPart ? unlimitedPart : uSize;
+    return (uData >> 11) + 64;
 }
 
-DWORD CPartPlan::EntryOverhead(ULONGLONG uPartSize, INT_PTR nFiles)
+}  // namespace
+
+ULONGLONG CPartPlan::FolderPart(ULONGLONG uVolumeSize)
 {
-    if (uPartSize == 2000000000ull)
-        return 400;
-    if (nFiles < 2000)
-        return 100;
-    return nFiles < 10000 ? 120 : 200;
+    return uVolumeSize == 0 || uVolumeSize > unlimitedPart ? unlimitedPart : uVolumeSize;
 }
 
-ULONGLONG CPartPlan::LengthInPart(ULONGLONG uPartSize, DWORD nOverhead, int nEntries, ULONGLONG uBytesInPart,
-                                  ULONGLONG uLeft)
+ULONGLONG CPartPlan::RemovablePart(ULONGLONG uFreeSpace)
 {
-    ULONGLONG uReserved = (ULONGLONG)nOverhead * (ULONGLONG)(nEntries > 0 ? nEntries : 0) + uBytesInPart;
-    ULONGLONG uRoom = uPartSize > uReserved ? uPartSize - uReserved : 0;
-    return uLeft <= uRoom ? uLeft : uRoom;
+    ULONGLONG uSize = uFreeSpace - uFreeSpace / 100;
+    return uSize < maxRemovablePart ? uSize : maxRemovablePart;
+}
+
+ULONGLONG CPartPlan::DiscPart(ULONGLONG uRoom, ULONGLONG uSplitSize)
+{
+    if (uRoom < 2 * discBlock)
+        return 0;
+    ULONGLONG uPart = (uRoom - discBlock) / discBlock * discBlock;
+    if (uSplitSize != 0 && uSplitSize < uPart)
+        uPart = uSplitSize;
+    return uPart < largeDiscPart ? uPart : largeDiscPart;
+}
+
+ULONGLONG CPartPlan::LeastPart(ULONGLONG uSplitSize)
+{
+    return uSplitSize != 0 && uSplitSize < leastPart ? uSplitSize : leastPart;
+}
+
+BOOL CPartPlan::DiscTakesAnotherPart(ULONGLONG uLeft, ULONGLONG uSplitSize)
+{
+    ULONGLONG uWhole = uSplitSize != 0 && uSplitSize < largeDiscPart ? uSplitSize : largeDiscPart;
+    ULONGLONG uLeast = LeastPart(uSplitSize);
+    return DiscPart(uLeft, uSplitSize) >= (uWhole / 16 > uLeast ? uWhole / 16 : uLeast);
+}
+
+ULONGLONG CPartPlan::RoomOnDisc(ULONGLONG uPartBytes)
+{
+    return (uPartBytes + discBlock - 1) / discBlock * discBlock + discBlock;
+}
+
+ULONGLONG CPartPlan::EntryCost(int nNameLength, ULONGLONG uData, BOOL bDeflated)
+{
+    return kHeaderBytes + 2 * (ULONGLONG)(nNameLength > 0 ? nNameLength : 0) + (bDeflated ? DeflateSlack(uData) : 0);
+}
+
+ULONGLONG CPartPlan::LengthInPart(ULONGLONG uRoom, int nNameLength, ULONGLONG uLeft)
+{
+    if (uLeft + EntryCost(nNameLength, uLeft, TRUE) <= uRoom)
+        return uLeft;
+    ULONGLONG uFixed = EntryCost(nNameLength, 0, TRUE);
+    if (uRoom <= uFixed)
+        return 0;
+    // A piece of the room less the fixed cost: its own slack is no more than the room's.
+    ULONGLONG uFree = uRoom - uFixed;
+    ULONGLONG uLength = uFree - (uFree >> 11);
+    return uLength < uLeft ? uLength : uLeft;
 }

@@ -295,8 +295,7 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::CopyStoredEntry(int nNumber)
         }
         // An entry is copied whole: it goes into the next part when this one has no room for it.
         ULONGLONG uStored = header.m_uComprSize;
-        if (m_nEntries > 0 && CPartPlan::LengthInPart(m_uPartSize, m_nOverhead, m_nEntries, Archive().GetWrittenSize(),
-                                                      uStored) < uStored)
+        if (m_nEntries > 0 && !TakesWholeEntry(uStored, entry.m_strStoredName.GetLength()))
             return partFull;
         // An enciphered entry keeps the ".bf0" its name in the archive has beyond the catalog's.
         CString strInArchive = header.GetFileName();

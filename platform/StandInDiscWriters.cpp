@@ -14,8 +14,10 @@ const CLSID CLSID_CDWriterControl = {0x87C8091C, 0xA3D9, 0x4532, {0x89, 0x84, 0x
 namespace {
 
 const ULONGLONG kDvdCapacity = 4700372992ull;
-// Set for a program started by a test that has a stack of small blank discs: the bytes each
-// holds, a rewritable CD's room in place of a DVD's.
+// The most a CD holds (99 minutes): a larger disc is a DVD.
+const ULONGLONG kLargestCd = 900000000ull;
+// Set for a program started by a test that has a stack of blank discs: the bytes each holds, a
+// rewritable CD's room or a rewritable DVD's of any size in place of the 4.7 GB DVD.
 const char kDiscBytesVariable[] = "ZELVO_STANDIN_DISC_BYTES";
 
 }  // namespace
@@ -76,7 +78,7 @@ void CStandInDiscWriters::UseSystemDrives()
                                ? _strtoui64(szBytes, nullptr, 10)
                                : 0;
         if (uBytes > 0) {
-            drive.m_nMediaType = CStandInDrive::mediaCDRW;
+            drive.m_nMediaType = uBytes > kLargestCd ? CStandInDrive::mediaDVDRW : CStandInDrive::mediaCDRW;
             drive.m_nCapacity = uBytes;
         }
         drive.m_bCanErase = TRUE;

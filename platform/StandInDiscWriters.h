@@ -26,8 +26,9 @@ public:
 
     std::vector<CStandInDrive> GetDrives() const;
     void SetDrives(const std::vector<CStandInDrive>& drives);
-    // One drive per CD-ROM drive of the system: a rewritable DVD of 4.7 GB in it (a rewritable CD
-    // of ZELVO_STANDIN_DISC_BYTES bytes when the program's environment sets it), its root the folder.
+    // One drive per CD-ROM drive of the system: a rewritable DVD of 4.7 GB in it (when the
+    // program's environment sets ZELVO_STANDIN_DISC_BYTES, a disc of that many bytes: a
+    // rewritable CD up to a CD's room, a rewritable DVD above it), its root the folder.
     void UseSystemDrives();
     BOOL GetDrive(int nIndex, CStandInDrive& drive) const;
     // Changes the medium of a drive (a test's hand at the tray).

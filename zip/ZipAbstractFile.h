@@ -5,6 +5,8 @@
 
 #include "mfc/String.h"
 
+#include <time.h>
+
 class CZipAbstractFile
 {
 public:
@@ -32,4 +34,7 @@ public:
     // The compressed bytes the entry being added has produced so far; only a range file uses it
     // (to end its read at its compressed-size limit). True when the file took note.
     virtual bool SetCompressedSoFar(ULONGLONG uCompressedSoFar) = 0;
+    // The modification time of what the file stands for, when it has one (an entry added from
+    // the object takes it); false leaves ttime as it is.
+    virtual bool GetModTime(time_t& /*ttime*/) const { return false; }
 };

@@ -96,6 +96,9 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
         tTime = info.m_tModTime;
     } else if (info.m_pFile == nullptr && !ZipPlatform::GetFileStatus(szPath, uAttr, uFileSize, tTime)) {
         return false;
+    } else if (info.m_pFile != nullptr) {
+        // A piece of a file carries the file's own time, which its restore gives back.
+        info.m_pFile->GetModTime(tTime);
     }
     info.m_tModTime = tTime;
     bool bFolder = info.m_pFile == nullptr && (uAttr & 0x10) != 0;

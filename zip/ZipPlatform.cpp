@@ -154,6 +154,19 @@ bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime)
     return true;
 }
 
+bool GetFileModTime(HANDLE hFile, time_t& ttime)
+{
+    FILETIME ftMod;
+    if (!::GetFileTime(hFile, nullptr, nullptr, &ftMod))
+        return false;
+    ULARGE_INTEGER uTime;
+    uTime.LowPart = ftMod.dwLowDateTime;
+    uTime.HighPart = ftMod.dwHighDateTime;
+    // 100-nanosecond intervals since 1601 to seconds since 1970.
+    ttime = (time_t)((LONGLONG)(uTime.QuadPart / 10000000ull) - 11644473600ll);
+    return true;
+}
+
 bool SetFileModTime(LPCSTR lpszFileName, time_t ttime)
 {
     // Backup semantics open folders too.

@@ -34,6 +34,8 @@ bool SetFileAttr(LPCSTR lpszFileName, DWORD uAttr);
 // is to be set is the file system asked.
 bool SetNewFileAttr(LPCSTR lpszFileName, DWORD uAttr);
 bool GetFileModTime(LPCSTR lpszFileName, time_t& ttime);
+// The same through an open handle.
+bool GetFileModTime(HANDLE hFile, time_t& ttime);
 // Access time now, modification time ttime (now when -1).
 bool SetFileModTime(LPCSTR lpszFileName, time_t ttime);
 // The same through a handle open for writing (which spares opening the file again).

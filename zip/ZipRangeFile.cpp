@@ -1,5 +1,7 @@
 #include "zip/ZipRangeFile.h"
 
+#include "zip/ZipPlatform.h"
+
 bool CZipRangeFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow)
 {
     CFileException e(CFileException::none, -1, nullptr);
@@ -10,6 +12,11 @@ bool CZipRangeFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, bool bThrow)
     }
     m_szFileName = lpszFileName;
     return true;
+}
+
+bool CZipRangeFile::GetModTime(time_t& ttime) const
+{
+    return !IsClosed() && ZipPlatform::GetFileModTime(m_file.m_hFile, ttime);
 }
 
 void CZipRangeFile::Close()

@@ -25,6 +25,8 @@ public:
     UINT Read(void* lpBuf, UINT nCount) override;
     bool IsClosed() const override { return m_file.m_hFile == CFile::hFileNull; }
     bool SetCompressedSoFar(ULONGLONG uCompressedSoFar) override;
+    // The time of the file the range lies in: each piece of a file cut across volumes carries it.
+    bool GetModTime(time_t& ttime) const override;
 
     // [uStart, uEnd) of the file; the file is positioned at uStart.
     void SetRange(DWORD uStart, DWORD uEnd);

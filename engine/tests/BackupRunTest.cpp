@@ -3,6 +3,7 @@
 // a job that fails or is stopped.
 #include "engine/CDTOCItemManager.h"
 #include "engine/CurrentJob.h"
+#include "engine/PartPlan.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/ReportLines.h"
@@ -10,6 +11,7 @@
 #include "engine/VolumeSetWorker.h"
 #include "foundation/FileLists.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Formatting.h"
 #include "foundation/Globals.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -222,8 +225,10 @@ TEST_F(BackupRunTest, SeveralPartsWithAFileCutAcrossThem)
     for (int i = 0; i < nLast; ++i) {
         EXPECT_EQ(i + 1, sections[i]);
         EXPECT_TRUE(Exists(Part(i))) << i;
-        EXPECT_LE(ReadWholeFile(Part(i)).size(), 100000u + 1000u) << i;
+        EXPECT_LE(ReadWholeFile(Part(i)).size(), 100000u) << i;
     }
+    // Every part holds no more than the volume size, the last one with its catalog and trailer.
+    EXPECT_LE(ReadWholeFile(Backup()).size(), 100000u);
     EXPECT_FALSE(Exists(Part(nLast)));
     EXPECT_EQ(Total(), run.uDone);
     // The trailer carries the last part's number; the last part the catalog.
@@ -675,8 +680,9 @@ TEST_F(BackupRunTest, ABackupLargerThanADiscGoesOnePartADiscEachNextDiscAskedFor
         EXPECT_EQ(source.second, files[source.first]) << source.first;
 }
 
-// The volume size chosen for the discs cuts the backup into parts of that size: as many go onto
-// a disc as it holds, and the next disc is asked for only when one is full.
+// The volume size chosen for the discs cuts the backup into parts of at most that size, all
+// counted (a medium of that very size takes each one): as many go onto a disc as it holds, the
+// rest of a disc filled with a smaller one, and the next disc is asked for only when one is full.
 TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
 {
     struct Case
@@ -685,9 +691,10 @@ TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
         double dDiscFree;
         size_t nDiscs;
     };
+    const ULONGLONG uSplit = Total() / 6;
     const Case cases[] = {
         {"a DVD that holds them all", 4.7e9, 1},
-        {"small discs of three parts each", (double)(Total() * 3 / 5), 2},
+        {"small discs of several parts each", (double)(Total() * 7 / 10), 2},
     };
     for (const Case& c : cases) {
         TempFolder disc, shelf;
@@ -696,14 +703,17 @@ TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
         CCurrentJob& job = GetCurrentJob();
         job.m_nMediaKind = CProjectData::mediaDisc;
         job.m_bCustomSplit = TRUE;
-        job.m_nVolumeSize = Total() / 6;
+        job.m_nVolumeSize = uSplit;
         job.ForgetMeasuredDisc();
-        std::vector<std::string> parts;
+        std::vector<std::vector<std::string>> discs;
         auto takeOut = [&] {
+            std::vector<std::string> parts;
             for (const std::string& name : ListFileNames(disc.Path())) {
                 if (::MoveFileA(disc.PathOf(name.c_str()).c_str(), shelf.PathOf(name.c_str()).c_str()))
                     parts.push_back(shelf.PathOf(name.c_str()));
             }
+            if (!parts.empty())
+                discs.push_back(parts);
         };
         PromptScript script;
         for (size_t i = 0; c.nDiscs > 1 && i < c.nDiscs; ++i)
@@ -715,16 +725,196 @@ TEST_F(BackupRunTest, TheDiscVolumeSizeCutsTheBackupIntoPartsOfThatSize)
         EXPECT_EQ(0u, script.Remaining()) << c.pszWhat;
         EXPECT_EQ(c.nDiscs, writer.m_calls.size()) << c.pszWhat;
         takeOut();
-        EXPECT_GE(parts.size(), 6u) << c.pszWhat;
+        ASSERT_EQ(c.nDiscs, discs.size()) << c.pszWhat;
         std::map<std::string, std::string> entries;
-        for (const std::string& part : parts) {
-            EXPECT_LE(GetFileSize64(part.c_str()), Total() / 6 + 2000) << c.pszWhat << " " << part;
-            for (const auto& entry : ReadZip(part))
-                entries.insert(entry);
+        size_t nParts = 0;
+        for (const std::vector<std::string>& parts : discs) {
+            // Every disc but the last was filled with several parts before the next was asked for.
+            if (&parts != &discs.back()) {
+                EXPECT_GE(parts.size(), 3u) << c.pszWhat;
+            }
+            ULONGLONG uOnDisc = 0;
+            for (const std::string& part : parts) {
+                ULONGLONG uSize = GetFileSize64(part.c_str());
+                EXPECT_LE(uSize, uSplit) << c.pszWhat << " " << part;
+                uOnDisc += uSize;
+                for (const auto& entry : ReadZip(part))
+                    entries.insert(entry);
+            }
+            EXPECT_LE(uOnDisc, (ULONGLONG)c.dDiscFree) << c.pszWhat;
+            nParts += parts.size();
         }
+        EXPECT_GE(nParts, 6u) << c.pszWhat;
         std::map<std::string, std::string> files = JoinStoredFiles(entries);
         for (const auto& source : m_bytes)
             EXPECT_EQ(1u, files.count(source.first)) << c.pszWhat << " " << source.first;
+    }
+}
+
+// A catalog that has no room left in the last part goes into a part of its own, which the
+// catalog lists too: no part passes the volume size, and the backup validates and holds every
+// file. A catalog larger than a whole part still goes into one, the report says so.
+TEST_F(BackupRunTest, ACatalogWithoutRoomInTheLastPartGoesIntoAPartOfItsOwn)
+{
+    // Many files under names that hardly compress make a catalog of tens of kilobytes.
+    const std::string folder = "catalog";
+    m_src.MakeFolder(folder);
+    for (int n = 0; n < 520; ++n) {
+        std::string name = folder + "\\";
+        for (unsigned char c : MakeBytes(20, (unsigned)n + 1000, false)) {
+            static const char kHex[] = "0123456789abcdef";
+            name += kHex[c >> 4];
+            name += kHex[c & 15];
+        }
+        name += ".txt";
+        const std::string bytes = MakeBytes(150, (unsigned)n + 20, true);
+        ASSERT_TRUE(m_src.WriteBytes(name, bytes));
+        m_bytes["Src\\" + name] = bytes;
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = m_src.PathOf(name).c_str();
+        pRecord->m_strEntryName = ("Src\\" + name).c_str();
+        pRecord->m_nSize = (DWORD)bytes.size();
+        m_manager.m_backupList.Add(pRecord);
+    }
+    for (DWORD nVolume : {60000u, 25000u}) {
+        SCOPED_TRACE(nVolume);
+        const bool bLargerThanAPart = nVolume == 25000;
+        GetCurrentJob().m_nVolumeSize0 = (int)nVolume;
+        StartReport(m_manager);
+        JobRun run = RunBackup(m_manager);
+        ASSERT_EQ(10u, run.nFinalStatus) << (LPCSTR)m_manager.m_report.GetText();
+        std::string tail = Tail(Backup(), 80);
+        const int nLast = (BYTE)tail[0] * 256 + (BYTE)tail[1];
+        ASSERT_GE(nLast, 1);
+        std::map<std::string, std::string> entries;
+        for (int p = 0; p < nLast; ++p) {
+            EXPECT_LE(GetFileSize64(Part(p).c_str()), nVolume) << p;
+            for (const auto& entry : ReadZip(Part(p)))
+                entries.insert(entry);
+        }
+        EXPECT_EQ(!bLargerThanAPart, GetFileSize64(Backup().c_str()) <= nVolume);
+        CString strOver = LoadText(IDS_REPORT_CATALOG_OVER_VOLUME);
+        EXPECT_EQ(bLargerThanAPart, m_manager.m_report.GetText().Find(strOver.Mid(strOver.Find("%1") + 2, 20)) >= 0);
+        std::map<std::string, std::string> last = ReadZip(Backup());
+        std::vector<std::string> lastNames;
+        for (const auto& entry : last)
+            lastNames.push_back(entry.first);
+        EXPECT_EQ((std::vector<std::string>{"index.zdx", "indexq.zdx"}), lastNames);
+        // Every file, its pieces joined in order.
+        for (const auto& source : m_bytes) {
+            std::string joined = entries[source.first];
+            for (int nPiece = 1;; ++nPiece) {
+                char szPiece[16];
+                snprintf(szPiece, sizeof(szPiece), ".%03d", nPiece);
+                if (entries.count(source.first + szPiece) == 0)
+                    break;
+                joined += entries[source.first + szPiece];
+            }
+            EXPECT_TRUE(source.second == joined) << source.first;
+        }
+        EXPECT_EQ(17u, ValidateBackup(m_manager, Backup())) << (LPCSTR)m_manager.m_report.GetText();
+    }
+}
+
+// No part is larger than the size chosen for it, everything it holds counted (its headers,
+// directory, catalog and trailer), so that a medium of exactly that size takes each one: in a
+// folder its volume size, on discs the volume size chosen for them (here several parts on one).
+TEST_F(BackupRunTest, NoPartIsLargerThanTheChosenSize)
+{
+    const ULONGLONG uSize = 100000;
+    for (int nMedia : {CProjectData::mediaFolder, CProjectData::mediaDisc}) {
+        TempFolder disc;
+        RecordingDiscServices writer(disc.Path());
+        writer.m_dFree = (double)(10 * uSize);
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = nMedia;
+        job.m_nVolumeSize0 = (int)uSize;
+        job.m_strFolder2 = disc.Path().c_str();
+        job.m_bCustomSplit = TRUE;
+        job.m_nVolumeSize = uSize;
+        job.BuildBackupFileName();
+        job.ForgetMeasuredDisc();
+        JobRun run = RunBackup(m_manager);
+        job.ForgetMeasuredDisc();
+        job.m_bCustomSplit = FALSE;
+        job.m_strFolder2.Empty();
+        job.BuildBackupFileName();
+        ASSERT_EQ(10u, run.nFinalStatus) << nMedia << (LPCSTR)m_manager.m_report.GetText();
+        const std::string folder = nMedia == CProjectData::mediaDisc ? disc.Path() : m_dest.Path();
+        std::vector<std::string> parts = ListFileNames(folder);
+        EXPECT_GE(parts.size(), 4u) << nMedia;
+        for (const std::string& part : parts)
+            EXPECT_LE(GetFileSize64((folder + "\\" + part).c_str()), uSize) << nMedia << " " << part;
+    }
+}
+
+// A disc that cannot take the next parts is given back with its own reason, at the first prompt
+// as at the later ones: a disc of an earlier run of the backup left in the drive, a written disc
+// without room, a blank disc too small for any part. Once the person puts in a good one, the run
+// goes on.
+TEST_F(BackupRunTest, ADiscThatCannotTakeThePartsIsGivenBackWithItsReason)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        const char* pszOnDisc;   // a file on the disc in the drive, or NULL
+        double dFree;            // the disc's room
+        std::string strReason;
+    };
+    CString strEarlier;
+    strEarlier.Format(LoadText(IDS_DISC_HOLDS_PART), "RunTest.zbm");
+    CString strTooSmall;
+    AfxFormatString2(strTooSmall, IDS_DISC_TOO_SMALL_FOR_PART, FormatFileSize(30000),
+                     FormatFileSize(CPartPlan::RoomOnDisc(CPartPlan::leastPart)));
+    const Case cases[] = {
+        {"a disc of an earlier run", "RunTest.zbm", (double)(Total() * 2 / 5), (LPCSTR)strEarlier},
+        {"a written disc without room", "other.dat", 30000, (LPCSTR)LoadText(IDS_DISC_FULL)},
+        {"a blank disc too small for any part", nullptr, 30000, (LPCSTR)strTooSmall},
+    };
+    for (const Case& c : cases) {
+        TempFolder disc, shelf;
+        RecordingDiscServices writer(disc.Path());
+        writer.m_dFree = c.dFree;
+        if (c.pszOnDisc != nullptr) {
+            ASSERT_TRUE(disc.WriteBytes(c.pszOnDisc, "an earlier disc's file"));
+        }
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = CProjectData::mediaDisc;
+        job.m_strFolder2 = disc.Path().c_str();
+        job.BuildBackupFileName();
+        job.ForgetMeasuredDisc();
+        // The person first answers without changing the disc when the program did not yet say
+        // what is wrong with it, then takes it out and puts in a blank DVD.
+        auto takeOut = [&] {
+            for (const std::string& name : ListFileNames(disc.Path()))
+                ::MoveFileA(disc.PathOf(name.c_str()).c_str(), shelf.PathOf(name.c_str()).c_str());
+            writer.m_dFree = 4.7e9;
+        };
+        PromptScript script;
+        const bool bAskedFirst = c.pszOnDisc != nullptr && std::string(c.pszOnDisc) == "RunTest.zbm";
+        if (bAskedFirst)
+            script.ExpectDialog("InsertMedia", IDOK);
+        script.ExpectDialogAfter(takeOut, "InsertMedia", IDOK);
+        JobRun run = RunBackup(m_manager);
+        job.ForgetMeasuredDisc();
+        job.m_strFolder2.Empty();
+        job.BuildBackupFileName();
+        ASSERT_EQ(10u, run.nFinalStatus) << c.pszWhat << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_EQ(0u, script.Remaining()) << c.pszWhat;
+        std::vector<CPromptQuestion> asked = script.Asked();
+        ASSERT_FALSE(asked.empty()) << c.pszWhat;
+        const std::string text = (LPCSTR)asked.back().strText;
+        EXPECT_EQ(0u, text.find(c.strReason)) << c.pszWhat << ": " << text;
+        if (bAskedFirst) {
+            EXPECT_EQ(std::string::npos, std::string((LPCSTR)asked[0].strText).find(c.strReason)) << c.pszWhat;
+            // Given back: the tray was opened for the person.
+            EXPECT_NE(writer.m_trayMoves.end(), std::find(writer.m_trayMoves.begin(), writer.m_trayMoves.end(), FALSE));
+        }
+        // Nothing of this run went onto the refused disc.
+        EXPECT_EQ(std::vector<std::string>{"RunTest.zbm"}, ListFileNames(disc.Path())) << c.pszWhat;
+        if (c.pszOnDisc != nullptr) {
+            EXPECT_EQ("an earlier disc's file", ReadWholeFile(shelf.PathOf(c.pszOnDisc))) << c.pszWhat;
+        }
     }
 }
 

@@ -1,5 +1,4 @@
 #include "engine/CDTOCItemManager.h"
-#include "engine/IndexArchiveSink.h"
 #include "engine/VolumeSetHeader.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "zip/Blowfish.h"
@@ -25,18 +24,6 @@ void FillThreeVolumes(CCDTOCItemManager& catalog)
         ASSERT_TRUE(catalog.AddEntry(CString("C:\\Src\\") + names[i], names[i], (DWORD)(i + 1), -1, ""));
     }
 }
-
-class RecordingSink : public CIndexArchiveSink
-{
-public:
-    BOOL AddCatalogFile(LPCSTR pszFilePath, LPCSTR pszNameInZip) override
-    {
-        added[pszNameInZip] = ReadWholeFile(pszFilePath);
-        return !refuse;
-    }
-    std::map<std::string, std::string> added;
-    bool refuse = false;
-};
 
 }  // namespace
 
@@ -265,28 +252,29 @@ TEST(Catalog, FileOf4GiBIsRefusedWithAReportLine)
     EXPECT_NE(-1, host.m_report.GetText().Find("huge.bin"));
 }
 
-TEST(Catalog, IndexFilesGoIntoTheArchiveOfASplitBackup)
+TEST(Catalog, IndexFilesOfASplitBackupAreStoredForItsArchive)
 {
     TestHost host;
     CCDTOCItemManager catalog;
     FillThreeVolumes(catalog);
-    RecordingSink sink;
-    ASSERT_TRUE(catalog.WriteIndexToZip(sink));
-    ASSERT_EQ(2u, sink.added.size());
+    TempFolder stored;
+    CStringArray files, names;
+    ASSERT_TRUE(catalog.StoreIndexFiles(stored.Path().c_str(), files, names));
+    ASSERT_EQ(2, names.GetSize());
+    EXPECT_STREQ("index.zdx", names[0]);
+    EXPECT_STREQ("indexq.zdx", names[1]);
+    EXPECT_STREQ(stored.PathOf("index.zdx").c_str(), files[0]);
     CCDTOCItemManager loaded;
-    host.m_folder.WriteBytes("index.zdx", sink.added["index.zdx"]);
-    host.m_folder.WriteBytes("indexq.zdx", sink.added["indexq.zdx"]);
-    ASSERT_TRUE(loaded.LoadIndex(host.m_folder.Path().c_str()));
-    ASSERT_TRUE(loaded.LoadNameIndex(host.m_folder.Path().c_str()));
+    ASSERT_TRUE(loaded.LoadIndex(stored.Path().c_str()));
+    ASSERT_TRUE(loaded.LoadNameIndex(stored.Path().c_str()));
     EXPECT_EQ(5, loaded.GetCount());
     int nNumber = 0, nVolume = 0;
     EXPECT_TRUE(loaded.FindByName("d.txt", nNumber, nVolume));
     EXPECT_EQ(3, nNumber);
 
-    RecordingSink refusing;
-    refusing.refuse = true;
-    EXPECT_FALSE(catalog.WriteIndexToZip(refusing));
-    EXPECT_EQ(1u, refusing.added.size());
+    // A folder that cannot be written leaves nothing and lists nothing.
+    EXPECT_FALSE(catalog.StoreIndexFiles(stored.PathOf("missing").c_str(), files, names));
+    EXPECT_EQ(0, files.GetSize());
 }
 
 TEST(Catalog, ResetEmptiesEverything)

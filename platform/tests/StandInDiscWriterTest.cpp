@@ -4,6 +4,7 @@
 #include "platform/StandInCDWriter.h"
 #include "platform/StandInDVDWriter.h"
 #include "platform/StandInDiscWriters.h"
+#include "platform/StandInWriteJob.h"
 
 #include "mfc/Rect.h"
 #include "mfc/Wnd.h"
@@ -471,6 +472,44 @@ TEST_F(StandInDiscWriterTest, CapacityAndTheCallLog)
     EXPECT_EQ("DVD 27 call 0", std::string(calls[0]));
     EXPECT_EQ("DVD 39 call 1 0", std::string(calls[2]));
     EXPECT_EQ("CD 28 call 0", std::string(calls[3]));
+}
+
+// A program started with a disc size in its environment has blank discs of that size in the
+// system's CD-ROM drives: up to a CD's room a rewritable CD, above it a rewritable DVD, whose room
+// the DVD control gives whole (the CD control's is a 32-bit value: a disc of 2,400,000,000 bytes
+// read through it showed 2 GiB).
+TEST_F(StandInDiscWriterTest, TheDiscSizeOfTheEnvironmentGivesACdOrADvdOfThatRoom)
+{
+    if (::GetDriveTypeA("S:\\") != DRIVE_CDROM)
+        GTEST_SKIP() << "the test environment has no CD-ROM drive S:";
+    struct Case
+    {
+        const char* pszBytes;
+        ULONGLONG uBytes;
+        long nMedium;
+    };
+    const Case cases[] = {
+        {"3000000", 3000000, CStandInDrive::mediaCDRW},
+        {"700000000", 700000000, CStandInDrive::mediaCDRW},
+        {"2400000000", 2400000000ull, CStandInDrive::mediaDVDRW},
+        {"4700372992", 4700372992ull, CStandInDrive::mediaDVDRW},
+    };
+    for (const Case& c : cases) {
+        ::SetEnvironmentVariableA("ZELVO_STANDIN_DISC_BYTES", c.pszBytes);
+        CStandInDiscWriters::Get().UseSystemDrives();
+        ::SetEnvironmentVariableA("ZELVO_STANDIN_DISC_BYTES", nullptr);
+        std::vector<CStandInDrive> drives = CStandInDiscWriters::Get().GetDrives();
+        ASSERT_FALSE(drives.empty()) << c.pszBytes;
+        EXPECT_EQ(c.nMedium, drives[0].m_nMediaType) << c.pszBytes;
+        EXPECT_EQ(c.uBytes, drives[0].m_nCapacity) << c.pszBytes;
+        Make(true);
+        EXPECT_EQ(1, CallLong(27, {Arg(0L)}));
+        EXPECT_EQ(c.nMedium, CallLong(30));
+        VARIANT bytes;
+        ASSERT_EQ(S_OK, Invoke(39, DISPATCH_METHOD, {Arg(1L), Arg(0L)}, &bytes));
+        EXPECT_EQ((double)(c.uBytes - CStandInWriteJob::FolderBytes("S:\\")), bytes.dblVal) << c.pszBytes;
+        Destroy();
+    }
 }
 
 }  // namespace

@@ -344,11 +344,13 @@ BOOL CSizeCalcDlg::CheckFolderJob(ULONGLONG uTotal, ULONGLONG uAvailable)
 BOOL CSizeCalcDlg::CheckDiscJob(ULONGLONG uTotal, ULONGLONG uAvailable)
 {
     CCurrentJob& job = GetCurrentJob();
-    // More than a disc holds: one archive goes over several discs, a part on each, and as a
-    // split disc it is written whole. A volume set burns each volume as a disc of its own kind,
-    // with its catalog, and is not planned over discs.
-    if (uAvailable != 0 && uTotal > uAvailable && job.m_nStorage == CProjectData::storageOneFile) {
-        job.m_bCustomSplit = TRUE;
+    // More than the disc in the drive holds (or no disc there that can be written): one archive
+    // goes over several discs, each asked for, with the parts its room takes; an update of a
+    // backup spread over discs cannot be made, so it is written whole. The volume size the
+    // person chose for the discs stays as it is. A volume set burns each volume as a disc of its
+    // own kind, with its catalog, and is not planned over discs.
+    job.m_bSpanDiscs = uTotal > uAvailable && job.m_nStorage == CProjectData::storageOneFile;
+    if (job.m_bSpanDiscs) {
         job.m_nBackupType = 0;
     } else if (uAvailable == 0 || uTotal > uAvailable) {
         EndWithError(IDS_SIZECALC_NO_SPACE, resultNoSpace);

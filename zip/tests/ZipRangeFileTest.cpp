@@ -1,4 +1,5 @@
 #include "mfc/tests/TempFolder.h"
+#include "zip/ZipArchive.h"
 #include "zip/ZipRangeFile.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,33 @@ TEST_F(ZipRangeFileTest, SeekingPastTheEndRaisesIt)
     EXPECT_EQ("45", std::string(buf, 2));
     EXPECT_EQ(6u, m_file.Seek(2, CZipAbstractFile::end));
     EXPECT_EQ(6u, m_file.GetLength());
+}
+
+// A piece of a file added from its range carries the file's modification time, as the file added
+// whole does: the restore gives a file cut across parts its own time, not the time of the backup.
+TEST_F(ZipRangeFileTest, APieceAddedFromTheRangeCarriesTheFilesTime)
+{
+    m_file.Close();
+    const std::string path = m_folder.PathOf("data.bin");
+    HANDLE hFile = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+    // 2019-04-17 18:40:00 UTC, whole seconds of the archive's two-second steps.
+    const time_t tFile = 1555526400;
+    ULARGE_INTEGER uTime;
+    uTime.QuadPart = ((ULONGLONG)tFile + 11644473600ull) * 10000000ull;
+    FILETIME ft = {uTime.LowPart, uTime.HighPart};
+    ASSERT_TRUE(::SetFileTime(hFile, nullptr, nullptr, &ft));
+    ::CloseHandle(hFile);
+
+    ASSERT_TRUE(m_file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite, false));
+    m_file.SetRange(5, 12);
+    CZipArchive zip;
+    zip.Open(m_folder.PathOf("pieces.zip").c_str(), CZipArchive::zipCreate);
+    ASSERT_TRUE(zip.AddFileFromObject(m_file, "data.bin.001", -1, CZipAddNewFileInfo::smSafe));
+    CZipFileHeader header;
+    ASSERT_TRUE(zip.GetFileInfo(header, 0));
+    zip.Close();
+    EXPECT_EQ(tFile, header.GetTime());
 }
 
 }  // namespace

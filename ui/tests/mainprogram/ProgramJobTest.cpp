@@ -171,6 +171,17 @@ protected:
         ASSERT_TRUE(SaveMyFilesTick(kSource)) << "the tree's folder was not ticked";
     }
 
+    // The same job onto the removable disk R: (the tree as one archive at its root).
+    void SaveRemovableJob()
+    {
+        SaveJob(FullDiskDrive() + "\\");
+        CCurrentJob& job = GetCurrentJob();
+        job.m_nMediaKind = CProjectData::mediaRemovable;
+        job.SetRemovableDrive((FullDiskDrive() + "\\").c_str());
+        job.BuildBackupFileName();
+        ASSERT_TRUE(SaveCurrentJob());
+    }
+
     std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }
     std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
@@ -251,11 +262,13 @@ protected:
         ASSERT_TRUE(run.Kill(99));
     }
 
-    // The backup holds every file of the tree and the big file byte for byte.
-    void ExpectTreeStored(const std::string& backup, const std::string& big)
+    // The backup holds every file of the tree and the big file (when one is named) byte for byte.
+    void ExpectTreeStored(const std::string& backup, const std::string& big = std::string())
     {
         const std::map<std::string, std::string> entries = EngineTest::ReadZip(backup);
-        std::vector<std::string> sources{big};
+        std::vector<std::string> sources;
+        if (!big.empty())
+            sources.push_back(big);
         for (const char* pszFile : kSourceFiles)
             sources.push_back(SourcePath(pszFile));
         for (std::string stored : sources) {
@@ -652,6 +665,48 @@ TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
     EXPECT_EQ(notes, ReadWholeFile(kept)) << "the update ran as a full backup";
     EXPECT_TRUE(EngineTest::Exists(set + "\\index.zdx"));
     EXPECT_FALSE(EngineTest::Exists(set + ".zbnew"));
+}
+
+// A user's file named like the first part of a backup on a removable disk is not the backup's: a
+// backup of one part (written under the first part's name first) leaves it as it is, in its first
+// run as over an earlier backup of its own (the first run deleted it).
+TEST_F(ProgramJobTest, AOnePartBackupOnARemovableDiskLeavesTheUsersFileOfItsFirstPartsName)
+{
+    if (FullDiskDrive().empty())
+        GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    const std::string users = FullDiskDrive() + "\\Docs.000";
+    ASSERT_TRUE(WriteWholeFile(users, "the user's own Docs.000"));
+    SaveRemovableJob();
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick -nocd")) << m_log << Report();
+        EXPECT_EQ("the user's own Docs.000", ReadWholeFile(users)) << "after run " << nRun;
+        ASSERT_TRUE(EngineTest::Exists(BackupPath())) << Report();
+        ExpectTreeStored(BackupPath());
+    }
+    ::DeleteFileA(users.c_str());
+    ::DeleteFileA(BackupPath().c_str());
+}
+
+// An unattended run that may not ask for another disk (-nocd) on a full removable disk ends,
+// failed, with the reason in its report (it planned parts of no size without end); the earlier
+// backup is back under its name.
+TEST_F(ProgramJobTest, AnUnattendedRunOnAFullRemovableDiskEndsFailedWithTheReason)
+{
+    if (FullDiskDrive().empty())
+        GTEST_SKIP() << "no small tmpfs is mounted on the drive R: (mounting needs root)";
+    SaveRemovableJob();
+    ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick -nocd")) << m_log << Report();
+    const std::string earlier = ReadWholeFile(BackupPath());
+    ASSERT_FALSE(earlier.empty());
+    {
+        EngineTest::DiskFiller filler(FullDiskDrive());
+        ASSERT_TRUE(filler.Fill());
+        EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick -nocd"));
+    }
+    ExpectFailureTold("The job ended without success", IDS_DISK_FULL);
+    EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_REPORT_BACKUP_FAILED))) << Report();
+    EXPECT_EQ(earlier, ReadWholeFile(BackupPath()));
+    ::DeleteFileA(BackupPath().c_str());
 }
 
 TEST_F(ProgramJobTest, ADiscJobIsWrittenByTheProgramsOwnDiscWriter)

@@ -164,22 +164,29 @@ TEST_F(SizeCalcDlgTest, ALongDiscNameIsCut)
     EXPECT_EQ(CString((std::string(59, 'n') + ".zbm").c_str()), job.GetBackupFileName());
 }
 
+// A one-archive disc job larger than the disc in the drive (or with no disc there that can be
+// written) is planned over several discs by the size check's own flag: the volume size the person
+// chose for the discs stays as it was, ticked or not (the check ticked it, and the run then cut
+// parts of the greyed value).
 TEST_F(SizeCalcDlgTest, ADiscJobLargerThanTheDiscIsPlannedOverSeveralDiscs)
 {
     struct DiscCase
     {
         const char* what;
         int nStorage;
+        BOOL bSplit;
         ULONGLONG uFree;
         INT_PTR nResult;
-        BOOL bSplitAfter;
+        BOOL bSpans;
     };
     const DiscCase cases[] = {
-        // One archive: a part a disc, the size check goes on and the job is a split disc, written whole.
-        {"one archive, 2.5 discs", CProjectData::storageOneFile, 4 * kMB, IDOK, TRUE},
+        {"one archive, 2.5 discs", CProjectData::storageOneFile, FALSE, 4 * kMB, IDOK, TRUE},
+        {"one archive of a chosen volume size, 2.5 discs", CProjectData::storageOneFile, TRUE, 4 * kMB, IDOK, TRUE},
+        // The first disc is asked for with the reason.
+        {"one archive, no room on the disc in the drive", CProjectData::storageOneFile, FALSE, 0, IDOK, TRUE},
+        {"one archive that fits on the disc", CProjectData::storageOneFile, FALSE, 40 * kMB, IDOK, FALSE},
         // A volume set burns each volume with the catalog as a disc of its own kind.
-        {"a volume set, 2.5 discs", CProjectData::storageVolumeSet, 4 * kMB, CSizeCalcDlg::resultNoSpace, FALSE},
-        {"no room on the disc at all", CProjectData::storageOneFile, 0, CSizeCalcDlg::resultNoSpace, FALSE},
+        {"a volume set, 2.5 discs", CProjectData::storageVolumeSet, FALSE, 4 * kMB, CSizeCalcDlg::resultNoSpace, FALSE},
     };
     for (const DiscCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,7 +194,9 @@ TEST_F(SizeCalcDlgTest, ADiscJobLargerThanTheDiscIsPlannedOverSeveralDiscs)
         job.m_nMediaKind = CProjectData::mediaDisc;
         job.m_nStorage = c.nStorage;
         job.m_nBackupType = 1;
-        job.m_bCustomSplit = FALSE;
+        job.m_bCustomSplit = c.bSplit;
+        job.m_nVolumeSize = 600 * kMB;
+        job.m_bSpanDiscs = !c.bSpans;
         PromptScript script;
         if (c.nResult != IDOK)
             script.ExpectMessageBox(IDOK, LoadText(IDS_SIZECALC_NO_SPACE));
@@ -203,9 +212,14 @@ TEST_F(SizeCalcDlgTest, ADiscJobLargerThanTheDiscIsPlannedOverSeveralDiscs)
                       ClickButton(hDlg, IDOK);
                   }));
         EXPECT_EQ(0u, script.Remaining());
-        EXPECT_EQ(c.bSplitAfter, job.m_bCustomSplit);
-        EXPECT_EQ(c.bSplitAfter ? 0 : 1, job.m_nBackupType);
+        EXPECT_EQ(c.bSpans, job.m_bSpanDiscs);
+        EXPECT_EQ(c.bSplit, job.m_bCustomSplit);
+        EXPECT_EQ(600 * kMB, job.m_nVolumeSize);
+        // A backup spread over discs cannot be updated: it is written whole.
+        EXPECT_EQ(c.bSpans ? 0 : 1, job.m_nBackupType);
     }
+    GetCurrentJob().m_bCustomSplit = FALSE;
+    GetCurrentJob().m_bSpanDiscs = FALSE;
 }
 
 TEST_F(SizeCalcDlgTest, SavingTheSelection)

@@ -330,7 +330,8 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
     if (HasFatalFailure())
         return;
     EXPECT_EQ(CPage_BackupProgress::resultPassed, Progress()->GetBackupResult()) << BackupReport();
-    EXPECT_TRUE(GetCurrentJob().m_bCustomSplit) << "the size check did not plan the backup over discs";
+    EXPECT_TRUE(GetCurrentJob().m_bSpanDiscs) << "the size check did not plan the backup over discs";
+    EXPECT_FALSE(GetCurrentJob().m_bCustomSplit) << "the size check ticked the volume size of the discs";
     // The first disc, then each next one, asked for with the insert-medium dialog.
     EXPECT_EQ((std::vector<std::string>{"InsertMedia", "InsertMedia", "InsertMedia"}), pPerson->Asked());
     // Two full discs taken out, the last one in the drive.
