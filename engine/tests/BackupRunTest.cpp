@@ -800,18 +800,11 @@ TEST_F(BackupRunTest, ACatalogWithoutRoomInTheLastPartGoesIntoAPartOfItsOwn)
         for (const auto& entry : last)
             lastNames.push_back(entry.first);
         EXPECT_EQ((std::vector<std::string>{"index.zdx", "indexq.zdx"}), lastNames);
-        // Every file, its pieces joined in order.
-        for (const auto& source : m_bytes) {
-            std::string joined = entries[source.first];
-            for (int nPiece = 1;; ++nPiece) {
-                char szPiece[16];
-                snprintf(szPiece, sizeof(szPiece), ".%03d", nPiece);
-                if (entries.count(source.first + szPiece) == 0)
-                    break;
-                joined += entries[source.first + szPiece];
-            }
-            EXPECT_TRUE(source.second == joined) << source.first;
-        }
+        // Every file, its pieces joined in order as the catalog names them.
+        entries.insert(last.begin(), last.end());
+        std::map<std::string, std::string> files = JoinStoredFiles(entries);
+        for (const auto& source : m_bytes)
+            EXPECT_TRUE(source.second == files[source.first]) << source.first;
         EXPECT_EQ(17u, ValidateBackup(m_manager, Backup())) << (LPCSTR)m_manager.m_report.GetText();
     }
 }

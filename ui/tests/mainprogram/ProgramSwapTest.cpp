@@ -218,10 +218,9 @@ protected:
                 entries.insert(entry);
             names.insert(part.substr(part.rfind('\\') + 1));
         }
-        EXPECT_TRUE(entries[StoredName("notes.txt")] == NotesOf(nVersion));
-        std::string big = entries[StoredName("big.bin")];
-        for (int nPiece = 1; entries.count(StoredName("big.bin") + "." + Number(nPiece)) != 0; ++nPiece)
-            big += entries[StoredName("big.bin") + "." + Number(nPiece)];
+        std::map<std::string, std::string> files = EngineTest::JoinStoredFiles(entries);
+        EXPECT_TRUE(files[StoredName("notes.txt")] == NotesOf(nVersion));
+        const std::string& big = files[StoredName("big.bin")];
         EXPECT_TRUE(big == BigOf(nVersion, nBigSize)) << "big.bin comes back with " << big.size() << " bytes";
         EXPECT_EQ(names, NamesIn(Destination()));
     }
@@ -240,13 +239,6 @@ protected:
                 EXPECT_FALSE(Exists(path + "\\main.zbm")) << "a complete set beside the set: " << name;
             }
         }
-    }
-
-    static std::string Number(int n)
-    {
-        char szNumber[8];
-        snprintf(szNumber, sizeof(szNumber), "%03d", n);
-        return szNumber;
     }
 
     FreshPreferences m_preferences;
