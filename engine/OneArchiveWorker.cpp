@@ -247,7 +247,9 @@ BOOL COneArchiveWorker::StartPart(BOOL bContinuesFile)
     while (bAsk || (bRemovable && m_uPartSize == 0)) {
         BOOL bAsked = FALSE;
         if (!AskForMedium(strTrouble, bAsked)) {
-            Report(IDS_REPORT_CANNOT_CREATE);
+            CString strLine;
+            strLine.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), m_nMedium);
+            ReportLine(strLine);
             return FALSE;
         }
         if (bOnePartDiscs) {

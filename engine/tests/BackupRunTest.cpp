@@ -65,6 +65,14 @@ std::vector<std::string> ListFileNames(const std::string& folder)
     return names;
 }
 
+// The report's line of a run cancelled when medium number n was asked for.
+CString MediumCancelledLine(int nMedium)
+{
+    CString strLine;
+    strLine.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), nMedium);
+    return strLine;
+}
+
 class BackupRunTest : public DataFolderTest
 {
 protected:
@@ -564,7 +572,9 @@ TEST_F(BackupRunTest, AnUnattendedMediumPromptEndsTheJob)
     JobRun run = RunBackup(m_manager);
     job.ForgetMeasuredDisc();
     EXPECT_EQ(11u, run.nFinalStatus);
-    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    // The report says the run was cancelled there; nothing was refused to be written.
+    EXPECT_GE(m_manager.m_report.GetText().Find(MediumCancelledLine(1)), 0) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_FALSE(ReportHas(IDS_REPORT_CANNOT_CREATE));
     ASSERT_EQ(1u, prompts.Logged().size());
     EXPECT_STREQ("InsertMedia", prompts.Logged()[0].strId);
     EXPECT_TRUE(writer.m_calls.empty());
@@ -865,7 +875,8 @@ TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
     UnattendedPrompts prompts;
     JobRun run = RunBackup(m_manager);
     EXPECT_EQ(11u, run.nFinalStatus);
-    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    EXPECT_GE(m_manager.m_report.GetText().Find(MediumCancelledLine(1)), 0) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_FALSE(ReportHas(IDS_REPORT_CANNOT_CREATE));
     ASSERT_EQ(1u, prompts.Logged().size());
     CString strFormat = LoadText(IDS_INSERT_MEDIUM), strText;
     strText.Format(strFormat, 1);
