@@ -45,8 +45,8 @@ BOOL COneArchiveWorker::DoBackup()
     GatherFiles();
     if (!PreparePath())
         return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
-    Job().Reset(m_uTotal);
+    Job().PostStatus(14, (LPARAM)m_nChosenFiles);
+    StartFigures();
     Engine().GetCatalog().Reset();
     return WriteParts() && FinishBackup();
 }
@@ -77,10 +77,13 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddItem(INT_PTR nItem)
 {
     const CAddInfo& file = *static_cast<CAddInfo*>(m_files[nItem]);
     if (nItem != m_nAnnounced) {
-        AnnounceFile((int)nItem + 1, file);
+        AnnounceFile(nItem);
         m_nAnnounced = nItem;
     }
-    return AddNext(file);
+    AddResult nResult = AddNext(file);
+    if (nResult == fileDone && m_bFileAdded)
+        CountAddedFile(nItem);
+    return nResult;
 }
 
 BOOL COneArchiveWorker::PreparePath()
