@@ -16,6 +16,8 @@
 #include "ui/wizard/Page_RestoreFolders.h"
 #include "ui/wizard/Page_RestoreProgress.h"
 
+#include <commctrl.h>
+
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -342,6 +344,17 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
     EXPECT_EQ(std::vector<std::string>{"Discs.zbm"}, DiscChanger::ListNames(kDrive, "Discs.*"));
     for (const std::string& part : {shelf + "\\Discs.000\\Discs.000", shelf + "\\Discs.001\\Discs.001"})
         EXPECT_LE(GetFileSize64(part.c_str()), kDiscSize) << part;
+    // The finished page counts as the report does: the photos' bytes once, though cut across the
+    // discs, the two photos added, the bar at its end.
+    const std::string report = BackupReport();
+    const std::string bytes = std::string(LoadText(IDS_GATHER_IDENTITY_SIZE)) + " " + (LPCSTR)ByteCountText(240000);
+    EXPECT_NE(std::string::npos, report.find(bytes)) << report;
+    EXPECT_EQ(ByteCountText(240000), ProgressText(IDC_BPROG_BYTES));
+    CString strAdded;
+    strAdded.Format("2 %s", (LPCSTR)LoadText(IDS_BPROG_ADDED));
+    EXPECT_EQ(strAdded, ProgressText(IDC_BPROG_ADDED));
+    HWND hBar = ::GetDlgItem(PageWnd(IDD_PAGE_BACKUP_PROGRESS), IDC_BPROG_BAR);
+    EXPECT_EQ(::SendMessageA(hBar, PBM_GETRANGE, FALSE, 0), ::SendMessageA(hBar, PBM_GETPOS, 0, 0));
     Shot("disc_road_136_progress");
 
     const std::string target = NewFolder("Restored");
@@ -387,6 +400,10 @@ TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
     ASSERT_NE(std::string::npos, nFailed) << report;
     for (const std::string& why : {std::string("Writing Error: (3)"), std::string(CDiscErrorTexts::DeviceError(1021))})
         EXPECT_NE(std::string::npos, report.find(why, nFailed)) << why << "\n" << report;
+    // Nothing reached a disc: the finished page adds no file and no byte, as the report's size.
+    EXPECT_NE(std::string::npos, report.find(std::string(LoadText(IDS_REPORT_SIZE)) + " 0<")) << report;
+    EXPECT_EQ(0, atoi(ProgressText(IDC_BPROG_ADDED))) << (LPCSTR)ProgressText(IDC_BPROG_ADDED);
+    EXPECT_EQ(CString("0"), ProgressText(IDC_BPROG_BYTES));
 }
 
 // The person gives up at the prompt for the second disc: the run ends as failed, and its report
