@@ -215,6 +215,7 @@ TEST_F(BackupSettingsTest, ASplitSetOnDiscsIsRefusedOnNextButBackLeavesToFollowT
         EXPECT_TRUE(script.Asked().empty());
     }
     ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+    SaveScreenshot(m_host.m_hWnd, "wizard_backup_settings_split_set_back");
     EXPECT_EQ(CProjectData::storageVolumeSet, job.m_nStorage);
     // Back with one archive file chosen instead, the road goes on.
     hPage = Open();
