@@ -141,6 +141,7 @@ protected:
 
 private:
     CJobControl& m_job;
-    std::vector<int> m_chosenNumbers;   // per gathered file its number among the chosen, 0 for the job's own
+    // Per gathered file its number among the chosen ones, 0 for one of the job's own.
+    std::vector<int> m_chosenNumbers;
     int m_nFilesAdded = 0;
 };

@@ -245,14 +245,14 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     if (bCopied && pieces.GetSize() > 0)
         DropCopies(pieces);
     // Counted once copied: a file that could not be copied is neither added nor updated.
-    if (!bChosen)
-        return StepFile();
-    if (bCopied && bKnown && IsJobDataFile(file.m_strPath))
-        Job().PostStatus(3, ++m_nUnchanged);
-    else if (bCopied && bKnown)
-        Job().PostStatus(2, ++m_nUpdated);
-    else if (bCopied)
-        Job().PostStatus(1, ++m_nAdded);
+    if (bCopied && bChosen) {
+        if (bKnown && IsJobDataFile(file.m_strPath))
+            Job().PostStatus(3, ++m_nUnchanged);
+        else if (bKnown)
+            Job().PostStatus(2, ++m_nUpdated);
+        else
+            Job().PostStatus(1, ++m_nAdded);
+    }
     return StepFile();
 }
 

@@ -248,9 +248,10 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
     }
     if (bAdded && nIndex >= 0 && nIndex < (int)m_replaced.size())
         m_replaced[(size_t)nIndex] = 1;
-    if (bAdded && bChosen)
-        Job().PostStatus(nCountStatus, ++nCount);
-    else if (!m_bStopped && !Job().IsStopRequested())
+    if (bAdded) {
+        if (bChosen)
+            Job().PostStatus(nCountStatus, ++nCount);
+    } else if (!m_bStopped && !Job().IsStopRequested())
         UpdateFileFailed(file, bAccessDenied, strWhy);
     if (m_bStopped) {
         Report(IDS_REPORT_BACKUP_STOPPED);

@@ -112,7 +112,8 @@ protected:
         SCOPED_TRACE(pszRun);
         ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult()) << BackupReport();
         const std::string report = BackupReport();
-        const std::string files = std::string((LPCSTR)LoadText(IDS_GATHER_IDENTITY_COUNT)) + " " + std::to_string(kFiles);
+        const std::string files =
+            std::string((LPCSTR)LoadText(IDS_GATHER_IDENTITY_COUNT)) + " " + std::to_string(kFiles);
         const std::string bytes = std::string((LPCSTR)LoadText(IDS_GATHER_IDENTITY_SIZE)) + " " +
                                   (LPCSTR)ByteCountText(TotalBytes());
         EXPECT_NE(std::string::npos, report.find(files)) << report;
