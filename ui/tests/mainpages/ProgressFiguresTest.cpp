@@ -1,8 +1,9 @@
 // The figures of the backup progress page, running and finished, against the run's report: a backup
-// whose files are cut across the parts (or volumes) of a folder counts each file's bytes once and
-// the files as the report counts them (the job's own data files are no files of the person), its
-// bar never runs ahead of the files done and stands at 100 % at the end; an update counts the
-// same files as added, updated or unchanged; a run stopped part-way keeps none of its files.
+// of one part, one whose files are cut across the parts of a folder, or a set of volumes counts
+// each file's bytes once and the files as the report counts them (the job's own data files are no
+// files of the person), its bar never runs ahead of the files done and stands at 100 % at the
+// end; an update counts the same files as added, updated or unchanged; a run stopped part-way
+// keeps none of its files.
 #include "ui/tests/mainpages/ProgressRun.h"
 
 #include "engine/BackupManger.h"
@@ -44,7 +45,7 @@ protected:
 
     // The job "PgRun" backing up the files into the scratch folder "dest" in the storage kind, in
     // parts or volumes of kPartSize.
-    void PrepareCutJob(int nStorage)
+    void PrepareCutJob(int nStorage, int nPartSize = kPartSize)
     {
         m_scratch.MakeFolder("source");
         m_scratch.MakeFolder("dest");
@@ -57,8 +58,8 @@ protected:
         job.m_strFolder = m_scratch.PathOf("dest").c_str();
         job.m_nStorage = nStorage;
         job.m_strBackupFileName = "PgRun.zbm";
-        job.m_strMediaSize3.Format("%d bytes", kPartSize);
-        job.m_nVolumeSize0 = kPartSize;
+        job.m_strMediaSize3.Format("%d bytes", nPartSize);
+        job.m_nVolumeSize0 = nPartSize;
         // Neither self-extracting nor its plain backup left out: no question of the size check.
         job.m_bSelfExtracting = FALSE;
         job.SetKeepPlainBackup(nStorage == CProjectData::storageOneFile);
@@ -111,6 +112,7 @@ protected:
     {
         SCOPED_TRACE(pszRun);
         ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult()) << BackupReport();
+        EXPECT_EQ(0, Page()->GetFilesLeftOut()) << BackupReport();
         const std::string report = BackupReport();
         const std::string files =
             std::string((LPCSTR)LoadText(IDS_GATHER_IDENTITY_COUNT)) + " " + std::to_string(kFiles);
@@ -128,9 +130,9 @@ protected:
 
     // A full backup of the files cut across parts or volumes, then its update after one file
     // changed, each finished page against its report.
-    void RunFullAndUpdate(int nStorage)
+    void RunFullAndUpdate(int nStorage, int nPartSize = kPartSize)
     {
-        PrepareCutJob(nStorage);
+        PrepareCutJob(nStorage, nPartSize);
         if (HasFatalFailure())
             return;
         RunWatched(0);
@@ -140,13 +142,14 @@ protected:
         CString strAdded;
         strAdded.Format("%d %s", kFiles, (LPCSTR)LoadText(IDS_BPROG_ADDED));
         EXPECT_EQ(strAdded, Text(IDC_BPROG_ADDED));
-        if (nStorage == CProjectData::storageOneFile) {
+        if (nStorage == CProjectData::storageOneFile && nPartSize == kPartSize) {
             CStringArray parts;
             ASSERT_TRUE(ListBackupParts(Job().GetBackupFilePath(), parts));
             EXPECT_LT(3, (int)parts.GetSize()) << "the files were not cut across parts";
         }
-        SaveScreenshot(m_pHost->m_hWnd, nStorage == CProjectData::storageOneFile ? "backup-progress-figures-parts"
-                                                                                  : "backup-progress-figures-set");
+        if (nPartSize == kPartSize)
+            SaveScreenshot(m_pHost->m_hWnd, nStorage == CProjectData::storageOneFile ? "backup-progress-figures-parts"
+                                                                                      : "backup-progress-figures-set");
 
         // One file changed: it is updated, the others stay. A backup in parts is updated when its
         // files fit one part: the part size raised, as the size check asks.
@@ -170,6 +173,11 @@ protected:
 TEST_F(ProgressFiguresTest, ABackupInPartsAndItsUpdateShowTheFilesAndBytesOfTheReport)
 {
     RunFullAndUpdate(CProjectData::storageOneFile);
+}
+
+TEST_F(ProgressFiguresTest, ABackupOfOnePartAndItsUpdateShowTheFilesAndBytesOfTheReport)
+{
+    RunFullAndUpdate(CProjectData::storageOneFile, 8 * kPartSize);
 }
 
 TEST_F(ProgressFiguresTest, ASetOfVolumesAndItsUpdateShowTheFilesAndBytesOfTheReport)
