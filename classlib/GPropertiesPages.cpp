@@ -28,7 +28,7 @@ const int kButtonGap = 5;
 }  // namespace
 
 CGPropertiesPages::CGPropertiesPages()
-    : m_nCurrent(-1), m_bBarShown(TRUE), m_clrBar(::GetSysColor(COLOR_BTNFACE)),
+    : m_nCurrent(-1), m_nIncomingTemplate(0), m_bBarShown(TRUE), m_clrBar(::GetSysColor(COLOR_BTNFACE)),
       m_clrFace(::GetSysColor(COLOR_BTNFACE)), m_clrFaceHot(::GetSysColor(COLOR_BTNFACE)), m_nFlags(0),
       m_nTargetPrevious(0), m_nTargetNext(0), m_pNext(nullptr), m_pPrevious(nullptr), m_pExtra(nullptr),
       m_bExtraHeight(FALSE), m_nExtraHeight(0), m_pExtraWnd(nullptr)
@@ -93,7 +93,9 @@ BOOL CGPropertiesPages::SetPage(int nIndex)
         return FALSE;
     if (m_nCurrent >= 0) {
         Page& old = m_pages[m_nCurrent];
+        m_nIncomingTemplate = m_pages[nIndex].nIDTemplate;
         BOOL bLeave = old.pDialog != nullptr ? old.pDialog->OnKillActive() : old.pWindow->OnKillActive();
+        m_nIncomingTemplate = 0;
         if (!bLeave)
             return TRUE;
         // A control of the page that holds the mouse (a hot button) lets it go: hidden, it would

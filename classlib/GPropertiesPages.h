@@ -54,6 +54,10 @@ public:
     // Leaves the current page (unless it refuses) and shows page nIndex; FALSE for a bad index.
     BOOL SetPage(int nIndex);
     int GetCurrentPage() const { return m_nCurrent; }
+    // While the current page is asked whether it may be left (its OnKillActive), the template id
+    // of the page the host is to show then (0 for a window page); 0 at other times. A page may
+    // refuse to be left for one page and not for another.
+    UINT GetIncomingPageDlg() const { return m_nIncomingTemplate; }
     int GetPageCount() const { return (int)m_pages.size(); }
     BOOL ReCalcLayout();
     void SetControlVisible(BOOL bShow);
@@ -117,6 +121,7 @@ private:
 
     std::vector<Page> m_pages;
     int m_nCurrent;
+    UINT m_nIncomingTemplate;
     BOOL m_bBarShown;
     COLORREF m_clrBar;
     COLORREF m_clrFace;

@@ -127,6 +127,10 @@ UINT CBackupWorker::Run()
     else
         Engine().ReportWrittenSize();
     WriteBackupSkinFile(Project(), Engine().m_report.GetText());
+    if (!bDone && m_nFilesAdded > 0) {
+        m_nFilesAdded = 0;
+        m_job.PostStatus(1, 0);
+    }
     m_job.JobFinished(bDone ? 0 : 1);
     m_job.PostStatus(bDone ? 10 : 11, bDone ? m_nFailed : 0);
     return bDone ? 0 : 1;
@@ -138,9 +142,24 @@ void CBackupWorker::GatherFiles()
     // What the gathering left out counts with what this worker cannot add.
     m_nFailed = Engine().TakeFilesLeftOut();
     Engine().TakeUnreadRoots(m_unreadRoots);
-    m_uTotal = 0;
-    for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
-        m_uTotal += static_cast<CAddInfo*>(m_files[i])->m_nSize;
+    // The manager's own list comes last: the job's data files, which lie in its temporary folder.
+    const INT_PTR nOwnFrom = m_files.GetSize() - Engine().m_backupList.GetSize();
+    m_uTotal = m_uChosenBytes = 0;
+    m_nChosenFiles = 0;
+    m_chosenNumbers.assign((size_t)m_files.GetSize(), 0);
+    for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
+        const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
+        m_uTotal += file.m_nSize;
+        if (i < nOwnFrom || !IsJobDataFile(file.m_strPath)) {
+            m_chosenNumbers[(size_t)i] = ++m_nChosenFiles;
+            m_uChosenBytes += file.m_nSize;
+        }
+    }
+}
+
+BOOL CBackupWorker::IsChosenFile(INT_PTR nIndex) const
+{
+    return nIndex >= 0 && (size_t)nIndex < m_chosenNumbers.size() && m_chosenNumbers[(size_t)nIndex] > 0;
 }
 
 BOOL CBackupWorker::IsUnderUnreadRoot(const CString& strStoredName) const
@@ -232,11 +251,32 @@ void CBackupWorker::ReportFormatted(UINT nStringId, LPCSTR pszValue)
     ReportLine(strLine);
 }
 
-void CBackupWorker::AnnounceFile(int nNumber, const CAddInfo& file)
+void CBackupWorker::StartFigures()
 {
-    m_job.SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
-    m_job.SendStatus(13, nNumber);
-    m_job.SendStatus(1, nNumber);
+    m_job.Reset(m_uChosenBytes);
+    m_job.CountSteps(FALSE);
+}
+
+void CBackupWorker::AnnounceFile(INT_PTR nIndex)
+{
+    m_job.SendStatus(12, (LPARAM)(LPCSTR) static_cast<CAddInfo*>(m_files[nIndex])->m_strPath);
+    BOOL bChosen = IsChosenFile(nIndex);
+    m_job.CountSteps(bChosen);
+    if (bChosen)
+        m_job.SendStatus(13, m_chosenNumbers[(size_t)nIndex]);
+}
+
+void CBackupWorker::CountAddedFile(INT_PTR nIndex)
+{
+    if (IsChosenFile(nIndex))
+        m_job.PostStatus(1, ++m_nFilesAdded);
+}
+
+BOOL CBackupWorker::StepUnchangedFile(const CAddInfo& file)
+{
+    m_job.m_uTotalToDo = file.m_bDirectory ? 0 : file.m_nSize;
+    m_job.m_uTotalSoFar = 0;
+    return StepFile();
 }
 
 void CBackupWorker::UpdateFileFailed(const CAddInfo& file, BOOL bAccessDenied, const CString& strWhy)

@@ -5,7 +5,8 @@
 //
 // The end of a job is always the same: the report's last line and page, then JobFinished (the job
 // no longer runs), then the final status 10 (with the number of files that could not be added)
-// or 11, and nothing after.
+// or 11, and nothing after. A new backup that failed keeps none of its files: before its end it
+// tells the window so (status 1 with 0).
 #pragma once
 
 #include "engine/JobControl.h"
@@ -13,6 +14,8 @@
 #include "foundation/OwnedObArray.h"
 #include "mfc/StringArray.h"
 #include "mfc/String.h"
+
+#include <vector>
 
 class CAddInfo;
 class CBackupArchive;
@@ -66,8 +69,20 @@ protected:
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
     // The UI string with the count as its "%1".
     void ReportCount(UINT nStringId, int nCount);
-    // Status 12 (path), 13 and 1 (its number from 1) of the file about to be added.
-    void AnnounceFile(int nNumber, const CAddInfo& file);
+    // The job control's range: the bytes of the files the person chose. Nothing counts until
+    // the first of them is announced (reading an earlier backup is no file's bytes).
+    void StartFigures();
+    // Status 12 (path) of the file of the list about to be written, and for a file the person
+    // chose status 13 (its number among them); the job's own data files are written uncounted.
+    void AnnounceFile(INT_PTR nIndex);
+    // Whether the file of the list is one the person chose (an item's), not one of the job's own
+    // data files (the items' lists and the header files), which the report does not count.
+    BOOL IsChosenFile(INT_PTR nIndex) const;
+    // A new backup holds the chosen file whole: status 1 with the number of such files.
+    void CountAddedFile(INT_PTR nIndex);
+    // A file the backup keeps as it holds it (an update): its bytes count as done. FALSE as
+    // StepFile.
+    BOOL StepUnchangedFile(const CAddInfo& file);
     // A file that could not be added: one report line, a run-log line with the reason (pszWhy,
     // when known), counted, and its bytes counted as done (uCountedBefore of them were counted
     // for its earlier pieces).
@@ -125,9 +140,16 @@ protected:
     COwnedObArray m_files;   // of CAddInfo
     CStringArray m_unreadRoots;   // stored names of the roots the gathering could not read
     ULONGLONG m_uTotal = 0;
+    // The files the person chose and their bytes: the figures the window shows, as the report
+    // gives them. The job control's range is these bytes.
+    int m_nChosenFiles = 0;
+    ULONGLONG m_uChosenBytes = 0;
     int m_nFailed = 0;
     BOOL m_bStopped = FALSE;
 
 private:
     CJobControl& m_job;
+    // Per gathered file its number among the chosen ones, 0 for one of the job's own.
+    std::vector<int> m_chosenNumbers;
+    int m_nFilesAdded = 0;
 };

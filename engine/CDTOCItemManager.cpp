@@ -2,6 +2,7 @@
 
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/DiscCopy.h"
 #include "engine/DiscServices.h"
 #include "engine/DiscPathNames.h"
 #include "engine/IndexArchiveSink.h"
@@ -518,8 +519,7 @@ BOOL CCDTOCItemManager::BurnCurrentVolume(LPCSTR pszDiscPath, int nFlag)
     CString strMessage;
     BOOL bBurned = GetDiscServices().Burn(request, strMessage) != IDCANCEL;
     if (!bBurned) {
-        if (CLogText* pReport = GetItemJobHost().GetReportLog())
-            pReport->AddLine(strMessage);
+        ReportDiscMessage(strMessage);
         CString strText;
         strText.LoadString(IDS_BURN_FAILED);
         CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONSTOP);

@@ -3,6 +3,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/DiscServices.h"
 #include "engine/ItemJobHost.h"
+#include "engine/ReportLines.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
 #include "foundation/LogText.h"
@@ -47,7 +48,7 @@ BOOL CopyFileToDisc(LPCSTR pszSource, LPCSTR pszTargetName, BOOL bDelete, LPCSTR
     int nResult = GetDiscServices().CopyToDisc(0, sources, targets, pszDestination, GetCurrentJob().m_nDiscDrive,
                                                nOption, strMessage);
     if (nResult == IDCANCEL) {
-        ReportLine(strMessage);
+        ReportDiscMessage(strMessage);
         return FALSE;
     }
     if (nResult == IDOK && bDelete)
@@ -64,7 +65,7 @@ BOOL CopyFilesToDisc(const CStringArray& sources, const CStringArray& targetName
     int nResult = GetDiscServices().CopyToDisc(1, sources, targetNames, pszDestination, GetCurrentJob().m_nDiscDrive,
                                                nOption, strMessage);
     if (nResult == IDCANCEL) {
-        ReportLine(strMessage);
+        ReportDiscMessage(strMessage);
         CPromptLayer::MessageBox(LoadText(IDS_BURN_FAILED), nullptr, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
@@ -73,6 +74,25 @@ BOOL CopyFilesToDisc(const CStringArray& sources, const CStringArray& targetName
             ::DeleteFileA(sources[i]);
     }
     return TRUE;
+}
+
+void ReportDiscMessage(const CString& strMessage)
+{
+    CLogText* pReport = GetItemJobHost().GetReportLog();
+    if (pReport == nullptr)
+        return;
+    // The writer's texts may name files: written as text.
+    CString strLine;
+    for (int nStart = 0; nStart <= strMessage.GetLength();) {
+        int nEnd = strMessage.Find('\n', nStart);
+        if (nEnd < 0)
+            nEnd = strMessage.GetLength();
+        strLine = strMessage.Mid(nStart, nEnd - nStart);
+        strLine.Trim();
+        if (!strLine.IsEmpty())
+            AddTextLine(*pReport, strLine);
+        nStart = nEnd + 1;
+    }
 }
 
 void CopyBackupFileFromTemp2CD()

@@ -13,6 +13,9 @@ BOOL CopyFileToDisc(LPCSTR pszSource, LPCSTR pszTargetName, BOOL bDelete, LPCSTR
 // copy was cancelled or failed (its message goes into the report and the user is told).
 BOOL CopyFilesToDisc(const CStringArray& sources, const CStringArray& targetNames, BOOL bDelete,
                      LPCSTR pszDestination, int nOption);
+// The message of the disc services (CDiscServices) in the job's report, a line for each of its
+// lines.
+void ReportDiscMessage(const CString& strMessage);
 // Copying a finished backup from the temporary folder to a disc is switched off: the user is told
 // so (an unattended run logs it) and nothing is copied.
 void CopyBackupFileFromTemp2CD();

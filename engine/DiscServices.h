@@ -60,11 +60,12 @@ public:
     virtual CDvdWriterControl* CreateDvdWriter(HWND hParent) = 0;
     virtual CCdWriterControl* CreateCdWriter(HWND hParent) = 0;
     // The burn dialog: IDOK when the disc was written, IDCANCEL with the dialog's message when the
-    // user cancelled or writing failed.
+    // user cancelled or writing failed: its first line says the disc was not written, the lines
+    // after it why (the writer's error, or that the write was stopped).
     virtual int Burn(const CBurnRequest& request, CString& strMessage) = 0;
     // The copy-to-disc dialog, mode 0 one file (the first of the list), mode 1 the list, into the
     // destination, each under its target name: IDOK when copied, IDCANCEL with the dialog's
-    // message.
+    // message, as Burn gives it.
     virtual int CopyToDisc(int nMode, const CStringArray& sources, const CStringArray& targetNames,
                            LPCSTR pszDestination, int nDrive, int nOption, CString& strMessage) = 0;
 };

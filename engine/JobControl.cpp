@@ -27,6 +27,7 @@ void CJobControl::Reset(ULONGLONG uTotal)
     m_uTotal.store(uTotal, std::memory_order_relaxed);
     m_uDone.store(0, std::memory_order_relaxed);
     m_iType = cbNothing;
+    m_bCounting = TRUE;
     m_bRangeChanged.store(TRUE, std::memory_order_relaxed);
 }
 
@@ -53,7 +54,7 @@ BOOL CJobControl::Step(LONGLONG nStep)
     if (m_stop.IsSet())
         return FALSE;
     // Saving an archive's directory is not part of the job's bytes.
-    if ((m_iType & (subActionMask | cbSave)) == 0)
+    if (m_bCounting && (m_iType & (subActionMask | cbSave)) == 0)
         m_uDone.fetch_add((ULONGLONG)nStep, std::memory_order_relaxed);
     // The window reads the counters when a message comes, so steps between two messages lose
     // nothing. Posted messages are taken before input: one message per chunk of a large file

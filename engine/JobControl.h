@@ -50,15 +50,20 @@ public:
     void ClearStop();
     // The job runs from now on.
     void SetRunning();
-    // A new range of work: total, nothing done, no action kind, the range marked changed.
+    // A new range of work: total, nothing done, no action kind, the range marked changed, the
+    // steps counted.
     void Reset(ULONGLONG uTotal);
+    // Whether the steps that follow count towards the done bytes. A backup writes the job's own
+    // data files (its catalog) beside the person's files uncounted: the window shows the bytes of
+    // the files, as the report does. Worker thread.
+    void CountSteps(BOOL bCount) { m_bCounting = bCount; }
 
     void PostStatus(UINT nCode, LPARAM lValue);
     void SendStatus(UINT nCode, LPARAM lValue);
     void PostProgress(int nFlag);
 
-    // Counts the step (unless the current archive action is a sub-action, or the saving of an
-    // archive's directory) and posts a progress message when the range changed or the last one
+    // Counts the step (unless the steps are not counted, the current archive action is a
+    // sub-action, or the saving of an archive's directory) and posts a progress message when the range changed or the last one
     // of a step is kStepPostInterval old; FALSE, counting nothing, once a stop was asked for.
     BOOL Step(LONGLONG nStep);
     bool Callback(int iProgress) override;
@@ -102,4 +107,5 @@ private:
     CManualEvent m_stop;
     HWND m_hOwner = nullptr;
     DWORD m_dwLastStepPost = 0;   // worker only
+    BOOL m_bCounting = TRUE;      // worker only
 };

@@ -49,8 +49,8 @@ BOOL COneArchiveWorker::DoBackup()
     GatherFiles();
     if (!PreparePath())
         return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
-    Job().Reset(m_uTotal);
+    Job().PostStatus(14, (LPARAM)m_nChosenFiles);
+    StartFigures();
     Engine().GetCatalog().Reset();
     Engine().GetCatalog().SetRunId(DrawRunId());
     return WriteParts() && FinishBackup();
@@ -87,10 +87,13 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddItem(INT_PTR nItem)
 {
     const CAddInfo& file = *static_cast<CAddInfo*>(m_files[nItem]);
     if (nItem != m_nAnnounced) {
-        AnnounceFile((int)nItem + 1, file);
+        AnnounceFile(nItem);
         m_nAnnounced = nItem;
     }
-    return AddNext(file);
+    AddResult nResult = AddNext(file);
+    if (nResult == fileDone && m_bFileAdded)
+        CountAddedFile(nItem);
+    return nResult;
 }
 
 BOOL COneArchiveWorker::PreparePath()
@@ -301,7 +304,9 @@ BOOL COneArchiveWorker::TakeDisc()
     for (;;) {
         BOOL bAsked = FALSE;
         if (!AskForMedium(strTrouble, bAsked)) {
-            Report(IDS_REPORT_CANNOT_CREATE);
+            CString strLine;
+            strLine.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), m_nMedium);
+            ReportLine(strLine);
             return FALSE;
         }
         // The disc just inserted is loaded and measured anew: the parts fill what it holds, and

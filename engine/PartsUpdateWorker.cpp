@@ -39,14 +39,14 @@ BOOL CPartsUpdateWorker::DoBackup()
         return FALSE;
     GatherFiles();
     m_strBackupPath = Project().GetBackupFilePath();
-    Job().Reset(m_uTotal);
+    StartFigures();
     CBackupAside::Recover(m_strBackupPath);
     if (!ReadBackup())
         return FALSE;
     DecideFiles();
     if (!HasRoom())
         return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    Job().PostStatus(14, (LPARAM)m_nChosenFiles);
     Engine().GetCatalog().Reset();
     Engine().GetCatalog().SetRunId(DrawRunId(&m_stored));
     BOOL bWritten = WriteParts();
@@ -199,6 +199,8 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::AddItem(INT_PTR nItem)
     if (nItem < m_files.GetSize())
         return UpdateFile(nItem);
     ReportCounts();
+    // The stored entries kept were counted with their files.
+    Job().CountSteps(FALSE);
     return CopyStoredEntry(m_kept[(size_t)(nItem - m_files.GetSize())]);
 }
 
@@ -207,14 +209,16 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::UpdateFile(INT_PTR nFile)
     CAddInfo& file = *static_cast<CAddInfo*>(m_files[nFile]);
     int nIndex = m_index[(size_t)nFile];
     int nMatch = m_match[(size_t)nFile];
+    // The job's own data files are written anew by every run and counted with none of these.
+    const BOOL bChosen = IsChosenFile(nFile);
     if (nFile != m_nCurrent) {
         m_nCurrent = nFile;
-        Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
-        Job().SendStatus(13, (int)nFile + 1);
+        AnnounceFile(nFile);
         Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
         if (!m_write[(size_t)nFile]) {
-            Job().PostStatus(3, ++m_nUnchanged);
-            return StepFile() ? fileDone : jobFailed;
+            if (bChosen)
+                Job().PostStatus(3, ++m_nUnchanged);
+            return StepUnchangedFile(file) ? fileDone : jobFailed;
         }
         // A synchronising update keeps the records of what lies under a root it could not read.
         if (IsJobDataFile(file.m_strPath) && nMatch >= 0 && (!m_bSynchronise || m_unreadRoots.GetSize() > 0))
@@ -231,6 +235,8 @@ COneArchiveWorker::AddResult CPartsUpdateWorker::UpdateFile(INT_PTR nFile)
             KeepStoredFile(nMatch);
         return fileDone;
     }
+    if (!bChosen)
+        return fileDone;
     BOOL bCatalog = IsJobDataFile(file.m_strPath);
     if (nIndex >= 0 && bCatalog)
         Job().PostStatus(3, ++m_nUnchanged);

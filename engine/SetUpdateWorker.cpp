@@ -127,10 +127,10 @@ BOOL CSetUpdateWorker::DoBackup()
     m_strSetFolder = GetVolumeSetFolder(Project());
     Report(IDS_REPORT_ADDING_FILES);
     ReportLine("");
-    Job().Reset(m_uTotal);
+    StartFigures();
     if (!OpenSetForUpdate())
         return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    Job().PostStatus(14, (LPARAM)m_nChosenFiles);
     BOOL bFailed = FALSE;
     for (INT_PTR i = 0; i < m_files.GetSize() && !m_bStopped && !bFailed; ++i)
         bFailed = !UpdateFile(*static_cast<CAddInfo*>(m_files[i]), (int)i + 1) && !m_bStopped;
@@ -215,8 +215,9 @@ BOOL CSetUpdateWorker::DecideFiles()
 BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
 {
     CCDTOCItemManager& catalog = Engine().GetCatalog();
-    Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
-    Job().SendStatus(13, nNumber);
+    AnnounceFile(nNumber - 1);
+    // The job's own data files are written anew by every run and counted with none of these.
+    const BOOL bChosen = IsChosenFile(nNumber - 1);
     CString strName = EntryNameOf(file);
     CString strCopy;
     BOOL bKnown = FindStoredCopy(strName, strCopy);
@@ -233,8 +234,9 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     }
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     if (!bWrite) {
-        Job().PostStatus(3, ++m_nUnchanged);
-        return StepFile();
+        if (bChosen)
+            Job().PostStatus(3, ++m_nUnchanged);
+        return StepUnchangedFile(file);
     }
     // A synchronising update keeps the records of what lies under a root it could not read.
     if ((!m_bSynchronise || m_unreadRoots.GetSize() > 0) && bKnown && IsJobDataFile(file.m_strPath))
@@ -249,12 +251,14 @@ BOOL CSetUpdateWorker::UpdateFile(CAddInfo& file, int nNumber)
     if (bCopied && pieces.GetSize() > 0)
         DropCopies(pieces);
     // Counted once copied: a file that could not be copied is neither added nor updated.
-    if (bCopied && bKnown && IsJobDataFile(file.m_strPath))
-        Job().PostStatus(3, ++m_nUnchanged);
-    else if (bCopied && bKnown)
-        Job().PostStatus(2, ++m_nUpdated);
-    else if (bCopied)
-        Job().PostStatus(1, ++m_nAdded);
+    if (bCopied && bChosen) {
+        if (bKnown && IsJobDataFile(file.m_strPath))
+            Job().PostStatus(3, ++m_nUnchanged);
+        else if (bKnown)
+            Job().PostStatus(2, ++m_nUpdated);
+        else
+            Job().PostStatus(1, ++m_nAdded);
+    }
     return StepFile();
 }
 

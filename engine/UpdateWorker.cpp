@@ -103,14 +103,14 @@ BOOL CUpdateWorker::DoBackup()
     CString strPath = project.GetBackupFilePath();
     Report(IDS_REPORT_ADDING_FILES);
     ReportLine("");
-    Job().Reset(m_uTotal);
+    StartFigures();
     if (!ReadBackup(strPath))
         return FALSE;
     // With nothing to write or delete the backup stays as it is: no copy is made.
     BOOL bWork = m_uToWrite > 0 || (m_bSynchronise && std::find(m_seen.begin(), m_seen.end(), 0) != m_seen.end());
     if (bWork && (!OpenWorkingCopy(strPath) || !ApplyProtection("")))
         return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    Job().PostStatus(14, (LPARAM)m_nChosenFiles);
     m_replaced.assign(m_seen.size(), 0);
     for (INT_PTR i = 0; i < m_files.GetSize() && !m_bStopped; ++i) {
         if (!UpdateFile(*static_cast<CAddInfo*>(m_files[i]), (int)i + 1, m_index[(size_t)i], m_write[(size_t)i]) &&
@@ -197,14 +197,16 @@ BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
 BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWrite)
 {
     CBackupArchive& archive = Archive();
-    Job().SendStatus(12, (LPARAM)(LPCSTR)file.m_strPath);
-    Job().SendStatus(13, nNumber);
+    AnnounceFile(nNumber - 1);
     CString strName = EntryNameOf(file);
     BOOL bCatalog = IsJobDataFile(file.m_strPath);
+    // The job's own data files are written anew by every run and counted with none of these.
+    const BOOL bChosen = IsChosenFile(nNumber - 1);
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     if (!bWrite) {
-        Job().PostStatus(3, ++m_nUnchanged);
-        return StepFile();
+        if (bChosen)
+            Job().PostStatus(3, ++m_nUnchanged);
+        return StepUnchangedFile(file);
     }
     // Counted once written: a file that could not be written is neither added nor updated.
     int& nCount = nIndex >= 0 && bCatalog ? m_nUnchanged : nIndex >= 0 ? m_nUpdated : m_nAdded;
@@ -246,9 +248,10 @@ BOOL CUpdateWorker::UpdateFile(CAddInfo& file, int nNumber, int nIndex, BOOL bWr
     }
     if (bAdded && nIndex >= 0 && nIndex < (int)m_replaced.size())
         m_replaced[(size_t)nIndex] = 1;
-    if (bAdded)
-        Job().PostStatus(nCountStatus, ++nCount);
-    else if (!m_bStopped && !Job().IsStopRequested())
+    if (bAdded) {
+        if (bChosen)
+            Job().PostStatus(nCountStatus, ++nCount);
+    } else if (!m_bStopped && !Job().IsStopRequested())
         UpdateFileFailed(file, bAccessDenied, strWhy);
     if (m_bStopped) {
         Report(IDS_REPORT_BACKUP_STOPPED);
@@ -305,6 +308,8 @@ BOOL CUpdateWorker::DeleteOldEntries()
     }
     if (old.GetSize() == 0)
         return TRUE;
+    // The entries moved to close the gaps are no files of the job: their bytes are not counted.
+    Job().CountSteps(FALSE);
     try {
         Archive().DeleteFiles(old);
     } catch (CException* e) {

@@ -49,14 +49,13 @@ BOOL CVolumeSetWorker::DoBackup()
     Archive().SetVolumeBoundaryMode(0);
     m_uReserve = (ULONGLONG)m_files.GetSize() * ReservePerFile(m_files.GetSize());
     Report(IDS_REPORT_ADDING_FILES);
-    Job().Reset(m_uTotal);
+    StartFigures();
     if (!OpenSet())
         return FALSE;
-    Job().PostStatus(14, (LPARAM)m_files.GetSize());
+    Job().PostStatus(14, (LPARAM)m_nChosenFiles);
     for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
-        const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
-        AnnounceFile((int)i + 1, file);
-        if (!CopyFile(file))
+        AnnounceFile(i);
+        if (!CopyFile(i))
             return FALSE;
     }
     return FinishSet();
@@ -146,14 +145,16 @@ void CVolumeSetWorker::FollowPlannedVolumes()
         catalog.NewVolume();
 }
 
-BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
+BOOL CVolumeSetWorker::CopyFile(INT_PTR nIndex)
 {
+    const CAddInfo& file = *static_cast<CAddInfo*>(m_files[nIndex]);
     CBackupArchive& archive = Archive();
     CString strName = EntryNameOf(file);
     ULONGLONG uSize = file.m_bDirectory ? 0 : file.m_nSize;
     BOOL bJobFailed = FALSE;
     if (!archive.IsPlannedInVolumes()) {
-        CopyOne(file, strName, 0, uSize, FALSE, bJobFailed);
+        if (CopyOne(file, strName, 0, uSize, FALSE, bJobFailed))
+            CountAddedFile(nIndex);
         return !bJobFailed && StepFile();
     }
     ULONGLONG uOffset = 0;
@@ -172,7 +173,8 @@ BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
             uRoom = uFree > m_uReserve ? uFree - m_uReserve : 0;
         }
         if (nPiece == 0 && uLeft <= uRoom) {
-            CopyOne(file, strName, 0, uSize, FALSE, bJobFailed);
+            if (CopyOne(file, strName, 0, uSize, FALSE, bJobFailed))
+                CountAddedFile(nIndex);
             break;
         }
         // A volume smaller than the room kept in it still takes a piece of its own size.
@@ -191,6 +193,8 @@ BOOL CVolumeSetWorker::CopyFile(const CAddInfo& file)
         pieces.Add(strPiece);
         uOffset += uLength;
         ++nPiece;
+        if (uOffset >= uSize)
+            CountAddedFile(nIndex);
     } while (uOffset < uSize);
     return !bJobFailed && StepFile();
 }

@@ -35,8 +35,9 @@ protected:
 
 private:
     BOOL OpenSet();
-    // The file whole or in pieces; FALSE when the job is to end (stop, or the archive failed).
-    BOOL CopyFile(const CAddInfo& file);
+    // The file of the list whole or in pieces; FALSE when the job is to end (stop, or the archive
+    // failed).
+    BOOL CopyFile(INT_PTR nIndex);
     // One copy (the whole file, or a piece of uLength bytes from uOffset); FALSE when the file
     // failed (then bJobFailed tells whether the job must end).
     BOOL CopyOne(const CAddInfo& file, const CString& strName, ULONGLONG uOffset, ULONGLONG uLength, BOOL bPiece,

@@ -321,6 +321,7 @@ CBurnDlg::Outcome CBurnDlg::AddFilesToDisc()
 
 void CBurnDlg::StartWrite()
 {
+    m_strFailure.Empty();
     if (!SetUpWriter()) {
         CString strText = ResourceText(IDS_BURN_SETUP_FAILED);
         ShowMessage(strText);
@@ -341,6 +342,7 @@ void CBurnDlg::StartWrite()
 void CBurnDlg::EnterFailedState(LPCSTR pszWhy, BOOL bCanWriteAgain)
 {
     m_bCancelled = TRUE;
+    m_strFailure = pszWhy;
     SetDlgItemText(IDC_BURN_CANCEL, ResourceText(IDS_BURN_CLOSE));
     EnableCancel(TRUE);
     if (bCanWriteAgain) {
@@ -433,6 +435,7 @@ void CBurnDlg::ShowStatus(LPCSTR pszText)
 
 void CBurnDlg::ShowMessage(LPCSTR pszText)
 {
+    m_strFailure = pszText;
     AfxMessageBox(pszText, MB_OK);
 }
 

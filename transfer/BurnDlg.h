@@ -51,6 +51,10 @@ public:
     DWORD m_dwTrayPauseMs;
     DWORD m_dwMediaWaitMs;
 
+    // Why the dialog ended without a written disc: the writer's error, the message of a start
+    // that failed, or that the write was stopped; empty when nothing said why.
+    const CString& GetFailure() const { return m_strFailure; }
+
     BOOL OnInitDialog() override;
     // Cancel (button 250, Esc and the close box): a first one aborts the write, the next ends
     // the dialog; after a failure it ends it at once.
@@ -143,6 +147,7 @@ private:
     CManualEvent m_mediaEvent;
     int m_nEraseDrive;
     CString m_strLastError;
+    CString m_strFailure;
     CString m_strCancelText;
     BOOL m_bPrioritySaved;
     int m_nSavedPriority;

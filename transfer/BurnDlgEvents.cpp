@@ -237,6 +237,7 @@ BOOL CBurnDlg::OnCdWriteError(long nCode, long nSense)
 BOOL CBurnDlg::OnDvdFileError(long nCode, LPCSTR pszFile, long)
 {
     CString strText = CDiscErrorTexts::DvdFileError(nCode, pszFile);
+    m_strFailure = strText;
     ShowStatus(strText);
     // The control stops; an unattended job must not wait for a person to cancel.
     if (m_bUnattended) {
@@ -261,6 +262,8 @@ BOOL CBurnDlg::OnCdFileError(long nCode, LPCSTR pszFile)
 void CBurnDlg::Aborted()
 {
     ShowStatus(ResourceText(IDS_BURN_ABORTED));
+    if (m_bCancelled && m_strFailure.IsEmpty())
+        m_strFailure = ResourceText(IDS_BURN_ABORTED);
     m_animate.Stop();
     if (m_bCancelled)
         PostMessage(WM_COMMAND, IDCANCEL);

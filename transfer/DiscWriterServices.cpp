@@ -83,7 +83,12 @@ int RunBurn(CBurnDlg& dialog, CString& strMessage)
 {
     if (dialog.DoModal() == IDOK)
         return IDOK;
+    // The writer's own reason follows, as the dialog showed it.
     strMessage = LoadText(IDS_BURN_FAILED);
+    CString strWhy = dialog.GetFailure();
+    strWhy.Trim();
+    if (!strWhy.IsEmpty())
+        strMessage += "\n" + strWhy;
     LogPrintf("The disc was not written");
     return IDCANCEL;
 }

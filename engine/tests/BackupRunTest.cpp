@@ -68,6 +68,14 @@ std::vector<std::string> ListFileNames(const std::string& folder)
     return names;
 }
 
+// The report's line of a run cancelled when medium number n was asked for.
+CString MediumCancelledLine(int nMedium)
+{
+    CString strLine;
+    strLine.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), nMedium);
+    return strLine;
+}
+
 class BackupRunTest : public DataFolderTest
 {
 protected:
@@ -145,21 +153,24 @@ TEST_F(BackupRunTest, OnePartAndTheMessagesOfTheRun)
     ASSERT_EQ(10u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
 
-    // Status 14 once with the number of files; 12, 13 and 1 for each file in order. Status 14 is
-    // posted while the files' statuses are sent, so it may arrive among them.
-    std::vector<std::pair<UINT, LPARAM>> statuses;
+    // Status 14 once with the number of files; 12 and 13 sent for each file in order, and once
+    // it is in the backup, status 1 posted with the number of files added. The posted ones
+    // may arrive among the sent ones.
+    std::vector<std::pair<UINT, LPARAM>> sent;
     for (const auto& r : run.records) {
-        if (r.nMessage == WM_JOB_STATUS && r.wParam != 14)
-            statuses.emplace_back((UINT)r.wParam, r.lParam);
+        if (r.nMessage == WM_JOB_STATUS && r.bSent)
+            sent.emplace_back((UINT)r.wParam, r.lParam);
     }
     EXPECT_EQ(std::vector<LPARAM>{(LPARAM)m_entries.size()}, run.Values(14));
-    ASSERT_GE(statuses.size(), 1u + 3 * m_entries.size());
+    ASSERT_EQ(2u * m_entries.size(), sent.size());
+    std::vector<LPARAM> added;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        EXPECT_EQ(12u, statuses[3 * i].first);
-        EXPECT_EQ(std::make_pair(13u, (LPARAM)(i + 1)), statuses[1 + 3 * i]);
-        EXPECT_EQ(std::make_pair(1u, (LPARAM)(i + 1)), statuses[2 + 3 * i]);
+        EXPECT_EQ(12u, sent[2 * i].first);
+        EXPECT_EQ(std::make_pair(13u, (LPARAM)(i + 1)), sent[1 + 2 * i]);
         EXPECT_EQ(m_src.PathOf(kSources[i].pszPath), run.Texts(12)[i]);
+        added.push_back((LPARAM)(i + 1));
     }
+    EXPECT_EQ(added, run.Values(1));
     // One final progress message, then status 10, and nothing after.
     ASSERT_GE(run.records.size(), 2u);
     const auto& last = run.records[run.records.size() - 1];
@@ -569,7 +580,9 @@ TEST_F(BackupRunTest, AnUnattendedMediumPromptEndsTheJob)
     JobRun run = RunBackup(m_manager);
     job.ForgetMeasuredDisc();
     EXPECT_EQ(11u, run.nFinalStatus);
-    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    // The report says the run was cancelled there; nothing was refused to be written.
+    EXPECT_GE(m_manager.m_report.GetText().Find(MediumCancelledLine(1)), 0) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_FALSE(ReportHas(IDS_REPORT_CANNOT_CREATE));
     ASSERT_EQ(1u, prompts.Logged().size());
     EXPECT_STREQ("InsertMedia", prompts.Logged()[0].strId);
     EXPECT_TRUE(writer.m_calls.empty());
@@ -1038,7 +1051,8 @@ TEST_F(FullDiskTest, ARemovableMediumTooSmallIsAskedForAndRefusedUnattended)
     UnattendedPrompts prompts;
     JobRun run = RunBackup(m_manager);
     EXPECT_EQ(11u, run.nFinalStatus);
-    EXPECT_TRUE(ReportHas(IDS_REPORT_CANNOT_CREATE));
+    EXPECT_GE(m_manager.m_report.GetText().Find(MediumCancelledLine(1)), 0) << (LPCSTR)m_manager.m_report.GetText();
+    EXPECT_FALSE(ReportHas(IDS_REPORT_CANNOT_CREATE));
     ASSERT_EQ(1u, prompts.Logged().size());
     CString strFormat = LoadText(IDS_INSERT_MEDIUM), strText;
     strText.Format(strFormat, 1);

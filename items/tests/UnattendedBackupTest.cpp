@@ -227,7 +227,9 @@ TEST_P(UnattendedBackupTest, EveryFileGoesIntoTheBackupOrIsReportedAndCounted)
     const int nLeftOut = (int)(sizeof(g_leftOut) / sizeof(g_leftOut[0])) + 1;
     EXPECT_EQ(nLeftOut, run.nFinalValue) << (LPCSTR)m_manager.m_report.GetText();
     EXPECT_EQ(run.uTotal, run.uDone);
-    EXPECT_EQ(s_pSource->m_files.size() + 2, run.Values(13).size());
+    // Each file of the item has its number (the locked one among them); the item's list, a file
+    // of the job's own, has none.
+    EXPECT_EQ(s_pSource->m_files.size() + 1, run.Values(13).size());
     // Each file left out has its line; the last line says files were left out, and how many.
     CString strReport = m_manager.m_report.GetText();
     std::vector<std::string> leftOut = {locked};

@@ -5,6 +5,7 @@
 #include "engine/JobControl.h"
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
+#include "engine/ReportLines.h"
 #include "engine/RunOptions.h"
 #include "foundation/Globals.h"
 #include "foundation/RunLog.h"
@@ -52,24 +53,6 @@ void StopMyFilesScan()
 {
     if (CMyFilesItem* pItem = dynamic_cast<CMyFilesItem*>(GetBackupManager().GetItem(CBackupManger::slotMyFiles)))
         pItem->StopSizeThread();
-}
-
-CString WithThousands(ULONGLONG nValue)
-{
-    char szDigits[32];
-    ::wsprintfA(szDigits, "%I64u", nValue);
-    NUMBERFMTA format = {};
-    char szDecimal[] = ".";
-    char szThousand[8] = ",";
-    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, szThousand, sizeof(szThousand));
-    format.NumDigits = 0;
-    format.Grouping = 3;
-    format.lpDecimalSep = szDecimal;
-    format.lpThousandSep = szThousand;
-    char szText[64];
-    if (::GetNumberFormatA(LOCALE_USER_DEFAULT, 0, szDigits, &format, szText, sizeof(szText)) == 0)
-        return szDigits;
-    return szText;
 }
 
 void RedrawMainWindow()
@@ -356,15 +339,16 @@ LRESULT CPage_BackupProgress::OnJobProgress(WPARAM wParam, LPARAM lParam)
         return 0;
     int nKind = pJob->GetKind();
     if (!pJob->IsRunning()) {
+        // The running job posts its progress at intervals: the last it posted may be long before
+        // the end, and the count must not stay there at 100 %. A failed job's backup holds none of
+        // its files.
         if (lParam == 0) {
             pJob->ClearRangeChanged();
             m_bar.SetPos(pJob->GetTotal());
-            // The running job posts its progress at intervals: the last it posted may be long
-            // before the end, and the count must not stay there at 100 %.
-            SetDlgItemText(IDC_BPROG_BYTES, WithThousands(m_bar.GetPos_Total()));
         } else {
             m_bar.SetPos(0ULL);
         }
+        SetDlgItemText(IDC_BPROG_BYTES, ByteCountText(m_bar.GetPos_Total()));
         return 0;
     }
     if (nKind == 0)
@@ -377,7 +361,7 @@ LRESULT CPage_BackupProgress::OnJobProgress(WPARAM wParam, LPARAM lParam)
         m_bar.SetRange(0ULL, nTotal > 0 ? nTotal : 1ULL);
     }
     m_bar.SetPos(pJob->GetDone());
-    SetDlgItemText(IDC_BPROG_BYTES, WithThousands(m_bar.GetPos_Total()));
+    SetDlgItemText(IDC_BPROG_BYTES, ByteCountText(m_bar.GetPos_Total()));
     return 0;
 }
 
@@ -458,7 +442,8 @@ LRESULT CPage_BackupProgress::OnJobStatus(WPARAM wParam, LPARAM lParam)
         SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BPROG_STOP, BN_CLICKED), 0);
         break;
     case 27:
-        m_bar.SetLastSection(m_bar.GetPos_Total());
+        // A part of the backup ends. The job counts its bytes over all parts: a section offset
+        // would count each part's bytes again.
         break;
     default:
         break;

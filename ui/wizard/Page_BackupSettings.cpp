@@ -200,7 +200,11 @@ BOOL CPage_BackupSettings::OnKillActive()
             return FALSE;
         }
     }
-    if (job.IsSplitVolumeSetOnDisc(m_nStorage)) {
+    // Such a set cannot be written: the backup does not start. Any other way out stays open, so
+    // that the person can go back to the CD/DVD page as the message says.
+    CGPropertiesPages* pPages = GetPageContainer(this);
+    BOOL bToBackup = pPages == nullptr || pPages->GetIncomingPageDlg() == IDD_PAGE_BACKUP_PROGRESS;
+    if (bToBackup && job.IsSplitVolumeSetOnDisc(m_nStorage)) {
         AfxMessageBox(IDS_DISC_SET_SPLIT);
         return FALSE;
     }

@@ -20,6 +20,7 @@
 #include "engine/JobFolders.h"
 #include "engine/PartPlan.h"
 #include "engine/ReportFiles.h"
+#include "engine/ReportLines.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/FileLists.h"
@@ -489,6 +490,10 @@ TEST_F(ProgramDiscTest, TwoBackupsOfTwoAndAHalfDiscsAreWrittenAsThreePartsEachWh
     const std::string finishedShot = (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_disc_finished");
     ASSERT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << Report();
     ExpectDiscsHoldTheTree(shelf, 1);
+    // The finished page counts as the report does: each file's bytes once, though cut across the
+    // discs, and the three files added.
+    EXPECT_EQ(std::string((LPCSTR)ByteCountText(7500000)), WindowText(FindDescendant(hMain, IDC_BPROG_BYTES)));
+    EXPECT_EQ("3 " + std::string((LPCSTR)LoadText(IDS_BPROG_ADDED)), WindowText(FindDescendant(hMain, IDC_BPROG_ADDED)));
     std::cout << "prompts: " << m_nPrompts << "; pictures: " << m_promptShot << ", " << finishedShot << std::endl;
 
     // The last disc goes to the shelf too, and the same job runs again while the program stays

@@ -1,7 +1,8 @@
 // The backup settings page in the host: which choices the media pages' values grey or force, the
-// archive password given up for a set of volumes, the password refused on Next and on Back, the
-// easy page's request turned into the archive password, the mail switched on through the
-// preferences without leaving the page, and the help tips of the four sections.
+// archive password given up for a set of volumes, the password refused on Next and on Back, a set
+// split on discs refused on Next only, the easy page's request turned into the archive password,
+// the mail switched on through the preferences without leaving the page, and the help tips of the
+// four sections.
 #include "ui/tests/wizard/WizardTestSupport.h"
 
 #include "engine/CurrentJob.h"
@@ -189,6 +190,38 @@ TEST_F(BackupSettingsTest, AMissingOrUnconfirmedPasswordKeepsThePageOnNextAndBac
             ASSERT_TRUE(m_host.EnterProgressPage());
         }
     }
+}
+
+// A set of volumes split on discs cannot be written: Next is refused with the advice to untick the
+// volume size on the CD/DVD page or to choose one archive file. Back is not: the person goes back
+// to follow it, the choices kept.
+TEST_F(BackupSettingsTest, ASplitSetOnDiscsIsRefusedOnNextButBackLeavesToFollowTheAdvice)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.m_bCustomSplit = TRUE;
+    HWND hPage = Open();
+    ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_VOLUME_SET));
+    {
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, LoadText(IDS_DISC_SET_SPLIT).Left(30));
+        ASSERT_TRUE(m_host.ClickNext());
+    }
+    EXPECT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, m_host.Current());
+    SaveScreenshot(m_host.m_hWnd, "wizard_backup_settings_split_set");
+    {
+        PromptScript script;
+        ASSERT_TRUE(m_host.ClickBack());
+        EXPECT_TRUE(script.Asked().empty());
+    }
+    ASSERT_EQ((UINT)IDD_PAGE_PROGRAMS, m_host.Current());
+    SaveScreenshot(m_host.m_hWnd, "wizard_backup_settings_split_set_back");
+    EXPECT_EQ(CProjectData::storageVolumeSet, job.m_nStorage);
+    // Back with one archive file chosen instead, the road goes on.
+    hPage = Open();
+    ASSERT_TRUE(ClickControl(hPage, IDC_SETTINGS_ONE_FILE));
+    ASSERT_TRUE(m_host.EnterProgressPage());
+    EXPECT_EQ(CProjectData::storageOneFile, job.m_nStorage);
 }
 
 TEST_F(BackupSettingsTest, EveryChoiceReachesTheJobAndTheEasyPagesRequestBecomesTheArchivePassword)

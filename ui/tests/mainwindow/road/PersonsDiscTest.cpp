@@ -11,9 +11,12 @@
 #include "foundation/FileUtils.h"
 #include "platform/StandInDiscWriters.h"
 #include "platform/StandInWriteJob.h"
+#include "transfer/DiscErrorTexts.h"
 #include "transfer/DiscWriterServices.h"
 #include "ui/wizard/Page_RestoreFolders.h"
 #include "ui/wizard/Page_RestoreProgress.h"
+
+#include <commctrl.h>
 
 #include <functional>
 #include <mutex>
@@ -50,7 +53,7 @@ public:
                 ShelveDisc();
             if (m_onInsert)
                 m_onInsert(m_insertTexts.size());
-            q.nAnswer = IDOK;
+            q.nAnswer = m_insertTexts.size() == m_nCancelAt ? IDCANCEL : IDOK;
         } else if (q.strId == "DiskPrompt") {
             q.nAnswer = LoadDiscFor(q.strText) ? IDOK : IDCANCEL;
             q.strReply = kDrive;
@@ -82,6 +85,8 @@ public:
     }
     // The person answers the first next-disc prompt without taking the written disc out.
     void LeavesTheDiscInOnce() { m_bLeavesDiscIn = true; }
+    // The person gives up at prompt number n (from 1).
+    void CancelsAt(size_t nPrompt) { m_nCancelAt = nPrompt; }
     // Something that happens at the drive as the person answers prompt number n (from 1).
     void OnInsert(std::function<void(size_t)> action) { m_onInsert = std::move(action); }
     // The part files on the shelf, sorted.
@@ -133,6 +138,7 @@ private:
     std::string m_openPath;
     bool m_bReadsMessages;
     bool m_bLeavesDiscIn = false;
+    size_t m_nCancelAt = 0;
     std::function<void(size_t)> m_onInsert;
     std::vector<std::string> m_asked;
     std::vector<std::string> m_insertTexts;
@@ -339,6 +345,17 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
     EXPECT_EQ(std::vector<std::string>{"Discs.zbm"}, DiscChanger::ListNames(kDrive, "Discs.*"));
     for (const std::string& part : {shelf + "\\Discs.000\\Discs.000", shelf + "\\Discs.001\\Discs.001"})
         EXPECT_LE(GetFileSize64(part.c_str()), kDiscSize) << part;
+    // The finished page counts as the report does: the photos' bytes once, though cut across the
+    // discs, the two photos added, the bar at its end.
+    const std::string report = BackupReport();
+    const std::string bytes = std::string(LoadText(IDS_GATHER_IDENTITY_SIZE)) + " " + (LPCSTR)ByteCountText(240000);
+    EXPECT_NE(std::string::npos, report.find(bytes)) << report;
+    EXPECT_EQ(ByteCountText(240000), ProgressText(IDC_BPROG_BYTES));
+    CString strAdded;
+    strAdded.Format("2 %s", (LPCSTR)LoadText(IDS_BPROG_ADDED));
+    EXPECT_EQ(strAdded, ProgressText(IDC_BPROG_ADDED));
+    HWND hBar = ::GetDlgItem(PageWnd(IDD_PAGE_BACKUP_PROGRESS), IDC_BPROG_BAR);
+    EXPECT_EQ(::SendMessageA(hBar, PBM_GETRANGE, FALSE, 0), ::SendMessageA(hBar, PBM_GETPOS, 0, 0));
     Shot("disc_road_136_progress");
 
     const std::string target = NewFolder("Restored");
@@ -378,7 +395,35 @@ TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
     EXPECT_EQ("InsertMedia", asked[0]);
     EXPECT_EQ(0u, asked[1].find("Writing Error: (3)")) << asked[1];
     EXPECT_EQ(std::string(LoadText(IDS_BURN_FAILED)), asked[2]);
-    EXPECT_NE(std::string::npos, BackupReport().find(LoadText(IDS_BURN_FAILED))) << BackupReport();
+    // The report says why, as the writer did: its error and the device's reason after the line.
+    const std::string report = BackupReport();
+    const size_t nFailed = report.find(LoadText(IDS_BURN_FAILED));
+    ASSERT_NE(std::string::npos, nFailed) << report;
+    for (const std::string& why : {std::string("Writing Error: (3)"), std::string(CDiscErrorTexts::DeviceError(1021))})
+        EXPECT_NE(std::string::npos, report.find(why, nFailed)) << why << "\n" << report;
+    // Nothing reached a disc: the finished page adds no file and no byte, as the report's size.
+    EXPECT_NE(std::string::npos, report.find(std::string(LoadText(IDS_REPORT_SIZE)) + " 0<")) << report;
+    EXPECT_EQ(0, atoi(ProgressText(IDC_BPROG_ADDED))) << (LPCSTR)ProgressText(IDC_BPROG_ADDED);
+    EXPECT_EQ(CString("0"), ProgressText(IDC_BPROG_BYTES));
+}
+
+// The person gives up at the prompt for the second disc: the run ends as failed, and its report
+// says it was cancelled there, not that a medium or a file was at fault.
+TEST_F(PersonsDiscTest, ARunCancelledAtTheSecondDiscIsReportedAsCancelled)
+{
+    auto pPerson = std::make_shared<DiscChanger>(NewFolder("shelf"), m_nDrive, std::string(), true);
+    pPerson->CancelsAt(2);
+    Answering answering(pPerson);
+    RunDiscRoad();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(CPage_BackupProgress::resultFailed, Progress()->GetBackupResult());
+    EXPECT_EQ((std::vector<std::string>{"InsertMedia", "InsertMedia"}), pPerson->Asked());
+    const std::string report = BackupReport();
+    CString strCancelled;
+    strCancelled.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), 2);
+    EXPECT_NE(std::string::npos, report.find(strCancelled)) << report;
+    EXPECT_EQ(std::string::npos, report.find(LoadText(IDS_REPORT_CANNOT_CREATE))) << report;
 }
 
 // The person answers the first next-disc prompt with the written disc still in the drive: the
