@@ -285,6 +285,14 @@ BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
     return CEngineDialogs::AskInsertMedium(strText, Project().GetDestinationFolder()) == IDOK;
 }
 
+BOOL COneArchiveWorker::ReportMediumCancelled()
+{
+    CString strLine;
+    strLine.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), m_nMedium + 1);
+    ReportLine(strLine);
+    return FALSE;
+}
+
 BOOL COneArchiveWorker::TakeDisc()
 {
     CString strTrouble;
@@ -303,12 +311,8 @@ BOOL COneArchiveWorker::TakeDisc()
     }
     for (;;) {
         BOOL bAsked = FALSE;
-        if (!AskForMedium(strTrouble, bAsked)) {
-            CString strLine;
-            strLine.Format(LoadText(IDS_REPORT_MEDIUM_CANCELLED), m_nMedium);
-            ReportLine(strLine);
-            return FALSE;
-        }
+        if (!AskForMedium(strTrouble, bAsked))
+            return ReportMediumCancelled();
         // The disc just inserted is loaded and measured anew: the parts fill what it holds, and
         // never more.
         CCurrentJob& project = Project();
@@ -361,10 +365,8 @@ BOOL COneArchiveWorker::PlanMediumPart()
     }
     while (bAsk) {
         BOOL bAsked = FALSE;
-        if (!AskForMedium(strTrouble, bAsked)) {
-            Report(IDS_REPORT_CANNOT_CREATE);
-            return FALSE;
-        }
+        if (!AskForMedium(strTrouble, bAsked))
+            return ReportMediumCancelled();
         m_uPartLimit = measure();
         if (m_uPartLimit >= CPartPlan::leastPart)
             break;

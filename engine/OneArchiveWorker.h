@@ -102,6 +102,8 @@ private:
     // The prompt for the next medium, after the reason the last one was refused (when any);
     // bAsked is FALSE when the run asks nothing. FALSE: the person gave up.
     BOOL AskForMedium(const CString& strTrouble, BOOL& bAsked);
+    // The person cancelled at the prompt for medium m_nMedium: the report says so. FALSE.
+    BOOL ReportMediumCancelled();
     enum DiscCheck { discTaken, discRefused, discFailed };
     // The disc now in the drive loaded and measured: taken for the next parts, or refused with
     // the reason (no disc, a disc of this backup, full, or too small); discFailed when the writer
