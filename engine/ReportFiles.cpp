@@ -15,8 +15,11 @@ const char kTestLogFailed[] = "Fail to Write Test log Html file";
 
 BOOL WriteReport(const CString& strPath, LPCSTR pszHtml, LPCSTR pszFailure)
 {
+    // A report is written again at each step of a run: it is written beside its place and then
+    // takes it, so that whoever reads it meanwhile (a browser, the person) finds a whole one.
+    const CString strWriting = strPath + ".writing";
     CStdioFile file;
-    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+    if (!file.Open(strWriting, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         LogPrintf("%s", pszFailure);
         return FALSE;
     }
@@ -29,6 +32,12 @@ BOOL WriteReport(const CString& strPath, LPCSTR pszHtml, LPCSTR pszFailure)
     } catch (CException* e) {
         e->Delete();
         file.Abort();
+        ::DeleteFileA(strWriting);
+        LogPrintf("%s", pszFailure);
+        return FALSE;
+    }
+    if (!::MoveFileExA(strWriting, strPath, MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileA(strWriting);
         LogPrintf("%s", pszFailure);
         return FALSE;
     }
