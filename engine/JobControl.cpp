@@ -1,5 +1,6 @@
 #include "engine/JobControl.h"
 
+#include "foundation/StepHold.h"
 #include "mfc/WaitCursor.h"
 
 CJobControl::CJobControl() : m_running(FALSE), m_stop(FALSE)
@@ -69,6 +70,9 @@ BOOL CJobControl::Step(LONGLONG nStep)
 
 bool CJobControl::Callback(int iProgress)
 {
+    // Held before the stop is looked at: a stop asked meanwhile ends the archive action here,
+    // in the middle of its file.
+    CStepHold::Reach("archive-chunk");
     return Step(iProgress) != FALSE;
 }
 

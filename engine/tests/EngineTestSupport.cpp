@@ -108,6 +108,15 @@ void MakeAnHourNewer(const std::string& path)
     ::CloseHandle(h);
 }
 
+DataFolderTest::DataFolderTest()
+{
+    // The process's manager, made on first use, installs itself as the item host. Made here, before
+    // the fixture's own manager, it cannot take the host's place in the middle of a test (SetUp's
+    // reset of the job is its first use when the test runs alone): the catalog, report and
+    // temporary folder the runs reach through the host are then the fixture manager's.
+    GetBackupManager();
+}
+
 void DataFolderTest::SetUp()
 {
     g_now = kMay31Noon;

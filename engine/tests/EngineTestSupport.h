@@ -68,9 +68,11 @@ time_t TestNow();
 const time_t kMay31Noon = 1717156800;
 
 // A test whose program data folder starts and ends empty, with Pentra's strings and the clock.
+// A fixture's own backup manager, made after this base, is the item host for the test.
 class DataFolderTest : public ::testing::Test
 {
 protected:
+    DataFolderTest();
     void SetUp() override;
     void TearDown() override;
 

@@ -64,6 +64,14 @@ void PressKey(HWND hWnd, UINT nVirtKey)
     PumpPending();
 }
 
+BOOL SendAndWaitTaken(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    // A thread takes the messages sent to it in the order they were sent.
+    DWORD_PTR dwResult = 0;
+    return ::SendNotifyMessageA(hWnd, nMsg, wParam, lParam) &&
+           ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, kWindowWaitMs, &dwResult) != 0;
+}
+
 void PostClick(HWND hWndParent, int nID)
 {
     ::PostMessageA(hWndParent, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)TestControl(hWndParent, nID));

@@ -25,6 +25,11 @@ void SetControlText(HWND hWndParent, int nID, LPCSTR lpszText);
 CString GetControlText(HWND hWndParent, int nID);
 // Posts a key press (down and up) to hWnd and handles it as the program's loop would.
 void PressKey(HWND hWnd, UINT nVirtKey);
+// Sends the message without waiting for its handler to end (SendNotifyMessage), then waits until
+// the window's thread has taken it: a message sent after it is answered only once that handler
+// has returned or, as a click whose handler waits for a worker, handles messages while it waits.
+// FALSE when the window does not answer in time.
+BOOL SendAndWaitTaken(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // A click posted to the button: the call returns at once, so that a test can drive the modal
 // dialog the button opens (found with WaitForOwnedDialog).
 void PostClick(HWND hWndParent, int nID);

@@ -9,7 +9,7 @@
 #include "extractor/tests/VaultrexTestSupport.h"
 #include "mfc/Rect.h"
 #include "mfc/Wnd.h"
-#include "mfc/testkit/MouseInput.h"
+#include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
@@ -33,6 +33,9 @@ namespace {
 const char kExtractCaption[] = "Zelvo Self-extractor";
 const char kMainCaption[] = "Zelvo V4.0 (4.0.480)";
 const char kLocationCaption[] = "Restore File Location Error";
+// A hold of the restore program's archive progress well inside zeros.bin of zeros.zbm (a chunk
+// is 64 KB): the file is begun and far from written.
+const char kMidZeros[] = "archive-chunk#64";
 // The files of files.zbm below the drive they were backed up from (Q:, which this machine lacks).
 const char* const kFiles[] = {"Holiday\\letter.txt", "Holiday\\My notes.txt", "Holiday\\empty.txt",
                               "Holiday\\Pictures\\beach.bin", "Holiday\\Pictures\\cafe.txt"};
@@ -75,26 +78,32 @@ protected:
     }
     void TearDown() override
     {
-        m_pRun.reset();
+        m_pHeld.reset();
         TempFolder::RemoveTree(RunBase());
     }
 
-    // The program around the backup of the fixture, started; its main dialog after Extract, on
-    // the contents page.
-    void Start(const char* pszBackup)
+    // The program around the backup of the fixture, started (held at the steps named, see
+    // HeldProgram); its main dialog after Extract, on the contents page.
+    void Start(const char* pszBackup, const std::string& holds = "")
     {
         std::string program = m_folder.PathOf("Holiday.exe");
         ASSERT_TRUE(WriteWholeFile(program, Container(ProgramBytes(), {{"Holiday.zbm", Fixture(pszBackup)}})));
-        m_pRun = std::make_unique<ProgramRun>(program, "", m_folder.Path());
-        ASSERT_TRUE(m_pRun->Started());
+        ASSERT_NO_FATAL_FAILURE(StartAgain(holds));
         m_hExtract = m_pRun->WaitForWindow(IDC_VAULTREX_EXTRACT_PROGRESS, kExtractCaption);
         ASSERT_NE(nullptr, m_hExtract) << "no extraction dialog";
         PostClick(m_hExtract, IDOK);
     }
-    // A protected backup gets its password at the question that comes after Extract.
-    void StartToContents(const char* pszBackup, const char* pszPassword = nullptr)
+    // The program already written, started once more.
+    void StartAgain(const std::string& holds = "")
     {
-        ASSERT_NO_FATAL_FAILURE(Start(pszBackup));
+        m_pHeld = std::make_unique<HeldProgram>(m_folder.PathOf("Holiday.exe"), "", m_folder.Path(), holds);
+        m_pRun = &m_pHeld->Run();
+        ASSERT_TRUE(m_pRun->Started());
+    }
+    // A protected backup gets its password at the question that comes after Extract.
+    void StartToContents(const char* pszBackup, const char* pszPassword = nullptr, const std::string& holds = "")
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(pszBackup, holds));
         if (pszPassword != nullptr) {
             HWND hPassword = m_pRun->WaitForWindow(IDC_PASSWORD_EDIT);
             ASSERT_NE(nullptr, hPassword) << "no password question";
@@ -234,7 +243,8 @@ protected:
     void RestoreTwice(const char* pszBackup, const char* pszPassword);
 
     TempFolder m_folder;
-    std::unique_ptr<ProgramRun> m_pRun;
+    std::unique_ptr<HeldProgram> m_pHeld;
+    ProgramRun* m_pRun = nullptr;   // m_pHeld's
     HWND m_hExtract = nullptr;
     HWND m_hMain = nullptr;
     HWND m_hPages = nullptr;
@@ -472,7 +482,7 @@ TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheP
             }
             return found;
         };
-        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\zeros.zbm"));
+        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\zeros.zbm", nullptr, kMidZeros));
         HWND hFolders = FoldersPage(2, target.Path());
         PostClick(hFolders, IDC_RFOLD_FILES_THERE);
         HWND hExists = m_pRun->WaitForWindow(IDC_FILE_EXISTS_KEEP, "My Folders Advanced Settings");
@@ -481,12 +491,12 @@ TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheP
         PostClick(hExists, IDOK);
         ASSERT_TRUE(WaitUntilGone(hExists));
         ASSERT_NE(nullptr, RestoreNow());
-        std::string written;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
-            std::vector<std::string> found = others();
-            written = found.empty() ? std::string() : found[0];
-            return !written.empty() && FileSize(target.PathOf(written)) > 0;
-        })) << "zeros.bin is not being written";
+        // Killed while held in the middle of the file.
+        ASSERT_TRUE(m_pHeld->WaitHeld()) << "zeros.bin is not being written";
+        const std::vector<std::string> found = others();
+        ASSERT_EQ(1u, found.size());
+        const std::string written = found[0];
+        EXPECT_LT(0, FileSize(target.PathOf(written)));
         ASSERT_TRUE(m_pRun->Kill(1));
         ASSERT_GT(nZeros, FileSize(target.PathOf(written))) << "the restore ended before the kill";
         if (bUsersFile) {
@@ -500,8 +510,7 @@ TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheP
             users.push_back(written);
         }
 
-        m_pRun = std::make_unique<ProgramRun>(m_folder.PathOf("Holiday.exe"), "", m_folder.Path());
-        ASSERT_TRUE(m_pRun->Started());
+        ASSERT_NO_FATAL_FAILURE(StartAgain());
         HWND hExtract = m_pRun->WaitForWindow(IDC_VAULTREX_EXTRACT_PROGRESS, kExtractCaption);
         ASSERT_NE(nullptr, hExtract) << "no extraction dialog";
         EXPECT_EQ(std::vector<std::string>(), others());
@@ -704,10 +713,11 @@ TEST_F(VaultrexRestoreTables, StartsThatFailReturnToTheContents)
     ASSERT_NO_FATAL_FAILURE(Quit(hProgress));
 }
 
-// A restore that takes a while (160 MB of zeros): the engine's request to stop (status 26) is not
-// this program's to act on, and the restore ends whole; Abort stops the worker, leaves no part of
-// the file it was writing, the restore can be run again from the contents, and Quit then ends the
-// program without asking.
+// A restore that takes a while (160 MB of zeros), held in the middle of the file: the engine's
+// request to stop (status 26) is not this program's to act on, and the restore ends whole; Abort
+// stops the worker, leaves no part of the file it was writing, the restore can be run again from
+// the contents, and Quit then ends the program without asking. The worker goes on only once the
+// page has taken the one or the other: however fast it or slow the test, the restore still runs.
 TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
 {
     const std::string zeros = "Holiday\\zeros.bin";
@@ -715,24 +725,24 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
     for (bool bAbort : {false, true}) {
         SCOPED_TRACE(bAbort ? "Abort" : "status 26");
         TempFolder target;
-        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\zeros.zbm"));
+        ASSERT_NO_FATAL_FAILURE(StartToContents("myfiles\\zeros.zbm", nullptr, kMidZeros));
         FoldersPage(1, target.Path());
         HWND hProgress = RestoreNow();
         ASSERT_NE(nullptr, hProgress);
+        ASSERT_TRUE(m_pHeld->WaitHeld()) << "the restore did not reach the middle of the file";
+        const LONGLONG nWritten = FileSize(target.PathOf(zeros));
+        EXPECT_LT(0, nWritten);
+        EXPECT_GT(nZeros, nWritten);
         // Running: the totals are shown, and Abort is the one way out.
         ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !std::string(GetControlText(hProgress, IDC_RPROG_FILES)).empty(); }));
-        ASSERT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP)) << "the restore ended before the test could act";
+        ASSERT_TRUE(IsControlEnabled(hProgress, IDC_RPROG_STOP));
         EXPECT_FALSE(IsControlEnabled(hProgress, IDC_RPROG_EXIT));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hProgress, IDC_RPROG_TO_ITEMS))) << "the way back while it runs";
         if (bAbort) {
-            // The user's click on Abort while the file is being written (the whole takes most of
-            // a second here); the worker's progress must not keep it waiting in the queue.
-            ASSERT_TRUE(ProgramRun::WaitUntil([&] { return FileSize(target.PathOf(zeros)) > 0; }));
-            ASSERT_LT(FileSize(target.PathOf(zeros)), nZeros / 2) << "the restore went on too fast to stop";
-            HWND hStop = ::GetDlgItem(hProgress, IDC_RPROG_STOP);
-            RECT rc;
-            ::GetClientRect(hStop, &rc);
-            ASSERT_TRUE(ClickAt(hStop, POINT{rc.right / 2, rc.bottom / 2}));
+            // The user's click on Abort: its handler asks the worker to stop and waits for it.
+            ASSERT_TRUE(SendAndWaitTaken(hProgress, WM_COMMAND, MAKEWPARAM(IDC_RPROG_STOP, BN_CLICKED),
+                                         (LPARAM)::GetDlgItem(hProgress, IDC_RPROG_STOP)));
+            m_pHeld->Release();
             std::string status = WaitForEnd(hProgress);
             EXPECT_EQ(0u, status.find(ProgramText(IDS_RESTORE_NOT_DONE))) << status;
             EXPECT_EQ(-1, FileSize(target.PathOf(zeros))) << "a part of the file was left";
@@ -746,7 +756,9 @@ TEST_F(VaultrexRestoreTables, AbortStopsTheRestoreAndStatus26DoesNot)
             EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
             EXPECT_EQ(nZeros, FileSize(again.PathOf(zeros)));
         } else {
+            // Posted before the worker goes on, it comes before the restore's end.
             ::PostMessageA(hProgress, WM_JOB_STATUS, 26, 0);
+            m_pHeld->Release();
             EXPECT_EQ(ProgramText(IDS_RESTORE_DONE), WaitForEnd(hProgress));
             EXPECT_EQ(nZeros, FileSize(target.PathOf(zeros)));
         }

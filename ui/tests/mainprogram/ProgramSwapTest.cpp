@@ -16,6 +16,7 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/FileLists.h"
 #include "foundation/Settings.h"
+#include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/TestFiles.h"
@@ -24,7 +25,6 @@
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
 #include "ui/tests/MainWindowClose.h"
-#include "ui/tests/mainprogram/HeldProgram.h"
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
 

@@ -19,7 +19,9 @@ ScheduleScope::ScheduleScope(std::vector<std::string> names) : m_names(std::move
     m_strOldFolder = settings.m_strModulePath;
     settings.m_strModuleExePath = m_program.c_str();
     settings.m_strModulePath = m_folder.c_str();
-    GetSchedule().Reset();
+    // The record keeps the trigger kind and start time an earlier dialog of the run left: each
+    // test starts from a new run's.
+    GetSchedule() = CSchedule();
 }
 
 ScheduleScope::~ScheduleScope()

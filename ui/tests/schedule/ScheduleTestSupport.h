@@ -1,6 +1,6 @@
 // What the schedule tests share: COM on the test's thread, the program's paths as a scheduled job
-// names them, the Schedule key removed before and after, and the work items the test names
-// deleted before and after.
+// names them, the Schedule key removed before and after, the program's schedule record as a new
+// run's, and the work items the test names deleted before and after.
 #pragma once
 
 #include "mfc/String.h"

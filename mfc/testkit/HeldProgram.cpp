@@ -1,4 +1,4 @@
-#include "ui/tests/mainprogram/HeldProgram.h"
+#include "mfc/testkit/HeldProgram.h"
 
 #include "mfc/testkit/TestWait.h"
 
