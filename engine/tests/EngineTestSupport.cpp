@@ -96,11 +96,11 @@ bool Exists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void MakeAnHourNewer(const std::string& path)
+void MakeHoursNewer(const std::string& path, int nHours)
 {
     FILETIME ft;
     ::GetSystemTimeAsFileTime(&ft);
-    ULONGLONG uTime = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) + 36000000000ull;
+    ULONGLONG uTime = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) + 36000000000ull * (ULONGLONG)nHours;
     ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
     HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);

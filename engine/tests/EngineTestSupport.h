@@ -59,8 +59,9 @@ public:
 };
 
 bool Exists(const std::string& path);
-// The file's last write an hour later than now: an update finds it changed.
-void MakeAnHourNewer(const std::string& path);
+// The file's last write hours later than now (an hour by default): an update finds it changed.
+// Versions of a file written within the same seconds each take hours of their own.
+void MakeHoursNewer(const std::string& path, int nHours = 1);
 
 // 31 May 2024, 12:00:00 UTC, and a clock the tests move.
 extern time_t g_now;

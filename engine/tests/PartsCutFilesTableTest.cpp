@@ -392,7 +392,7 @@ TEST_P(PartsPiecesTable, EveryFileComesBackWholeOrFailed)
     case updateFitsOnePart:
         // c.txt changed; the pieces of big.txt are copied as they are stored.
         WriteSource(kTextSources[2], 99);
-        MakeAnHourNewer(m_src.PathOf("c.txt"));
+        MakeHoursNewer(m_src.PathOf("c.txt"));
         RunJob(row.nBackupType);
         ExpectRestoredWhole();
         EXPECT_EQ(17u, ValidateBackup(m_manager, Backup()));

@@ -154,7 +154,7 @@ protected:
         // One file changed: it is updated, the others stay. A backup in parts is updated when its
         // files fit one part: the part size raised, as the size check asks.
         ASSERT_TRUE(m_scratch.WriteBytes(Source(2), EngineTest::MakeBytes(FileBytes(2), 99, false)));
-        EngineTest::MakeAnHourNewer(m_scratch.PathOf(Source(2)));
+        EngineTest::MakeHoursNewer(m_scratch.PathOf(Source(2)));
         Job().m_nVolumeSize0 = 8 * kPartSize;
         Job().m_strMediaSize3.Format("%d bytes", 8 * kPartSize);
         RunWatched(1);

@@ -346,7 +346,7 @@ TEST_F(ProgramPartsTest, AnUpdateWhoseBackupFitsOnePartKeepsEveryCutFileWhole)
         RunJobOfType(0);
         ASSERT_LT(1, PartCount()) << "big.txt is cut across parts";
         WriteSource("notes.txt", 3500, 3, true);
-        EngineTest::MakeAnHourNewer(SourcePath("notes.txt"));
+        EngineTest::MakeHoursNewer(SourcePath("notes.txt"));
         SetPartSize(4000000);
         RunJobOfType(c.nType);
 

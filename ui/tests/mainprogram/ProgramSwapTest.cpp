@@ -146,8 +146,10 @@ protected:
     {
         ASSERT_TRUE(WriteWholeFile(SourcePath("notes.txt"), NotesOf(nVersion)));
         ASSERT_TRUE(WriteWholeFile(SourcePath("big.bin"), BigOf(nVersion, nBigSize)));
+        // Each version hours of its own: the next is written within the seconds of the run
+        // before, and a time of the same second would be taken for the file unchanged.
         for (const char* pszFile : {"notes.txt", "big.bin"})
-            EngineTest::MakeAnHourNewer(SourcePath(pszFile));
+            EngineTest::MakeHoursNewer(SourcePath(pszFile), nVersion);
     }
 
     // Saves the job backing up the tree into the folder, as one file in parts of the size (0: a
