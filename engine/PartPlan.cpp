@@ -1,10 +1,14 @@
 #include "engine/PartPlan.h"
 
+#include "zip/ZipFileHeader.h"
+
 namespace {
 
-// Local header 30 and central record 46 bytes, the name in both (with ".bf0" under Blowfish), a
-// cipher header of 12 bytes, a data descriptor of 16 and up to two cipher blocks of padding.
-const ULONGLONG kHeaderBytes = 30 + 46 + 2 * 4 + 12 + 16 + 16;
+// Local header 30 and central record 46 bytes, the name in both (with ".bf0" under Blowfish), the
+// time field in both, a cipher header of 12 bytes, a data descriptor of 16 and up to two cipher
+// blocks of padding.
+const ULONGLONG kHeaderBytes = CZipFileHeader::localSize + CZipFileHeader::centralSize + 2 * 4 +
+                               2 * CZipFileHeader::timeFieldSize + 12 + 16 + 16;
 
 // What deflating adds to data that does not compress: zlib's own bound is under a 4096th of the
 // data and a few bytes; the stored stretches between deflated ones cost a few bytes each.

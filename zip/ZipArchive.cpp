@@ -131,7 +131,7 @@ void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
     time_t tNewest = 0;
     if (bUpdateTimeStamp) {
         for (WORD i = 0; i < m_centralDir.GetCount(); ++i) {
-            time_t t = m_centralDir.GetAt(i)->GetTime();
+            time_t t = m_centralDir.GetAt(i)->GetExactTime();
             if (t > tNewest)
                 tNewest = t;
         }

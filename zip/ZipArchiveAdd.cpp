@@ -105,7 +105,7 @@ bool CZipArchive::AddNewFile(CZipAddNewFileInfo& info)
     // No ZIP64: a file of 4 GiB or more would be stored with wrapped sizes.
     if (!bFolder && uFileSize > uMaxSize)
         CZipException::ThrowError(CZipException::fileTooLarge, szPath);
-    header.SetTime(tTime);
+    header.SetExactTime(tTime);
     header.SetHostAttributes(uAttr);
     if (m_iArchiveSystCompatib != ZipCompatibility::zcUnix && (header.m_uExternalAttr >> 16) == 0)
         header.m_uExternalAttr |= ZipCompatibility::ConvertToSystem(uAttr & 0xFFFF, ZipPlatform::iSystemID,

@@ -155,7 +155,7 @@ int CZipArchive::CloseFile(LPCSTR lpszFilePath, bool bAfterException)
         if (pHeader->m_uMethod == Z_DEFLATED)
             inflateEnd(&m_stream);
         if (lpszFilePath != nullptr) {
-            if (!ZipPlatform::SetFileModTime(lpszFilePath, pHeader->GetTime()))
+            if (!ZipPlatform::SetFileModTime(lpszFilePath, pHeader->GetExactTime()))
                 iRet = closeAttributesNotSet;
             if (!ZipPlatform::SetFileAttr(lpszFilePath, pHeader->GetHostAttributes()))
                 iRet = closeAttributesNotSet;
@@ -219,7 +219,7 @@ bool CZipArchive::ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCS
                                     pCallback);
         // The time goes on through the handle that wrote the file: opening it again costs more
         // than writing a small file.
-        bool bTimeSet = target.SetModTime(header.GetTime());
+        bool bTimeSet = target.SetModTime(header.GetExactTime());
         target.Close();
         bool bSuccess = CloseFile(nullptr, false) == closeOk && bTimeSet &&
                         ZipPlatform::SetNewFileAttr(szFile, header.GetHostAttributes());

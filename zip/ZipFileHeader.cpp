@@ -53,6 +53,31 @@ bool CZipFileHeader::ReadCentralHeader(CZipStorage& storage)
     return iVolume == storage.GetCurrentVolume();
 }
 
+namespace {
+
+// The data of the first block of the extra field with the tag, and its length; null when there
+// is none. A block that runs past the end of the field ends the search.
+const BYTE* FindExtraBlock(const CZipAutoBuffer& extra, WORD uTag, WORD& uLength, DWORD& uStart)
+{
+    const BYTE* p = reinterpret_cast<const BYTE*>(extra.GetBuffer());
+    DWORD uSize = extra.GetSize();
+    for (DWORD uAt = 0; p != nullptr && uAt + 4 <= uSize;) {
+        WORD uBlockTag = ReadWord(p + uAt);
+        WORD uBlockLength = ReadWord(p + uAt + 2);
+        if (uAt + 4 + uBlockLength > uSize)
+            break;
+        if (uBlockTag == uTag) {
+            uLength = uBlockLength;
+            uStart = uAt;
+            return p + uAt + 4;
+        }
+        uAt += 4 + uBlockLength;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool CZipFileHeader::VerifyLocalHeader(CZipStorage& storage, WORD& uExtraFieldSize) const
 {
     char buf[localSize];
@@ -122,7 +147,6 @@ void CZipFileHeader::WriteLocalHeader(CZipStorage& storage)
         m_uOffset = (DWORD)storage.GetPosition();
         storage.Write(buf, buf.GetSize());
     }
-    m_pExtraField.Release();
 }
 
 DWORD CZipFileHeader::WriteCentralHeader(CZipStorage& storage) const
@@ -226,6 +250,45 @@ void CZipFileHeader::SetTime(time_t ttime)
     int iYear = t->tm_year + 1900 > 1980 ? t->tm_year + 1900 - 1980 : 0;
     m_uModDate = (WORD)((((iYear << 4) + t->tm_mon + 1) << 5) + t->tm_mday);
     m_uModTime = (WORD)((t->tm_hour << 11) + (t->tm_min << 5) + (t->tm_sec >> 1));
+}
+
+time_t CZipFileHeader::GetExactTime() const
+{
+    WORD uLength = 0;
+    DWORD uStart = 0;
+    const BYTE* pData = FindExtraBlock(m_pExtraField, timeFieldTag, uLength, uStart);
+    // The flags tell what the local block holds; a central block may hold the modification time alone.
+    if (pData == nullptr || uLength < 5 || (pData[0] & 1) == 0)
+        return GetTime();
+    return (time_t)ReadDword(pData + 1);
+}
+
+void CZipFileHeader::SetExactTime(time_t ttime)
+{
+    SetTime(ttime);
+    WORD uLength = 0;
+    DWORD uStart = 0;
+    CZipAutoBuffer extra = m_pExtraField;
+    if (FindExtraBlock(extra, timeFieldTag, uLength, uStart) != nullptr) {
+        DWORD uEnd = uStart + 4 + uLength;
+        CZipAutoBuffer rest(extra.GetSize() - (uEnd - uStart));
+        if (uStart > 0)
+            memcpy(rest, extra, uStart);
+        if (uEnd < extra.GetSize())
+            memcpy(rest + uStart, extra + uEnd, extra.GetSize() - uEnd);
+        extra = rest;
+    }
+    bool bFits = ttime >= 0 && (ULONGLONG)ttime <= 0xFFFFFFFFull;
+    m_pExtraField.Allocate(extra.GetSize() + (bFits ? (DWORD)timeFieldSize : 0));
+    if (extra.GetSize() > 0)
+        memcpy(m_pExtraField, extra, extra.GetSize());
+    if (!bFits)
+        return;
+    char* p = m_pExtraField + extra.GetSize();
+    WriteWord(p, timeFieldTag);
+    WriteWord(p + 2, timeFieldSize - 4);
+    p[4] = 1;
+    WriteDword(p + 5, (DWORD)ttime);
 }
 
 bool CZipFileHeader::EndsWithSeparator() const

@@ -21,6 +21,10 @@ public:
         localSize = 30,
         descriptorSize = 12,
         encryptionHeaderSize = 12,
+        // The extended-timestamp extra field ("UT", tag 0x5455) as written here: tag, length,
+        // flags (bit 0: the modification time follows) and the time in seconds since 1970 (UTC).
+        timeFieldTag = 0x5455,
+        timeFieldSize = 9,
     };
     enum {
         flagEncrypted = 0x0001,
@@ -41,8 +45,7 @@ public:
     void CopyDescriptor(char* pDest) const;
 
     // Writes the local header (name in its stored form) in one piece and notes where it starts
-    // (the absolute file position) and on which volume; the extra field is not kept for the
-    // central record.
+    // (the absolute file position) and on which volume; the central record repeats the extra field.
     void WriteLocalHeader(CZipStorage& storage);
     // Writes the central record in one piece; the bytes written.
     DWORD WriteCentralHeader(CZipStorage& storage) const;
@@ -52,9 +55,16 @@ public:
     // 30 + name + extra field for the local header; 46 + name + extra + comment for the central.
     DWORD HeaderSize(bool bLocal) const;
 
-    // Local time of the MS-DOS date and time.
+    // Local time of the MS-DOS date and time, which has steps of two seconds.
     time_t GetTime() const;
     void SetTime(time_t ttime);
+    // The modification time to the second: the extended timestamp's when the extra field holds
+    // one (any zip tool may have written it), else the MS-DOS time's.
+    time_t GetExactTime() const;
+    // The MS-DOS time and, in the extra field, the extended timestamp of the time (replacing an
+    // earlier one; none for a time before 1970 or after 2106, which it cannot hold): every unzip
+    // reads the first, and the restore and Debian's unzip take the second.
+    void SetExactTime(time_t ttime);
 
     // The attributes in this platform's form; defaults for entries of unknown systems.
     DWORD GetHostAttributes() const;

@@ -92,13 +92,22 @@ TEST_P(ZipArchiveFixtureTest, ExtractsByteExactWithTimesAndAttributes)
         EXPECT_EQ(h.GetHostAttributes() & FILE_ATTRIBUTE_READONLY, dwAttr & FILE_ATTRIBUTE_READONLY);
         WIN32_FILE_ATTRIBUTE_DATA data;
         ASSERT_TRUE(::GetFileAttributesExA(szTarget, GetFileExInfoStandard, &data));
-        SYSTEMTIME st;
-        ::FileTimeToSystemTime(&data.ftLastWriteTime, &st);
-        EXPECT_EQ(e.year, st.wYear);
-        EXPECT_EQ(e.day, st.wDay);
-        EXPECT_EQ(e.hour, st.wHour);
-        EXPECT_EQ(e.minute, st.wMinute);
-        EXPECT_EQ(e.second, st.wSecond);
+        // The extended timestamp, where zip wrote one, is the file's own time to the second (zip
+        // rounds the DOS time up to an even second); without one the DOS time is all there is.
+        if (e.modified >= 0) {
+            ULARGE_INTEGER written;
+            written.LowPart = data.ftLastWriteTime.dwLowDateTime;
+            written.HighPart = data.ftLastWriteTime.dwHighDateTime;
+            EXPECT_EQ(e.modified, (long long)(written.QuadPart / 10000000ull) - 11644473600ll);
+        } else {
+            SYSTEMTIME st;
+            ::FileTimeToSystemTime(&data.ftLastWriteTime, &st);
+            EXPECT_EQ(e.year, st.wYear);
+            EXPECT_EQ(e.day, st.wDay);
+            EXPECT_EQ(e.hour, st.wHour);
+            EXPECT_EQ(e.minute, st.wMinute);
+            EXPECT_EQ(e.second, st.wSecond);
+        }
         // Read-only files would keep the temporary folder from being removed.
         ::SetFileAttributesA(szTarget, FILE_ATTRIBUTE_NORMAL);
     }

@@ -141,10 +141,10 @@ TEST(ZipArchiveSplitWriteTest, AHeaderLargerThanAVolumeMakesItsVolumeLarger)
     ASSERT_TRUE(zip.Open(folder.PathOf("set.zbm").c_str(), CZipArchive::zipCreateSpan, 1024));
     ASSERT_TRUE(zip.AddFileFromPath(folder.PathOf("data.bin").c_str(), name.c_str(), 0));
     zip.Close();
-    // The span marker alone on the first volume, the whole local header on the second, which
-    // is made as large as that; the data follows on the third.
+    // The span marker alone on the first volume, the whole local header (with its time field) on
+    // the second, which is made as large as that; the data follows on the third.
     EXPECT_EQ(4u, ReadWholeFile(folder.PathOf("set.000")).size());
-    EXPECT_EQ(30u + 3000u, ReadWholeFile(folder.PathOf("set.001")).size());
+    EXPECT_EQ(30u + 3000u + CZipFileHeader::timeFieldSize, ReadWholeFile(folder.PathOf("set.001")).size());
     auto entries = ReadEntries(folder.PathOf("set.zbm"));
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(name, entries[0].first);

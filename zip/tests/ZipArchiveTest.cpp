@@ -1,6 +1,7 @@
 // The archive object: opening and closing, settings, passwords, finding and predicting names.
 #include "mfc/tests/TempFolder.h"
 #include "zip/ZipArchive.h"
+#include "zip/ZipRangeFile.h"
 #include "zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,12 +111,13 @@ TEST(ZipArchiveTest, CloseCanSetTheArchiveTimeToTheNewestEntry)
     ASSERT_TRUE(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
     SYSTEMTIME st;
     ::FileTimeToSystemTime(&data.ftLastWriteTime, &st);
-    // The newest entry of the fixtures is dated 2021-06-15 10:20:32 (UTC here).
+    // The newest entry of the fixtures was last written at 2021-06-15 10:20:31 (UTC here), as its
+    // extended timestamp says; its DOS time is rounded up to 10:20:32.
     EXPECT_EQ(2021, st.wYear);
     EXPECT_EQ(15, st.wDay);
     EXPECT_EQ(10, st.wHour);
     EXPECT_EQ(20, st.wMinute);
-    EXPECT_EQ(32, st.wSecond);
+    EXPECT_EQ(31, st.wSecond);
 }
 
 TEST(ZipArchiveTest, PasswordsAreSevenBitText)
@@ -339,6 +341,125 @@ TEST(ZipArchiveTest, NewOnlyExtractionLeavesAFileInTheWayAsItIs)
     EXPECT_TRUE(zip.ExtractFile((WORD)iIndex, folder.PathOf("new\\sub").c_str()));
     EXPECT_EQ(bytes, ReadWholeFile(folder.PathOf("new\\sub\\a.txt")));
     zip.Close();
+}
+
+// 100-nanosecond intervals since 1601 of a time in seconds since 1970 and a fraction.
+ULONGLONG FileTimeOf(time_t tSeconds, ULONGLONG uFraction)
+{
+    return ((ULONGLONG)tSeconds + 11644473600ull) * 10000000ull + uFraction;
+}
+
+bool SetWriteTime(const std::string& path, ULONGLONG uTime)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
+    bool bOk = ::SetFileTime(h, nullptr, nullptr, &ft) != FALSE;
+    ::CloseHandle(h);
+    return bOk;
+}
+
+// Seconds since 1970 of the file's last write, -1 when it cannot be read.
+long long WriteSeconds(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    ULONGLONG u = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return (long long)(u / 10000000ull) - 11644473600ll;
+}
+
+// Every way a file goes into an archive gives its entry the file's time to the second, in the
+// local header and the central record, and extracting it gives the file that time again, where
+// the MS-DOS time alone would be a second early for an odd second.
+TEST(ZipArchiveTest, EntriesKeepTheirFilesTimeToTheSecond)
+{
+    TempFolder folder;
+    const time_t tBase = 1772593445;   // 2026-03-04 03:04:05, an odd second
+    struct Case
+    {
+        const char* name;
+        int iLevel;
+        int iSmart;
+        bool bStatusKnown;
+        bool bPiece;
+        time_t tSeconds;
+        ULONGLONG uFraction;
+    };
+    const Case table[] = {
+        {"plain.txt", 6, CZipAddNewFileInfo::smSafe, false, false, tBase, 9999999},
+        {"stored.txt", 0, CZipAddNewFileInfo::smSafe, false, false, tBase + 2, 1},
+        {"walked.txt", 6, CZipAddNewFileInfo::smSafe, true, false, tBase + 60, 5000000},
+        // Added into a temporary archive first and then copied into this one.
+        {"checked.bin", 9, CZipAddNewFileInfo::smCheckEfficiency, false, false, tBase + 3600, 1234567},
+        {"piece.bin", 6, CZipAddNewFileInfo::smSafe, true, true, tBase + 86401, 0},
+    };
+    std::string archive = folder.PathOf("times.zip");
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(archive.c_str(), CZipArchive::zipCreate));
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        std::string source = folder.PathOf(c.name);
+        std::string bytes(3000, 'x');
+        unsigned seed = (unsigned)c.tSeconds;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[i] = (char)(seed >> 16);
+        }
+        ASSERT_TRUE(folder.WriteBytes(c.name, bytes));
+        ASSERT_TRUE(SetWriteTime(source, FileTimeOf(c.tSeconds, c.uFraction)));
+        CZipRangeFile range;
+        CZipAddNewFileInfo info(source.c_str(), c.name);
+        if (c.bPiece) {
+            ASSERT_TRUE(range.Open(source.c_str(), CFile::modeRead | CFile::shareDenyNone, false));
+            range.SetRange(100, 2000);
+            info = CZipAddNewFileInfo(&range, c.name);
+        }
+        info.m_iComprLevel = c.iLevel;
+        info.m_iSmartLevel = c.iSmart;
+        info.m_bStatusKnown = c.bStatusKnown;
+        info.m_uAttr = FILE_ATTRIBUTE_ARCHIVE;
+        info.m_uFileSize = bytes.size();
+        info.m_tModTime = c.tSeconds;
+        ASSERT_TRUE(zip.AddNewFile(info));
+        range.Close();
+    }
+    zip.Close();
+
+    // Entries copied into another archive (as an update of a backup in parts copies them) keep it.
+    std::string copy = folder.PathOf("copy.zip");
+    CZipArchive copied;
+    ASSERT_TRUE(zip.Open(archive.c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE(copied.Open(copy.c_str(), CZipArchive::zipCreate));
+    for (WORD i = 0; i < zip.GetCount(); ++i)
+        ASSERT_TRUE(copied.GetFromArchive(zip, i));
+    copied.Close();
+    zip.Close();
+
+    for (const std::string& path : {archive, copy}) {
+        SCOPED_TRACE(path);
+        std::string bytes = ReadWholeFile(path);
+        ASSERT_TRUE(zip.Open(path.c_str(), CZipArchive::zipOpenReadOnly));
+        ASSERT_EQ((WORD)(sizeof(table) / sizeof(table[0])), zip.GetCount());
+        TempFolder target;
+        for (WORD i = 0; i < zip.GetCount(); ++i) {
+            const Case& c = table[i];
+            SCOPED_TRACE(c.name);
+            CZipFileHeader header;
+            ASSERT_TRUE(zip.GetFileInfo(header, i));
+            EXPECT_EQ(c.tSeconds, header.GetExactTime());
+            EXPECT_EQ((DWORD)CZipFileHeader::timeFieldSize, header.m_pExtraField.GetSize());
+            // The local header holds the same field.
+            ASSERT_EQ(CZipFileHeader::timeFieldSize, ReadWord(bytes, header.m_uOffset + 28));
+            size_t uLocalExtra = header.m_uOffset + 30 + ReadWord(bytes, header.m_uOffset + 26);
+            EXPECT_EQ(std::string(header.m_pExtraField.GetBuffer(), CZipFileHeader::timeFieldSize),
+                      bytes.substr(uLocalExtra, CZipFileHeader::timeFieldSize));
+            ASSERT_TRUE(zip.ExtractFile(i, target.Path().c_str()));
+            EXPECT_EQ((long long)c.tSeconds, WriteSeconds(target.PathOf(c.name)));
+        }
+        zip.Close();
+    }
 }
 
 TEST(ZipArchiveTest, CraftedNamesCannotWriteOutsideTheTarget)

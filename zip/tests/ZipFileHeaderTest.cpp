@@ -46,6 +46,85 @@ TEST(ZipFileHeaderTest, DosTimeRoundTrip)
     EXPECT_EQ(Utc(1980, 3, 2, 8, 0, 0), h.GetTime());
 }
 
+std::string Block(WORD uTag, const std::string& data)
+{
+    std::string block(4, '\0');
+    block[0] = (char)(uTag & 0xFF);
+    block[1] = (char)(uTag >> 8);
+    block[2] = (char)(data.size() & 0xFF);
+    block[3] = (char)(data.size() >> 8);
+    return block + data;
+}
+
+std::string TimeBlock(BYTE uFlags, DWORD uTime, size_t uExtra = 0)
+{
+    std::string data(1, (char)uFlags);
+    for (int i = 0; i < 4; ++i)
+        data += (char)(uTime >> (8 * i));
+    return Block(CZipFileHeader::timeFieldTag, data + std::string(uExtra, '\x11'));
+}
+
+void SetExtra(CZipFileHeader& h, const std::string& extra)
+{
+    h.m_pExtraField.Allocate((DWORD)extra.size());
+    if (!extra.empty())
+        memcpy(h.m_pExtraField, extra.data(), extra.size());
+}
+
+std::string ExtraOf(const CZipFileHeader& h)
+{
+    return std::string(h.m_pExtraField.GetBuffer(), h.m_pExtraField.GetSize());
+}
+
+// The extended timestamp keeps the second the MS-DOS time rounds away; an entry without one (an
+// older backup, another tool's archive), or with one that is cut short or says it holds no
+// modification time, reads with its MS-DOS time as before.
+TEST(ZipFileHeaderTest, ExtendedTimestampKeepsTheSecond)
+{
+    const time_t tOdd = Utc(2026, 3, 4, 3, 4, 5);
+    const time_t tDos = Utc(2026, 3, 4, 3, 4, 4);
+    const std::string other = Block(0x7875, std::string("\x01\x04\0\0\0\0\x04\0\0\0\0", 11));
+    struct Case
+    {
+        const char* what;
+        std::string extra;
+        time_t expected;
+    };
+    const Case table[] = {
+        {"no extra field", "", tDos},
+        {"the time field alone", TimeBlock(1, (DWORD)tOdd), tOdd},
+        {"after another tool's block, with access and creation times", other + TimeBlock(7, (DWORD)tOdd, 8), tOdd},
+        {"flags without the modification time", TimeBlock(6, (DWORD)tOdd), tDos},
+        {"a block shorter than its time", Block(CZipFileHeader::timeFieldTag, "\x01\x05"), tDos},
+        {"a length that runs past the field", TimeBlock(1, (DWORD)tOdd).substr(0, 7), tDos},
+        {"another block only", other, tDos},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        CZipFileHeader h;
+        h.SetTime(tOdd);
+        SetExtra(h, c.extra);
+        EXPECT_EQ(tDos, h.GetTime());
+        EXPECT_EQ(c.expected, h.GetExactTime());
+    }
+}
+
+TEST(ZipFileHeaderTest, SettingTheExactTimeReplacesOnlyTheTimeField)
+{
+    const time_t tOdd = Utc(2026, 3, 4, 3, 4, 5);
+    const std::string other = Block(0x7875, std::string("\x01\x04\0\0\0\0\x04\0\0\0\0", 11));
+    CZipFileHeader h;
+    SetExtra(h, other + TimeBlock(1, 12345) + Block(0x000A, "ntfs"));
+    h.SetExactTime(tOdd);
+    EXPECT_EQ(other + Block(0x000A, "ntfs") + TimeBlock(1, (DWORD)tOdd), ExtraOf(h));
+    EXPECT_EQ(tOdd, h.GetExactTime());
+    EXPECT_EQ(Utc(2026, 3, 4, 3, 4, 4), h.GetTime());
+    // A time the field cannot hold leaves it out: the MS-DOS time is all there is.
+    CZipFileHeader early;
+    early.SetExactTime(-86400);
+    EXPECT_EQ(0u, early.m_pExtraField.GetSize());
+}
+
 TEST(ZipFileHeaderTest, AttributesOfTheHostSystems)
 {
     struct Case

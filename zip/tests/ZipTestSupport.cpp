@@ -130,16 +130,18 @@ std::vector<ExpectedEntry> ReadTable(const std::string& archive)
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string name, crc, date, time, attributes, source;
+        std::string name, crc, date, time, attributes, source, modified;
         ExpectedEntry e;
         fields >> name >> e.system >> e.method >> e.flags >> crc >> e.compressedSize >> e.size >> date >> time >>
-            attributes >> source;
+            attributes >> source >> modified;
         e.name = FromHex(name);
         e.crc = (DWORD)std::stoul(crc, nullptr, 16);
         sscanf(date.c_str(), "%d-%d-%d", &e.year, &e.month, &e.day);
         sscanf(time.c_str(), "%d:%d:%d", &e.hour, &e.minute, &e.second);
         e.attributes = (DWORD)std::stoul(attributes, nullptr, 16);
         e.source = source == "-" ? std::string() : source;
+        if (!modified.empty() && modified != "-")
+            e.modified = std::stoll(modified);
         table.push_back(e);
     }
     return table;

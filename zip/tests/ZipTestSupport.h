@@ -28,6 +28,8 @@ struct ExpectedEntry
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     DWORD attributes = 0;   // the high word and the low byte of the external attributes
     std::string source;     // relative to fixtures\content; empty for a folder
+    // The extended timestamp's modification time (seconds since 1970), -1 when the entry has none.
+    long long modified = -1;
 };
 
 std::string ContentPath(const std::string& relative);

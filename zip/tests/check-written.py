@@ -5,7 +5,7 @@ Usage: check-written.py WRITTEN_FOLDER
 The folder holds corpus/ (the files the corpus archives hold) and the archives. Beside an archive
 X.zip, X.zip.names lists the entry names it must hold (one a line) and X.zip.password the
 password of its entries. Every archive must pass `unzip -t`; the corpus archives must extract
-byte-exact and show the header fields the engine writes; every archive with entries must pass
+byte-exact with their files' times and show the header fields the engine writes; every archive with entries must pass
 `7z t` too (with -p for the encrypted ones).
 split/ holds sets of split volumes (X.000, X.001, ..., X.zbm). Each is renamed the way zip names
 volumes (X.z01, X.z02, ..., X.zip) and must pass `7z t`. The sets named small* hold no entry that
@@ -83,6 +83,19 @@ def check_names(path):
         fail("%s holds %s, expected %s" % (path, actual, expected))
 
 
+def check_times(path, target, corpus_root):
+    """unzip gives every extracted file the time of its corpus file to the second: it reads the
+    extended timestamp the engine writes (the DOS time alone rounds odd seconds down)."""
+    for folder, _, files in os.walk(target.encode()):
+        for name in files:
+            extracted = os.path.join(folder, name)
+            rel = os.path.relpath(extracted, target.encode()).decode("latin-1")
+            source = os.path.join(corpus_root, rel).encode("utf-8")
+            if int(os.stat(extracted).st_mtime) != int(os.stat(source).st_mtime):
+                fail("%s %s: extracted with time %d, the file's is %d" % (path, rel, os.stat(extracted).st_mtime,
+                                                                         os.stat(source).st_mtime))
+
+
 def check_extraction(path, corpus, password):
     target = tempfile.mkdtemp()
     try:
@@ -95,6 +108,7 @@ def check_extraction(path, corpus, password):
         extracted = tree(target, "latin-1")
         if extracted != corpus:
             fail("%s extracts to %s, not the corpus %s" % (path, sorted(extracted), sorted(corpus)))
+        check_times(path, target, os.path.join(os.path.dirname(path), "corpus"))
     finally:
         shutil.rmtree(target)
 
