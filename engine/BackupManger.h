@@ -302,7 +302,8 @@ public:
     // run's later lines go before "<!--$BackupSt$-->".
     void WriteBackupReport();
     // The report's size line gets the size of the backup as the run left it, or the bytes the
-    // run itself counted (a backup written onto discs lies on several of them).
+    // run itself counted (a backup written onto discs lies on several of them); given again (the
+    // self-extractor that took the backup's place), the line takes the new size.
     void ReportWrittenSize();
     void ReportWrittenSize(ULONGLONG uBytes);
     // The project header maindata.ini and the selection tree treeobj.zdat in the job's temporary
@@ -454,6 +455,8 @@ private:
     CJobControl m_jobControl;
     CCDTOCItemManager m_catalog;
     CString m_strDiscFolder;
+    // The report's size line as the run last gave it; empty while it holds no size.
+    CString m_strReportedSize;
     CBackupItem* m_items[slotCount] = {};
     CProgramsCollector* m_pPrograms = nullptr;
     CMapStringToPtr m_identities;

@@ -51,6 +51,7 @@ void CBackupManger::WriteBackupReport()
     }
     AddLabelledLine(m_report, IDS_REPORT_MEDIA_KIND, project.GetDestinationKindText());
     m_report.AddLine(LoadText(IDS_REPORT_SIZE) + " " + g_szBackupSizeMarker);
+    m_strReportedSize.Empty();
     AddLabelledLine(m_report, IDS_REPORT_PROTECTION, LoadText(ProtectionText(project.m_nProtection)));
     AddLabelledLine(m_report, IDS_REPORT_FREE_SPACE, FormatFileSize(project.GetDestinationFreeSpace()));
     if (project.m_nMediaKind == CProjectData::mediaDisc && project.m_bDiscIsFolder)
@@ -65,5 +66,11 @@ void CBackupManger::ReportWrittenSize()
 
 void CBackupManger::ReportWrittenSize(ULONGLONG uBytes)
 {
-    m_report.Replace(g_szBackupSizeMarker, ByteCountText(uBytes));
+    CString strSize = ByteCountText(uBytes);
+    CString strLine = LoadText(IDS_REPORT_SIZE) + " " + strSize;
+    if (m_strReportedSize.IsEmpty())
+        m_report.Replace(g_szBackupSizeMarker, strSize);
+    else
+        m_report.Replace(m_strReportedSize, strLine);
+    m_strReportedSize = strLine;
 }

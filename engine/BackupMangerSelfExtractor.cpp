@@ -138,6 +138,10 @@ UINT CBackupManger::RunSelfExtractorJob()
     }
     CString strChecked = LoadText(IDS_SFX_CHECKED);
     m_report.AddLine(strChecked);
+    // The program holds the backup and takes its place: the person keeps the program.
+    CFileStatus built;
+    if (CFile::GetStatus(strTarget, built))
+        ReportWrittenSize((ULONGLONG)built.m_size);
     if (::DeleteFileA(strBackup))
         m_report.AddLine(LoadText(IDS_SFX_BACKUP_DELETED));
     else

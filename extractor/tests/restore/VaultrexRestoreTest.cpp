@@ -6,8 +6,9 @@
 // runs as its own process, driven by messages as a user's clicks would: Extract, the contents tree
 // and its item pages (the main identity into this machine's one through the identity wizard), the
 // My Files page, Next, "Restore Now", until the progress page says it is done. The key must read
-// back as the source exported it and the report must exist; the host compares the files and the
-// mail byte for byte afterwards (check-files.py, the mail items' check-restored.py).
+// back as the source exported it and the report must exist; the host compares the files (byte for
+// byte, and their times to the second) and the mail afterwards (check-files.py, the mail items'
+// check-restored.py).
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/ItemErrors.h"
@@ -63,20 +64,35 @@ const char kMainCaption[] = "Zelvo V4.0 (4.0.480)";
 const char kDone[] = "Finished restoring your files successfully";
 
 // The files of My Files, below the source folder: names with blanks and bytes above 127 (code
-// page 1252), nested folders, the sizes that matter to the copy.
+// page 1252), nested folders, the sizes that matter to the copy; each last written on an odd
+// second or between seconds (seconds since 1970 and 100 ns units), which the restore keeps.
 struct SourceFile
 {
     const char* pszName;
     size_t nSize;
     bool bText;
+    ULONGLONG uSeconds;
+    ULONGLONG uFraction;
 };
 const SourceFile kFiles[] = {
-    {"empty.txt", 0, true},
-    {"one byte.bin", 1, false},
-    {"Caf\xe9 r\xe9sum\xe9.doc", 65537, false},
-    {"Nested\\notes \xfc" "ber.txt", 5000, true},
-    {"Nested\\Deeper Still\\big \xc4rchiv.dat", 3 * 1024 * 1024 + 7, false},
+    {"empty.txt", 0, true, 1772593445, 0},
+    {"one byte.bin", 1, false, 1577836799, 9999999},
+    {"Caf\xe9 r\xe9sum\xe9.doc", 65537, false, 1435752002, 5000000},
+    {"Nested\\notes \xfc" "ber.txt", 5000, true, 1299215167, 2504321},
+    {"Nested\\Deeper Still\\big \xc4rchiv.dat", 3 * 1024 * 1024 + 7, false, 1041476649, 1},
 };
+
+bool SetWriteTime(const std::string& path, ULONGLONG uSeconds, ULONGLONG uFraction)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const ULONGLONG uTime = (uSeconds + 11644473600ull) * 10000000ull + uFraction;
+    const FILETIME ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
+    const bool bSet = ::SetFileTime(h, nullptr, nullptr, &ft) != FALSE;
+    ::CloseHandle(h);
+    return bSet;
+}
 
 std::string ShareJobFolder()
 {
@@ -157,6 +173,7 @@ TEST_F(RestoreSourceVaultrex, AJobOfFilesAndAKeyMadeSelfExtracting)
         for (const std::string& path : {source, copy}) {
             CreateFolderPath(path.substr(0, path.rfind('\\')).c_str());
             ASSERT_TRUE(WriteWholeFile(path, bytes)) << path;
+            ASSERT_TRUE(SetWriteTime(path, file.uSeconds, file.uFraction)) << path;
         }
     }
     using namespace ItemsTest;

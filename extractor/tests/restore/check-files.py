@@ -1,6 +1,7 @@
 """The host's check of the restore program's end-to-end test: every file the backing-up half put
-beside its source (SHARE/myfiles) came back, byte for byte and under the same name, into the
-source's folder on the restoring system (C:\\ZelvoSource of SECOND_ENV), and nothing else did.
+beside its source (SHARE/myfiles) came back, byte for byte, with its time to the second and under
+the same name, into the source's folder on the restoring system (C:\\ZelvoSource of SECOND_ENV),
+and nothing else did.
 
     check-files.py SHARE SECOND_ENV
 """
@@ -31,11 +32,15 @@ def main():
         with open(path, 'rb') as a, open(restored[relative], 'rb') as b:
             if a.read() != b.read():
                 failures.append('differs: %s' % relative)
+        source_time, restored_time = int(os.stat(path).st_mtime), int(os.stat(restored[relative]).st_mtime)
+        if source_time != restored_time:
+            failures.append('time %d, not %d (%+d s): %s' % (restored_time, source_time,
+                                                             restored_time - source_time, relative))
     for relative in sorted(set(restored) - set(expected)):
         failures.append('not in the backup: %s' % relative)
     if failures:
         sys.exit('\n'.join(failures))
-    print('%d files restored byte for byte' % len(expected))
+    print('%d files restored byte for byte with their times' % len(expected))
 
 
 if __name__ == '__main__':

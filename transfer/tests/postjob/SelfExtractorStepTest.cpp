@@ -3,6 +3,7 @@
 // it can fail without losing the backup or leaving the page waiting.
 #include "engine/CurrentJob.h"
 #include "engine/ReportFiles.h"
+#include "engine/ReportLines.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/UnattendedPrompts.h"
@@ -68,6 +69,10 @@ class SelfExtractorStepTest : public PostJob::PostJobTest
 TEST_F(SelfExtractorStepTest, TheProgramCarriesTheBackupWhichIsThenRemoved)
 {
     std::vector<std::string> backup = MakeBackup();
+    // The backup run gave the report the size of the backup it wrote.
+    m_manager.ReportWrittenSize();
+    const std::string backupSize = Text(IDS_REPORT_SIZE) + " " + (LPCSTR)ByteCountText(backup[0].size()) + "<br>";
+    ASSERT_NE(std::string::npos, std::string((LPCSTR)m_manager.m_report.GetText()).find(backupSize));
     std::vector<StatusRecord> statuses = RunSelfExtractor();
 
     EXPECT_EQ((std::vector<UINT>{20, 20, 21}), Codes(statuses));
@@ -86,6 +91,12 @@ TEST_F(SelfExtractorStepTest, TheProgramCarriesTheBackupWhichIsThenRemoved)
         EXPECT_NE(std::string::npos, report.find(Text(nId))) << nId;
     std::string page = ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob()));
     EXPECT_NE(std::string::npos, page.find(Text(IDS_SFX_BACKUP_DELETED)));
+    // What the person keeps is the program: the size line gives its size, in the page too.
+    const std::string kept =
+        Text(IDS_REPORT_SIZE) + " " + (LPCSTR)ByteCountText(ReadWholeFile(ExePath()).size()) + "<br>";
+    EXPECT_NE(std::string::npos, report.find(kept)) << report;
+    EXPECT_NE(std::string::npos, page.find(kept)) << page;
+    EXPECT_EQ(std::string::npos, report.find(backupSize)) << report;
 }
 
 TEST_F(SelfExtractorStepTest, AShellFolderLibraryInTheProgramFolderGoesFirst)

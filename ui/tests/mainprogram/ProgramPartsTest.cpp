@@ -8,13 +8,15 @@
 // put in a part's place is refused and named, its files failed; a later part missing or cut short
 // fails the file it holds a piece of, leaving nothing of it, while the other files come back.
 // Restored by the program itself, started on the backup as opening it in the shell starts it:
-// every file keeps its own modification time, those cut across parts too; and a restore ended
-// from outside in the middle of a file leaves nothing of its own once the program starts again.
+// every file keeps its own modification time, those cut across parts too, to the second whatever
+// the form of the backup (one archive, parts or a volume set); and a restore ended from outside in
+// the middle of a file leaves nothing of its own once the program starts again.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerCheck.h"
+#include "engine/VolumeSetWorker.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
@@ -157,22 +159,25 @@ protected:
         ASSERT_TRUE(WriteWholeFile(SourcePath(file), MakeBytes(nSize, nSeed, bText)));
     }
 
-    // Saves the job backing up the tree into the folder in parts of the size, validated after
-    // the backup, its My Files ticks made as the folders page makes them.
-    void SaveJob(const std::string& destination, int nPartSize, int nProtection)
+    // Saves the job backing up the tree into the folder in parts of the size (0: one archive,
+    // or a volume set), validated after the backup, its My Files ticks made as the folders page
+    // makes them.
+    void SaveJob(const std::string& destination, int nPartSize, int nProtection,
+                 int nStorage = CProjectData::storageOneFile)
     {
         ::CreateDirectoryA(destination.c_str(), nullptr);
         CCurrentJob& job = GetCurrentJob();
         job.ResetToDefaults();
         job.m_strName = kPartsJob;
         job.m_strFolder = destination.c_str();
-        job.m_nStorage = CProjectData::storageOneFile;
+        job.m_nStorage = nStorage;
         job.m_nMediaKind = CProjectData::mediaFolder;
-        SetPartSize(nPartSize);
+        if (nPartSize > 0)
+            SetPartSize(nPartSize);
         // Neither self-extracting nor its plain backup left out: the size check lets a backup
         // larger than a part go into parts without asking.
         job.m_bSelfExtracting = FALSE;
-        job.SetKeepPlainBackup(TRUE);
+        job.SetKeepPlainBackup(nStorage == CProjectData::storageOneFile);
         job.m_nProtection = nProtection;
         job.SetPassword(nProtection != 0 ? kPartsPassword : "");
         job.SetPasswordConfirmation(nProtection != 0 ? kPartsPassword : "");
@@ -184,6 +189,13 @@ protected:
     }
 
     std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }
+    // What the person opens to restore: the backup file, or the header of a volume set.
+    std::string OpenedPath() const
+    {
+        const CCurrentJob& job = GetCurrentJob();
+        return job.m_nStorage == CProjectData::storageVolumeSet ? std::string((LPCSTR)GetVolumeSetFolder(job)) + "\\main.zbm"
+                                                                : BackupPath();
+    }
     std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
     // Runs the job in the program to its end, with the switches added: its exit code.
@@ -265,7 +277,7 @@ protected:
     // the folder (files already there always replaced) to its end: the status line it shows then.
     std::string RestoreInProgram(const std::string& folder)
     {
-        ProgramRun run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder());
+        ProgramRun run(Program(), "\"" + OpenedPath() + "\"", TestProgramFolder());
         EXPECT_TRUE(run.Started());
         HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
         EXPECT_NE(nullptr, hMain) << "the program shows no window";
@@ -495,6 +507,69 @@ TEST_F(ProgramPartsTest, RestoredFilesKeepTheirOwnTimeCutAcrossPartsOrNot)
     }
 }
 
+// Files last written on odd seconds and between seconds (as most files are) come back to the
+// second from each form of backup: the ZIP entry's own time has steps of two seconds, and would
+// give back an odd second one second early.
+TEST_F(ProgramPartsTest, RestoredFilesKeepTheirTimeToTheSecondInEveryForm)
+{
+    struct File
+    {
+        const char* name;
+        size_t nSize;
+        bool bText;
+        SYSTEMTIME time;
+    };
+    const File files[] = {
+        {"a.txt", 3000, true, {2026, 3, 0, 4, 3, 4, 5, 0}},
+        {"late.txt", 900, true, {2019, 12, 0, 31, 23, 59, 59, 999}},
+        {"half.txt", 40, true, {2015, 7, 0, 1, 12, 0, 2, 500}},
+        {"big.bin", 2500000, false, {2011, 3, 0, 4, 5, 6, 7, 250}},
+        {"other.bin", 1200000, false, {2003, 1, 0, 2, 3, 4, 9, 1}},
+    };
+    for (const File& file : files) {
+        WriteSource(file.name, file.nSize, (unsigned)file.nSize, file.bText);
+        FILETIME ft;
+        ASSERT_TRUE(::SystemTimeToFileTime(&file.time, &ft));
+        // A fraction below the millisecond too.
+        ULONGLONG uTime = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) + 4321;
+        ft = {(DWORD)uTime, (DWORD)(uTime >> 32)};
+        HANDLE h = ::CreateFileA(SourcePath(file.name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        EXPECT_TRUE(::SetFileTime(h, nullptr, nullptr, &ft));
+        ::CloseHandle(h);
+    }
+    struct Form
+    {
+        const char* name;
+        int nStorage;
+        int nPartSize;
+        INT_PTR nParts;
+    };
+    const Form forms[] = {
+        {"One", CProjectData::storageOneFile, 0, 0},
+        {"Parts", CProjectData::storageOneFile, 1000000, 3},
+        {"Set", CProjectData::storageVolumeSet, 0, 0},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        SaveJob(m_folder.PathOf(form.name), form.nPartSize, 0, form.nStorage);
+        ASSERT_NO_FATAL_FAILURE(RunJobOfType(0));
+        // The big files are cut across the parts.
+        if (form.nParts > 0) {
+            EXPECT_LE(form.nParts, PartCount());
+        }
+        TempFolder target;
+        EXPECT_EQ((LPCSTR)LoadText(IDS_RESTORE_DONE), RestoreInProgram(target.Path()));
+        for (const File& file : files) {
+            const std::string back = RestoredPath(target.Path(), file.name);
+            EXPECT_TRUE(ReadWholeFile(SourcePath(file.name)) == ReadWholeFile(back)) << file.name;
+            const LONGLONG nSource = (LONGLONG)(WriteTime(SourcePath(file.name)) / 10000000);
+            const LONGLONG nBack = (LONGLONG)(WriteTime(back) / 10000000);
+            EXPECT_EQ(nSource, nBack) << file.name << " comes back " << nBack - nSource << " s off";
+        }
+    }
+}
+
 // The person kills the program while it restores big.bin, cut across parts, half written: here
 // at the question for the part holding its second piece, which was moved away. The half-written
 // file is the run's own, at big.bin when nothing was there, or as the run's copy beside the
@@ -526,7 +601,7 @@ TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgra
             }
         }
         {
-            ProgramRun run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder());
+            ProgramRun run(Program(), "\"" + OpenedPath() + "\"", TestProgramFolder());
             ASSERT_TRUE(run.Started());
             HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
             ASSERT_NE(nullptr, hMain);

@@ -5,6 +5,7 @@
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "engine/ReportFiles.h"
+#include "engine/ReportLines.h"
 #include "foundation/Settings.h"
 #include "mfc/testkit/PeerServer.h"
 #include "mfc/testkit/ProgramRun.h"
@@ -118,6 +119,10 @@ TEST_F(ProgramStepsTest, TheSelfExtractorIsBuiltUploadedAndMailedAbout)
     const std::string sfx = (LPCSTR)job.GetSelfExtractorPath();
     const std::string sfxName = sfx.substr(sfx.rfind('\\') + 1);
     EXPECT_TRUE(::GetFileAttributesA(sfx.c_str()) != INVALID_FILE_ATTRIBUTES) << report;
+    // The person keeps the program, which took the backup's place: the report gives its size.
+    EXPECT_NE(std::string::npos, report.find(std::string((LPCSTR)LoadText(IDS_REPORT_SIZE)) + " " +
+                                             (LPCSTR)ByteCountText(ReadWholeFile(sfx).size()) + "<br>"))
+        << report;
     const std::string uploaded = ReadWholeFile(m_ftpRoot.PathOf("backups\\" + sfxName));
     EXPECT_FALSE(uploaded.empty()) << report;
     EXPECT_EQ(ReadWholeFile(sfx), uploaded);
