@@ -91,9 +91,11 @@ def check_times(path, target, corpus_root):
             extracted = os.path.join(folder, name)
             rel = os.path.relpath(extracted, target.encode()).decode("latin-1")
             source = os.path.join(corpus_root, rel).encode("utf-8")
-            if int(os.stat(extracted).st_mtime) != int(os.stat(source).st_mtime):
-                fail("%s %s: extracted with time %d, the file's is %d" % (path, rel, os.stat(extracted).st_mtime,
-                                                                         os.stat(source).st_mtime))
+            # Whole seconds from the nanoseconds: a float of the time may round a fraction up.
+            extracted_time = os.stat(extracted).st_mtime_ns // 10**9
+            source_time = os.stat(source).st_mtime_ns // 10**9
+            if extracted_time != source_time:
+                fail("%s %s: extracted with time %d, the file's is %d" % (path, rel, extracted_time, source_time))
 
 
 def check_extraction(path, corpus, password):

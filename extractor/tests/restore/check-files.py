@@ -32,7 +32,9 @@ def main():
         with open(path, 'rb') as a, open(restored[relative], 'rb') as b:
             if a.read() != b.read():
                 failures.append('differs: %s' % relative)
-        source_time, restored_time = int(os.stat(path).st_mtime), int(os.stat(restored[relative]).st_mtime)
+        # Whole seconds from the nanoseconds: a float of the time rounds 0.9999999 s up.
+        source_time = os.stat(path).st_mtime_ns // 10**9
+        restored_time = os.stat(restored[relative]).st_mtime_ns // 10**9
         if source_time != restored_time:
             failures.append('time %d, not %d (%+d s): %s' % (restored_time, source_time,
                                                              restored_time - source_time, relative))
