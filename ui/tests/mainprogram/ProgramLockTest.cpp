@@ -193,7 +193,7 @@ TEST_F(ProgramLockTest, TheSameJobStartedTwiceIsRefusedWhateverLiesUnderTheLocks
     };
     const Case cases[] = {
         {"one file", false, {{0, "the person's notes", false}, {1, "read-only notes", true}, {2, nullptr, false}}},
-        {"volume set", true, {{0, "the person's notes", false}, {1, "", true}}},
+        {"volume set", true, {{0, "read-only notes", true}, {1, "", false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -342,6 +342,11 @@ TEST_F(ProgramLockTest, TheSameDiscJobStartedTwiceIsRefused)
     job.ForgetMeasuredDisc();
     job.BuildBackupFileName();
     ASSERT_TRUE(SaveCurrentJob());
+    // The lock of a burned backup lies in the job's folder, under the backup's name: what the
+    // person keeps there stays.
+    const std::string jobsBackup = (LPCSTR)GetProjectFolderPath(job, "Docs.zbm");
+    const std::vector<PersonsThing> things = {{0, "the person's notes", false}};
+    PutPersonsThings(jobsBackup, things);
 
     {
         HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "archive-chunk#2");
@@ -354,6 +359,7 @@ TEST_F(ProgramLockTest, TheSameDiscJobStartedTwiceIsRefused)
         EXPECT_EQ(0u, run.Run().ExitCode()) << Report();
     }
     EXPECT_TRUE(Exists(disc)) << Report();
+    ExpectPersonsThings(jobsBackup, things);
     ::DeleteFileA(disc.c_str());
 }
 
