@@ -1,31 +1,97 @@
 #include "engine/BackupLock.h"
 
 #include "engine/PathChecks.h"
+#include "foundation/PathParts.h"
 #include "foundation/RunLog.h"
 
 const char CBackupLock::s_szSuffix[] = ".zblock";
+const int CBackupLock::s_nNames;
+
+namespace {
+
+// The folder a backup file or set folder lies in; a drive's root itself, not the drive's current
+// folder.
+CString FolderOf(const CString& strTarget)
+{
+    CString strFolder = GetFolderPart(strTarget);
+    if (strFolder.GetLength() == 2 && strFolder[1] == ':')
+        strFolder += '\\';
+    return strFolder;
+}
+
+CString PathIn(const CString& strFolder, const CString& strName)
+{
+    CString strPath = strFolder;
+    AddSeparator(strPath);
+    return strPath + strName;
+}
+
+CString SystemReason(DWORD dwError)
+{
+    char szText[512] = "";
+    CString strText;
+    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
+                         sizeof(szText), nullptr) != 0)
+        strText = szText;
+    strText.TrimRight(" .\r\n");
+    CString strCode;
+    strCode.Format("system error %lu", dwError);
+    return strText.IsEmpty() ? strCode : strText + " (" + strCode + ")";
+}
+
+}  // namespace
+
+CString CBackupLock::LockName(LPCSTR pszTargetName, int nName)
+{
+    CString strName;
+    if (nName == 0)
+        strName.Format("%s%s", pszTargetName, s_szSuffix);
+    else
+        strName.Format("%s.%d%s", pszTargetName, nName, s_szSuffix);
+    return strName;
+}
 
 CBackupLock::State CBackupLock::Take(const CString& strTarget)
 {
     if (IsHeld() && m_strTarget.CompareNoCase(strTarget) == 0)
         return lockTaken;
     Release();
-    CString strFolder = GetFolderPart(strTarget);
-    // A backup at a drive's root: the root itself, not the drive's current folder.
-    if (strFolder.GetLength() == 2 && strFolder[1] == ':')
-        strFolder += '\\';
+    m_strCause.Empty();
+    const CString strFolder = FolderOf(strTarget);
     if (strFolder.IsEmpty() || !IsExistingFolder(strFolder))
-        return lockUnavailable;
-    if (m_lock.Take(strFolder, GetFileNamePart(strTarget) + s_szSuffix, TRUE)) {
-        m_strTarget = strTarget;
-        return lockTaken;
+        return lockNoFolder;
+    const CString strName = GetFileNamePart(strTarget);
+    DWORD dwError = ERROR_FILE_EXISTS;
+    for (int nName = 0; nName < s_nNames; ++nName) {
+        const CString strLock = LockName(strName, nName);
+        if (m_lock.Take(strFolder, strLock, TRUE)) {
+            // A run that took a later name while the person's file lay under this one holds the
+            // backup all the same.
+            for (int nOther = 0; nOther < s_nNames; ++nOther) {
+                if (nOther != nName && CFolderLock::Look(strFolder, LockName(strName, nOther)) == CFolderLock::foundHeld) {
+                    m_lock.Release();
+                    LogPrintf("The backup %s is being written by another run", (LPCSTR)strTarget);
+                    return lockBusy;
+                }
+            }
+            m_strTarget = strTarget;
+            return lockTaken;
+        }
+        dwError = ::GetLastError();
+        if (dwError == ERROR_SHARING_VIOLATION) {
+            LogPrintf("The backup %s is being written by another run", (LPCSTR)strTarget);
+            return lockBusy;
+        }
+        if (dwError != ERROR_FILE_EXISTS) {
+            m_strCause = PathIn(strFolder, strLock) + ": " + SystemReason(dwError);
+            break;
+        }
+        // The person's file or folder under the name stays as it is.
+        LogPrintf("%s is not a lock of this program: the next name is tried", (LPCSTR)PathIn(strFolder, strLock));
     }
-    DWORD dwError = ::GetLastError();
-    if (dwError == ERROR_SHARING_VIOLATION) {
-        LogPrintf("The backup %s is being written by another run", (LPCSTR)strTarget);
-        return lockBusy;
-    }
-    LogPrintf("The lock of the backup %s cannot be made (system error %lu)", (LPCSTR)strTarget, dwError);
+    if (m_strCause.IsEmpty())
+        m_strCause = PathIn(strFolder, LockName(strName, s_nNames - 1)) + ": " + SystemReason(dwError);
+    LogPrintf("The lock of the backup %s cannot be made: %s", (LPCSTR)strTarget, (LPCSTR)m_strCause);
     return lockUnavailable;
 }
 
@@ -37,8 +103,15 @@ void CBackupLock::Release()
 
 BOOL CBackupLock::IsTaken(const CString& strTarget)
 {
-    CString strFolder = GetFolderPart(strTarget);
-    return !strFolder.IsEmpty() && CFolderLock::IsTaken(strFolder, GetFileNamePart(strTarget) + s_szSuffix);
+    const CString strFolder = FolderOf(strTarget);
+    if (strFolder.IsEmpty())
+        return FALSE;
+    const CString strName = GetFileNamePart(strTarget);
+    for (int nName = 0; nName < s_nNames; ++nName) {
+        if (CFolderLock::IsTaken(strFolder, LockName(strName, nName)))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CBackupLock::IsLockFile(const CString& strPath, ULONGLONG uSize)

@@ -167,8 +167,12 @@ public:
     static BOOL BackupExists(const CProjectData& project);
     // The lock of the project's backup (CBackupLock): StartBackup takes it before it sorts out
     // what a run ended from outside left, a worker once it has made the backup's folder (kept when
-    // held). A backup written into the temporary folder for a disc takes none (lockUnavailable).
+    // held). A backup written into the temporary folder for a disc has nothing beside it to lock:
+    // its lock lies in the job's folder, under the backup's name, so that the same job started
+    // twice is refused there too.
     CBackupLock::State LockBackup();
+    // Why the last LockBackup could not make the lock (CBackupLock::Cause).
+    const CString& LockFailureCause() const { return m_backupLock.Cause(); }
     // Given up by the worker when nothing more of the backup's files changes.
     void UnlockBackup() { m_backupLock.Release(); }
     // Asks the running job to stop and waits (handling messages) until its worker has ended.

@@ -129,7 +129,8 @@ int CBackupManger::StartBackup(HWND hWindow)
     // whole under its name or aside: the choice of worker needs the one that is whole. Only the
     // holder of the backup's lock sorts that out: files aside may be a live run's (another process
     // writing the same backup), and this run's worker then fails without touching anything.
-    if (!IsWorkerRunning() && LockBackup() == CBackupLock::lockTaken) {
+    const BOOL bBurned = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
+    if (!IsWorkerRunning() && LockBackup() == CBackupLock::lockTaken && !bBurned) {
         if (project.m_nStorage == CProjectData::storageOneFile && project.m_nMediaKind == CProjectData::mediaFolder)
             CBackupAside::Recover(project.GetBackupFilePath());
         if (project.m_nStorage == CProjectData::storageVolumeSet)
@@ -171,9 +172,9 @@ int CBackupManger::StartBackup(HWND hWindow)
 CBackupLock::State CBackupManger::LockBackup()
 {
     const CCurrentJob& project = GetCurrentJob();
-    // Nothing of a backup burned from the temporary folder is sorted out later.
+    // A backup burned from the temporary folder: two runs of the job would burn at once.
     if (project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder)
-        return CBackupLock::lockUnavailable;
+        return m_backupLock.Take(GetProjectFolderPath(project, GetFileNamePart(project.GetBackupFilePath())));
     return m_backupLock.Take(project.m_nStorage == CProjectData::storageVolumeSet ? GetVolumeSetFolder(project)
                                                                                   : project.GetBackupFilePath());
 }

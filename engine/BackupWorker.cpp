@@ -196,9 +196,20 @@ BOOL CBackupWorker::MakeDestinationFolder(const CString& strFolder)
 
 BOOL CBackupWorker::LockBackup()
 {
-    if (Engine().LockBackup() != CBackupLock::lockBusy)
+    CString strLine;
+    switch (Engine().LockBackup()) {
+    case CBackupLock::lockTaken:
+    case CBackupLock::lockNoFolder:
         return TRUE;
-    CString strLine = LoadText(IDS_BACKUP_IN_USE);
+    case CBackupLock::lockBusy:
+        strLine = LoadText(IDS_BACKUP_IN_USE);
+        break;
+    case CBackupLock::lockUnavailable:
+        // Without its lock a second run of the same job would write the backup beside this one.
+        AfxFormatString1(strLine, IDS_BACKUP_LOCK_NOT_MADE, Engine().LockFailureCause());
+        break;
+    }
+    LogPrintf("%s", (LPCSTR)strLine);
     ReportLine(strLine);
     Engine().SetFailureCause(strLine);
     return FALSE;

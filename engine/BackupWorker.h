@@ -61,7 +61,8 @@ protected:
     BOOL MakeDestinationFolder(const CString& strFolder);
     // The lock of the backup (kept when held; see CBackupManger::LockBackup), taken before the run
     // changes anything of it; FALSE, with the reason reported as above, while another run holds
-    // it. A lock that cannot be made (the folder is not there yet) takes nothing away.
+    // it or when the lock cannot be made. A folder that is not there yet holds no lock: the
+    // worker takes it once it has made the folder.
     BOOL LockBackup();
     // The UI string as a report line; with a value, the string formats it ("%s").
     void Report(UINT nStringId);

@@ -1,5 +1,6 @@
 #include "engine/ValidateWorker.h"
 
+#include "engine/BackupLock.h"
 #include "engine/BackupManger.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
@@ -77,6 +78,16 @@ UINT CValidateWorker::Run()
         archive.SetVolumeBoundaryMode(0);
     }
     m_engine.m_report.AddLine(LoadText(IDS_VERIFY_START));
+    // No open reads a set without its header, whatever its catalog and copies hold; while a run
+    // holds the set's lock the header may be that run's still to write.
+    if (!bOneArchive && !IsExistingFile(JoinPath(strPath, "main.zbm"))) {
+        LogPrintf("The volume set %s has no header", (LPCSTR)strPath);
+        m_engine.m_report.AddLine(LoadText(IDS_VERIFY_NO_SET_HEADER));
+        if (CBackupLock::IsTaken(strPath))
+            m_engine.m_report.AddLine(LoadText(IDS_VERIFY_SET_IN_USE));
+        ++m_nFailures;
+        return Abandon();
+    }
     int nLastPart = 0;
     CString strStored;
     if (bOneArchive) {

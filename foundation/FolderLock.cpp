@@ -11,14 +11,21 @@ const char kMarkLine[] = "Zelvo working folder lock\r\n";
 // Room for the mark line and a folder's path: a longer file is no lock of ours.
 const DWORD kMarkRoom = 1024;
 
-HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwAccess, DWORD dwCreation,
-                DWORD dwFlags = FILE_ATTRIBUTE_NORMAL)
+// How many times a lock is tried when a file under its name goes while it is looked at.
+const int kTakeTries = 3;
+
+CString LockPath(LPCSTR pszFolder, LPCSTR pszName)
 {
     CString strPath = pszFolder;
     AddSeparator(strPath);
-    strPath += pszName;
+    return strPath + pszName;
+}
+
+HANDLE OpenLock(LPCSTR pszFolder, LPCSTR pszName, DWORD dwAccess, DWORD dwCreation,
+                DWORD dwFlags = FILE_ATTRIBUTE_NORMAL)
+{
     // No sharing: a second open fails for as long as the run holding it lives.
-    return ::CreateFileA(strPath, dwAccess, 0, nullptr, dwCreation, dwFlags, nullptr);
+    return ::CreateFileA(LockPath(pszFolder, pszName), dwAccess, 0, nullptr, dwCreation, dwFlags, nullptr);
 }
 
 // What Take writes for the folder: the mark line and the folder's path, without a trailing
@@ -40,8 +47,34 @@ CFolderLock::~CFolderLock()
 BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock)
 {
     Release();
-    m_hLock = OpenLock(pszFolder, pszName, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
-                       bGoesWithLock ? FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL);
+    for (int nTry = 0; nTry < kTakeTries && !IsHeld(); ++nTry) {
+        // Only a new file: whatever has the name already is another run's lock or not ours.
+        m_hLock = OpenLock(pszFolder, pszName, GENERIC_READ | GENERIC_WRITE, CREATE_NEW,
+                           bGoesWithLock ? FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL);
+        if (IsHeld())
+            break;
+        const DWORD dwError = ::GetLastError();
+        // A folder in the way answers as a denied access.
+        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS && dwError != ERROR_ACCESS_DENIED)
+            return FALSE;
+        switch (Look(pszFolder, pszName)) {
+        case foundNothing:
+            if (dwError == ERROR_ACCESS_DENIED) {
+                ::SetLastError(dwError);
+                return FALSE;
+            }
+            continue;   // a lock given up meanwhile
+        case foundHeld:
+            ::SetLastError(ERROR_SHARING_VIOLATION);
+            return FALSE;
+        case foundOther:
+            ::SetLastError(ERROR_FILE_EXISTS);
+            return FALSE;
+        case foundUnknown:
+            ::SetLastError(dwError);
+            return FALSE;
+        }
+    }
     if (!IsHeld())
         return FALSE;
     // A lock that goes with its holder is never found abandoned: it carries no mark.
@@ -85,11 +118,26 @@ BOOL CFolderLock::IsAbandoned(LPCSTR pszFolder, LPCSTR pszName)
 
 BOOL CFolderLock::IsTaken(LPCSTR pszFolder, LPCSTR pszName)
 {
-    HANDLE hLock = OpenLock(pszFolder, pszName, GENERIC_READ, OPEN_EXISTING);
-    if (hLock != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(hLock);
-        return FALSE;
+    const Found found = Look(pszFolder, pszName);
+    return found == foundHeld || found == foundUnknown;
+}
+
+CFolderLock::Found CFolderLock::Look(LPCSTR pszFolder, LPCSTR pszName)
+{
+    const CString strPath = LockPath(pszFolder, pszName);
+    // Sharing everything, the look never stands in the way of another look, nor of the person's
+    // programs; only a lock held without sharing refuses it.
+    HANDLE hFile = ::CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(hFile);
+        return foundOther;
     }
-    DWORD dwError = ::GetLastError();
-    return dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND;
+    const DWORD dwError = ::GetLastError();
+    if (dwError == ERROR_SHARING_VIOLATION)
+        return foundHeld;
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+        return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? foundNothing : foundUnknown;
+    return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? foundOther : foundUnknown;
 }

@@ -391,6 +391,12 @@
 #define IDS_NEW_LOCATION 20144
 // Another run (of this or another process) writes the backup: this one changes nothing.
 #define IDS_BACKUP_IN_USE 23757
+// The lock of the backup cannot be made (its path and the system's reason): the run changes
+// nothing.
+#define IDS_BACKUP_LOCK_NOT_MADE 23758
+// A volume set without its header, and one a run is writing now: the validation fails.
+#define IDS_VERIFY_NO_SET_HEADER 23759
+#define IDS_VERIFY_SET_IN_USE 23760
 // The images of the backup items, 16 pixels each on the mask colour magenta.
 #define IDB_ITEM_IMAGES 139
 // ---- end of the backup run's block ----
