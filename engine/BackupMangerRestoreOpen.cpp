@@ -294,8 +294,10 @@ BOOL CBackupManger::FindVolumeFile(CString& strPath)
         PlayDiskPromptSound();
         CString strChosen;
         UINT nDrive = ::GetDriveTypeA(GetPathRoot(strPath));
-        int nAnswer = nDrive == DRIVE_REMOVABLE || nDrive == DRIVE_CDROM || job.m_bRestoreOnDisc
-                          ? CEngineDialogs::AskDiskPrompt(MissingVolumeText(strName, job.m_bRestoreOnDisc), strName,
+        // Several parts may share a disc: a disc is asked for by the part it holds, not by a number.
+        BOOL bOnDisc = job.m_bRestoreOnDisc || nDrive == DRIVE_CDROM;
+        int nAnswer = nDrive == DRIVE_REMOVABLE || bOnDisc
+                          ? CEngineDialogs::AskDiskPrompt(MissingVolumeText(strName, bOnDisc), strName,
                                                           GetFolderPart(strPath), strChosen)
                           : CEngineDialogs::AskFolderSelection(strName, strChosen);
         if (nAnswer != IDOK) {

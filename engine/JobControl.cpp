@@ -32,6 +32,12 @@ void CJobControl::Reset(ULONGLONG uTotal)
     m_bRangeChanged.store(TRUE, std::memory_order_relaxed);
 }
 
+void CJobControl::AddToTotal(ULONGLONG uMore)
+{
+    m_uTotal.fetch_add(uMore, std::memory_order_relaxed);
+    m_bRangeChanged.store(TRUE, std::memory_order_relaxed);
+}
+
 void CJobControl::PostStatus(UINT nCode, LPARAM lValue)
 {
     if (m_hOwner != nullptr)

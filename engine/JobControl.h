@@ -53,6 +53,8 @@ public:
     // A new range of work: total, nothing done, no action kind, the range marked changed, the
     // steps counted.
     void Reset(ULONGLONG uTotal);
+    // More bytes to do in the same count (the next part of a backup being read).
+    void AddToTotal(ULONGLONG uMore);
     // Whether the steps that follow count towards the done bytes. A backup writes the job's own
     // data files (its catalog) beside the person's files uncounted: the window shows the bytes of
     // the files, as the report does. Worker thread.

@@ -247,7 +247,9 @@ COneArchiveWorker::DiscCheck COneArchiveWorker::CheckDisc(ULONGLONG uRoom, CCurr
     CString strOwn;
     BOOL bWritten = ListDisc(strOwn);
     if (!bFirst && !strOwn.IsEmpty()) {
-        strTrouble.Format(LoadText(IDS_DISC_HOLDS_PART), (LPCSTR)strOwn);
+        // Named as what it is: a part this run wrote, or a file of an earlier run of the name.
+        BOOL bThisRun = IsFileOfRun(JoinPath(Project().GetDestinationFolder(), strOwn), Engine().GetCatalog().GetRunId());
+        strTrouble.Format(LoadText(bThisRun ? IDS_DISC_HOLDS_PART : IDS_DISC_HOLDS_EARLIER_RUN), (LPCSTR)strOwn);
         return discRefused;
     }
     ULONGLONG uLeast = CPartPlan::LeastPart(SplitSize());

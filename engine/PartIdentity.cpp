@@ -25,6 +25,24 @@ CString PartComment(LPCSTR pszRunId, int nPart)
     return strComment;
 }
 
+BOOL IsFileOfRun(LPCSTR pszPath, LPCSTR pszRunId)
+{
+    if (pszRunId == nullptr || *pszRunId == '\0')
+        return FALSE;
+    CZipArchive archive;
+    try {
+        archive.Open(pszPath, CZipArchive::zipOpenReadOnly, 0);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    CString strComment = archive.GetGlobalComment();
+    archive.Close();
+    CString strPrefix = PartComment(pszRunId, 0);
+    strPrefix = strPrefix.Left(strPrefix.GetLength() - 1);
+    return strComment.GetLength() > strPrefix.GetLength() && strComment.Left(strPrefix.GetLength()) == strPrefix;
+}
+
 BOOL IsPartOfRun(const CZipArchive& archive, LPCSTR pszRunId, int nPart)
 {
     return archive.GetGlobalComment() == PartComment(pszRunId, nPart);

@@ -15,3 +15,5 @@ CString NewRunId();
 CString PartComment(LPCSTR pszRunId, int nPart);
 // Whether the open archive's comment names it part nPart of the run.
 BOOL IsPartOfRun(const CZipArchive& archive, LPCSTR pszRunId, int nPart);
+// Whether the file is a part of the run, whichever its number: FALSE for a file that is no archive.
+BOOL IsFileOfRun(LPCSTR pszPath, LPCSTR pszRunId);

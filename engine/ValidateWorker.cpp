@@ -175,14 +175,21 @@ void CValidateWorker::TestEntries(BOOL bOneArchive)
         uTotal += header.m_uUncomprSize;
         m_names.Add(header.GetFileName());
     }
-    m_job.Reset(uTotal);
+    // The bytes of all parts make the backup's figure: each part adds its own to the count.
+    if (m_bCounting) {
+        m_job.AddToTotal(uTotal);
+    } else {
+        m_job.Reset(uTotal);
+        m_bCounting = TRUE;
+    }
     m_job.SetKind(CJobControl::kindVolumeSet);
     CString strTotal;
     strTotal.Format("%I64u", uTotal);
     ReportFormatted(IDS_VERIFY_TOTAL_SIZE, strTotal);
     m_job.PostStatus(23, 0);
     for (int i = 0; i < nCount && !m_bStopped; ++i) {
-        m_job.SendStatus(15, (LPARAM)(LPCSTR)m_names[i]);
+        const CString strShown = ShownName(m_names[i]);
+        m_job.SendStatus(15, (LPARAM)(LPCSTR)strShown);
         m_job.m_uTotalSoFar = 0;
         if (TestEntry(i)) {
             m_job.SendStatus(25, (LPARAM)(LPCSTR)m_names[i]);
@@ -250,6 +257,20 @@ BOOL CValidateWorker::CheckPart(int nPart, const CString& strPath)
         NameFailedFile(entry);
     }
     return TRUE;
+}
+
+CString CValidateWorker::ShownName(const CString& strStored) const
+{
+    if (!m_bCatalog)
+        return strStored;
+    CString strName = strStored;
+    if (strName.GetLength() > 4 && strName.Right(4).CompareNoCase(".bf0") == 0)
+        strName = strName.Left(strName.GetLength() - 4);
+    int nNumber = -1, nVolume = -1;
+    CCDObject entry;
+    if (!m_catalog.FindByName(strName, nNumber, nVolume) || !m_catalog.GetEntry(nNumber, entry))
+        return strStored;
+    return m_catalog.FileNameOf(entry);
 }
 
 void CValidateWorker::NameFailedFile(const CCDObject& entry)

@@ -4,7 +4,7 @@
 // of several parts every part must be one of the run that wrote the catalog, every piece its
 // catalog lists must be in its part with the catalog's size, and a file that is not whole is named
 // as failed (status 24 with its name). Messages: status 23
-// before the checks, 15 with each entry's name before its check and 25 after a check that passed
+// before the checks, 15 with each entry's file name before its check and 25 after a check that passed
 // or 24 after one that failed (all three sent: the name lives only during the call), and at the
 // end 17 with 0 after a clean run or 16 with the number of failed entries. The report page (the
 // test log, or the backup's report for a validation inside a backup job) is written before the
@@ -48,6 +48,9 @@ private:
     BOOL CheckPart(int nPart, const CString& strPath);
     // The file of the entry named as failed, once.
     void NameFailedFile(const CCDObject& entry);
+    // The name the status line shows for a stored entry: the file's own for a piece of a file cut
+    // across parts, as the catalog knows it.
+    CString ShownName(const CString& strStored) const;
     // Tests one entry, asking again for the password while it is refused. FALSE when it failed.
     BOOL TestEntry(int nEntry);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
@@ -65,5 +68,6 @@ private:
     int m_nFailures = 0;
     int m_nPasswordTries = 0;
     BOOL m_bStopped = FALSE;
+    BOOL m_bCounting = FALSE;   // a part's bytes were counted: the next add to them
     UINT m_nResult = 0;
 };

@@ -868,7 +868,7 @@ TEST_F(BackupRunTest, ADiscThatCannotTakeThePartsIsGivenBackWithItsReason)
         std::string strReason;
     };
     CString strEarlier;
-    strEarlier.Format(LoadText(IDS_DISC_HOLDS_PART), "RunTest.zbm");
+    strEarlier.Format(LoadText(IDS_DISC_HOLDS_EARLIER_RUN), "RunTest.zbm");
     CString strTooSmall;
     AfxFormatString2(strTooSmall, IDS_DISC_TOO_SMALL_FOR_PART, FormatFileSize(30000),
                      FormatFileSize(CPartPlan::RoomOnDisc(CPartPlan::leastPart)));

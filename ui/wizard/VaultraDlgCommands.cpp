@@ -164,9 +164,14 @@ BOOL CVaultraDlg::PreTranslateMessage(MSG* pMsg)
         for (const ShortcutKey& key : kShortcutKeys) {
             if (pMsg->wParam != (WPARAM)key.cKey)
                 continue;
-            // In an edit box Ctrl+C copies, as everywhere else in Windows.
+            // In an edit box Ctrl+C copies and Ctrl+A selects the text, as everywhere else in
+            // Windows; the edit control does not select on its own, so the key is done here.
             if (key.nID == ID_MAIN_CHECK_UPDATE && IsEditBox(pMsg->hwnd))
                 break;
+            if (key.cKey == 'A' && IsEditBox(pMsg->hwnd)) {
+                ::SendMessageA(pMsg->hwnd, EM_SETSEL, 0, -1);
+                return TRUE;
+            }
             if (!IsCommandRefused(key.nID)) {
                 if (key.bHomePage)
                     SendToHomePage(key.nID);

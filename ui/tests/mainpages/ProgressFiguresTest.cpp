@@ -14,6 +14,7 @@
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/WindowDriver.h"
 #include "resources/ResourceIds.h"
 
 #include <commctrl.h>
@@ -183,6 +184,42 @@ TEST_F(ProgressFiguresTest, ABackupOfOnePartAndItsUpdateShowTheFilesAndBytesOfTh
 TEST_F(ProgressFiguresTest, ASetOfVolumesAndItsUpdateShowTheFilesAndBytesOfTheReport)
 {
     RunFullAndUpdate(CProjectData::storageVolumeSet);
+}
+
+// The backup in parts validated from its finished page: the page shows the bytes of the whole
+// backup, not those of the part read last, and the status line names the files, not the stored
+// pieces of those cut across parts.
+TEST_F(ProgressFiguresTest, AValidationOfABackupInPartsShowsTheBackupsBytesAndFileNames)
+{
+    PrepareCutJob(CProjectData::storageOneFile);
+    RunWatched(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetBackupResult()) << BackupReport();
+    std::vector<std::string> shown;
+    s_onStatus = [this, &shown](UINT nCode) {
+        // Status 25 follows each entry's check: the line then shows the name of status 15.
+        if (nCode == 25)
+            shown.push_back((LPCSTR)Text(IDC_BPROG_STATUS));
+    };
+    ClickButton(PageHwnd(), IDC_BPROG_VALIDATE);
+    ASSERT_TRUE(WaitForRunEnd());
+    s_onStatus = nullptr;
+    ASSERT_EQ(CPage_BackupProgress::resultPassed, Page()->GetValidationResult()) << BackupReport();
+    SaveScreenshot(m_pHost->m_hWnd, "validation-of-parts-finished");
+    const std::string digits = Digits(Text(IDC_BPROG_BYTES));
+    ASSERT_FALSE(digits.empty());
+    // The backup's files and, beside them, the job's own small data files.
+    EXPECT_GE(std::stoull(digits), TotalBytes()) << (LPCSTR)Text(IDC_BPROG_BYTES);
+    EXPECT_LT(std::stoull(digits), TotalBytes() + 100000) << (LPCSTR)Text(IDC_BPROG_BYTES);
+    EXPECT_EQ(BarEnd(), BarPosition());
+    ASSERT_FALSE(shown.empty());
+    int nFiles = 0;
+    for (const std::string& line : shown) {
+        EXPECT_EQ(std::string::npos, line.find(".bin.")) << line;
+        if (line.find("file") != std::string::npos && line.size() > 4 && line.substr(line.size() - 4) == ".bin")
+            ++nFiles;
+    }
+    EXPECT_LE(kFiles, nFiles);
 }
 
 // The person stops the run at the third file: the backup holds none of its files, and the page

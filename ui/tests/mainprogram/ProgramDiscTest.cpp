@@ -691,7 +691,8 @@ TEST_F(ProgramDiscTest, AnEarlierRunsDiscLeftInTheDriveIsGivenBackAtTheFirstProm
     EXPECT_NE(std::string::npos, Report().find((LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE))) << Report();
     ASSERT_EQ(3u, m_promptTexts.size());
     CString strReason;
-    strReason.Format(LoadText(IDS_DISC_HOLDS_PART), "Discs.zbm");
+    // The earlier run's disc is not called this backup's.
+    strReason.Format(LoadText(IDS_DISC_HOLDS_EARLIER_RUN), "Discs.zbm");
     EXPECT_EQ(std::string::npos, m_promptTexts[0].find((LPCSTR)strReason)) << m_promptTexts[0];
     EXPECT_EQ(0u, m_promptTexts[1].find((LPCSTR)strReason)) << m_promptTexts[1];
     // The disc given back is asked for again as the first one.

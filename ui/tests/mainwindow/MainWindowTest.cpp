@@ -738,6 +738,50 @@ TEST_F(MainWindowTest, ShortcutKeysWorkOnEveryPageAndCtrlCCopiesInAnEditBox)
     EXPECT_FALSE(bNote) << "an update check started";
 }
 
+// Ctrl+A in an edit box selects its text, the name stays on its page and the tour does not open;
+// elsewhere Ctrl+A is still the tour's key.
+TEST_F(MainWindowTest, CtrlASelectsAllInAnEditBoxAndOpensTheTourElsewhere)
+{
+    CGPropertiesPages& pages = m_dlg.GetPages();
+    pages.SendMessage(WM_GPAGES_SHOWTEMPLATE, 0, IDD_PAGE_PROJECT_SETTINGS);
+    PumpPending();
+    HWND hPage = pages.GetPageDlgHandle(IDD_PAGE_PROJECT_SETTINGS);
+    HWND hName = ::GetDlgItem(hPage, IDC_PSET_JOB_NAME);
+    ASSERT_NE(nullptr, hName);
+    m_dlg.SetForegroundWindow();
+    TypeInto(hPage, IDC_PSET_JOB_NAME, "Weekly photos");
+    ::SetFocus(hName);
+    ::SendMessageA(hName, EM_SETSEL, 3, 3);
+    SystemActionsRecorder recorder;
+    PromptScript script;
+    PressCtrlKey('A');
+    EXPECT_TRUE(recorder.Calls().empty()) << NewTarget(recorder, 0);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+    char szName[64] = "";
+    ::GetWindowTextA(hName, szName, sizeof(szName));
+    EXPECT_STREQ("Weekly photos", szName);
+    DWORD nStart = 99, nEnd = 0;
+    ::SendMessageA(hName, EM_GETSEL, (WPARAM)&nStart, (LPARAM)&nEnd);
+    EXPECT_EQ(0u, nStart);
+    EXPECT_EQ(13u, nEnd);
+    EXPECT_EQ(hName, ::GetFocus());
+
+    // On a button of the same page the key is the tour's.
+    HWND hButton = nullptr;
+    for (HWND hChild = ::GetWindow(hPage, GW_CHILD); hChild != nullptr && hButton == nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        char szClass[16] = "";
+        ::GetClassNameA(hChild, szClass, sizeof(szClass));
+        if (::lstrcmpiA(szClass, "Button") == 0 && ::IsWindowVisible(hChild) && ::IsWindowEnabled(hChild))
+            hButton = hChild;
+    }
+    ASSERT_NE(nullptr, hButton);
+    ::SetFocus(hButton);
+    PressCtrlKey('A');
+    EXPECT_EQ((std::string)(LPCSTR)GetAppFilePath("flash\\index.html"), NewTarget(recorder, 0));
+}
+
 // The preferences confirmed from the menu while the backup settings page shows: the mail choice
 // follows them at once, and what the person chose and typed on the page stays.
 TEST_F(MainWindowTest, PreferencesConfirmedOnTheBackupSettingsPageKeepWhatWasTyped)

@@ -55,6 +55,7 @@ public:
                 m_onInsert(m_insertTexts.size());
             q.nAnswer = m_insertTexts.size() == m_nCancelAt ? IDCANCEL : IDOK;
         } else if (q.strId == "DiskPrompt") {
+            m_diskTexts.push_back((LPCSTR)q.strText);
             q.nAnswer = LoadDiscFor(q.strText) ? IDOK : IDCANCEL;
             q.strReply = kDrive;
         } else if (q.strId == "RestoreOptions") {
@@ -77,6 +78,11 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_asked;
+    }
+    std::vector<std::string> DiskTexts()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_diskTexts;
     }
     std::vector<std::string> InsertTexts()
     {
@@ -141,6 +147,7 @@ private:
     size_t m_nCancelAt = 0;
     std::function<void(size_t)> m_onInsert;
     std::vector<std::string> m_asked;
+    std::vector<std::string> m_diskTexts;
     std::vector<std::string> m_insertTexts;
 };
 
@@ -367,11 +374,21 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
         EXPECT_EQ(ReadWholeFile(std::string(kSource) + "\\" + pszPhoto), ReadWholeFile(target + "\\" + relative))
             << pszPhoto;
     }
-    // The restore asked for the discs it needed, each by its part.
+    // The restore asked for the discs it needed, each as a disc by the part it holds: several
+    // parts may share a disc, so no volume number.
     size_t nDiscs = 0;
     for (const std::string& asked : pPerson->Asked())
         nDiscs += asked == "DiskPrompt" ? 1 : 0;
     EXPECT_GE(nDiscs, 2u);
+    for (const std::string& text : pPerson->DiskTexts()) {
+        const size_t nPart = text.find("Discs.");
+        ASSERT_NE(std::string::npos, nPart) << text;
+        const std::string part = text.substr(nPart, 9);
+        CString strExpected;
+        AfxFormatString1(strExpected, part == "Discs.zbm" ? IDS_MISSING_LAST_PART : IDS_MISSING_DISC, part.c_str());
+        EXPECT_EQ(std::string((LPCSTR)strExpected), text);
+        EXPECT_EQ(std::string::npos, text.find("disk")) << text;
+    }
 }
 
 // The first disc cannot be written: the person reads why, closes the writing window as it asks,
