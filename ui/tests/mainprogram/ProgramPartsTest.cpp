@@ -169,10 +169,9 @@ protected:
         job.m_nStorage = CProjectData::storageOneFile;
         job.m_nMediaKind = CProjectData::mediaFolder;
         SetPartSize(nPartSize);
-        // Neither self-extracting nor its plain backup left out: the size check lets a backup
-        // larger than a part go into parts without asking.
+        // Not self-extracting: the size check lets a backup larger than a part go into parts
+        // without asking, as for a job saved in the window.
         job.m_bSelfExtracting = FALSE;
-        job.SetKeepPlainBackup(TRUE);
         job.m_nProtection = nProtection;
         job.SetPassword(nProtection != 0 ? kPartsPassword : "");
         job.SetPasswordConfirmation(nProtection != 0 ? kPartsPassword : "");
