@@ -156,7 +156,6 @@ int CBackupManger::StartBackup(HWND hWindow)
         m_report.AddLine("");
     }
     m_volumeSize.UpdateVolumeSize(MediaSettingsOf(project));
-    project.m_bBackupInTemp = FALSE;
     CloseArchive();
     m_archive.SetMode(project.m_nStorage != CProjectData::storageVolumeSet ? CBackupArchive::modeOneArchive
                                                                           : CBackupArchive::modeVolumeSet);

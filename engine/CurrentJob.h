@@ -67,8 +67,12 @@ public:
     // (the shortcut itself is what lasts; the wish is not stored with the job).
     BOOL m_bDesktopShortcut = FALSE;
 
-    // A disc backup is written into the temporary folder first (and then copied to the disc).
-    BOOL m_bBackupInTemp = FALSE;
+    // A one-archive backup for a disc in a writer is written as an image into the temporary
+    // folder first, then burned: known from the job before its run starts.
+    BOOL WritesThroughTempImage() const
+    {
+        return m_nMediaKind == mediaDisc && !m_bDiscIsFolder && m_nStorage == storageOneFile;
+    }
     // The size check found a one-archive backup larger than the disc in the drive: it goes over
     // several discs, the first one asked for. The job's own volume size stays as the person chose.
     BOOL m_bSpanDiscs = FALSE;

@@ -107,7 +107,7 @@ BOOL COneArchiveWorker::PreparePath()
         if (m_nFirstDiscState == CCurrentJob::discNoWriter)
             return FALSE;
     }
-    m_bTempBackup = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
+    m_bTempBackup = project.WritesThroughTempImage();
     for (INT_PTR i = 0; i < m_files.GetSize(); ++i) {
         const CAddInfo& file = *static_cast<CAddInfo*>(m_files[i]);
         ULONGLONG uSize = file.m_bDirectory ? 0 : file.m_nSize;
@@ -139,7 +139,6 @@ BOOL COneArchiveWorker::PreparePath()
         return FALSE;
     }
     m_strBackupPath = JoinPath(strFolder, GetFileNamePart(project.GetBackupFilePath()));
-    project.m_bBackupInTemp = TRUE;
     project.m_strTempBackupPath = m_strBackupPath;
     return TRUE;
 }

@@ -1,8 +1,10 @@
 #include "ui/dialogs/SizeCalcDlg.h"
 
 #include "engine/BackupManger.h"
+#include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/DiskSpace.h"
+#include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
 #include "foundation/AppPaths.h"
@@ -10,6 +12,7 @@
 #include "foundation/FileLists.h"
 #include "foundation/Formatting.h"
 #include "foundation/Globals.h"
+#include "foundation/RunLog.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/SystemActions.h"
 #include "mfc/WinApp.h"
@@ -50,7 +53,7 @@ END_MESSAGE_MAP()
 
 CSizeCalcDlg::CSizeCalcDlg(CWnd* pParentWnd)
     : CDialog(IDD_SIZE_CALC, pParentWnd), m_uTotalSize(0), m_nFileCount(0), m_nPrepareResult(0),
-      m_bUnattended(GetRunOptions().bUnattended), m_bClosing(FALSE)
+      m_bUnattended(GetRunOptions().bUnattended), m_bClosing(FALSE), m_bJobChanged(FALSE)
 {
 }
 
@@ -211,6 +214,24 @@ BOOL CSizeCalcDlg::Ask(UINT nID, UINT nIcon)
     return CPromptLayer::MessageBox(LoadText(nID), nullptr, MB_OKCANCEL | nIcon, m_hWnd) == IDOK;
 }
 
+BOOL CSizeCalcDlg::AskToChangeJob(UINT nID, UINT nIcon)
+{
+    if (!Ask(nID, nIcon))
+        return FALSE;
+    m_bJobChanged = TRUE;
+    return TRUE;
+}
+
+BOOL CSizeCalcDlg::UpdatesBackupOfOneFile() const
+{
+    const CCurrentJob& job = GetCurrentJob();
+    if (job.m_nBackupType == 0 || !IsExistingFile(job.GetBackupFilePath()))
+        return FALSE;
+    // The update worker reads the trailer the same way: a backup in parts is updated in parts.
+    int nLastPart = 0;
+    return !ReadLastPartNumber(job.GetBackupFilePath(), nLastPart) || nLastPart == 0;
+}
+
 void CSizeCalcDlg::EndWithError(UINT nID, int nResult)
 {
     CString strText = LoadText(nID);
@@ -292,6 +313,9 @@ LRESULT CSizeCalcDlg::OnTotals(WPARAM wParam, LPARAM)
         bGoOn = CheckRemovableJob(m_uTotalSize, uAvailable);
     if (!bGoOn || !CheckVolumeSetJob())
         return 0;
+    // Asked once: the next run, in the window or unattended, finds the answer in the job.
+    if (m_bJobChanged && !SaveCurrentJob())
+        LogPrintf("Failed to save the job %s", (LPCSTR)job.m_strName);
     SetDlgItemText(IDC_SIZECALC_STATUS, LoadText(IDS_SIZECALC_READY));
     GetDlgItem(IDOK)->EnableWindow(TRUE);
     if (m_bUnattended)
@@ -312,16 +336,20 @@ BOOL CSizeCalcDlg::CheckFolderJob(ULONGLONG uTotal, ULONGLONG uAvailable)
     ULONGLONG uLimit = job.m_nVolumeSize0 > 0 ? (ULONGLONG)job.m_nVolumeSize0 : kOneArchiveLimit;
     if (bOneFile && uTotal > uLimit) {
         record.m_bInputFlag = 1;
-        if (job.m_bSelfExtracting || job.GetKeepPlainBackup() != 1) {
-            if (!Ask(IDS_SIZECALC_TOO_BIG, MB_ICONWARNING)) {
+        // A plain backup larger than its split size goes into parts, as the person chose with
+        // the split size: there is nothing to ask. A self-extractor is one file and cannot.
+        if (job.m_bSelfExtracting) {
+            if (!AskToChangeJob(IDS_SIZECALC_TOO_BIG, MB_ICONWARNING)) {
                 EndDialog(IDCANCEL);
                 return FALSE;
             }
             job.m_bSelfExtracting = FALSE;
             job.SetKeepPlainBackup(FALSE);
         }
-        if (job.m_nBackupType != 0) {
-            if (!Ask(IDS_SIZECALC_FULL_NEEDED, MB_ICONWARNING)) {
+        // With no backup there the run writes a new one in parts, and a backup in parts is
+        // updated in parts; only a backup of one file cannot grow into parts.
+        if (UpdatesBackupOfOneFile()) {
+            if (!AskToChangeJob(IDS_SIZECALC_FULL_NEEDED, MB_ICONWARNING)) {
                 EndDialog(IDCANCEL);
                 return FALSE;
             }
@@ -329,7 +357,7 @@ BOOL CSizeCalcDlg::CheckFolderJob(ULONGLONG uTotal, ULONGLONG uAvailable)
         }
     }
     if (m_nFileCount >= kSetFileLimit && bOneFile && job.m_nBackupType != 0) {
-        if (!Ask(IDS_SIZECALC_TOO_MANY, MB_ICONWARNING)) {
+        if (!AskToChangeJob(IDS_SIZECALC_TOO_MANY, MB_ICONWARNING)) {
             EndDialog(IDCANCEL);
             return FALSE;
         }
@@ -357,10 +385,11 @@ BOOL CSizeCalcDlg::CheckDiscJob(ULONGLONG uTotal, ULONGLONG uAvailable)
         return FALSE;
     }
     // The image is written in the temporary folder first: it needs the room the disc offers.
+    // Whether it is, the job says before its run (also the first one after the start).
     ULONGLONG uNeeded = uAvailable > kDiscMargin ? uAvailable - kDiscMargin : 0;
     if (job.m_nBackupType != 0)
         uNeeded += GetFolderSize(job.GetDestinationFolder());
-    if (job.m_bBackupInTemp && GetGlobals().m_settings.m_nCDWXP_CheckTempSize) {
+    if (job.WritesThroughTempImage() && GetGlobals().m_settings.m_nCDWXP_CheckTempSize) {
         CString strTemp = GetBackupManager().GetBackupTempDir();
         ULARGE_INTEGER free = {};
         if (::GetDiskFreeSpaceExA(strTemp, &free, nullptr, nullptr) && free.QuadPart <= uNeeded &&
@@ -385,7 +414,7 @@ BOOL CSizeCalcDlg::CheckRemovableJob(ULONGLONG uTotal, ULONGLONG uAvailable)
     CVolumeSizeRecord& record = GetBackupManager().GetVolumeSizeRecord();
     record.m_bInputFlag = 1;
     if (uTotal > uAvailable && job.m_nBackupType != 0) {
-        if (!Ask(IDS_SIZECALC_MEDIA_FULL, MB_ICONWARNING)) {
+        if (!AskToChangeJob(IDS_SIZECALC_MEDIA_FULL, MB_ICONWARNING)) {
             EndDialog(IDCANCEL);
             return FALSE;
         }
@@ -401,7 +430,7 @@ BOOL CSizeCalcDlg::CheckVolumeSetJob()
     CCurrentJob& job = GetCurrentJob();
     if (job.m_nStorage != CProjectData::storageVolumeSet || (!job.m_bSelfExtracting && job.GetKeepPlainBackup() != 1))
         return TRUE;
-    if (!Ask(IDS_SIZECALC_VOLUMES_ONLY, MB_ICONWARNING)) {
+    if (!AskToChangeJob(IDS_SIZECALC_VOLUMES_ONLY, MB_ICONWARNING)) {
         EndDialog(IDCANCEL);
         return FALSE;
     }

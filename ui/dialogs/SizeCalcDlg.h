@@ -60,6 +60,10 @@ private:
     ULONGLONG ExistingBackupSize() const;
     // OK/Cancel question; TRUE for OK.
     BOOL Ask(UINT nID, UINT nIcon);
+    // A question whose OK changes the job: the answer is kept with the job once the checks pass.
+    BOOL AskToChangeJob(UINT nID, UINT nIcon);
+    // The job updates a backup of one file that is there: an update writes one file again.
+    BOOL UpdatesBackupOfOneFile() const;
     // The message in the status line and a box, the engine's size record reset, the end.
     void EndWithError(UINT nID, int nResult);
     void PlayEndSound();
@@ -69,6 +73,7 @@ private:
     int m_nPrepareResult;
     BOOL m_bUnattended;
     BOOL m_bClosing;   // Cancel or button 3 pressed: the totals that still come are not looked at
+    BOOL m_bJobChanged;   // a question was answered OK: the job is saved with the answer
     CManualEvent m_evRunning;
     CStandardButtons m_buttons;
 };

@@ -61,9 +61,8 @@ protected:
         job.m_strBackupFileName = "PgRun.zbm";
         job.m_strMediaSize3.Format("%d bytes", nPartSize);
         job.m_nVolumeSize0 = nPartSize;
-        // Neither self-extracting nor its plain backup left out: no question of the size check.
+        // Not self-extracting: no question of the size check.
         job.m_bSelfExtracting = FALSE;
-        job.SetKeepPlainBackup(nStorage == CProjectData::storageOneFile);
         job.SetValidateAfterBackup(FALSE);
         job.BuildBackupFileName();
         ASSERT_TRUE(SaveCurrentJob());

@@ -174,10 +174,9 @@ protected:
         job.m_nMediaKind = CProjectData::mediaFolder;
         if (nPartSize > 0)
             SetPartSize(nPartSize);
-        // Neither self-extracting nor its plain backup left out: the size check lets a backup
-        // larger than a part go into parts without asking.
+        // Not self-extracting: the size check lets a backup larger than a part go into parts
+        // without asking, as for a job saved in the window.
         job.m_bSelfExtracting = FALSE;
-        job.SetKeepPlainBackup(nStorage == CProjectData::storageOneFile);
         job.m_nProtection = nProtection;
         job.SetPassword(nProtection != 0 ? kPartsPassword : "");
         job.SetPasswordConfirmation(nProtection != 0 ? kPartsPassword : "");

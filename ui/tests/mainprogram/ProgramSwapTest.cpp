@@ -167,10 +167,9 @@ protected:
             job.m_strMediaSize3.Format("%d bytes", nPartSize);
             job.m_nVolumeSize0 = nPartSize;
         }
-        // A backup in parts that is neither self-extracting nor left out: the size check lets it
-        // go into parts without asking.
+        // A backup in parts that is not self-extracting: the size check lets it go into parts
+        // without asking, as for a job saved in the window.
         job.m_bSelfExtracting = FALSE;
-        job.SetKeepPlainBackup(nPartSize > 0);
         job.m_strBackupFileName = "Swap.zbm";
         job.m_nBackupType = nBackupType;
         job.BuildBackupFileName();

@@ -8,6 +8,8 @@
 #include "engine/JobFolders.h"
 #include "engine/RunOptions.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/Globals.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/ModalDriver.h"
 #include "mfc/testkit/PromptScript.h"
 #include "mfc/testkit/Screenshot.h"
@@ -17,6 +19,7 @@
 #include "resources/ResourceIds.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,8 +106,13 @@ TEST_F(SizeCalcDlgTest, TheChecksOfEachJob)
         {"nothing to back up", folder, one, 0, FALSE, 0, 0, 100 * kMB, 0, {{IDOK, "nothing to back up"}}, false,
          IDCANCEL, 0},
         {"no room", folder, one, 0, FALSE, 10 * kMB, 12, 5 * kMB, 0, {{IDOK, "not enough free space"}}, false, 202, 0},
-        {"too big for one file, kept", folder, one, 1, TRUE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB),
-         {{IDOK, "larger than the size"}, {IDOK, "cannot be updated"}}, true, IDOK, 0},
+        {"too big for a self-extractor, kept", folder, one, 0, TRUE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB),
+         {{IDOK, "larger than the size"}}, true, IDOK, 0},
+        // The split size the person chose: the backup goes into parts without a question.
+        {"a plain backup in parts", folder, one, 0, FALSE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB), {}, true, IDOK, 0},
+        // No backup there yet: the update's first run writes a new one in parts.
+        {"an update in parts, its first run", folder, one, 1, FALSE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB), {},
+         true, IDOK, 1},
         {"too big for one file, declined", folder, one, 0, TRUE, 10 * kMB, 12, 100 * kMB, (int)(5 * kMB),
          {{IDCANCEL, "larger than the size"}}, false, IDCANCEL, 0},
         {"65,435 files in an update", folder, one, 1, FALSE, 10 * kMB, 65435, 100 * kMB, 0,
@@ -144,6 +152,114 @@ TEST_F(SizeCalcDlgTest, TheChecksOfEachJob)
         EXPECT_EQ(0u, script.Remaining());
         EXPECT_EQ(c.nTypeAfter, job.m_nBackupType);
     }
+}
+
+// A question whose answer changes the job is asked once: the answer is saved with the job, and the
+// next run, in the window or unattended, asks nothing. An update of a backup in parts is the
+// engine's own (it writes parts again); one of a backup of one file cannot grow into parts.
+TEST_F(SizeCalcDlgTest, AnAnswerThatChangesTheJobIsKeptWithIt)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaFolder;
+    job.m_nStorage = CProjectData::storageOneFile;
+    job.m_nVolumeSize0 = (int)(5 * kMB);
+    job.m_bSelfExtracting = TRUE;
+    job.m_nBackupType = 1;
+    ASSERT_TRUE(m_scratch.MakeFolder("dest"));
+    // An earlier backup of one file (no trailer of parts).
+    ASSERT_TRUE(WriteWholeFile((LPCSTR)job.GetBackupFilePath(), "PK\x05\x06"));
+    ASSERT_TRUE(SaveCurrentJob());
+    auto runOnce = [](std::vector<const char*> questions) {
+        PromptScript script;
+        for (const char* pszText : questions)
+            script.ExpectMessageBox(IDOK, pszText);
+        CFixedSizeCalcDlg dlg;
+        dlg.m_uBytes = 10 * kMB;
+        dlg.m_nFiles = 12;
+        dlg.m_uFree = 100 * kMB;
+        EXPECT_EQ(IDOK, DoModalDriven(dlg, [](HWND hDlg) {
+                      EXPECT_TRUE(PollUntil([hDlg] { return ::IsWindowEnabled(TestControl(hDlg, IDOK)) != FALSE; }));
+                      ClickButton(hDlg, IDOK);
+                  }));
+        EXPECT_EQ(0u, script.Remaining());
+    };
+    runOnce({"larger than the size", "cannot be updated"});
+    CProjectData stored;
+    ASSERT_TRUE(stored.Load(GetAppDataProductFolder("Sized")));
+    EXPECT_FALSE(stored.m_bSelfExtracting);
+    EXPECT_EQ(0, stored.m_nBackupType);
+    ASSERT_TRUE(job.Load(GetAppDataProductFolder("Sized")));
+    runOnce({});
+    // Unattended, nobody is asked and the check passes.
+    GetRunOptions().bUnattended = TRUE;
+    UnattendedPrompts unattended;
+    CFixedSizeCalcDlg dlg;
+    dlg.m_uBytes = 10 * kMB;
+    dlg.m_nFiles = 12;
+    dlg.m_uFree = 100 * kMB;
+    EXPECT_EQ(IDOK, Run(dlg, [](HWND) {}));
+    EXPECT_TRUE(unattended.Logged().empty());
+}
+
+// The disc image is written in the temporary folder: the first disc run of the program already
+// asks when the folder has less room than the disc offers; unattended the run stops before writing.
+TEST_F(SizeCalcDlgTest, TheFirstDiscRunAsksForTheTemporarySpace)
+{
+    CCurrentJob& job = GetCurrentJob();
+    job.m_nMediaKind = CProjectData::mediaDisc;
+    job.m_nStorage = CProjectData::storageOneFile;
+    job.m_bDiscIsFolder = FALSE;
+    int& nCheckTemp = GetGlobals().m_settings.m_nCDWXP_CheckTempSize;
+    const int nOldCheckTemp = nCheckTemp;
+    nCheckTemp = 1;
+    // A disc larger than any temporary folder here.
+    const ULONGLONG uHugeDisc = 1024 * 1024 * kMB * 1024;
+    struct TempCase
+    {
+        const char* what;
+        bool bUnattended;
+        int nAnswer;
+        INT_PTR nResult;
+    };
+    const TempCase cases[] = {
+        {"the person goes on", false, IDOK, IDOK},
+        {"the person declines", false, IDCANCEL, CSizeCalcDlg::resultNoSpace},
+        {"unattended", true, 0, CSizeCalcDlg::resultNoSpace},
+    };
+    for (const TempCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetRunOptions().bUnattended = c.bUnattended;
+        std::unique_ptr<PromptScript> pScript;
+        std::unique_ptr<UnattendedPrompts> pUnattended;
+        if (c.bUnattended) {
+            pUnattended = std::make_unique<UnattendedPrompts>();
+        } else {
+            pScript = std::make_unique<PromptScript>();
+            pScript->ExpectMessageBox(c.nAnswer, LoadText(IDS_SIZECALC_TEMP_SPACE));
+        }
+        CFixedSizeCalcDlg dlg;
+        dlg.m_uBytes = 10 * kMB;
+        dlg.m_nFiles = 3;
+        dlg.m_uFree = uHugeDisc;
+        const bool bPressOk = c.nResult == IDOK;
+        EXPECT_EQ(c.nResult, Run(dlg, [bPressOk](HWND hDlg) {
+                      if (!bPressOk)
+                          return;
+                      EXPECT_TRUE(PollUntil([hDlg] { return ::IsWindowEnabled(TestControl(hDlg, IDOK)) != FALSE; }));
+                      ClickButton(hDlg, IDOK);
+                  }));
+        if (pScript) {
+            EXPECT_EQ(0u, pScript->Remaining());
+        } else {
+            const std::vector<CPromptQuestion> logged = pUnattended->Logged();
+            ASSERT_EQ(1u, logged.size());
+            EXPECT_EQ(LoadText(IDS_SIZECALC_TEMP_SPACE), logged[0].strText);
+            EXPECT_EQ(IDCANCEL, logged[0].nAnswer);
+        }
+    }
+    GetRunOptions().bUnattended = FALSE;
+    nCheckTemp = nOldCheckTemp;
+    job.m_nMediaKind = CProjectData::mediaFolder;
 }
 
 TEST_F(SizeCalcDlgTest, ALongDiscNameIsCut)

@@ -6,10 +6,12 @@
 // pages show; Vaultra.exe -e -job -quick, a third process, runs it and ends by itself; the desktop
 // shortcut made in the jobs manager of a real Vaultra.exe and the schedule's work item start the
 // same run, each as its own process; and the backup restores byte for byte through the restore
-// road. The easy road's job runs unattended too, and a job whose size check was cancelled keeps its
+// road. The easy road's job runs unattended too, a plain job in parts made by clicks runs in the
+// window and unattended without a question, and a job whose size check was cancelled keeps its
 // ticks. The backup and its self-extractor stay in written-main-road\ for Debian's unzip and 7-Zip.
 #include "ui/tests/mainwindow/road/PersonsRoadFixture.h"
 
+#include "engine/BackupParts.h"
 #include "engine/PathChecks.h"
 #include "foundation/Settings.h"
 #include "mfc/testkit/ProgramRun.h"
@@ -675,4 +677,108 @@ TEST_F(PersonsJobLastsTest, AJobWhoseSizeCheckWasCancelledKeepsItsTicks)
         return;
     m_dlg.ShowWindow(SW_HIDE);
     EXPECT_EQ(ExpectedPages(destination), PagesOfSecondProcess());
+}
+
+// A plain job in parts made by clicks (a split size of 1 MB chosen in the folder page's dialog, a
+// file of 2.6 MB among the road's files, a password) runs in the window without a question; the
+// program in its own process runs it as the schedule and the shortcut start it, to its end in parts
+// and validated; and the backup restores byte for byte through the restore road.
+TEST_F(PersonsJobLastsTest, AJobInPartsMadeByClicksRunsUnattendedWithoutAQuestion)
+{
+    const char kPartsJob[] = "Lasting Parts";
+    const std::string big = std::string(kSource) + "\\Documents\\big parts.bin";
+    struct Cleanup
+    {
+        std::string file;
+        const char* pszJob;
+        ~Cleanup()
+        {
+            ::DeleteFileA(file.c_str());
+            RemoveProjectFolder(pszJob);
+        }
+    } cleanup{big, kPartsJob};
+    RemoveProjectFolder(kPartsJob);
+    ASSERT_TRUE(WriteWholeFile(big, MakeBytes(2600000, 7, false)));
+    const std::string destination = NewFolder("Parts backups");
+
+    ClickHomeBackup();
+    ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+    TypeInto(PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, kPartsJob);
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_EQ((UINT)IDD_PAGE_MEDIA_TYPE, Current());
+    CPage_MediaType* pMedia = PageOf<CPage_MediaType>(IDD_PAGE_MEDIA_TYPE);
+    HWND hFolderRadio = ::GetDlgItem(pMedia->m_hWnd, IDC_MTYPE_FOLDER);
+    CRect radio;
+    ::GetClientRect(hFolderRadio, radio);
+    ASSERT_TRUE(ClickAt(hFolderRadio, POINT{6, radio.Height() / 2}));
+    PumpPending();
+    HWND hFolder = pMedia->GetMediaPages().GetPageDlgHandle(IDD_PAGE_MEDIA_FOLDER);
+    {
+        PromptScript script;
+        script.ExpectFolder(destination.c_str());
+        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_BROWSE));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    {
+        CModalDriver driver([](HWND hDlg) {
+            SetControlText(hDlg, IDC_SPLIT_SIZE, "1 MB");
+            ClickButton(hDlg, IDOK);
+        });
+        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_SPLIT));
+        ASSERT_TRUE(driver.Finish()) << "no split size dialog";
+    }
+    EXPECT_FALSE(IsDlgButtonChecked(hFolder, IDC_MFOLDER_SELF_EXTRACTOR));
+    Shot("parts_156_media");
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ChooseData(false, "parts");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, Current());
+    HWND hSettings = PageWnd(IDD_PAGE_BACKUP_SETTINGS);
+    if (IsDlgButtonChecked(hSettings, IDC_SETTINGS_VALIDATE) != BST_CHECKED) {
+        ASSERT_TRUE(ClickControl(hSettings, IDC_SETTINGS_VALIDATE));
+    }
+    ASSERT_TRUE(ClickControl(hSettings, IDC_SETTINGS_ARCHIVE_PASSWORD));
+    TypeInto(hSettings, IDC_SETTINGS_PASSWORD, kPassword);
+    TypeInto(hSettings, IDC_SETTINGS_CONFIRMATION, kPassword);
+    Shot("parts_135_settings");
+
+    // The window's run: the size check asks nothing, the backup is written in parts.
+    CProjectData stored;
+    {
+        PromptScript noQuestion;
+        RunIntoProgress("parts_size_check");
+        EXPECT_TRUE(noQuestion.Asked().empty()) << (LPCSTR)noQuestion.Asked()[0].strText;
+    }
+    Shot("parts_window_run");
+    ASSERT_TRUE(stored.Load(GetAppDataProductFolder(kPartsJob))) << "the program did not save the job";
+    const std::string backup = (LPCSTR)stored.GetBackupFilePath();
+    const std::string report = (LPCSTR)GetBackupSkinPath(stored);
+    int nLastPart = 0;
+    ASSERT_TRUE(ReadLastPartNumber(backup.c_str(), nLastPart)) << ReadWholeFile(report);
+    EXPECT_GE(nLastPart, 2);
+
+    // Unattended, as the schedule and the shortcut start it: to its end, validated.
+    ::DeleteFileA(report.c_str());
+    {
+        FreshPreferences preferences;
+        CSettings settings;
+        MakeQuietSettings(settings);
+        settings.m_nQuitb = 1;
+        settings.Save();
+        EXPECT_EQ(0u, RunProgram(TestProgramFolder() + "\\Vaultra.exe", std::string("-e -job \"") + kPartsJob + "\" -quick"))
+            << ReadWholeFile(report);
+    }
+    EXPECT_NE(std::string::npos, ReadWholeFile(report).find((LPCSTR)LoadText(IDS_VERIFY_PASSED))) << ReadWholeFile(report);
+    nLastPart = 0;
+    ASSERT_TRUE(ReadLastPartNumber(backup.c_str(), nLastPart));
+    EXPECT_GE(nLastPart, 2);
+
+    const std::string target = m_scratch.PathOf("Parts again");
+    ASSERT_TRUE(RestoreByClicks(backup, target));
+    for (const char* pszFile : {"Documents\\letter.txt", "Documents\\big parts.bin", "Photos\\2024\\garden.jpg"}) {
+        const std::string restored = target + "\\" + std::string(kSource).substr(3) + "\\" + pszFile;
+        EXPECT_TRUE(ReadWholeFile(std::string(kSource) + "\\" + pszFile) == ReadWholeFile(restored)) << restored;
+    }
 }
