@@ -101,6 +101,9 @@ public:
     ULONGLONG GetDestinationFreeSpace();
     // A new destination or medium: the next query measures again.
     void ForgetMeasuredDisc();
+    // The room of the disc in the job's drive when it was last looked at (0: not known); the
+    // summary strip shows it, as painting must not load a disc.
+    ULONGLONG m_uDiscRoom = 0;
     // A set of volumes goes onto one disc with its catalog: split into volumes of a chosen size
     // it is refused (IDS_DISC_SET_SPLIT) before anything is written.
     BOOL IsSplitVolumeSetOnDisc(int nStorage) const

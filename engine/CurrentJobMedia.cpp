@@ -65,7 +65,8 @@ ULONGLONG CCurrentJob::GetDestinationFreeSpace()
 {
     if (m_nMediaKind != mediaDisc || m_bDiscIsFolder)
         return GetDiskFreeSpaceMB(GetDestinationFolder());
-    return MeasureDisc();
+    m_uDiscRoom = MeasureDisc();
+    return m_uDiscRoom;
 }
 
 ULONGLONG CCurrentJob::MeasureDisc()

@@ -19,6 +19,7 @@ void CSelectionSummary::SetCategoryTotals(ULONGLONG uSize, int nCategory, LPCSTR
 {
     CSingleLock lock(&m_lock, TRUE);
     if (CRecord* pRecord = Find(nCategory, pszName, TRUE)) {
+        m_bChecked = m_bChecked && pRecord->uSize == uSize;
         pRecord->uSize = uSize;
         if (nCategory == namedCategory)
             m_records[namedCategory].uSize = 0;
@@ -29,6 +30,7 @@ void CSelectionSummary::SetCategoryCount(DWORD nCount, int nCategory, LPCSTR psz
 {
     CSingleLock lock(&m_lock, TRUE);
     if (CRecord* pRecord = Find(nCategory, pszName, TRUE)) {
+        m_bChecked = m_bChecked && pRecord->nCount == nCount;
         pRecord->nCount = nCount;
         if (nCategory == namedCategory)
             m_records[namedCategory].nCount = 0;
@@ -38,8 +40,10 @@ void CSelectionSummary::SetCategoryCount(DWORD nCount, int nCategory, LPCSTR psz
 void CSelectionSummary::SetCategorySelected(BOOL bSelected, int nCategory, LPCSTR pszName)
 {
     CSingleLock lock(&m_lock, TRUE);
-    if (CRecord* pRecord = Find(nCategory, pszName, FALSE))
+    if (CRecord* pRecord = Find(nCategory, pszName, FALSE)) {
+        m_bChecked = m_bChecked && pRecord->bSelected == bSelected;
         pRecord->bSelected = bSelected;
+    }
 }
 
 ULONGLONG CSelectionSummary::GetTotalSize() const
@@ -77,4 +81,21 @@ void CSelectionSummary::Clear()
     for (CRecord& record : m_records)
         record = CRecord();
     m_named.clear();
+    m_bChecked = FALSE;
+}
+
+void CSelectionSummary::SetCheckedTotals(ULONGLONG uSize, DWORD nCount)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_bChecked = TRUE;
+    m_uCheckedSize = uSize;
+    m_nCheckedCount = nCount;
+}
+
+BOOL CSelectionSummary::GetCheckedTotals(ULONGLONG& uSize, DWORD& nCount) const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    uSize = m_uCheckedSize;
+    nCount = m_nCheckedCount;
+    return m_bChecked;
 }

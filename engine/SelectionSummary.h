@@ -37,6 +37,11 @@ public:
     CRecord GetRecord(int nCategory, LPCSTR pszName) const;
     // Every record zeroed, every named record gone.
     void Clear();
+    // What the size check gathered for a run of this selection (the files the run takes): it
+    // stands for the pages' own figures until a figure of the selection changes.
+    void SetCheckedTotals(ULONGLONG uSize, DWORD nCount);
+    // FALSE when no check of the present selection is known.
+    BOOL GetCheckedTotals(ULONGLONG& uSize, DWORD& nCount) const;
 
 private:
     CRecord* Find(int nCategory, LPCSTR pszName, BOOL bCreate);
@@ -44,4 +49,7 @@ private:
     mutable CCriticalSection m_lock;
     CRecord m_records[categoryCount];
     std::map<CString, CRecord> m_named;
+    BOOL m_bChecked = FALSE;
+    ULONGLONG m_uCheckedSize = 0;
+    DWORD m_nCheckedCount = 0;
 };

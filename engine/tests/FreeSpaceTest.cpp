@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const ULONGLONG kMB = 1000000ull;
@@ -34,6 +36,36 @@ TEST(DiskSpace, TheRoomOfAFolderIsThatOfItsDrive)
     // The drive is shared with the machine: others write meanwhile.
     EXPECT_NEAR((double)uFree.QuadPart, (double)uMeasured, 64.0 * kMB);
     EXPECT_EQ(0u, GetDiskFreeSpaceMB("Q:\\nothing"));
+}
+
+// The size check's figures stand for the selection until one of its figures changes: the same
+// figure set again (a size scan that ends as before) keeps them.
+TEST(SelectionSummary, TheCheckedTotalsLastUntilTheSelectionChanges)
+{
+    CSelectionSummary summary;
+    summary.SetCategoryTotals(7 * kMB, 3, "");
+    summary.SetCategoryCount(14, 3, "");
+    summary.SetCategorySelected(TRUE, 3, "");
+    ULONGLONG uSize = 0;
+    DWORD nCount = 0;
+    EXPECT_FALSE(summary.GetCheckedTotals(uSize, nCount));
+    const std::function<void()> changes[] = {
+        [&] { summary.SetCategoryTotals(8 * kMB, 3, ""); },
+        [&] { summary.SetCategoryCount(15, 3, ""); },
+        [&] { summary.SetCategorySelected(FALSE, 3, ""); },
+        [&] { summary.Clear(); },
+    };
+    for (const auto& change : changes) {
+        summary.SetCheckedTotals(12 * kMB, 17);
+        summary.SetCategoryTotals(summary.GetRecord(3, "").uSize, 3, "");
+        summary.SetCategoryCount(summary.GetRecord(3, "").nCount, 3, "");
+        summary.SetCategorySelected(summary.GetRecord(3, "").bSelected, 3, "");
+        ASSERT_TRUE(summary.GetCheckedTotals(uSize, nCount));
+        EXPECT_EQ(12 * kMB, uSize);
+        EXPECT_EQ(17u, nCount);
+        change();
+        EXPECT_FALSE(summary.GetCheckedTotals(uSize, nCount));
+    }
 }
 
 TEST(SelectionSummary, SumsOfTheSelectedRecords)

@@ -288,6 +288,7 @@ LRESULT CSizeCalcDlg::OnTotals(WPARAM wParam, LPARAM)
     strCount.Format("%d %s", m_nFileCount, (LPCSTR)LoadText(IDS_SIZECALC_FILES));
     SetDlgItemText(IDC_SIZECALC_SIZE, strSize);
     SetDlgItemText(IDC_SIZECALC_COUNT, strCount);
+    GetCurrentJob().GetSummary().SetCheckedTotals(m_uTotalSize, (DWORD)m_nFileCount);
     CHtmlLog& report = GetBackupManager().m_report;
     report.AddLine("");
     report.AddLine(SizeLine(IDS_SIZECALC_REPORT_FILES, strCount));

@@ -161,8 +161,12 @@ CString CGPage_SummaryWnd::DestinationLine(CDC& dc, int nWidth) const
     case CProjectData::mediaRemovable:
         return SummaryText(IDS_SUMMARY_REMOVABLE) + job.GetRemovableDrive();
     case CProjectData::mediaDisc: {
+        // The size the person chose for each disc, or else the room of the disc in the drive.
+        CString strSize = job.GetDiscSizeText();
+        if (!job.m_bCustomSplit && job.m_uDiscRoom != 0)
+            strSize = FormatFileSize(job.m_uDiscRoom);
         CString strLine;
-        strLine.Format("%s, Size per Disk %s", (LPCSTR)SummaryText(IDS_SUMMARY_DISC), (LPCSTR)job.GetDiscSizeText());
+        strLine.Format("%s, Size per Disk %s", (LPCSTR)SummaryText(IDS_SUMMARY_DISC), (LPCSTR)strSize);
         return strLine;
     }
     default:
@@ -177,7 +181,15 @@ void CGPage_SummaryWnd::GetLines(CDC& dc, int nWidth, CString strLeft[3], CStrin
     strLeft[1] = SummaryText(IDS_REPORT_MEDIA_KIND) + " " + job.GetDestinationKindText();
     strLeft[2] = DestinationLine(dc, nWidth);
 
-    const ULONGLONG uSize = job.GetSummary().GetTotalSize();
+    // Once the size check has gathered the files of the selection, its figures are the run's.
+    ULONGLONG uSize = job.GetSummary().GetTotalSize();
+    DWORD nCount = job.GetSummary().GetTotalCount();
+    ULONGLONG uChecked = 0;
+    DWORD nChecked = 0;
+    if (job.GetSummary().GetCheckedTotals(uChecked, nChecked)) {
+        uSize = uChecked;
+        nCount = nChecked;
+    }
     const CString strNone = SummaryText(IDS_SUMMARY_NOTHING);
     strRight[0] = SummaryText(IDS_SUMMARY_SELECTION);
     strRight[1].Format("%s %s", (LPCSTR)SummaryText(IDS_SUMMARY_SIZE),
@@ -185,7 +197,7 @@ void CGPage_SummaryWnd::GetLines(CDC& dc, int nWidth, CString strLeft[3], CStrin
     if (uSize == 0)
         strRight[2].Format("%s %s", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (LPCSTR)strNone);
     else
-        strRight[2].Format("%s %d", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (int)job.GetSummary().GetTotalCount());
+        strRight[2].Format("%s %d", (LPCSTR)SummaryText(IDS_SUMMARY_ITEMS), (int)nCount);
 }
 
 void CGPage_SummaryWnd::PaintBody(CDC& dc, const CRect& client)

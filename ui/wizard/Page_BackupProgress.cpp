@@ -169,6 +169,8 @@ BOOL CPage_BackupProgress::RunSizeCheck()
 {
     CSizeCalcDlg dialog(AfxGetMainWnd());
     INT_PTR nResult = dialog.DoModal();
+    // The strip gives the figures the check gathered, and the room of the disc it measured.
+    RefreshSummaryWindow();
     UINT nPage = 0;
     if (nResult == IDCANCEL)
         nPage = IDD_PAGE_PROGRAMS;
@@ -247,6 +249,7 @@ void CPage_BackupProgress::BeginRun()
 
 void CPage_BackupProgress::EndRun(int nExitCode, LPCSTR pszFailure)
 {
+    RefreshSummaryWindow();
     if (m_bRunning) {
         m_bRunning = FALSE;
         if (CJobRunHost* pHost = GetJobRunHost())

@@ -156,6 +156,22 @@ long CPage_MediaDisc::WriterIndexOf(int nLine) const
     return (long)(LONG_PTR)SendDlgItemMessage(IDC_MDISC_DRIVES, CB_GETITEMDATA, (WPARAM)nLine, 0);
 }
 
+void CPage_MediaDisc::NoteDiscRoom()
+{
+    // The disc may have changed since the list was made: the writer is asked again.
+    ULONGLONG uRoom = 0;
+    const long nWriter = IsDriveChosen() ? WriterIndexOf(m_nDrive) : -1;
+    CDVDWriterPro writer;
+    if (nWriter >= 0 && writer.Create(WS_CHILD, CRect(0, 0, 0, 0), this, kWriterControlId)) {
+        if (writer.InitDrives(FALSE) && writer.SelectDrive(nWriter)) {
+            const double dRoom = writer.GetCapacity(TRUE, 0);
+            uRoom = dRoom > 0.0 ? (ULONGLONG)dRoom : 0;
+        }
+        writer.DestroyWindow();
+    }
+    GetCurrentJob().m_uDiscRoom = uRoom;
+}
+
 BOOL CPage_MediaDisc::IsDriveChosen() const
 {
     return m_nDrive >= 0 && m_nDrive < m_roots.GetSize();
@@ -181,6 +197,7 @@ void CPage_MediaDisc::OnSetActive()
     }
     m_strSize = job.GetDiscSizeText();
     m_bSplit = job.m_bCustomSplit;
+    NoteDiscRoom();
     m_bFileCopy = job.GetDiscFileCopy();
     m_bErase = job.GetEraseDisc();
     UpdateData(FALSE);
@@ -265,6 +282,7 @@ void CPage_MediaDisc::OnDriveChanged()
 {
     UpdateData(TRUE);
     StoreDrive();
+    NoteDiscRoom();
     UpdateControls();
 }
 

@@ -58,6 +58,9 @@ private:
     void ListDrives();
     // The writer index of a line: -1 for a drive only the machine's list knows.
     long WriterIndexOf(int nLine) const;
+    // The job learns the room of the disc in the chosen drive now (0 for a drive the writer does
+    // not drive, or no disc), for the summary strip.
+    void NoteDiscRoom();
     BOOL IsDriveChosen() const;
     // The file copy follows the drive, the fields their checks; the choices go to the job.
     void UpdateControls();

@@ -766,3 +766,24 @@ TEST_F(ProgramDiscTest, PartsOfTheVolumeSizeFitDiscsOfExactlyThatSize)
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.WaitForExit());
 }
+
+// The disc image is written in the temporary folder first: with a disc that offers more room than
+// the temporary folder has, the program's first run after its start asks whether to go on, and
+// unattended (as the schedule and the job's shortcut start it) it stops before anything is
+// written, its report saying why.
+TEST_F(ProgramDiscTest, TheFirstUnattendedRunStopsWhenTheTemporaryFolderIsTooSmallForTheImage)
+{
+    WriteSources({300000});
+    // More room than any temporary folder has here.
+    UseDiscsOf(1000000000000000ull);
+    SaveJob();
+    if (HasFatalFailure())
+        return;
+    ProgramRun run(Program(), std::string("-e -job \"") + kDiscJob + "\" -quick", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForExit()) << "the run waits for a person";
+    EXPECT_EQ(1u, run.ExitCode());
+    const std::string report = Report();
+    EXPECT_NE(std::string::npos, report.find("The size check of the job ended with 202")) << report;
+    EXPECT_TRUE(DiscFiles(kDrive).empty());
+}

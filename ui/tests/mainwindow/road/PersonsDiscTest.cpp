@@ -9,6 +9,7 @@
 #include "engine/DiscServices.h"
 #include "engine/ReportLines.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Formatting.h"
 #include "platform/StandInDiscWriters.h"
 #include "platform/StandInWriteJob.h"
 #include "transfer/DiscErrorTexts.h"
@@ -218,8 +219,9 @@ protected:
     }
 
     // Home, project and backup "Discs", the CD/DVD kind with the writer's drive S:, the photos ticked, no
-    // validation, and into the progress page, whose size check is answered OK.
-    void RunDiscRoad()
+    // validation, and into the progress page, whose size check is answered OK; onDiscPage runs
+    // while the disc page shows.
+    void RunDiscRoad(const std::function<void()>& onDiscPage = nullptr)
     {
         ClickHomeBackup();
         ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
@@ -240,6 +242,8 @@ protected:
         ASSERT_TRUE(::IsWindowVisible(hDisc));
         EXPECT_EQ(0, GetControlText(hDisc, IDC_MDISC_DRIVES).Find("S:"));
         Shot("disc_road_156_media");
+        if (onDiscPage)
+            onDiscPage();
         ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
         EXPECT_EQ(CString(kDrive), GetCurrentJob().GetDestinationFolder());
 
@@ -324,6 +328,16 @@ protected:
         Shot("disc_road_175_restored");
     }
 
+    // The disc in the drive S: now: its room and medium.
+    void PutDisc(ULONGLONG uRoom, long nMediaType)
+    {
+        CStandInDiscWriters& writers = CStandInDiscWriters::Get();
+        std::vector<CStandInDrive> drives = writers.GetDrives();
+        drives[m_nDrive].m_nCapacity = uRoom + CStandInWriteJob::FolderBytes(kDrive);
+        drives[m_nDrive].m_nMediaType = nMediaType;
+        writers.SetDrives(drives);
+    }
+
     static constexpr ULONGLONG kDiscSize = 100000;
     int m_nDrive = -1;
 };
@@ -389,6 +403,41 @@ TEST_F(PersonsDiscTest, ABackupOfThreeDiscsIsWrittenDiscByDiscAndRestoredFromThe
         EXPECT_EQ(std::string((LPCSTR)strExpected), text);
         EXPECT_EQ(std::string::npos, text.find("disk")) << text;
     }
+}
+
+// The strip below the pages gives the room of the disc in the drive, not the size of the unticked
+// volume box: a DVD of 4.7 GB as the disc page finds it, then a CD of 300 KB put in before the size
+// check, which measures it; and once the check has gathered the files, the size and count it
+// showed, on the finished page too.
+TEST_F(PersonsDiscTest, TheSummaryStripGivesTheDiscsRoomAndTheSizeChecksFigures)
+{
+    const ULONGLONG kDvdRoom = 4700000000ull;
+    const ULONGLONG kCdRoom = 300 * 1024;
+    const std::string shelf = NewFolder("shelf");
+    auto pPerson = std::make_shared<DiscChanger>(shelf, m_nDrive, std::string(kDrive) + kJob + ".zbm");
+    Answering answering(pPerson);
+    PutDisc(kDvdRoom, CStandInDrive::mediaDVDR);
+    const CString strDisc = LoadText(IDS_SUMMARY_DISC);
+    RunDiscRoad([&] {
+        EXPECT_FALSE(GetCurrentJob().m_bCustomSplit);
+        CString left[3], right[3];
+        StripLines(left, right);
+        EXPECT_EQ(strDisc + ", Size per Disk " + FormatFileSize(kDvdRoom), left[2]);
+        Shot("disc_road_strip_dvd");
+        PutDisc(kCdRoom, CStandInDrive::mediaCDRW);
+    });
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(CPage_BackupProgress::resultPassed, Progress()->GetBackupResult()) << BackupReport();
+    CString left[3], right[3];
+    StripLines(left, right);
+    EXPECT_EQ(strDisc + ", Size per Disk " + FormatFileSize(kCdRoom), left[2]);
+    // "N files" in the size check, "Items: N" in the strip.
+    const CString strCount = m_strCheckedCount.Left(m_strCheckedCount.Find(' '));
+    EXPECT_FALSE(strCount.IsEmpty());
+    EXPECT_EQ(LoadText(IDS_SUMMARY_SIZE) + " " + m_strCheckedSize, right[1]);
+    EXPECT_EQ(LoadText(IDS_SUMMARY_ITEMS) + " " + strCount, right[2]);
+    Shot("disc_road_strip_finished");
 }
 
 // The first disc cannot be written: the person reads why, closes the writing window as it asks,

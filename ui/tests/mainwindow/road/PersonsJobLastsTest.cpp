@@ -680,9 +680,10 @@ TEST_F(PersonsJobLastsTest, AJobWhoseSizeCheckWasCancelledKeepsItsTicks)
 }
 
 // A plain job in parts made by clicks (a split size of 1 MB chosen in the folder page's dialog, a
-// file of 2.6 MB among the road's files, a password) runs in the window without a question; the
-// program in its own process runs it as the schedule and the shortcut start it, to its end in parts
-// and validated; and the backup restores byte for byte through the restore road.
+// file of 2.6 MB among the road's files, the tiny program, a password) runs in the window without
+// a question, the strip then giving the figures of the size check (the program's files among
+// them); the program in its own process runs it as the schedule and the shortcut start it, to its
+// end in parts and validated; and the backup restores byte for byte through the restore road.
 TEST_F(PersonsJobLastsTest, AJobInPartsMadeByClicksRunsUnattendedWithoutAQuestion)
 {
     const char kPartsJob[] = "Lasting Parts";
@@ -730,7 +731,7 @@ TEST_F(PersonsJobLastsTest, AJobInPartsMadeByClicksRunsUnattendedWithoutAQuestio
     EXPECT_FALSE(IsDlgButtonChecked(hFolder, IDC_MFOLDER_SELF_EXTRACTOR));
     Shot("parts_156_media");
     ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
-    ChooseData(false, "parts");
+    ChooseData(true, "parts");
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
@@ -752,6 +753,11 @@ TEST_F(PersonsJobLastsTest, AJobInPartsMadeByClicksRunsUnattendedWithoutAQuestio
         EXPECT_TRUE(noQuestion.Asked().empty()) << (LPCSTR)noQuestion.Asked()[0].strText;
     }
     Shot("parts_window_run");
+    // The strip on the finished page gives the size check's figures, which the run took.
+    CString left[3], right[3];
+    StripLines(left, right);
+    EXPECT_EQ(LoadText(IDS_SUMMARY_SIZE) + " " + m_strCheckedSize, right[1]);
+    EXPECT_EQ(LoadText(IDS_SUMMARY_ITEMS) + " " + m_strCheckedCount.Left(m_strCheckedCount.Find(' ')), right[2]);
     ASSERT_TRUE(stored.Load(GetAppDataProductFolder(kPartsJob))) << "the program did not save the job";
     const std::string backup = (LPCSTR)stored.GetBackupFilePath();
     const std::string report = (LPCSTR)GetBackupSkinPath(stored);

@@ -19,6 +19,7 @@
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "items/tests/ProgramTestSupport.h"
+#include "mfc/ClientDC.h"
 #include "mfc/WinApp.h"
 #include "mfc/testkit/InputDriver.h"
 #include "mfc/testkit/ModalDriver.h"
@@ -293,13 +294,16 @@ protected:
         }
     }
 
-    // Next into the progress page: its size check is answered OK as a person does once it may be,
-    // then the run and the steps after it are followed to their end.
+    // Next into the progress page: its size check is answered OK as a person does once it may be
+    // (the size and count it showed kept), then the run and the steps after it are followed to
+    // their end.
     void RunIntoProgress(const char* pszShot)
     {
         CModalDriver driver(
-            [pszShot](HWND hDlg) {
+            [this, pszShot](HWND hDlg) {
                 PollUntil([hDlg] { return ::IsWindowEnabled(::GetDlgItem(hDlg, IDOK)) != FALSE; }, 20000);
+                m_strCheckedSize = GetControlText(hDlg, IDC_SIZECALC_SIZE);
+                m_strCheckedCount = GetControlText(hDlg, IDC_SIZECALC_COUNT);
                 SaveScreenshot(hDlg, pszShot);
                 ClickButton(hDlg, IDOK);
             },
@@ -321,6 +325,16 @@ protected:
                 return TRUE;
         }
         return FALSE;
+    }
+
+    // The strip's lines as it paints them now.
+    void StripLines(CString left[3], CString right[3])
+    {
+        CGPage_SummaryWnd& strip = m_dlg.GetSummaryWnd();
+        CRect client;
+        strip.GetClientRect(client);
+        CClientDC dc(&strip);
+        strip.GetLines(dc, client.Width(), left, right);
     }
 
     CPage_BackupProgress* Progress() { return PageOf<CPage_BackupProgress>(IDD_PAGE_BACKUP_PROGRESS); }
@@ -417,6 +431,8 @@ protected:
     HHOOK m_hSentHook = nullptr;
     HHOOK m_hPostedHook = nullptr;
     BarClicks m_barClicks;
+    CString m_strCheckedSize;
+    CString m_strCheckedCount;
 };
 
 }  // namespace
