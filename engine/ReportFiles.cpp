@@ -2,13 +2,21 @@
 
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
+#include "engine/WrittenFiles.h"
 #include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "foundation/ShellUtils.h"
 #include "mfc/Exception.h"
 #include "mfc/StdioFile.h"
 
+#include <mutex>
+
 namespace {
+
+// The test log pages this process wrote: written by the validation's worker and by the test
+// dialog's thread, removed when the program ends.
+std::mutex g_testLogLock;
+CWrittenFiles g_testLogs;
 
 const char kSkinFailed[] = "Fail to genrate skin file";
 const char kTestLogFailed[] = "Fail to Write Test log Html file";
@@ -76,7 +84,18 @@ BOOL WriteBackupSkinFile(const CProjectData& project, LPCSTR pszHtml)
 
 BOOL WriteTestLogHtml(LPCSTR pszHtml)
 {
-    return WriteReport(GetTestLogPath(), pszHtml, kTestLogFailed);
+    std::lock_guard<std::mutex> guard(g_testLogLock);
+    const CString strPath = GetTestLogPath();
+    if (!WriteReport(strPath, pszHtml, kTestLogFailed))
+        return FALSE;
+    g_testLogs.Add(strPath);
+    return TRUE;
+}
+
+void RemoveWrittenTestLog()
+{
+    std::lock_guard<std::mutex> guard(g_testLogLock);
+    g_testLogs.DeleteAll();
 }
 
 BOOL WriteRestoreSkinFile(LPCSTR pszHtml)

@@ -10,6 +10,9 @@ class CProjectData;
 BOOL WriteBackupSkinFile(const CProjectData& project, LPCSTR pszHtml);
 BOOL WriteTestLogHtml(LPCSTR pszHtml);
 BOOL WriteRestoreSkinFile(LPCSTR pszHtml);
+// Deletes the test log page when it is still the one this process last wrote (the program's end:
+// a page of that name someone else put there stays). Any thread.
+void RemoveWrittenTestLog();
 
 CString GetBackupSkinPath(const CProjectData& project);
 CString GetTestLogPath();

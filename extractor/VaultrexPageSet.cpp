@@ -21,6 +21,8 @@ void CVaultrexPageSet::SetOptions()
     options.bHomeButton = FALSE;
     options.strCountFormat = ResourceText(IDS_VAULTREX_ITEM_COUNT);
     options.bContentsAfterEnd = TRUE;
+    options.bMailboxCommands = FALSE;
+    options.bDesktopTicksCarried = FALSE;
     // The report's template is one of this program's own resources.
     char szModule[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, szModule, sizeof(szModule));

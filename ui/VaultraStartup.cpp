@@ -2,6 +2,7 @@
 
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
+#include "engine/ReportFiles.h"
 #include "engine/RestoreJournal.h"
 #include "foundation/Globals.h"
 #include "mfc/PromptLayer.h"
@@ -47,6 +48,7 @@ void CVaultraStartup::CleanupTempFolder()
     // A backup opened for restore keeps files of the folder open until it is closed.
     GetBackupManager().CloseArchive();
     GetCurrentJob().CleanupBackupTempDir();
+    RemoveWrittenTestLog();
 }
 
 void CVaultraStartup::RunMainDialog(CWinApp& app)

@@ -4,6 +4,7 @@
 // report opened through the system's seam, closing while a job runs, and every page shown whole
 // in the program's fixed window.
 #include "classlib/GPropertiesPages.h"
+#include "classlib/ItemsTreeWnd.h"
 #include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobControl.h"
@@ -367,6 +368,30 @@ TEST_F(VaultrexDlgTest, TheItemPagesCarryTheProgramsOwnLabels)
             std::vector<CPromptQuestion> asked = prompts.Asked();
             ASSERT_EQ(1u, asked.size());
             EXPECT_EQ(CString("Select a Folder "), asked[0].strText);
+        }
+        // The Outlook Express page has no commands on a stored mailbox, and the Desktop's tree
+        // leaves the boxes under a ticked one as they are.
+        HWND hOE = pItemPages->GetPageDlgHandle(IDD_ITEM_OE_RESTORE);
+        ASSERT_NE(nullptr, hOE);
+        EXPECT_EQ(nullptr, ::GetDlgItem(hOE, IDC_OE_VIEW_MAIL));
+        EXPECT_EQ(nullptr, ::GetDlgItem(hOE, IDC_OE_SAVE_MAILBOX));
+        ASSERT_TRUE(pItemPages->SetPage(shown[IDD_ITEM_OE_RESTORE]));
+        PumpPending();
+        SaveScreenshot(dlg.m_hWnd, "vaultrex_oe_page");
+        {
+            ASSERT_TRUE(pItemPages->SetPage(shown[IDD_ITEM_DESKTOP_RESTORE]));
+            HWND hDesktop = pItemPages->GetPageDlgHandle(IDD_ITEM_DESKTOP_RESTORE);
+            auto pTree = dynamic_cast<CItemsTreeWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(hDesktop, IDC_ITEM_TREE)));
+            ASSERT_NE(nullptr, pTree);
+            HTREEITEM hParent = pTree->InsertItem("Desktop");
+            HTREEITEM hChild = pTree->InsertItem("a.txt", hParent);
+            pTree->SetItemState(hParent, INDEXTOSTATEIMAGEMASK(CItemsTreeWnd::STATE_CHECKED), TVIS_STATEIMAGEMASK);
+            pTree->SetItemState(hChild, INDEXTOSTATEIMAGEMASK(CItemsTreeWnd::STATE_UNCHECKED), TVIS_STATEIMAGEMASK);
+            pTree->SelectItem(hParent);
+            NMHDR notify = {pTree->m_hWnd, (UINT_PTR)IDC_ITEM_TREE, (UINT)CHECK_CHANGE_NOTIFY};
+            ::SendMessageA(hDesktop, WM_NOTIFY, IDC_ITEM_TREE, (LPARAM)&notify);
+            EXPECT_TRUE(pTree->IsItemChecked(hParent));
+            EXPECT_FALSE(pTree->IsItemChecked(hChild));
         }
         // The fonts' columns.
         HWND hFonts = pItemPages->GetPageDlgHandle(IDD_ITEM_FONTS);

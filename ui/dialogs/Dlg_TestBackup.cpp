@@ -19,6 +19,8 @@
 #include "ui/dialogs/HelpTopic.h"
 #include "ui/dialogs/PlaceholderList.h"
 
+#include <algorithm>
+
 namespace {
 
 const int kAddedBackupImage = 3;
@@ -157,9 +159,30 @@ void CDlg_TestBackup::FillList()
         }
         m_list.SetRedraw(TRUE);
     }
+    FitPathColumn();
     if (m_list.GetItemCount() > 0)
         SelectListRow(m_list, 0);
     SelectionChanged();
+}
+
+void CDlg_TestBackup::FitPathColumn()
+{
+    // The longest path whole, and at least the room up to the list's right edge.
+    const int nPath = 2;
+    int nLongest = 0;
+    for (int i = 0; i < m_list.GetItemCount(); i++) {
+        char szPath[MAX_PATH * 2] = "";
+        ListView_GetItemText(m_list.m_hWnd, i, nPath, szPath, sizeof(szPath));
+        nLongest = std::max(nLongest, ListView_GetStringWidth(m_list.m_hWnd, szPath));
+    }
+    CRect client;
+    m_list.GetClientRect(client);
+    int nRoom = client.Width();
+    for (int i = 0; i < nPath; i++)
+        nRoom -= ListView_GetColumnWidth(m_list.m_hWnd, i);
+    // The margins the list keeps on both sides of a cell's text.
+    const int kCellMargins = 16;
+    ListView_SetColumnWidth(m_list.m_hWnd, nPath, std::max(nRoom, nLongest + kCellMargins));
 }
 
 void CDlg_TestBackup::OnRefresh()
@@ -230,6 +253,7 @@ void CDlg_TestBackup::OnAddFile()
     SetRowImage(m_list, nRow, kAddedBackupImage);
     m_list.SetItemText(pProject->m_strBackupPath, nRow, 2);
     m_list.SetItemText(LoadText(IDS_JOBLIST_BACKUP_FOUND), nRow, 1);
+    FitPathColumn();
     SelectListRow(m_list, nRow);
     SelectionChanged();
 }
@@ -245,6 +269,8 @@ void CDlg_TestBackup::OnTest()
 void CDlg_TestBackup::StartTest()
 {
     m_progress.SetPos(0ULL);
+    // The last test's result must not stand beside a question of this one.
+    SetDlgItemText(IDC_TEST_STATUS, "");
     StartReport();
     EnableInputs(FALSE);
     GetDlgItem(IDC_TEST_START)->EnableWindow(TRUE);

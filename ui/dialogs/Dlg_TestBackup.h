@@ -46,6 +46,8 @@ protected:
 
 private:
     void FillList();
+    // The path column made wide enough for its paths and to reach the list's right edge.
+    void FitPathColumn();
     // The selected row's backup becomes the one to test.
     void SelectionChanged();
     void UpdateButtons();

@@ -4,6 +4,7 @@
 #include "items/DesktopItem.h"
 #include "mfc/DataExchange.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/RestorePageOptions.h"
 
 namespace {
 
@@ -137,5 +138,6 @@ void CPage_DesktopRestore::OnUncheckAll()
 
 void CPage_DesktopRestore::OnTreeCheck(NMHDR*, LRESULT*)
 {
-    CarryCheckDown(m_tree);
+    if (GetRestorePageOptions().bDesktopTicksCarried)
+        CarryCheckDown(m_tree);
 }

@@ -14,6 +14,7 @@
 #include "ui/dialogs/MailViewDlg.h"
 #include "ui/dialogs/OEWizardDlg.h"
 #include "ui/itempages/StoredFileSave.h"
+#include "ui/wizard/RestorePageOptions.h"
 
 BEGIN_MESSAGE_MAP(CPage_OERestore, COEIdentityPage)
     ON_BN_CLICKED(IDC_OE_CHOOSE_TARGET, OnChooseTargetIdentity)
@@ -103,7 +104,7 @@ const CAddInfo* CPage_OERestore::GetSelectedMailbox(CString& strFileName)
 void CPage_OERestore::OnViewMailbox()
 {
     CString strFileName;
-    const CAddInfo* pRecord = GetSelectedMailbox(strFileName);
+    const CAddInfo* pRecord = GetRestorePageOptions().bMailboxCommands ? GetSelectedMailbox(strFileName) : nullptr;
     if (pRecord == nullptr)
         return;
     CString strCopy = GetStoredFileCopy(pRecord->m_strEntryName);
@@ -119,7 +120,7 @@ void CPage_OERestore::OnViewMailbox()
 void CPage_OERestore::OnSaveMailboxAs()
 {
     CString strFileName;
-    const CAddInfo* pRecord = GetSelectedMailbox(strFileName);
+    const CAddInfo* pRecord = GetRestorePageOptions().bMailboxCommands ? GetSelectedMailbox(strFileName) : nullptr;
     if (pRecord == nullptr)
         return;
     CString strChosen = AskSaveFileName("DBX Files(*.dbx)\0*.dbx\0", nullptr, ".dbx", strFileName);

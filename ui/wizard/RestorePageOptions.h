@@ -38,6 +38,10 @@ struct RestorePageOptions
     // The module whose HTML resources hold the restore report's template; empty: the page library
     // beside the program.
     CString strReportLibrary;
+    // The Outlook Express page's commands on a stored mailbox (view its mail, save a copy).
+    BOOL bMailboxCommands = TRUE;
+    // A tick in the Desktop page's tree carries down to the entries under it.
+    BOOL bDesktopTicksCarried = TRUE;
 
     RestorePageOptions();
 };

@@ -264,11 +264,12 @@ BOOL CVaultraDlg::RunCommand(UINT nID)
     case ID_MAIN_TOUR:
         CHtmlPageSource::OpenAddress(GetAppFilePath(kMainTourPage), m_hWnd);
         return TRUE;
+    // As the tour: a page the shell cannot open is told with the shell's reason.
     case ID_MAIN_WEB_SITE:
-        OpenWebPage(kMakerSite, TRUE);
+        CHtmlPageSource::OpenAddress(kMakerSite, m_hWnd);
         return TRUE;
     case ID_MAIN_RECOMMEND:
-        OpenWebPage(kRecommendPage, TRUE);
+        CHtmlPageSource::OpenAddress(kRecommendPage, m_hWnd);
         return TRUE;
     default:
         return FALSE;

@@ -831,3 +831,51 @@ TEST_F(ProgramJobTest, EndingTheWindowRemovesTheTemporaryFolder)
         EXPECT_EQ(std::vector<std::string>(), NewTempFolders(tempBefore)) << m_log;
     }
 }
+
+// Test a Backup writes its report page into the temporary folder: the program removes it when it
+// ends, and leaves a page of that name it did not write itself.
+TEST_F(ProgramJobTest, TheTestReportGoesWithTheProgramAndAnotherPageOfItsNameStays)
+{
+    SaveJob(m_folder.PathOf("Backups"));
+    ::CreateDirectoryA(m_folder.PathOf("Backups").c_str(), nullptr);
+    CSettings settings;
+    settings.Load();
+    settings.m_nQuitb = 1;
+    settings.Save();
+    const std::string testLog = (LPCSTR)GetTestLogPath();
+    const std::string someone = "<html>a page of someone else's</html>";
+    ASSERT_TRUE(WriteWholeFile(testLog, someone));
+    const std::string passed = (LPCSTR)LoadText(IDS_VERIFY_PASSED);
+    {
+        ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick -noexit", TestProgramFolder());
+        ASSERT_TRUE(run.Started());
+        HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+        ASSERT_NE(nullptr, hMain);
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Report().find(passed) != std::string::npos; }));
+        ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_EXIT, 0);
+        ASSERT_TRUE(run.WaitForExit());
+    }
+    EXPECT_EQ(someone, ReadWholeFile(testLog)) << "a page the program did not write went";
+
+    ProgramRun run(Program(), "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_TEST_BACKUP, 0);
+    HWND hTest = run.WaitForWindow(IDC_TEST_START);
+    ASSERT_NE(nullptr, hTest);
+    HWND hStart = ::GetDlgItem(hTest, IDC_TEST_START);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hStart] { return ::IsWindowEnabled(hStart) != FALSE; }));
+    ::PostMessageA(hTest, WM_COMMAND, MAKEWPARAM(IDC_TEST_START, BN_CLICKED), (LPARAM)hStart);
+    const std::string testPassed = (LPCSTR)LoadText(IDS_TEST_PASSED);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return GetControlText(hTest, IDC_TEST_STATUS) == testPassed.c_str(); }));
+    EXPECT_NE(someone, ReadWholeFile(testLog));
+    ::PostMessageA(hTest, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hTest, IDOK));
+    ASSERT_TRUE(ProgramRun::WaitUntil([hTest] { return ::IsWindow(hTest) == FALSE; }));
+    // The page stays while the program runs: the person may still open it from the report.
+    EXPECT_TRUE(EngineTest::Exists(testLog));
+    ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_EXIT, 0);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_FALSE(EngineTest::Exists(testLog)) << testLog;
+    ::DeleteFileA(testLog.c_str());
+}

@@ -738,6 +738,35 @@ TEST_F(MainWindowTest, ShortcutKeysWorkOnEveryPageAndCtrlCCopiesInAnEditBox)
     EXPECT_FALSE(bNote) << "an update check started";
 }
 
+// The maker's site and the recommendation page from the menu: when the shell cannot open them, a
+// box of the main window names the address and the shell's reason.
+TEST_F(MainWindowTest, WebLinksTheShellCannotOpenSayWhy)
+{
+    const struct
+    {
+        UINT nID;
+        const char* pszAddress;
+    } links[] = {{ID_MAIN_WEB_SITE, "http://www.zelvo-soft.com/"},
+                 {ID_MAIN_RECOMMEND, "http://www.zelvo-soft.com/recommend.html"}};
+    for (const auto& link : links) {
+        GoHome();
+        SystemActionsRecorder recorder;
+        recorder.m_bSucceed = FALSE;
+        PromptScript script;
+        script.ExpectMessageBox(IDOK, link.pszAddress);
+        m_dlg.SendMessage(WM_COMMAND, link.nID);
+        PumpPending();
+        EXPECT_EQ(link.pszAddress, NewTarget(recorder, 0));
+        EXPECT_EQ(0u, script.Remaining()) << link.pszAddress;
+        std::vector<CPromptQuestion> asked = script.Asked();
+        ASSERT_EQ(1u, asked.size()) << link.pszAddress;
+        const std::string told = (LPCSTR)asked[0].strText;
+        EXPECT_NE(std::string::npos, told.find(SystemActionsRecorder::FailureReason())) << told;
+        EXPECT_EQ(m_dlg.m_hWnd, asked[0].hOwner);
+        EXPECT_EQ((UINT)IDD_PAGE_HOME, Current());
+    }
+}
+
 // Ctrl+A in an edit box selects its text, the name stays on its page and the tour does not open;
 // elsewhere Ctrl+A is still the tour's key.
 TEST_F(MainWindowTest, CtrlASelectsAllInAnEditBoxAndOpensTheTourElsewhere)

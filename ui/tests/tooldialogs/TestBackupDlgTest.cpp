@@ -152,6 +152,52 @@ TEST_F(TestBackupDlgTest, AGoodAndADamagedBackup)
     EXPECT_TRUE(bOpened);
 }
 
+// The path column takes the room to the list's right edge and shows the whole path; a new test
+// clears the last one's result, so that a box the new test puts up is never read against it.
+TEST_F(TestBackupDlgTest, ThePathIsShownWholeAndANewTestClearsTheLastResult)
+{
+    m_scratch.MakeFolder("Set");
+    ASSERT_TRUE(m_scratch.WriteBytes("Set\\MAIN.ZBM", "no set's header"));
+    std::string statusAtBox = "(no box)";
+    HWND hTestDlg = nullptr;
+    PromptScript script;
+    script.ExpectOpenFile({m_scratch.PathOf("Set\\MAIN.ZBM").c_str()});
+    script.ExpectMessageBoxAfter(
+        [&] {
+            char szText[512] = "";
+            ::GetDlgItemTextA(hTestDlg, IDC_TEST_STATUS, szText, sizeof(szText));
+            statusAtBox = szText;
+        },
+        IDCANCEL, LoadText(IDS_CATALOG_RETRY));
+    script.ExpectMessageBox(IDOK, LoadText(IDS_CATALOG_UNREADABLE));
+    Run([&](CDlg_TestBackup& dlg, HWND hDlg) {
+        hTestDlg = hDlg;
+        EXPECT_TRUE(PollUntil([&dlg] { return !dlg.GetSelectedPath().IsEmpty(); }));
+        HWND hList = TestControl(hDlg, IDC_TEST_LIST);
+        CRect client;
+        ::GetClientRect(hList, client);
+        int nWidths = 0;
+        for (int i = 0; i < 3; i++)
+            nWidths += ListView_GetColumnWidth(hList, i);
+        EXPECT_GE(nWidths, client.Width());
+        char szPath[MAX_PATH] = "";
+        ListView_GetItemText(hList, 0, 2, szPath, sizeof(szPath));
+        EXPECT_EQ(m_strBackup, szPath);
+        EXPECT_GT(ListView_GetColumnWidth(hList, 2), ListView_GetStringWidth(hList, szPath));
+        SaveScreenshot(hDlg, "test_backup_list");
+
+        TestSelected(dlg, hDlg);
+        ASSERT_EQ(LoadText(IDS_TEST_PASSED), GetControlText(hDlg, IDC_TEST_STATUS));
+        ClickButton(hDlg, IDC_TEST_ADD_FILE);
+        TestSelected(dlg, hDlg);
+        EXPECT_EQ(LoadText(IDS_TEST_FAILED), GetControlText(hDlg, IDC_TEST_STATUS));
+        ClickButton(hDlg, IDOK);
+    });
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_NE("(no box)", statusAtBox);
+    EXPECT_EQ(std::string::npos, statusAtBox.find(LoadText(IDS_TEST_PASSED))) << statusAtBox;
+}
+
 TEST_F(TestBackupDlgTest, ClosingDuringATestStopsItFirst)
 {
     Run([](CDlg_TestBackup& dlg, HWND hDlg) {
