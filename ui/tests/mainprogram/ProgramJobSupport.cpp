@@ -174,5 +174,11 @@ void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& fo
     HWND hConfirm = nullptr;
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr; }))
         << "no restore confirmation";
-    ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+    // A click that comes while the box still sets itself up is lost: clicked again until it goes.
+    bool bGone = false;
+    for (int nTry = 0; nTry < 5 && !bGone; ++nTry) {
+        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+        bGone = ProgramRun::WaitUntil([hConfirm] { return !::IsWindow(hConfirm); });
+    }
+    ASSERT_TRUE(bGone) << "Restore Now does not take";
 }

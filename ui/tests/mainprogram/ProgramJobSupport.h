@@ -40,5 +40,5 @@ bool WaitLong(const std::function<bool()>& condition, DWORD dwMs);
 // The restore road in the program's main window hMain from the backup of the job the program was
 // started on: the backup's contents, its folders with the drive ticked, restored below the folder;
 // with nFileExists 0 to 2 the advanced settings' choice for files already there (keep, replace an
-// older one, always replace) is clicked too. Ends once the confirmation's Restore Now is clicked.
+// older one, always replace) is clicked too. Ends once Restore Now in the confirmation took (the box is gone).
 void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& folder, int nFileExists = -1);
