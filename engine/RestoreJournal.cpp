@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string.h>
+#include <winternl.h>
 
 namespace {
 
@@ -50,6 +51,37 @@ private:
     HANDLE m_h;
 };
 
+// The file's index on its volume, asked of the file system alone: the volume's serial number,
+// which GetFileInformationByHandle asks for each time, costs the platform milliseconds.
+BOOL GetFileIndex(HANDLE hFile, ULARGE_INTEGER& index)
+{
+    typedef LONG(WINAPI * QueryFunction)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+    const int kFileInternalInformation = 6;
+    static const QueryFunction s_pQuery = reinterpret_cast<QueryFunction>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+    IO_STATUS_BLOCK status = {};
+    LARGE_INTEGER value = {};
+    if (s_pQuery == nullptr || s_pQuery(hFile, &status, &value, sizeof(value), kFileInternalInformation) < 0)
+        return FALSE;
+    index.QuadPart = (ULONGLONG)value.QuadPart;
+    return TRUE;
+}
+
+// The root the path's volume is known by: "C:\", or "\\server\share\".
+CString VolumeRootOf(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    int nEnd = 3;
+    if (strPath.Left(2) == "\\\\") {
+        nEnd = strPath.Find('\\', 2);
+        nEnd = nEnd < 0 ? -1 : strPath.Find('\\', nEnd + 1);
+        nEnd = nEnd < 0 ? strPath.GetLength() : nEnd + 1;
+    }
+    CString strRoot = strPath.Left(nEnd);
+    strRoot.MakeUpper();
+    return strRoot;
+}
+
 enum RecordRead { recordRead, recordLive, recordUnreadable, recordForeign, recordDamaged };
 
 // Reads a run's record. bEndedOnly: the open denies others writing, which fails while the run
@@ -74,7 +106,7 @@ RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& hea
     if (head.dwMagic != kMagic)
         return recordForeign;
     if (head.dwWriting > 1 || head.dwReplacement > 1 || head.dwPathLength == 0 ||
-        head.dwPathLength > dwRead - sizeof(head) || head.uWritten > head.uWhole + CRestoreJournal::kChunk)
+        head.dwPathLength > dwRead - sizeof(head))
         return head.dwWriting == 0 ? recordRead : recordDamaged;
     strPath = CString(bytes.data() + sizeof(head), (int)head.dwPathLength);
     return recordRead;
@@ -173,8 +205,18 @@ void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
     volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
     pHead->dwWriting = 0;
     const DWORD dwPathLength = (DWORD)strlen(lpszPath);
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (dwPathLength > kMostPath || !::GetFileInformationByHandle(hFile, &info)) {
+    // The volume's serial is asked once per volume the run writes to.
+    const CString strRoot = VolumeRootOf(lpszPath);
+    if (strRoot != m_strVolumeRoot) {
+        BY_HANDLE_FILE_INFORMATION info = {};
+        m_strVolumeRoot.Empty();
+        if (::GetFileInformationByHandle(hFile, &info)) {
+            m_strVolumeRoot = strRoot;
+            m_dwVolume = info.dwVolumeSerialNumber;
+        }
+    }
+    ULARGE_INTEGER index = {};
+    if (dwPathLength > kMostPath || m_strVolumeRoot.IsEmpty() || !GetFileIndex(hFile, index)) {
         LogPrintf("Cannot record %s: should the restore be ended now, it stays half written", lpszPath);
         return;
     }
@@ -182,9 +224,9 @@ void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
     std::atomic_signal_fence(std::memory_order_seq_cst);
     memcpy(static_cast<char*>(m_pHead) + sizeof(RecordHead), lpszPath, dwPathLength);
     pHead->dwPathLength = dwPathLength;
-    pHead->dwVolume = info.dwVolumeSerialNumber;
-    pHead->dwIndexHigh = info.nFileIndexHigh;
-    pHead->dwIndexLow = info.nFileIndexLow;
+    pHead->dwVolume = m_dwVolume;
+    pHead->dwIndexHigh = index.HighPart;
+    pHead->dwIndexLow = index.LowPart;
     pHead->dwReplacement = m_bNextReplacement ? 1 : 0;
     pHead->uWhole = m_uNextWhole;
     pHead->uWritten = 0;

@@ -69,5 +69,7 @@ private:
     CString m_strRecordPath;
     BOOL m_bWriting = FALSE;
     ULONGLONG m_uNextWhole = 0;
+    CString m_strVolumeRoot;   // the root of the volume whose serial the run knows, upper case
+    DWORD m_dwVolume = 0;
     BOOL m_bNextReplacement = FALSE;
 };

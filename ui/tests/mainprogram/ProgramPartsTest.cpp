@@ -9,7 +9,8 @@
 // fails the file it holds a piece of, leaving nothing of it, while the other files come back.
 // Restored by the program itself, started on the backup as opening it in the shell starts it:
 // every file keeps its own modification time, those cut across parts too; and a restore ended
-// from outside in the middle of a file leaves nothing of its own once the program starts again.
+// from outside in the middle of a file, between the pieces of a file or with a whole copy not yet
+// in its place, leaves nothing of its own once the program starts again.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -608,7 +609,19 @@ TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceThePro
             HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
             ASSERT_NE(nullptr, hMain);
             ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
-            ASSERT_TRUE(WaitLong([&run] { return run.IsHeld(); }, 120000)) << "the restore never reached " << c.hold;
+            // A click on Restore Now that comes before the confirmation is ready to take it is
+            // lost: the person clicks again.
+            const bool bHeld = WaitLong(
+                [&run] {
+                    if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
+                        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+                    return run.IsHeld();
+                },
+                120000);
+            if (!bHeld)
+                SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
+            ASSERT_TRUE(bHeld) << "the restore never reached " << c.hold << ": "
+                               << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
             std::vector<std::string> written = FilesBelow(folder);
             for (const std::string& name : users)
                 written.erase(std::remove(written.begin(), written.end(), name), written.end());
