@@ -49,8 +49,15 @@ BOOL CBackupManger::GatherItemFileLists(COwnedObArray& target)
 int CBackupManger::LeaveOutOwnOutput(COwnedObArray& files)
 {
     CCurrentJob& project = GetCurrentJob();
-    int nOwn = COwnOutput(project, project.GetBackupTempDir()).LeaveOut(files);
+    CStringArray byName;
+    int nOwn = COwnOutput(project, project.GetBackupTempDir(), CCurrentJob::GetRestoreInfoFolder()).LeaveOut(files, byName);
     m_nOwnLeftOut += nOwn;
+    // Known by a name alone, the file might be the person's: the report names it.
+    for (INT_PTR i = 0; i < byName.GetSize(); ++i) {
+        LogPrintf("Left out as the backup's own output, by its name : %s", (LPCSTR)byName[i]);
+        if (CLogText* pReport = GetReportLog())
+            pReport->Printf("Left out as the backup's own output, by its name : %s", (LPCSTR)byName[i]);
+    }
     return nOwn;
 }
 

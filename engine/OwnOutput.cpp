@@ -5,7 +5,6 @@
 #include "engine/BackupLock.h"
 #include "engine/PathChecks.h"
 #include "engine/ProjectData.h"
-#include "engine/RestoreWorker.h"
 #include "engine/SetStaging.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/OwnedObArray.h"
@@ -35,11 +34,14 @@ const char* const kStagingNames[] = {"zbackuptempdir", "zbmexetempdir"};
 
 }  // namespace
 
-COwnOutput::COwnOutput(const CProjectData& project, const CString& strRunTempDir)
+COwnOutput::COwnOutput(const CProjectData& project, const CString& strRunTempDir, LPCSTR pszRestoreRecords)
     : m_strDestination(Lower(project.GetDestinationFolder())), m_strBackupName(Lower(GetFileNamePart(project.GetBackupFilePath()))),
       m_strBaseName(Lower(project.GetBackupBaseName())), m_strSetFolder(Lower(GetVolumeSetFolder(project))),
       m_strRunTempDir(Lower(strRunTempDir)), m_strTempParent(Lower(GetFolderPart(strRunTempDir)))
 {
+    CRestoreJournal::ListCopies(pszRestoreRecords, m_restoreCopies);
+    for (CRestoreJournal::RecordedCopy& copy : m_restoreCopies)
+        copy.strPath = Lower(copy.strPath);
 }
 
 BOOL COwnOutput::IsBackupName(const CString& strName) const
@@ -116,28 +118,52 @@ BOOL COwnOutput::IsStagingFolder(const CString& strPath) const
     return FALSE;
 }
 
-BOOL COwnOutput::Holds(const CString& strPath) const
+BOOL COwnOutput::HoldsByName(const CString& strLower) const
 {
-    CString strLower = Lower(strPath);
     if (IsBelow(strLower, m_strSetFolder) || IsInSetRunFolder(strLower))
         return TRUE;
     const CString strName = GetFileNamePart(strLower);
     if (!m_strDestination.IsEmpty() && GetFolderPart(strLower) == m_strDestination &&
         (IsBackupName(strName) || IsUnfinishedName(strName)))
         return TRUE;
-    return CRestoreWorker::IsReplacementName(strName) || IsStagingFolder(strLower);
+    return IsStagingFolder(strLower);
 }
 
-int COwnOutput::LeaveOut(COwnedObArray& files) const
+BOOL COwnOutput::IsRestoreCopy(const CString& strLower) const
+{
+    for (const CRestoreJournal::RecordedCopy& copy : m_restoreCopies) {
+        FileIdentity identity;
+        if (copy.strPath == strLower && GetFileIdentity(strLower, identity) && identity == copy.identity)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL COwnOutput::Holds(const CString& strPath) const
+{
+    const CString strLower = Lower(strPath);
+    return IsRestoreCopy(strLower) || HoldsByName(strLower);
+}
+
+int COwnOutput::LeaveOut(COwnedObArray& files, CStringArray& leftOutByName) const
 {
     int nLeftOut = 0;
+    CStringArray byName;
     for (INT_PTR i = files.GetSize() - 1; i >= 0; --i) {
         const CAddInfo& file = *static_cast<CAddInfo*>(files[i]);
-        // Any run's lock beside the backup it writes (held open, it could not be read anyway).
-        if (Holds(file.m_strPath) || CBackupLock::IsLockFile(file.m_strPath, file.m_nSize)) {
+        const CString strLower = Lower(file.m_strPath);
+        if (IsRestoreCopy(strLower)) {
+            files.RemoveAt(i);
+            ++nLeftOut;
+        } else if (HoldsByName(strLower) || CBackupLock::IsLockFile(file.m_strPath, file.m_nSize)) {
+            // Any run's lock beside the backup it writes is left out by its name too.
+            byName.Add(file.m_strPath);
             files.RemoveAt(i);
             ++nLeftOut;
         }
     }
+    // In the list's order.
+    for (INT_PTR i = byName.GetSize() - 1; i >= 0; --i)
+        leftOutByName.Add(byName[i]);
     return nLeftOut;
 }

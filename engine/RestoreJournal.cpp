@@ -7,26 +7,146 @@
 
 #include <atomic>
 #include <string.h>
-#include <vector>
+#include <winternl.h>
 
 namespace {
 
 const char kRecordPattern[] = "*.zrun";
-const DWORD kMagic = 0x324A525A;   // "ZRJ2"
+const DWORD kMagic = 0x334A525A;   // "ZRJ3"
 // A record holds one path: anything longer is not recorded.
 const DWORD kMostPath = 32768;
-// The access time of a file being written: 1971-02-03 04:05:06, a moment no file is used at.
-const FILETIME kWritingMark = {52200704, 27192001};
 
 // The record file's head; the path of the file being written follows it.
 struct RecordHead
 {
     DWORD dwMagic;
-    DWORD dwWriting;   // 1 while the file of the path is being written
+    DWORD dwWriting;       // 1 while the file of the path is being written
+    DWORD dwVolume;        // the file's identity
+    DWORD dwIndexHigh;
+    DWORD dwIndexLow;
+    DWORD dwReplacement;   // 1: a copy beside the file it is to replace
+    ULONGLONG uWhole;      // the file's size once whole
+    ULONGLONG uWritten;    // the bytes written into it so far
     DWORD dwPathLength;
+    DWORD dwReserved;
 };
 
 const DWORD kRecordSize = (DWORD)sizeof(RecordHead) + kMostPath;
+
+class ScopedHandle
+{
+public:
+    explicit ScopedHandle(HANDLE h) : m_h(h) {}
+    ~ScopedHandle()
+    {
+        if (IsOpen())
+            ::CloseHandle(m_h);
+    }
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    BOOL IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
+
+// The file's index on its volume, asked of the file system alone: the volume's serial number,
+// which GetFileInformationByHandle asks for each time, costs the platform milliseconds.
+BOOL GetFileIndex(HANDLE hFile, ULARGE_INTEGER& index)
+{
+    typedef LONG(WINAPI * QueryFunction)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+    const int kFileInternalInformation = 6;
+    static const QueryFunction s_pQuery = reinterpret_cast<QueryFunction>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+    IO_STATUS_BLOCK status = {};
+    LARGE_INTEGER value = {};
+    if (s_pQuery == nullptr || s_pQuery(hFile, &status, &value, sizeof(value), kFileInternalInformation) < 0)
+        return FALSE;
+    index.QuadPart = (ULONGLONG)value.QuadPart;
+    return TRUE;
+}
+
+// The root the path's volume is known by: "C:\", or "\\server\share\".
+CString VolumeRootOf(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    int nEnd = 3;
+    if (strPath.Left(2) == "\\\\") {
+        nEnd = strPath.Find('\\', 2);
+        nEnd = nEnd < 0 ? -1 : strPath.Find('\\', nEnd + 1);
+        nEnd = nEnd < 0 ? strPath.GetLength() : nEnd + 1;
+    }
+    CString strRoot = strPath.Left(nEnd);
+    strRoot.MakeUpper();
+    return strRoot;
+}
+
+enum RecordRead { recordRead, recordLive, recordUnreadable, recordForeign, recordDamaged };
+
+// Reads a run's record. bEndedOnly: the open denies others writing, which fails while the run
+// that holds the record lives.
+RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& head, CString& strPath)
+{
+    const DWORD dwShare = bEndedOnly ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    std::vector<char> bytes(kRecordSize);
+    DWORD dwRead = 0;
+    {
+        ScopedHandle record(::CreateFileA(strRecord, GENERIC_READ, dwShare, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!record.IsOpen())
+            return ::GetLastError() == ERROR_SHARING_VIOLATION ? recordLive : recordUnreadable;
+        if (!::ReadFile(record.Get(), bytes.data(), kRecordSize, &dwRead, nullptr))
+            return recordUnreadable;
+    }
+    if (dwRead < sizeof(head))
+        return dwRead >= sizeof(DWORD) && memcmp(bytes.data(), &kMagic, sizeof(DWORD)) == 0 ? recordDamaged
+                                                                                           : recordForeign;
+    memcpy(&head, bytes.data(), sizeof(head));
+    if (head.dwMagic != kMagic)
+        return recordForeign;
+    if (head.dwWriting > 1 || head.dwReplacement > 1 || head.dwPathLength == 0 ||
+        head.dwPathLength > dwRead - sizeof(head))
+        return head.dwWriting == 0 ? recordRead : recordDamaged;
+    strPath = CString(bytes.data() + sizeof(head), (int)head.dwPathLength);
+    return recordRead;
+}
+
+enum Leftover { leftoverRemoved, leftoverStays, leftoverHeld };
+
+// Removes the file the record names when it is still what the run left: the same file, of a size
+// within one chunk of what the run wrote into it, and not whole in its place.
+Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    {
+        ScopedHandle file(::CreateFileA(strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info))
+            return leftoverStays;
+    }
+    const ULONGLONG uSize = ((ULONGLONG)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    const BOOL bSameFile = info.dwVolumeSerialNumber == head.dwVolume && info.nFileIndexHigh == head.dwIndexHigh &&
+                           info.nFileIndexLow == head.dwIndexLow && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // A file made in the place of one deleted may get its index: its size tells it apart.
+    const BOOL bAsLeft = uSize >= head.uWritten && uSize - head.uWritten <= CRestoreJournal::kChunk;
+    if (!bSameFile || !bAsLeft) {
+        LogPrintf("%s is no longer the file an ended restore was writing: it stays", (LPCSTR)strPath);
+        return leftoverStays;
+    }
+    if (head.dwReplacement == 0 && uSize == head.uWhole) {
+        LogPrintf("%s is whole: it stays", (LPCSTR)strPath);
+        return leftoverStays;
+    }
+    if (!::DeleteFileA(strPath)) {
+        LogPrintf("Cannot remove %s, which an ended restore left half written (error %lu)", (LPCSTR)strPath,
+                  ::GetLastError());
+        return leftoverHeld;
+    }
+    LogPrintf("Removed %s, which an ended restore left %s", (LPCSTR)strPath,
+              head.dwReplacement != 0 ? "as a copy that was to replace a file" : "half written");
+    return leftoverRemoved;
+}
 
 }  // namespace
 
@@ -46,21 +166,24 @@ BOOL CRestoreJournal::Open(LPCSTR pszFolder)
         strName.Format("%lx-%lx.zrun", (unsigned long)::GetCurrentProcessId(),
                        (unsigned long)::InterlockedIncrement(&s_nRecord));
         m_strRecordPath = JoinPath(pszFolder, strName);
-        // No sharing: whoever can open the record knows that this run has ended.
-        m_hRecord = ::CreateFileA(m_strRecordPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // Others may read it (a backup looks for the copies a restore writes), never write it.
+        m_hRecord = ::CreateFileA(m_strRecordPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (m_hRecord == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    // The record is changed once per file: through a view of it, a store in memory rather than a
-    // call to the system, which keeps the pages for the file even when the process is killed.
+    // The record changes with each file and each chunk: through a view of it, a store in memory
+    // rather than a call to the system, which keeps the pages for the file even when the process
+    // is killed.
     if (m_hRecord != INVALID_HANDLE_VALUE) {
         m_hMapping = ::CreateFileMappingA(m_hRecord, nullptr, PAGE_READWRITE, 0, kRecordSize, nullptr);
         if (m_hMapping != nullptr)
             m_pHead = ::MapViewOfFile(m_hMapping, FILE_MAP_WRITE, 0, 0, kRecordSize);
     }
     if (m_pHead == nullptr) {
-        LogPrintf("Cannot keep the record of the restore in %s (error %lu)", pszFolder, ::GetLastError());
+        LogPrintf("Cannot keep the record of the restore in %s (error %lu): what a restore ended from outside "
+                  "leaves half written will stay",
+                  pszFolder, ::GetLastError());
         Close();
         return FALSE;
     }
@@ -68,33 +191,54 @@ BOOL CRestoreJournal::Open(LPCSTR pszFolder)
     return TRUE;
 }
 
-void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
+void CRestoreJournal::NextTarget(ULONGLONG uWholeSize, BOOL bReplacement)
 {
-    DWORD dwPathLength = (DWORD)strlen(lpszPath);
-    if (m_pHead == nullptr || dwPathLength > kMostPath || !::SetFileTime(hFile, nullptr, &kWritingMark, nullptr))
-        return;
-    // The path is whole before the record says that it is being written.
-    volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
-    pHead->dwWriting = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    memcpy(static_cast<char*>(m_pHead) + sizeof(RecordHead), lpszPath, dwPathLength);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    pHead->dwPathLength = dwPathLength;
-    pHead->dwWriting = 1;
-    m_bWriting = TRUE;
-    m_strWriting = lpszPath;
+    m_uNextWhole = uWholeSize;
+    m_bNextReplacement = bReplacement;
 }
 
-void CRestoreJournal::FileContinues()
+void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
 {
-    if (!m_bWriting)
+    m_bWriting = FALSE;
+    if (m_pHead == nullptr)
         return;
-    HANDLE hFile = ::CreateFileA(m_strWriting, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
+    pHead->dwWriting = 0;
+    const DWORD dwPathLength = (DWORD)strlen(lpszPath);
+    // The volume's serial is asked once per volume the run writes to.
+    const CString strRoot = VolumeRootOf(lpszPath);
+    if (strRoot != m_strVolumeRoot) {
+        BY_HANDLE_FILE_INFORMATION info = {};
+        m_strVolumeRoot.Empty();
+        if (::GetFileInformationByHandle(hFile, &info)) {
+            m_strVolumeRoot = strRoot;
+            m_dwVolume = info.dwVolumeSerialNumber;
+        }
+    }
+    ULARGE_INTEGER index = {};
+    if (dwPathLength > kMostPath || m_strVolumeRoot.IsEmpty() || !GetFileIndex(hFile, index)) {
+        LogPrintf("Cannot record %s: should the restore be ended now, it stays half written", lpszPath);
         return;
-    ::SetFileTime(hFile, nullptr, &kWritingMark, nullptr);
-    ::CloseHandle(hFile);
+    }
+    // All else is in place before the record says that the file is being written.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    memcpy(static_cast<char*>(m_pHead) + sizeof(RecordHead), lpszPath, dwPathLength);
+    pHead->dwPathLength = dwPathLength;
+    pHead->dwVolume = m_dwVolume;
+    pHead->dwIndexHigh = index.HighPart;
+    pHead->dwIndexLow = index.LowPart;
+    pHead->dwReplacement = m_bNextReplacement ? 1 : 0;
+    pHead->uWhole = m_uNextWhole;
+    pHead->uWritten = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->dwWriting = 1;
+    m_bWriting = TRUE;
+}
+
+void CRestoreJournal::TargetWritten(DWORD dwBytes)
+{
+    if (m_bWriting)
+        static_cast<volatile RecordHead*>(m_pHead)->uWritten += dwBytes;
 }
 
 void CRestoreJournal::FileEnded()
@@ -108,7 +252,8 @@ void CRestoreJournal::FileEnded()
 void CRestoreJournal::Close()
 {
     if (m_bWriting) {
-        RemoveIfMarked(m_strWriting);
+        const RecordHead& head = *static_cast<const RecordHead*>(m_pHead);
+        RemoveLeftover(head, CString(static_cast<const char*>(m_pHead) + sizeof(RecordHead), (int)head.dwPathLength));
         m_bWriting = FALSE;
     }
     if (m_pHead != nullptr) {
@@ -133,45 +278,51 @@ int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
     if (!ListFolderEntries(names, pszFolder, kRecordPattern, TRUE))
         return 0;
     int nRemoved = 0;
-    std::vector<char> bytes(kRecordSize);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        CString strRecord = JoinPath(pszFolder, names[i]);
-        // The run that holds its record lives: the open fails.
-        HANDLE hRecord = ::CreateFileA(strRecord, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (hRecord == INVALID_HANDLE_VALUE)
+        const CString strRecord = JoinPath(pszFolder, names[i]);
+        RecordHead head = {};
+        CString strPath;
+        switch (ReadRecord(strRecord, TRUE, head, strPath)) {
+        case recordLive:
             continue;
-        DWORD dwRead = 0;
-        BOOL bRead = ::ReadFile(hRecord, bytes.data(), kRecordSize, &dwRead, nullptr);
-        ::CloseHandle(hRecord);
-        RecordHead head;
-        if (!bRead || dwRead < sizeof(head))
+        case recordUnreadable:
+            LogPrintf("Cannot read the restore's record %s (error %lu): nothing it names is removed", (LPCSTR)strRecord,
+                      ::GetLastError());
             continue;
-        memcpy(&head, bytes.data(), sizeof(head));
-        // A file of that name that is no record of a run stays.
-        if (head.dwMagic != kMagic || head.dwPathLength > dwRead - sizeof(head))
+        case recordForeign:
+            LogPrintf("%s is no record this version of the restore writes: nothing it names is removed",
+                      (LPCSTR)strRecord);
             continue;
-        if (head.dwWriting == 1 &&
-            RemoveIfMarked(CString(bytes.data() + sizeof(head), (int)head.dwPathLength)))
+        case recordDamaged:
+            LogPrintf("The restore's record %s is damaged: nothing it names is removed", (LPCSTR)strRecord);
+            continue;
+        case recordRead:
+            break;
+        }
+        Leftover left = head.dwWriting == 1 ? RemoveLeftover(head, strPath) : leftoverStays;
+        if (left == leftoverRemoved)
             ++nRemoved;
-        ::DeleteFileA(strRecord);
+        // A file that could not be removed now is tried again at the next start.
+        if (left != leftoverHeld)
+            ::DeleteFileA(strRecord);
     }
     return nRemoved;
 }
 
-BOOL CRestoreJournal::RemoveIfMarked(const CString& strPath)
+void CRestoreJournal::ListCopies(LPCSTR pszFolder, std::vector<RecordedCopy>& copies)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(strPath, GetFileExInfoStandard, &data))
-        return FALSE;
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || ::CompareFileTime(&data.ftLastAccessTime, &kWritingMark) != 0) {
-        LogPrintf("%s is whole, or no file an ended restore was writing: it stays", (LPCSTR)strPath);
-        return FALSE;
+    CStringArray names;
+    if (!ListFolderEntries(names, pszFolder, kRecordPattern, TRUE))
+        return;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        RecordHead head = {};
+        RecordedCopy copy;
+        if (ReadRecord(JoinPath(pszFolder, names[i]), FALSE, head, copy.strPath) != recordRead || head.dwWriting != 1 ||
+            head.dwReplacement != 1)
+            continue;
+        copy.identity.dwVolume = head.dwVolume;
+        copy.identity.dwIndexHigh = head.dwIndexHigh;
+        copy.identity.dwIndexLow = head.dwIndexLow;
+        copies.push_back(copy);
     }
-    if (!::DeleteFileA(strPath)) {
-        LogPrintf("Cannot remove %s, which an ended restore left half written (error %lu)", (LPCSTR)strPath,
-                  ::GetLastError());
-        return FALSE;
-    }
-    LogPrintf("Removed %s, which an ended restore left half written", (LPCSTR)strPath);
-    return TRUE;
 }

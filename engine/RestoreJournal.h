@@ -1,24 +1,41 @@
 // CRestoreJournal: the record of the file a restore run is writing, kept where later runs find
 // it. A restore ended from outside (the task manager, a crash, a shutdown) leaves that file half
 // written: at its target when nothing was there, or under the run's own name for the copy that
-// was to replace a file in the way. The record names the file, and the run marks the file itself:
-// its access time is set to a moment no file is used at, which writing leaves alone and which the
-// extraction's last step, giving the file its times, takes away. The next restore, or the next
-// start of either program, removes the file named only while it still carries the mark: never a
-// whole file, nor a user's file that has the name by then. Each run has a record file of its own,
-// held open without sharing for as long as the run lives: a record that can be opened is one of a
-// run that has ended.
+// was to replace a file in the way. Right after the file is made, before a byte goes into it, the
+// record names it with its identity (volume serial and file index), the size the file has when
+// whole and whether it is such a copy; as the file grows, the record keeps the bytes written. The
+// next restore, or the next start of either program, removes the file named only when it is still
+// the file the run made (same identity, a size within one chunk of what the record says was
+// written) and not whole in its place: a whole restored file stays, and so does a person's file
+// that took the name since, whatever its times say. A record that is missing or damaged removes
+// nothing, and the run log says so. Each run has a record file of its own, held open for as long
+// as the run lives, denying others the right to write: an open that denies writing fails on a
+// live run's record, and succeeds once the run has ended.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
-// each target it creates); RemoveLeftovers runs on any thread.
+// each target it creates and of the bytes it writes there); the static functions run on any thread.
 #pragma once
 
+#include "foundation/FileUtils.h"
 #include "mfc/String.h"
 #include "zip/ZipTargetObserver.h"
+
+#include <vector>
 
 class CRestoreJournal : public CZipTargetObserver
 {
 public:
+    // The most bytes the archive engine writes between two reports of what it wrote: the chunk
+    // the restore extracts by.
+    static const DWORD kChunk = 65536;
+
+    // A copy of a file being replaced, as a run's record names it.
+    struct RecordedCopy
+    {
+        CString strPath;
+        FileIdentity identity;
+    };
+
     CRestoreJournal() = default;
     ~CRestoreJournal() override;
     CRestoreJournal(const CRestoreJournal&) = delete;
@@ -27,29 +44,32 @@ public:
     // Removes what ended runs left there (RemoveLeftovers), then creates this run's record in the
     // folder, made when missing. FALSE when the record cannot be made: the run goes on without.
     BOOL Open(LPCSTR pszFolder);
-    // The file the extraction created is the one the run writes from now on: it is marked.
+    // What the next target the extraction creates is: a file of the size given when whole, at its
+    // own place or as a copy beside the file it is to replace (which is never whole in its place).
+    void NextTarget(ULONGLONG uWholeSize, BOOL bReplacement);
+    // The file the extraction created is the one the run writes from now on.
     void TargetCreated(LPCSTR lpszPath, HANDLE hFile) override;
-    // The file recorded goes on with a further piece: the extraction of the piece before gave it
-    // its times, so the mark is set again.
-    void FileContinues();
+    void TargetWritten(DWORD dwBytes) override;
     // The file recorded is done with: whole in its place, or removed again.
     void FileEnded();
     // The end of the run: a file still recorded is not whole and goes, and so does the record.
     void Close();
 
-    // Removes the files that ended runs were writing, while they still carry the mark, and the
+    // Removes the files that ended runs were writing, while they are what the runs left, and the
     // records of those runs. Records of live runs, and files that are no records, stay. The
     // number of files removed.
     static int RemoveLeftovers(LPCSTR pszFolder);
+    // The copies that runs, live or ended, record as being written in the folder's records.
+    static void ListCopies(LPCSTR pszFolder, std::vector<RecordedCopy>& copies);
 
 private:
-    // Removes the file when it carries the mark of a file being written.
-    static BOOL RemoveIfMarked(const CString& strPath);
-
     HANDLE m_hRecord = INVALID_HANDLE_VALUE;
     HANDLE m_hMapping = nullptr;
     void* m_pHead = nullptr;   // the record file's view
     CString m_strRecordPath;
     BOOL m_bWriting = FALSE;
-    CString m_strWriting;
+    ULONGLONG m_uNextWhole = 0;
+    CString m_strVolumeRoot;   // the root of the volume whose serial the run knows, upper case
+    DWORD m_dwVolume = 0;
+    BOOL m_bNextReplacement = FALSE;
 };

@@ -10,6 +10,7 @@
 #include "engine/ReportFiles.h"
 #include "engine/RestoreTargetCheck.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 #include "zip/ZipPlatform.h"
@@ -44,12 +45,6 @@ CString ReplacementPath(const CString& strTarget)
     return strPath;
 }
 
-// Whether the text is one or more hexadecimal digits.
-BOOL IsHexNumber(const CString& strText)
-{
-    return !strText.IsEmpty() && strText.SpanIncluding("0123456789abcdefABCDEF").GetLength() == strText.GetLength();
-}
-
 void RemoveFile(const CString& strPath)
 {
     ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
@@ -60,19 +55,6 @@ void RemoveFile(const CString& strPath)
 
 CRestoreWorker::CRestoreWorker(CJobControl& job) : m_job(job), m_engine(*job.GetEngine())
 {
-}
-
-BOOL CRestoreWorker::IsReplacementName(LPCSTR pszName)
-{
-    CString strName = pszName;
-    const int nEnding = (int)strlen(kReplacementEnding);
-    if (strName.GetLength() <= nEnding || strName.Right(nEnding).CompareNoCase(kReplacementEnding) != 0)
-        return FALSE;
-    strName = strName.Left(strName.GetLength() - nEnding);
-    const int nDot = strName.ReverseFind('.');
-    const int nDash = strName.ReverseFind('-');
-    return nDot > 0 && nDash > nDot && IsHexNumber(strName.Mid(nDot + 1, nDash - nDot - 1)) &&
-           IsHexNumber(strName.Mid(nDash + 1));
 }
 
 CRestoreWorker::~CRestoreWorker()
@@ -223,7 +205,7 @@ BOOL CRestoreWorker::ExtractPiece(int nEntry, int nCatalogNumber, const CAddInfo
     BOOL bExtracted = FALSE;
     try {
         bExtracted = archive.ExtractFile(nNumber, GetFolderPart(strWritePath), false, GetFileNamePart(strWritePath),
-                                         65536, nOwnSize);
+                                         CRestoreJournal::kChunk, nOwnSize);
     } catch (CException* e) {
         CZipException* pZip = dynamic_cast<CZipException*>(e);
         int iCause = pZip != nullptr ? pZip->m_iCause : 0;
@@ -309,6 +291,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             archive.SetAppendOnExtract(1);
             archive.SetExtractToNewOnly(true);
             strWritePath = strTarget;
+            m_journal.NextTarget(record.m_nSize, FALSE);
             bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
             bMadeHere = archive.WasTargetCreated();
             archive.SetExtractToNewOnly(false);
@@ -323,6 +306,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
                 for (int nTry = 0; nTry < 100; ++nTry) {
                     strWritePath = bInTheWay ? ReplacementPath(strTarget) : strTarget;
                     archive.SetAppendOnExtract(1);
+                    m_journal.NextTarget(record.m_nSize, bInTheWay);
                     result = fileRestored;
                     bExtracted = ExtractPiece(nEntry, nCatalogNumber, record, strWritePath, result);
                     bMadeHere = archive.WasTargetCreated();
@@ -348,7 +332,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         int nNext = -1, nNextVolume = -1;
         if (!bCatalogued || !m_engine.GetCatalog().FindPiece(strName, nPiece + 1, nNext, nNextVolume))
             break;
-        m_journal.FileContinues();
+        CStepHold::Reach("restore-piece");
     }
     // Each piece gave the file the time it carries, and the pieces of backups written before
     // carry the time they were written at: a joined file takes its own, which the catalog keeps.
@@ -359,6 +343,7 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
         // file held open by another program) leaves the file with the attributes it had.
         DWORD dwAttributes = ::GetFileAttributesA(strTarget);
         ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
+        CStepHold::Reach("restore-replace");
         if (!MoveReplacing(strWritePath, strTarget)) {
             if (dwAttributes != INVALID_FILE_ATTRIBUTES)
                 ZipPlatform::SetFileAttr(strTarget, dwAttributes);

@@ -30,9 +30,6 @@ public:
 
     // The thread function; its parameter is the job control.
     static UINT ThreadProc(LPVOID pParam);
-    // Whether the file name is one the restore gives a file's replacement while it is extracted
-    // beside the target ("<name>.<process>-<number>.zrestore", both numbers in hexadecimal).
-    static BOOL IsReplacementName(LPCSTR pszName);
     // 0 after a complete run, 1 after failures or a stop.
     UINT Run();
 

@@ -319,6 +319,8 @@ int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, 
             }
             DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
             target.Write(pData, uWrite);
+            if (m_pTargetObserver != nullptr)
+                m_pTargetObserver->TargetWritten(uWrite);
             uToWrite -= uWrite;
             if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
                 iCause = CancelCause(uRead == nBufSize && moreLeft());

@@ -1,9 +1,13 @@
 // What a backup never takes in of its own output: one table over the paths a walk of the user's
-// folders can meet.
+// folders can meet, each file left out by its name handed back to be named; and a restore's copy,
+// known from the restore's record alone.
 #include "engine/AddInfo.h"
 #include "engine/OwnOutput.h"
 #include "engine/ProjectData.h"
+#include "engine/RestoreJournal.h"
 #include "foundation/OwnedObArray.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +69,6 @@ TEST(OwnOutput, TheBackupItsPartsEarlierBackupsAndOtherRunsFoldersAreLeftOut)
         {"C:\\Docs\\Backups\\Nightly.zbnew\\zbaside\\index.zdx", true},
         {"C:\\Docs\\Backups\\Nightly.zbold\\main.zbm", true},
         {"C:\\Docs\\Backups\\Nightly.zbold2\\index.zdx", true},
-        // The restore's unfinished replacement of a file, wherever it lies.
-        {"C:\\Docs\\letter.doc.1a4-2f.zrestore", true},
         // A user's files that only end like those, or lie elsewhere, are the user's.
         {"C:\\Docs\\Backups\\Other.zbm.new", false},
         {"C:\\Docs\\Backups\\Nightly notes.txt.old", false},
@@ -83,10 +85,15 @@ TEST(OwnOutput, TheBackupItsPartsEarlierBackupsAndOtherRunsFoldersAreLeftOut)
         {"C:\\Docs\\letter.zrestore", false},
         {"C:\\Docs\\letter.doc.zrestore", false},
         {"C:\\Docs\\letter.doc.1a4-2g.zrestore", false},
+        // Named like a restore's copy, but no restore's record names them.
+        {"C:\\Docs\\letter.doc.1a4-2f.zrestore", false},
+        {"C:\\Docs\\budget.2024-12.zrestore", false},
+        {"C:\\Docs\\minutes.cafe-1.zrestore", false},
     };
     CProjectData project;
     MakeNightly(project);
-    COwnOutput own(project, kRunTemp);
+    TempFolder records;
+    COwnOutput own(project, kRunTemp, records.Path().c_str());
     COwnedObArray files;
     int nOwn = 0;
     for (const auto& c : cases) {
@@ -96,13 +103,18 @@ TEST(OwnOutput, TheBackupItsPartsEarlierBackupsAndOtherRunsFoldersAreLeftOut)
         files.Add(pRecord);
         nOwn += c.bOwn ? 1 : 0;
     }
-    // The list keeps the others in their order.
-    EXPECT_EQ(nOwn, own.LeaveOut(files));
+    // The list keeps the others in their order; those left out, known by their names alone, are
+    // all handed back in theirs.
+    CStringArray byName;
+    EXPECT_EQ(nOwn, own.LeaveOut(files, byName));
     ASSERT_EQ((INT_PTR)(sizeof(cases) / sizeof(cases[0])) - nOwn, files.GetSize());
-    INT_PTR nKept = 0;
+    ASSERT_EQ(nOwn, byName.GetSize());
+    INT_PTR nKept = 0, nNamed = 0;
     for (const auto& c : cases) {
         if (!c.bOwn) {
             EXPECT_EQ(CString(c.pszPath), static_cast<CAddInfo*>(files[nKept++])->m_strPath);
+        } else {
+            EXPECT_EQ(CString(c.pszPath), byName[nNamed++]);
         }
     }
 }
@@ -117,7 +129,8 @@ TEST(OwnOutput, ARootDestinationAndADatedName)
     project.m_strDateStamp = "2024-06-02";
     project.m_strBackupFileName = "Nightly 2024-06-02.zbm";
     project.m_strBackupPath = "E:\\Nightly 2024-06-02.zbm";
-    COwnOutput own(project, kRunTemp);
+    TempFolder records;
+    COwnOutput own(project, kRunTemp, records.Path().c_str());
     EXPECT_TRUE(own.Holds("E:\\Nightly 2024-06-02.zbm"));
     EXPECT_TRUE(own.Holds("E:\\Nightly 2024-05-01.exe"));
     EXPECT_TRUE(own.Holds("E:\\Nightly\\index.zdx"));
@@ -144,7 +157,8 @@ TEST(OwnOutput, TheLockFilesOfRunsAreLeftOut)
     };
     CProjectData project;
     MakeNightly(project);
-    COwnOutput own(project, kRunTemp);
+    TempFolder records;
+    COwnOutput own(project, kRunTemp, records.Path().c_str());
     COwnedObArray files;
     int nOwn = 0;
     for (const auto& c : cases) {
@@ -154,7 +168,9 @@ TEST(OwnOutput, TheLockFilesOfRunsAreLeftOut)
         files.Add(pRecord);
         nOwn += c.bOwn ? 1 : 0;
     }
-    EXPECT_EQ(nOwn, own.LeaveOut(files));
+    CStringArray byName;
+    EXPECT_EQ(nOwn, own.LeaveOut(files, byName));
+    EXPECT_EQ(nOwn, byName.GetSize());
     INT_PTR nKept = 0;
     for (const auto& c : cases) {
         if (!c.bOwn && nKept < files.GetSize()) {
@@ -162,6 +178,55 @@ TEST(OwnOutput, TheLockFilesOfRunsAreLeftOut)
         }
     }
     EXPECT_EQ(nKept, files.GetSize());
+}
+
+// The copy a restore writes beside the file it replaces, while the restore's record names it, is
+// left out without a word, whichever restore runs or ran; a person's file that takes its name
+// afterwards, or lies beside it under a name of that kind, is backed up.
+TEST(OwnOutput, ARestoresCopyIsKnownFromItsRecord)
+{
+    CProjectData project;
+    MakeNightly(project);
+    TempFolder records, docs;
+    const std::string copy = docs.PathOf("letter.doc.1a4-2f.zrestore");
+    const std::string usersNamesake = docs.PathOf("letter.doc.1a4-30.zrestore");
+    ASSERT_TRUE(WriteWholeFile(usersNamesake, "the user's"));
+    CRestoreJournal journal;
+    ASSERT_TRUE(journal.Open(records.Path().c_str()));
+    journal.NextTarget(5000, TRUE);
+    HANDLE hCopy = ::CreateFileA(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hCopy);
+    journal.TargetCreated(copy.c_str(), hCopy);
+    ::CloseHandle(hCopy);
+
+    auto leftOut = [&](const std::string& path) {
+        COwnOutput own(project, kRunTemp, records.Path().c_str());
+        COwnedObArray files;
+        CAddInfo* pRecord = new CAddInfo;
+        pRecord->m_strPath = path.c_str();
+        files.Add(pRecord);
+        CStringArray byName;
+        const int nLeftOut = own.LeaveOut(files, byName);
+        EXPECT_EQ(0, byName.GetSize()) << path;
+        return nLeftOut == 1;
+    };
+    EXPECT_TRUE(leftOut(copy)) << "while the restore runs";
+    EXPECT_FALSE(leftOut(usersNamesake));
+    // The same path in other case is the same file.
+    std::string upper = copy;
+    for (char& c : upper)
+        c = (char)toupper((unsigned char)c);
+    EXPECT_TRUE(leftOut(upper));
+
+    // A person's file in the copy's place (the restore has moved the copy in): not the restore's.
+    const std::string moved = docs.PathOf("letter.doc");
+    ASSERT_TRUE(::MoveFileA(copy.c_str(), moved.c_str()));
+    ASSERT_TRUE(WriteWholeFile(copy, "the user's own"));
+    EXPECT_FALSE(leftOut(copy));
+    EXPECT_FALSE(leftOut(moved));
+    journal.FileEnded();
+    journal.Close();
+    EXPECT_FALSE(leftOut(copy));
 }
 
 }  // namespace

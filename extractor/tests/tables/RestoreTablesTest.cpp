@@ -447,9 +447,10 @@ TEST_F(VaultrexRestoreTables, AReplacementThatFailsLeavesTheFileAsItWas)
 
 // The program ended from outside while it writes zeros.bin (from the task manager, or a crash):
 // the half-written file is the run's own, at its place when nothing was there, or the copy beside
-// the user's zeros.bin that was to replace it. The next start of the program removes it, and
-// nothing else: the user's zeros.bin and the user's file named like such a copy stay, and so does
-// a file the user put in the place of the half-written one meanwhile.
+// the user's zeros.bin that was to replace it. The next start of the program removes it, also when
+// another program read it meanwhile, and nothing else: the user's zeros.bin and the user's file
+// named like such a copy stay, and so does a file the user put in the place of the half-written
+// one meanwhile, whatever its times (here the access time earlier versions marked such files with).
 TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgramStartsAgain)
 {
     const LONGLONG nZeros = 160LL * 1024 * 1024;
@@ -459,10 +460,15 @@ TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheP
         const char* what;
         bool bUsersFile;   // the user's zeros.bin is in the way
         bool bPutInPlace;  // after the kill, the user puts a file of their own where the half-written one was
+        bool bMarked;      // that file's access time is 1971-02-03 04:05:06
+        bool bRead;        // after the kill, another program reads the half-written file
     };
-    const Case cases[] = {{"nothing in the way", false, false},
-                          {"the user's zeros.bin in the way", true, false},
-                          {"the user's file put in the place of the half-written one", false, true}};
+    const Case cases[] = {{"nothing in the way", false, false, false, false},
+                          {"the user's zeros.bin in the way", true, false, false, false},
+                          {"the user's file put in the place of the half-written one", false, true, false, false},
+                          {"the user's file with the old mark put in its place", false, true, true, false},
+                          {"the half-written file read by another program", false, false, false, true},
+                          {"the half-written copy read by another program", true, false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool bUsersFile = c.bUsersFile;
@@ -508,6 +514,25 @@ TEST_F(VaultrexRestoreTables, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheP
             ASSERT_TRUE(::DeleteFileA(target.PathOf(written).c_str()));
             ASSERT_TRUE(WriteWholeFile(target.PathOf(written), "the user's " + written));
             users.push_back(written);
+        }
+        if (c.bMarked) {
+            const SYSTEMTIME mark = {1971, 2, 3, 3, 4, 5, 6, 0};
+            FILETIME ftMark;
+            ASSERT_TRUE(::SystemTimeToFileTime(&mark, &ftMark));
+            HANDLE hFile = ::CreateFileA(target.PathOf(written).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+            EXPECT_TRUE(::SetFileTime(hFile, nullptr, &ftMark, nullptr));
+            ::CloseHandle(hFile);
+        }
+        if (c.bRead) {
+            HANDLE hFile = ::CreateFileA(target.PathOf(written).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+            char buffer[4096];
+            DWORD dwRead = 0;
+            EXPECT_TRUE(::ReadFile(hFile, buffer, sizeof(buffer), &dwRead, nullptr));
+            ::CloseHandle(hFile);
         }
 
         ASSERT_NO_FATAL_FAILURE(StartAgain());

@@ -544,6 +544,37 @@ TEST_F(ProgramJobTest, AKilledRunsUnfinishedFilesAreNoPartOfTheNextBackup)
     ::DeleteFileA(big.c_str());
 }
 
+// Files of the person's named like a restore's copies ("<name>.<hex>-<hex>.zrestore"), that no
+// restore's record names, are backed up like any file. What the run leaves out as the backup's own
+// output by its name alone (here the earlier backup inside the ticked folder) is named in the
+// report.
+TEST_F(ProgramJobTest, FilesNamedLikeARestoresCopiesAreBackedUpAndWhatIsLeftOutByNameIsNamed)
+{
+    const std::map<std::string, std::string> users = {{"budget.2024-12.zrestore", "the user's budget"},
+                                                      {"Letters\\minutes.cafe-1.zrestore", "the user's minutes"}};
+    for (const auto& file : users)
+        ASSERT_TRUE(WriteWholeFile(SourcePath(file.first.c_str()), file.second));
+    const std::string backups = SourcePath("Backups");
+    ::CreateDirectoryA(backups.c_str(), nullptr);
+    FirstBackup(backups);
+
+    EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
+    const std::map<std::string, std::string> entries = EngineTest::ReadZip(BackupPath());
+    for (const auto& file : users) {
+        std::string stored = SourcePath(file.first.c_str());
+        stored.erase(1, 1);
+        auto it = entries.find(stored);
+        ASSERT_NE(entries.end(), it) << stored << " is not in the backup";
+        EXPECT_EQ(file.second, it->second);
+    }
+    ExpectTreeStored(BackupPath());
+    const std::string report = Report();
+    EXPECT_NE(std::string::npos, report.find("Left out as the backup's own output, by its name : " + BackupPath()))
+        << report;
+    const std::string failed = (LPCSTR)LoadText(IDS_REPORT_FILE_FAILED);
+    EXPECT_EQ(std::string::npos, report.find(failed.substr(0, failed.find('%')))) << report;
+}
+
 // A first run of the program killed before it saved its preferences, which name neither the
 // place of its working folder nor any of the program's (they name a folder of the user's, chosen
 // once as the working folder): the next start removes that run's folder wherever it was made,

@@ -10,7 +10,8 @@
 // Restored by the program itself, started on the backup as opening it in the shell starts it:
 // every file keeps its own modification time, those cut across parts too, to the second whatever
 // the form of the backup (one archive, parts or a volume set); and a restore ended from outside in
-// the middle of a file leaves nothing of its own once the program starts again.
+// the middle of a file, between the pieces of a file or with a whole copy not yet in its place,
+// leaves nothing of its own once the program starts again.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -26,6 +27,7 @@
 #include "items/MyFilesItem.h"
 #include "ui/wizard/GPage_SummaryWnd.h"
 #include "items/tests/MyFilesTree.h"
+#include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/MessageRecorder.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/PromptScript.h"
@@ -635,6 +637,91 @@ TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgra
             EXPECT_EQ(usersBig, ReadWholeFile(folder + "big.bin"));
             for (const std::string& name : usersNamesakes)
                 EXPECT_EQ("the user's " + name, ReadWholeFile(folder + name));
+        }
+        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(again.WaitForExit());
+    }
+}
+
+// The person kills the program at the restore's own steps, held there: between the pieces of
+// big.bin (its first piece whole under its name, with its stored time, looking like a whole file),
+// and with the copy that is to replace the user's big.bin whole beside it. The next start of the
+// program removes what the restore left, and nothing else: the user's big.bin stays as it was.
+TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceTheProgramStartsAgain)
+{
+    const size_t nBig = 2500000;
+    WriteSource("big.bin", nBig, 2, false);
+    SaveJob(m_folder.PathOf("Held"), 1000000, 0);
+    RunJobOfType(0, false);
+    ASSERT_LT(2, PartCount());
+    const std::string usersBig = "the user's own big.bin";
+    struct Case
+    {
+        const char* what;
+        const char* hold;
+        bool bUsersFile;    // the user's big.bin is in the way
+        bool bWhole;        // what the restore wrote is whole when the program is killed
+    };
+    const Case cases[] = {
+        {"between the pieces, nothing in the way", "restore-piece#1", false, false},
+        {"between the pieces, the user's big.bin in the way", "restore-piece#1", true, false},
+        {"the copy whole before it takes the user's big.bin's place", "restore-replace#1", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder target;
+        const std::string folder = RestoredPath(target.Path(), "");
+        std::vector<std::string> users;
+        if (c.bUsersFile) {
+            ASSERT_TRUE(::CreateDirectoryA(target.PathOf("zelvo-program-parts").c_str(), nullptr));
+            ASSERT_TRUE(WriteWholeFile(folder + "big.bin", usersBig));
+            users.push_back("big.bin");
+        }
+        {
+            HeldProgram run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder(), c.hold);
+            ASSERT_TRUE(run.Run().Started());
+            HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+            ASSERT_NE(nullptr, hMain);
+            ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
+            // A click on Restore Now that comes before the confirmation is ready to take it is
+            // lost: the person clicks again.
+            const bool bHeld = WaitLong(
+                [&run] {
+                    if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
+                        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+                    return run.IsHeld();
+                },
+                120000);
+            if (!bHeld)
+                SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
+            ASSERT_TRUE(bHeld) << "the restore never reached " << c.hold << ": "
+                               << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+            std::vector<std::string> written = FilesBelow(folder);
+            for (const std::string& name : users)
+                written.erase(std::remove(written.begin(), written.end(), name), written.end());
+            ASSERT_EQ(1u, written.size());
+            if (c.bUsersFile) {
+                EXPECT_EQ(0u, written[0].find("big.bin.")) << written[0];
+                EXPECT_EQ(written[0].size() - 9, written[0].rfind(".zrestore")) << written[0];
+            } else {
+                EXPECT_EQ("big.bin", written[0]);
+            }
+            const std::string bytes = ReadWholeFile(folder + written[0]);
+            if (c.bWhole) {
+                EXPECT_TRUE(bytes == ReadWholeFile(SourcePath("big.bin"))) << bytes.size() << " bytes";
+            } else {
+                ASSERT_LT(0u, bytes.size());
+                ASSERT_GT(nBig, bytes.size());
+            }
+            ASSERT_TRUE(run.Run().Kill(1));
+        }
+        ProgramRun again(Program(), "", TestProgramFolder());
+        ASSERT_TRUE(again.Started());
+        HWND hMain = again.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        ASSERT_NE(nullptr, hMain);
+        EXPECT_EQ(users, FilesBelow(folder));
+        if (c.bUsersFile) {
+            EXPECT_EQ(usersBig, ReadWholeFile(folder + "big.bin"));
         }
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(again.WaitForExit());
