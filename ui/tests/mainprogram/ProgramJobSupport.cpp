@@ -172,7 +172,11 @@ void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& fo
     }
     ASSERT_NO_FATAL_FAILURE(ClickDescendant(hMain, IDC_PAGES_NEXT));
     HWND hConfirm = nullptr;
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr; }))
-        << "no restore confirmation";
+    // A click on a box that is not shown yet is lost: the box is clicked once it shows, and must go.
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        hConfirm = ::FindWindowA(nullptr, "Restore Confirmation");
+        return hConfirm != nullptr && ::IsWindowVisible(hConfirm) && ::IsWindowEnabled(::GetDlgItem(hConfirm, IDOK));
+    })) << "no restore confirmation";
     ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hConfirm] { return !::IsWindow(hConfirm); })) << "the restore confirmation stays";
 }
