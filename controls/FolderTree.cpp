@@ -1,6 +1,7 @@
 #include "controls/FolderTree.h"
 
 #include "controls/FolderCheckRules.h"
+#include "controls/ShellFileEntry.h"
 #include "controls/ShellFolderRecord.h"
 
 IMPLEMENT_DYNAMIC(CFolderTree, CItemsTreeWnd)
@@ -49,6 +50,40 @@ BOOL CFolderTree::AnyFileChecked(HTREEITEM hItem) const
 BOOL CFolderTree::NoFileMarkedBelow(HTREEITEM hItem) const
 {
     return CFolderCheckRules(const_cast<CFolderTree&>(*this), CFolderCheckRules::kindFolderTree).NoFileMarkedBelow(hItem);
+}
+
+void CFolderTree::SettleStates()
+{
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextSiblingItem(hItem))
+        SettleBranch(hItem);
+}
+
+CFolderTree::Coverage CFolderTree::SettleBranch(HTREEITEM hItem)
+{
+    int nFiles = 0, nTicked = 0;
+    if (CShellFolderRecord* pRecord = GetRecord(hItem)) {
+        for (int i = 0; i < pRecord->GetFileCount(); ++i) {
+            ++nFiles;
+            nTicked += CFolderCheckRules::IsChecked(pRecord->GetFileEntry(i)->GetState()) ? 1 : 0;
+        }
+    }
+    Coverage nBelow = nFiles == 0 ? coverEmpty : nTicked == 0 ? coverNone : nTicked == nFiles ? coverAll : coverSome;
+    BOOL bChildren = FALSE;
+    for (HTREEITEM hChild = GetChildItem(hItem); hChild != nullptr; hChild = GetNextSiblingItem(hChild)) {
+        bChildren = TRUE;
+        Coverage nChild = SettleBranch(hChild);
+        if (nChild == coverEmpty || nChild == nBelow)
+            continue;
+        nBelow = nBelow == coverEmpty ? nChild : coverSome;
+    }
+    const int nState = GetItemCheckState(hItem);
+    if (nState == STATE_NONE || nState == STATE_LOCKED || nBelow == coverEmpty)
+        return nBelow;
+    const int nShown = nBelow == coverAll ? (bChildren ? STATE_CHECKED_SUB_CHECKED : STATE_CHECKED)
+                       : nBelow == coverSome ? STATE_SUB_CHECKED : STATE_UNCHECKED;
+    if (nShown != nState)
+        SetItemState(hItem, INDEXTOSTATEIMAGEMASK(nShown), TVIS_STATEIMAGEMASK);
+    return nBelow;
 }
 
 BOOL CFolderTree::OnDeleteItem(NMHDR* pHeader, LRESULT* pResult)

@@ -31,11 +31,20 @@ public:
     CShellFolderRecord* GetRecord(HTREEITEM hItem) const;
     BOOL AnyFileChecked(HTREEITEM hItem) const;
     BOOL NoFileMarkedBelow(HTREEITEM hItem) const;
+    // After the user changed ticks (the rules above tick a folder for its own files): each folder
+    // is shown as what is restored of all it holds: ticked when every file below it is (4 with
+    // sub-folders, 2 without), partly ticked (3) when some are, unticked (1) when none is. The
+    // files keep their ticks; locked items and items without a box keep their state.
+    void SettleStates();
 
 protected:
     afx_msg BOOL OnDeleteItem(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
+    enum Coverage { coverNone, coverSome, coverAll, coverEmpty };
+    // Settles the item's branch; what of the files below the item is ticked.
+    Coverage SettleBranch(HTREEITEM hItem);
+
     BOOL m_bRecordsOwned = TRUE;
 };

@@ -355,7 +355,13 @@ BOOL CShellFolderTree::PopulateItem(HTREEITEM hItem)
         folder.Set(pDesktop);
         pidlFolder = nullptr;
     }
-    DWORD dwFlags = SHCONTF_FOLDERS | (m_bShowFiles ? SHCONTF_NONFOLDERS : 0) | (m_bShowHidden ? SHCONTF_INCLUDEHIDDEN : 0);
+    // Files are asked for only where they become entries: in a folder of the file system. A shell
+    // folder without a path (the recycle bin, the Control Panel, the printers) is asked for its
+    // folders alone: its other objects could never be backed up, and Wine's recycle bin, asked for
+    // them while the trash cannot be read, frees a pointer it never set, which damages the heap
+    // the tree's items live in (the tree then loops or crashes on its next redraw).
+    BOOL bFiles = m_bShowFiles && pRecord != nullptr && !pRecord->GetPath().IsEmpty();
+    DWORD dwFlags = SHCONTF_FOLDERS | (bFiles ? SHCONTF_NONFOLDERS : 0) | (m_bShowHidden ? SHCONTF_INCLUDEHIDDEN : 0);
     CReleasing<IEnumIDList> objects;
     if (folder->EnumObjects(nullptr, dwFlags, &objects) != S_OK || objects.Get() == nullptr)
         return FALSE;
@@ -374,7 +380,7 @@ BOOL CShellFolderTree::PopulateItem(HTREEITEM hItem)
             DWORD dwAttributes = GetAttributes(folder.Get(), child.Get(), absolute.Get());
             if ((dwAttributes & SFGAO_FOLDER) != 0)
                 InsertFolder(hItem, folder.Get(), child.Get(), absolute.Get(), dwAttributes);
-            else if (!bRoot && m_bShowFiles)
+            else if (bFiles)
                 AddFileEntry(hItem, pRecord, folder.Get(), child.Get(), absolute.Get(), dwAttributes);
         }
         AddProgress(1);

@@ -199,3 +199,58 @@ TEST_F(FolderTreeTest, TheListShowsTheFolderIconAndTheSizesAndCarriesTicksIntoTh
 }
 
 }  // namespace
+
+namespace {
+
+// One person's tick at a time on a stored tree: root (locked) \ drive \ source (a file) \ {keep
+// (a file) \ deep (a file), skip (a file)}; each tick or file mark as the restore page makes it.
+struct SettleCase
+{
+    const char* pszWhat;
+    std::vector<const char*> ticked;      // folders ticked (and carried down) in this order
+    std::vector<const char*> fileUnticked;   // folders whose file the person then unticks
+    std::vector<int> expected;            // drive, source, keep, deep, skip as then shown
+};
+
+}  // namespace
+
+TEST_F(FolderTreeTest, EachFolderShowsWhatOfAllItHoldsIsRestored)
+{
+    const SettleCase cases[] = {
+        {"nothing", {}, {}, {1, 1, 1, 1, 1}},
+        {"one folder of two", {"keep"}, {}, {3, 3, 4, 2, 1}},
+        {"a file left out below", {"keep"}, {"deep"}, {3, 3, 3, 1, 1}},
+        {"every folder and file", {"keep", "skip"}, {}, {3, 3, 4, 2, 2}},
+        {"the source whole", {"source"}, {}, {4, 4, 4, 2, 2}},
+        {"the source's own file left out", {"source"}, {"source"}, {3, 3, 4, 2, 2}},
+    };
+    for (const SettleCase& c : cases) {
+        m_tree.DeleteAllItems();
+        HTREEITEM hRoot = m_tree.InsertItem("Backup", TVI_ROOT, TVI_LAST);
+        m_tree.SetItemState(hRoot, INDEXTOSTATEIMAGEMASK(CItemsTreeWnd::STATE_LOCKED), TVIS_STATEIMAGEMASK);
+        HTREEITEM hDrive = AddFolder(hRoot, "drive", 1, {});
+        HTREEITEM hSource = AddFolder(hDrive, "source", 1, {1});
+        HTREEITEM hKeep = AddFolder(hSource, "keep", 1, {1});
+        HTREEITEM hDeep = AddFolder(hKeep, "deep", 1, {1});
+        HTREEITEM hSkip = AddFolder(hSource, "skip", 1, {1});
+        auto item = [&](const char* pszName) {
+            const std::string name = pszName;
+            return name == "source" ? hSource : name == "keep" ? hKeep : name == "deep" ? hDeep : hSkip;
+        };
+        for (const char* pszFolder : c.ticked) {
+            m_tree.CheckItem(item(pszFolder), CItemsTreeWnd::TOGGLE);
+            m_tree.PropagateToChildren(item(pszFolder));
+            m_tree.SettleStates();
+        }
+        for (const char* pszFolder : c.fileUnticked) {
+            m_tree.GetRecord(item(pszFolder))->GetFileEntry(0)->SetState(1);
+            m_tree.CheckItem(item(pszFolder), CItemsTreeWnd::RECOMPUTE);
+            m_tree.SettleStates();
+        }
+        std::vector<int> shown;
+        for (HTREEITEM h : {hDrive, hSource, hKeep, hDeep, hSkip})
+            shown.push_back(m_tree.GetItemCheckState(h));
+        EXPECT_EQ(c.expected, shown) << c.pszWhat;
+        EXPECT_EQ(CItemsTreeWnd::STATE_LOCKED, m_tree.GetItemCheckState(hRoot)) << c.pszWhat;
+    }
+}

@@ -270,3 +270,58 @@ TEST_F(ShellFolderTreeTest, ASelectionIsSavedFromTheMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// The folders a person meets first, as the folders page shows them (files listed): the items of the
+// top level and of My Computer, the recycle bin and the Control Panel among them.
+std::vector<HTREEITEM> FirstLevels(const CShellFolderTree& tree, HTREEITEM hComputer)
+{
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM h = tree.GetChildItem(hComputer); h != nullptr; h = tree.GetNextSiblingItem(h))
+        items.push_back(h);
+    for (HTREEITEM h = tree.GetRootItem(); h != nullptr; h = tree.GetNextSiblingItem(h))
+        items.push_back(h);
+    return items;
+}
+
+}  // namespace
+
+TEST(ShellFolderTreeFiles, EveryFolderOfTheFirstLevelsOpensAndAFolderWithoutAPathListsNoFiles)
+{
+    ShellTreeHost host;
+    ASSERT_TRUE(host.Create());
+    CShellFolderTree& tree = host.m_tree;
+    tree.Fill(nullptr, TRUE, FALSE);
+    PumpPending();
+    HTREEITEM hComputer = host.Child(nullptr, "My Computer");
+    ASSERT_NE(nullptr, hComputer);
+    tree.RefreshItem(hComputer);
+    ASSERT_NE(nullptr, host.Child(hComputer, "Control Panel"));
+    ASSERT_NE(nullptr, host.Child(nullptr, "Trash"));
+    // Chosen as the page chooses a folder: filled when it never was, then expanded.
+    for (HTREEITEM hItem : FirstLevels(tree, hComputer)) {
+        const std::string text = (LPCSTR)tree.GetItemText(hItem);
+        if (text.find("R:") != std::string::npos || text.find("S:") != std::string::npos)
+            continue;   // the removable drives: read when a person opens them
+        tree.SelectItem(hItem);
+        tree.RefreshItem(hItem);
+        tree.Expand(hItem, TVE_EXPAND);
+        PumpPending();
+        CShellFolderRecord* pRecord = tree.GetRecord(hItem);
+        ASSERT_NE(nullptr, pRecord) << text;
+        EXPECT_TRUE(pRecord->m_bListed) << text;
+        if (pRecord->GetPath().IsEmpty()) {
+            ASSERT_EQ(0, pRecord->GetFileCount()) << text << ": no entry can be backed up";
+        }
+    }
+    // The tree is whole: every item is reached once going down and its parent going up.
+    int nItems = 0;
+    for (HTREEITEM h = tree.GetRootItem(); h != nullptr && nItems <= 10000; h = tree.GetNextItemEx(h), ++nItems) {
+        for (HTREEITEM hChild = tree.GetChildItem(h); hChild != nullptr; hChild = tree.GetNextSiblingItem(hChild))
+            ASSERT_EQ(h, tree.GetParentItem(hChild));
+    }
+    EXPECT_LT(nItems, 10000);
+    EXPECT_EQ((UINT)nItems, tree.GetCount());
+    SaveScreenshot(host.m_host.m_hWnd, "ShellTreeFirstLevels");
+}

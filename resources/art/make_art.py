@@ -126,10 +126,11 @@ def face(x, y):
 def check_states():
     """The six 16 x 16 state images of the check-box tree side by side, on the mask colour
     magenta: none, unchecked, checked, unchecked with checked items below, checked with checked
-    items below, locked."""
+    items below, locked. A locked item is a greyed box with no mark: it is never ticked, so it
+    never looks ticked."""
     mask, border, white = (255, 0, 255), (28, 81, 128), (255, 255, 255)
     tick_colour, partial = (33, 161, 33), (140, 200, 140)
-    locked_fill, locked_mark = (200, 200, 200), (110, 110, 110)
+    locked_fill = (200, 200, 200)
     pixels = [[mask] * (16 * 6) for _ in range(16)]
 
     def put(img, x, y, colour):
@@ -160,7 +161,6 @@ def check_states():
     box(4, partial)
     tick(4, tick_colour)
     box(5, locked_fill)
-    tick(5, locked_mark)
     return lambda x, y: pixels[y][x]
 
 

@@ -219,8 +219,10 @@ void CPage_RestoreFolders::OnTreeSelChanged(NMHDR* pHeader, LRESULT* pResult)
 void CPage_RestoreFolders::OnTreeCheck(NMHDR*, LRESULT* pResult)
 {
     // The tick goes down to the folders and files below the ticked one.
-    if (m_pTree)
+    if (m_pTree) {
         m_pTree->PropagateToChildren(m_pTree->GetSelectedItem());
+        m_pTree->SettleStates();
+    }
     if (m_pList)
         m_pList->RefillFromTree();
     *pResult = 0;
@@ -231,6 +233,8 @@ void CPage_RestoreFolders::OnListCheck(NMHDR*, LRESULT* pResult)
     // The list's tick goes into the tree, whose ticks the restore reads.
     if (m_pList)
         m_pList->ApplyRowCheck(-1);
+    if (m_pTree)
+        m_pTree->SettleStates();
     *pResult = 0;
 }
 

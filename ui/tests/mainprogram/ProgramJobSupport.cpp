@@ -172,13 +172,16 @@ void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& fo
     }
     ASSERT_NO_FATAL_FAILURE(ClickDescendant(hMain, IDC_PAGES_NEXT));
     HWND hConfirm = nullptr;
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hConfirm = ::FindWindowA(nullptr, "Restore Confirmation")) != nullptr; }))
-        << "no restore confirmation";
-    // A click that comes while the box still sets itself up is lost: clicked again until it goes.
+    // A click on a box that is not shown yet, or that still sets itself up, is lost: the box is
+    // clicked once it shows, and again until it goes.
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        hConfirm = ::FindWindowA(nullptr, "Restore Confirmation");
+        return hConfirm != nullptr && ::IsWindowVisible(hConfirm) && ::IsWindowEnabled(::GetDlgItem(hConfirm, IDOK));
+    })) << "no restore confirmation";
     bool bGone = false;
     for (int nTry = 0; nTry < 5 && !bGone; ++nTry) {
         ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
         bGone = ProgramRun::WaitUntil([hConfirm] { return !::IsWindow(hConfirm); });
     }
-    ASSERT_TRUE(bGone) << "Restore Now does not take";
+    ASSERT_TRUE(bGone) << "the restore confirmation stays";
 }
