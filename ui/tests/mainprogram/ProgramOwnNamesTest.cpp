@@ -7,6 +7,7 @@
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
+#include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerCheck.h"
 #include "engine/tests/BackupRunSupport.h"
@@ -87,7 +88,7 @@ void OpenOnRestorePage(HWND hMain, const std::string& path)
             return FALSE;
         },
         (LPARAM)&hName);
-    ASSERT_NE(nullptr, hName) << "the file dialog has no box for the file's name";
+    ASSERT_NE(nullptr, hName) << "the file dialog has no box for the file's name: " << WindowText(hDialog);
     ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)path.c_str());
     ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
 }
@@ -291,6 +292,69 @@ TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePerso
     }
     ASSERT_EQ(0u, RunJob()) << Report();
     ExpectBackupAndUsersFiles(2, nBig, users);
+}
+
+// A file of the person's kept inside the set's folder, and the person's folder named as a set run
+// names the folder it writes into, stay as they are through full runs; nothing else is left
+// beside the set.
+TEST_F(ProgramOwnNamesTest, FullSetRunsLeaveThePersonsFileInTheSetAndFolderBesideIt)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Sets"), 0);
+    const std::string setName = SetFolder().substr(SetFolder().rfind('\\') + 1);
+    const std::string plan = SetFolder() + ".zbnew\\plan.txt";
+    CreateFolderPath((SetFolder() + ".zbnew").c_str());
+    ASSERT_TRUE(WriteWholeFile(plan, "the person's plan"));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    const std::string notes = SetFolder() + "\\my notes.txt";
+    ASSERT_TRUE(WriteWholeFile(notes, "the person's notes"));
+    WriteSources(2, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_EQ("the person's notes", ReadWholeFile(notes));
+    EXPECT_EQ("the person's plan", ReadWholeFile(plan));
+    EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(2));
+    EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("big.bin")) == BigOf(2, nBig));
+    for (const auto& file : EngineTest::ReadFolderFiles(Destination())) {
+        EXPECT_TRUE(file.first.find(setName + "\\") == 0 || file.first == setName + ".zbnew\\plan.txt")
+            << "left beside the set: " << file.first;
+    }
+}
+
+// A full set run killed between the two renames of its commit (the earlier set aside, the new one
+// complete beside it, nothing under the set's name): opened by its folder, as the restore and the
+// validation name it, or by its header's path typed on the restore page of a second copy, the new
+// set is under its name again and opens.
+TEST_F(ProgramOwnNamesTest, ASetKilledBetweenItsRenamesOpensUnderItsName)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Renames"), 0);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    // A copy of the set, opened in the second copy of the program before the set is.
+    const std::string copy = m_folder.PathOf("SetCopy");
+    for (const auto& file : EngineTest::ReadFolderFiles(SetFolder())) {
+        CreateFolderPath(GetFolderPart((copy + "\\" + file.first).c_str()));
+        ASSERT_TRUE(WriteWholeFile(copy + "\\" + file.first, file.second));
+    }
+    for (int nVersion = 2; nVersion <= 3; ++nVersion) {
+        const bool bByHeader = nVersion == 3;
+        SCOPED_TRACE(bByHeader ? "opened by its header" : "opened by its folder");
+        WriteSources(nVersion, nBig);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "set-swap#1,set-swap#3");
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached its commit";
+        run.Release();
+        ASSERT_TRUE(run.WaitHeld()) << "the run never set the earlier set aside";
+        ASSERT_TRUE(run.Run().Kill(99));
+        ASSERT_FALSE(Exists(SetFolder())) << "the kill was not between the renames";
+        if (bByHeader) {
+            OpenInSecondCopy(copy + "\\main.zbm", copy, SetFolder() + "\\main.zbm", SetFolder());
+        } else {
+            EXPECT_TRUE(ReadVolumeSetHeader(SetFolder().c_str()));
+            GetCurrentJob().ClearRestoreState();
+        }
+        EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(nVersion));
+    }
 }
 
 }  // namespace ProgramOwnNamesTests
