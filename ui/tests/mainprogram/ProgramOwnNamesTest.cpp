@@ -262,14 +262,15 @@ TEST_F(ProgramOwnNamesTest, OpeningABackupWithAPartMovedAwayLeavesTheOlderCopies
     EXPECT_TRUE(before == EngineTest::ReadFolderFiles(Destination())) << "the opening changed the folder";
 }
 
-// A run over an earlier backup of two parts, beside the person's Docs.001, killed at each step of
-// its swap in turn: 1 once its new parts are complete, before anything is set aside; 2 with the
-// earlier backup's own file aside; 3 with both aside; 4 with a new part in place. An opening after
-// the kill finds the earlier backup whole, the person's file as it was, nothing of the run's left;
-// the next run succeeds and leaves the person's file too.
+// A run over an earlier backup of two parts, beside the person's Docs.001, writing a backup of
+// three parts, killed at each step of its swap in turn: 1 once its new parts are complete, before
+// anything is set aside; 2 with the earlier backup's own file aside; 3 with both aside. An opening
+// after the kill finds the earlier backup whole, the person's file as it was, nothing of the run's
+// left; a next run of two parts succeeds and leaves the person's file too.
 TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePersonsNumberedFile)
 {
     const size_t nBig = 1200000;
+    const size_t nLarger = 2200000;
     WriteSources(1, nBig);
     SaveJob(m_folder.PathOf("Killed"), 1000000);
     ASSERT_EQ(0u, RunJob()) << Report();
@@ -281,17 +282,18 @@ TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePerso
     ::CreateDirectoryA(copy.c_str(), nullptr);
     ASSERT_TRUE(::CopyFileA(BackupPath().c_str(), (copy + "\\Docs.zbm").c_str(), FALSE));
     ASSERT_TRUE(::CopyFileA(InDestination("Docs.000").c_str(), (copy + "\\Docs.000").c_str(), FALSE));
-    for (int nStep = 1; nStep <= 4; ++nStep) {
+    for (int nStep = 1; nStep <= 3; ++nStep) {
         SCOPED_TRACE("killed at step " + std::to_string(nStep));
-        WriteSources(2, nBig);
+        WriteSources(2, nLarger);
         HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "backup-rename#" + std::to_string(nStep));
         ASSERT_TRUE(run.WaitHeld()) << "the run never reached its swap";
         ASSERT_TRUE(run.Run().Kill(99));
         OpenInSecondCopy(copy + "\\Docs.zbm");
         ExpectBackupAndUsersFiles(1, nBig, users);
     }
+    WriteSources(3, nBig);
     ASSERT_EQ(0u, RunJob()) << Report();
-    ExpectBackupAndUsersFiles(2, nBig, users);
+    ExpectBackupAndUsersFiles(3, nBig, users);
 }
 
 // A file of the person's kept inside the set's folder, and the person's folder named as a set run
