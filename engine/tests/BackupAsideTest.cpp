@@ -228,4 +228,36 @@ TEST(BackupAsideNamesTest, FilesNamedLikeARunsOwnStayWithoutItsRecord)
     ::DeleteFileA(strRecord);
 }
 
+
+// The earlier backup's files go aside under the next names free of the person's files, and a kill
+// just after leaves a record by which they come back under their names, while the person's files
+// of those names stay as they are.
+TEST(BackupAsideNamesTest, FilesSetAsideTakeFreeNamesAndComeBackAfterAKill)
+{
+    TempFolder folder;
+    const Files backup = MakeBackup("current", 2);
+    for (const auto& file : backup)
+        ASSERT_TRUE(folder.WriteBytes(file.first, file.second));
+    const Files users = {{"B.zbm.old", "the person's B.zbm.old"},
+                         {"B.zbm.old1", "the person's B.zbm.old1"},
+                         {"B.000.old", "the person's B.000.old"}};
+    for (const auto& file : users)
+        ASSERT_TRUE(folder.WriteBytes(file.first, file.second));
+    const CString strBackup = folder.PathOf("B.zbm").c_str();
+    {
+        CRunRecord record;
+        ASSERT_TRUE(record.Begin(strBackup));
+        CBackupAside aside(strBackup, record);
+        ASSERT_TRUE(aside.SetAside());
+        Files during = users;
+        during["B.zbm.old2"] = backup.at("B.zbm");
+        during["B.000.old1"] = backup.at("B.000");
+        EXPECT_TRUE(during == ReadFolderFiles(folder.Path()));
+    }
+    CBackupAside::Recover(strBackup);
+    Files after = users;
+    after.insert(backup.begin(), backup.end());
+    EXPECT_TRUE(after == ReadFolderFiles(folder.Path()));
+}
+
 }  // namespace

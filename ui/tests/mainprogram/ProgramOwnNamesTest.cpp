@@ -18,6 +18,7 @@
 #include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
@@ -204,9 +205,10 @@ protected:
     // The backup opened in a second copy of the program, as the shell opens it (a backup whose
     // own file is aside is opened by the restore page's Open, the program started on a copy of
     // it, which shows as the path started); the window closed once it shows the backup (as the
-    // path shown).
+    // path shown), the screen kept under the name given.
     void OpenInSecondCopy(const std::string& started = std::string(), const std::string& startedShown = std::string(),
-                          const std::string& opened = std::string(), const std::string& openedShown = std::string())
+                          const std::string& opened = std::string(), const std::string& openedShown = std::string(),
+                          const char* pszShot = nullptr)
     {
         const std::string path = opened.empty() ? BackupPath() : opened;
         const std::string shown = openedShown.empty() ? path : openedShown;
@@ -219,6 +221,8 @@ protected:
             OpenOnRestorePage(hMain, path);
         }
         EXPECT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == shown; })) << "no opening";
+        if (pszShot != nullptr)
+            SaveScreenshot(::GetDesktopWindow(), pszShot);
         EXPECT_TRUE(CloseMainWindow(hMain));
         EXPECT_TRUE(second.WaitForExit());
     }
@@ -262,11 +266,12 @@ TEST_F(ProgramOwnNamesTest, OpeningABackupWithAPartMovedAwayLeavesTheOlderCopies
     EXPECT_TRUE(before == EngineTest::ReadFolderFiles(Destination())) << "the opening changed the folder";
 }
 
-// A run over an earlier backup of two parts, beside the person's Docs.001, writing a backup of
-// three parts, killed at each step of its swap in turn: 1 once its new parts are complete, before
-// anything is set aside; 2 with the earlier backup's own file aside; 3 with both aside. An opening
-// after the kill finds the earlier backup whole, the person's file as it was, nothing of the run's
-// left; a next run of two parts succeeds and leaves the person's file too.
+// A run over an earlier backup of two parts, beside the person's Docs.001 (and files of the names
+// the run would first give its first part and the earlier backup's file set aside), writing a
+// backup of three parts, killed at each step of its swap in turn: 1 once its new parts are
+// complete, before anything is set aside; 2 with the earlier backup's own file aside; 3 with both
+// aside. An opening after the kill finds the earlier backup whole, the person's files as they
+// were, nothing of the run's left; a next run of two parts succeeds and leaves them too.
 TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePersonsNumberedFile)
 {
     const size_t nBig = 1200000;
@@ -277,7 +282,7 @@ TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePerso
     CStringArray parts;
     ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
     ASSERT_EQ(2, parts.GetSize()) << "the earlier backup is not of two parts";
-    const Files users = WriteUsersFiles({"Docs.001"});
+    const Files users = WriteUsersFiles({"Docs.001", "Docs.000.new", "Docs.zbm.old"});
     const std::string copy = m_folder.PathOf("Copy");
     ::CreateDirectoryA(copy.c_str(), nullptr);
     ASSERT_TRUE(::CopyFileA(BackupPath().c_str(), (copy + "\\Docs.zbm").c_str(), FALSE));
@@ -350,7 +355,7 @@ TEST_F(ProgramOwnNamesTest, ASetKilledBetweenItsRenamesOpensUnderItsName)
         ASSERT_TRUE(run.Run().Kill(99));
         ASSERT_FALSE(Exists(SetFolder())) << "the kill was not between the renames";
         if (bByHeader) {
-            OpenInSecondCopy(copy + "\\main.zbm", copy, SetFolder() + "\\main.zbm", SetFolder());
+            OpenInSecondCopy(copy + "\\main.zbm", copy, SetFolder() + "\\main.zbm", SetFolder(), "program_set_killed_between_renames_opened");
         } else {
             EXPECT_TRUE(ReadVolumeSetHeader(SetFolder().c_str()));
             GetCurrentJob().ClearRestoreState();
