@@ -2,62 +2,30 @@
 
 #include "engine/BackupLock.h"
 #include "engine/BackupParts.h"
-#include "engine/CatalogFiles.h"
 #include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 
-#include <string.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// The largest number of parts a backup has.
-const int g_nMaxBackupParts = 1000;
+// The most names tried for one file set aside.
+const int g_nMaxAsideNames = 100;
 
-void RemoveAsideFile(const CString& strPath)
+void RemoveRunFile(const CString& strPath)
 {
     ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(strPath);
-}
-
-BOOL IsWholeBackup(const CString& strBackup)
-{
-    CStringArray parts;
-    BOOL bComplete = ListBackupParts(strBackup, parts);
-    for (INT_PTR i = 0; i < parts.GetSize() && bComplete; ++i)
-        bComplete = IsExistingFile(parts[i]);
-    return bComplete;
+    if (!::DeleteFileA(strPath))
+        LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, ::GetLastError());
 }
 
 }  // namespace
 
-void CBackupAside::ListSuffixed(const CString& strBackup, LPCSTR pszSuffix, CStringArray& names)
-{
-    // One listing finds them all: the parts left need not follow each other.
-    names.RemoveAll();
-    CString strStem = RemoveExtension(strBackup);
-    CString strFolder = GetFolderPart(strBackup);
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(strStem + ".*" + pszSuffix, &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    int nStem = GetFileNamePart(strStem).GetLength();
-    int nSuffix = (int)strlen(pszSuffix);
-    do {
-        CString strName = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || strName.GetLength() <= nSuffix)
-            continue;
-        CString strBase = JoinPath(strFolder, strName.Left(strName.GetLength() - nSuffix));
-        BOOL bPart = strName.GetLength() == nStem + 4 + nSuffix &&
-                     strName.Mid(nStem + 1, 3).SpanIncluding("0123456789").GetLength() == 3;
-        if (bPart || strBase.CompareNoCase(strBackup) == 0)
-            names.Add(strBase);
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
-}
-
 const char CBackupAside::s_szAsideSuffix[] = ".old";
 const char CBackupAside::s_szNewSuffix[] = ".new";
+const char CBackupAside::s_szPlacedStep[] = "placed";
 
 CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 {
@@ -68,64 +36,55 @@ CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 
 void CBackupAside::Recover(const CString& strBackup)
 {
-    // Aside first: the unfinished backup's own ".new" file tells which parts in place are its.
-    SortOutAside(strBackup);
-    CStringArray made;
-    ListSuffixed(strBackup, s_szNewSuffix, made);
-    for (INT_PTR i = 0; i < made.GetSize(); ++i)
-        RemoveAsideFile(made[i] + s_szNewSuffix);
+    std::vector<std::unique_ptr<CRunRecord>> ended;
+    BOOL bLive = FALSE;
+    CRunRecord::FindEnded(strBackup, ended, bLive);
+    if (bLive) {
+        LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
+        return;
+    }
+    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
+        SortOut(*pRecord);
+        pRecord->End();
+    }
 }
 
 void CBackupAside::RecoverAside(const CString& strBackup)
 {
-    // A backup's own file goes aside before its parts: without it aside, the backup answers to
-    // its name, and parts aside may be another backup's of the same stem (a self-extractor's
-    // .zbm beside it). A live run's files aside are left to that run.
-    if (!IsExistingFile(strBackup + s_szAsideSuffix))
-        return;
     if (CBackupLock::IsTaken(strBackup)) {
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
         return;
     }
-    SortOutAside(strBackup);
+    Recover(strBackup);
 }
 
-void CBackupAside::SortOutAside(const CString& strBackup)
+void CBackupAside::SortOut(const CRunRecord& record)
 {
-    CStringArray aside;
-    ListSuffixed(strBackup, s_szAsideSuffix, aside);
-    if (aside.GetSize() == 0)
-        return;
-    if (IsWholeBackup(strBackup)) {
-        // That run had put its backup in place: what it set aside is older.
-        for (INT_PTR i = 0; i < aside.GetSize(); ++i)
-            RemoveAsideFile(aside[i] + s_szAsideSuffix);
-        return;
-    }
-    // The files aside are the backup. Its parts that were not yet set aside are its own; parts
-    // beyond its last one were the unfinished run's: those its last part (still under ".new")
-    // lists, or, for a run that wrote in place, those that follow without a gap.
-    int nLastPart = 0;
-    CString strOldLast = IsExistingFile(strBackup + s_szAsideSuffix) ? strBackup + s_szAsideSuffix : strBackup;
-    ReadLastPartNumber(strOldLast, nLastPart);
-    int nNewLast = g_nMaxBackupParts;
-    if (IsExistingFile(strBackup + s_szNewSuffix) && !ReadLastPartNumber(strBackup + s_szNewSuffix, nNewLast))
-        nNewLast = 0;
-    for (int nPart = nLastPart; nPart < nNewLast; ++nPart) {
-        CString strPart = PartPath(strBackup, nPart);
-        BOOL bAside = IsExistingFile(strPart + s_szAsideSuffix);
-        if (!IsExistingFile(strPart) && !bAside)
-            break;
-        if (!bAside) {
-            LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strPart);
-            RemoveAsideFile(strPart);
+    BOOL bPlaced = record.HasStep(s_szPlacedStep);
+    LogPrintf("Sorting out the ended run of %s: its %s backup stays", (LPCSTR)record.GetPath(),
+              bPlaced ? "new" : "earlier");
+    // The run's own files first: they may lie under the names the earlier ones take back.
+    for (const CRunRecord::Noted& noted : record.Files()) {
+        CString strNow = CRunRecord::Locate(noted);
+        if (noted.nRole == CRunRecord::roleNew && !bPlaced && !strNow.IsEmpty()) {
+            LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
+            RemoveRunFile(strNow);
         }
     }
-    for (INT_PTR i = 0; i < aside.GetSize(); ++i) {
-        LogPrintf("Putting back the backup file %s", (LPCSTR)aside[i]);
-        RemoveAsideFile(aside[i]);
-        if (!::MoveFileA(aside[i] + s_szAsideSuffix, aside[i]))
-            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)aside[i]);
+    for (const CRunRecord::Noted& noted : record.Files()) {
+        const CString& strName = noted.paths[0];
+        CString strNow = CRunRecord::Locate(noted);
+        if (noted.nRole != CRunRecord::roleOld || strNow.IsEmpty() || strNow.CompareNoCase(strName) == 0)
+            continue;
+        if (bPlaced) {
+            LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
+            RemoveRunFile(strNow);
+        } else if (!::MoveFileA(strNow, strName)) {
+            LogPrintf("Failed to put the old backup file back : %s (system error %lu)", (LPCSTR)strName,
+                      ::GetLastError());
+        } else {
+            LogPrintf("Putting back the backup file %s", (LPCSTR)strName);
+        }
     }
 }
 
@@ -148,29 +107,44 @@ BOOL CBackupAside::SetAside()
         if (!IsExistingFile(old[i]))
             continue;
         CStepHold::Reach("backup-rename");
-        if (!::MoveFileA(old[i], old[i] + s_szAsideSuffix)) {
+        int nNoted = m_record.Note(old[i], CRunRecord::roleOld);
+        BOOL bMoved = FALSE;
+        CString strAside = old[i] + s_szAsideSuffix;
+        // A name of the person's is never taken: the next one is tried.
+        for (int n = 1; nNoted >= 0 && !bMoved && n <= g_nMaxAsideNames; ++n) {
+            if (!m_record.NoteMove(nNoted, strAside))
+                break;
+            bMoved = ::MoveFileA(old[i], strAside);
+            DWORD dwError = bMoved ? 0 : ::GetLastError();
+            if (!bMoved && dwError != ERROR_ALREADY_EXISTS && dwError != ERROR_FILE_EXISTS)
+                break;
+            if (!bMoved)
+                strAside.Format("%s%s%d", (LPCSTR)old[i], s_szAsideSuffix, n);
+        }
+        if (!bMoved) {
             LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
             PutBack();
             return FALSE;
         }
-        m_aside.Add(old[i] + s_szAsideSuffix);
+        m_aside.Add(strAside);
+        m_names.Add(old[i]);
     }
     return TRUE;
 }
 
 void CBackupAside::PutBack()
 {
-    int nSuffix = (int)strlen(s_szAsideSuffix);
     for (INT_PTR i = 0; i < m_aside.GetSize(); ++i) {
         const CString& strAside = m_aside.GetPath(i);
-        CString strName = strAside.Left(strAside.GetLength() - nSuffix);
-        if (!m_aside.IsOwn(strAside) || !::MoveFileA(strAside, strName))
-            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)strName);
+        if (!m_aside.IsOwn(strAside) || !::MoveFileA(strAside, m_names[i]))
+            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_names[i]);
     }
     m_aside.RemoveAll();
+    m_names.RemoveAll();
 }
 
 void CBackupAside::Discard()
 {
     m_aside.DeleteAll();
+    m_names.RemoveAll();
 }

@@ -1,15 +1,20 @@
 // CBackupAside: the files of a one-file backup (the backup and its parts name.000, name.001, ...,
-// as many as its trailer lists) set aside under their names with ".old" added while a run puts new
-// files in their place, so that the earlier backup stays whole until the new one is complete and
-// comes back after a failure. A run ended from outside may leave files aside, and new files under
-// names with ".new" added: Recover, called before a run touches the backup, keeps whichever backup
-// is complete; RecoverAside, called when a backup is opened, puts a backup left aside back under
-// its name and leaves the ".new" files (they may be a running job's), and does nothing at all
-// while a live run holds the backup's lock (CBackupLock): what lies aside then is that run's.
-// Recover is called by the holder of that lock only.
+// as many as its trailer lists) set aside under free names (".old" added, or ".old1", ".old2",
+// ... when a file of the person's has that name) while a run puts new files in their place, so
+// that the earlier backup stays whole until the new one is complete and comes back after a
+// failure. Each file is noted in the run's record (CRunRecord) before it moves.
+//
+// A run ended from outside leaves its record: Recover, called before a run touches the backup,
+// and RecoverAside, called when a backup is opened, act on the records of ended runs of the
+// backup only, and on nothing their identity does not match: a run that had put its whole new
+// backup in place ("placed") loses the earlier files it set aside; any other run loses the files
+// it made, and the earlier files take their names again. Nothing else beside the backup is
+// touched, whatever its name, and nothing at all while a live run holds a record of the backup.
+// Recover is called by the holder of the backup's lock (CBackupLock).
 // Used by the worker thread of one run, and by whoever opens a backup.
 #pragma once
 
+#include "engine/RunRecord.h"
 #include "engine/WrittenFiles.h"
 #include "mfc/StringArray.h"
 #include "mfc/String.h"
@@ -19,16 +24,16 @@ class CBackupAside
 public:
     static const char s_szAsideSuffix[];
     static const char s_szNewSuffix[];
+    // The step a run notes once its new backup is all under its names.
+    static const char s_szPlacedStep[];
 
-    explicit CBackupAside(const CString& strBackup) : m_strBackup(strBackup) {}
+    CBackupAside(const CString& strBackup, CRunRecord& record) : m_strBackup(strBackup), m_record(record) {}
 
     // The path of part nPart of the backup (name.000, name.001, ...).
     static CString PartPath(const CString& strBackup, int nPart);
-    // What a run ended from outside left: the files aside are sorted out (SortOutAside), then the
-    // new files (".new") go.
+    // What runs ended from outside left, sorted out from their records as above.
     static void Recover(const CString& strBackup);
-    // For an opening of the backup: when its own file lies aside and no live run holds the
-    // backup's lock, the files aside are sorted out; the ".new" files stay.
+    // The same for an opening of the backup, unless a live run holds the backup's lock.
     static void RecoverAside(const CString& strBackup);
 
     // Sets aside the backup's file, then the parts its trailer lists, as they are found under
@@ -41,13 +46,11 @@ public:
     void Discard();
 
 private:
-    // Files aside go when the backup under its own name is complete, else they are put back, and
-    // what was unfinished under their names (or as parts beyond the earlier backup's that the
-    // unfinished backup lists) goes.
-    static void SortOutAside(const CString& strBackup);
-    // The backup's file and parts that lie under their names with the suffix added.
-    static void ListSuffixed(const CString& strBackup, LPCSTR pszSuffix, CStringArray& names);
+    // One ended run's record carried out.
+    static void SortOut(const CRunRecord& record);
 
     CString m_strBackup;
-    CWrittenFiles m_aside;   // the files set aside, under their names with the suffix
+    CRunRecord& m_record;
+    CWrittenFiles m_aside;      // the files set aside, under their names aside
+    CStringArray m_names;       // the names they had
 };

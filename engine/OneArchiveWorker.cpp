@@ -128,10 +128,9 @@ BOOL COneArchiveWorker::PreparePath()
             return FALSE;
         // The parts are written beside what lies there and renamed when finished.
         m_strPartSuffix = CBackupAside::s_szNewSuffix;
-        if (IsWrittenInPlace())
-            return SetAsideOldBackup();
-        CBackupAside::Recover(m_strBackupPath);
-        return TRUE;
+        if (!BeginRecord())
+            return FALSE;
+        return !IsWrittenInPlace() || SetAsideOldBackup();
     }
     CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());
     if (strFolder.IsEmpty()) {
@@ -149,15 +148,18 @@ BOOL COneArchiveWorker::IsWrittenInPlace() const
     return !m_bTempBackup && project.m_nMediaKind != CProjectData::mediaFolder;
 }
 
-CString COneArchiveWorker::PartPath(int nPart) const
+BOOL COneArchiveWorker::BeginRecord()
 {
-    return CBackupAside::PartPath(m_strBackupPath, nPart) + m_strPartSuffix;
+    CBackupAside::Recover(m_strBackupPath);
+    if (m_record.Begin(m_strBackupPath))
+        return TRUE;
+    Report(IDS_REPORT_CANNOT_CREATE);
+    return FALSE;
 }
 
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
-    CBackupAside::Recover(m_strBackupPath);
-    m_pAside.reset(new CBackupAside(m_strBackupPath));
+    m_pAside.reset(new CBackupAside(m_strBackupPath, m_record));
     if (!m_pAside->SetAside()) {
         Report(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
@@ -170,6 +172,7 @@ void COneArchiveWorker::UndoFailedBackup()
     m_newFiles.DeleteAll();
     if (m_pAside)
         m_pAside->PutBack();
+    m_record.End();
 }
 
 ULONGLONG COneArchiveWorker::SplitSize() const
@@ -401,9 +404,11 @@ BOOL COneArchiveWorker::StartPart()
         m_uMediumLimit = CPartPlan::unlimitedPart;
     }
 
-    CString strPart = PartPath(m_nPart);
-    ::SetFileAttributesA(strPart, FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(strPart);
+    CString strPart;
+    if (!CreatePart(strPart)) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
     CBackupArchive& archive = Archive();
     archive.SetAdvanced(1000000, 65536, 32768);
     try {
@@ -413,7 +418,6 @@ BOOL COneArchiveWorker::StartPart()
         Report(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
-    m_newFiles.Add(strPart);
     if (!ApplyProtection(""))
         return FALSE;
     // Marked now, so that the comment counts in what the part's limit leaves for its entries.
@@ -553,11 +557,11 @@ BOOL COneArchiveWorker::EndPart()
 {
     Engine().CloseArchive();
     Job().SendStatus(27, m_nPart + 1);
-    CString strFinished = PartPath(m_nPart);
+    CString strFinished = m_partPaths[m_nPart];
     ++m_nPart;
     // On a removable disk the part takes its own name now: the next one may go onto another disk.
     if (IsWrittenInPlace())
-        return MovePartInPlace(strFinished, CBackupAside::PartPath(m_strBackupPath, m_nPart - 1));
+        return MovePartInPlace(m_nPart - 1, CBackupAside::PartPath(m_strBackupPath, m_nPart - 1));
     if (!m_bTempBackup)
         return TRUE;
     // The parts go onto the disc in the drive while it has room for another; a full disc gets
@@ -619,10 +623,16 @@ BOOL COneArchiveWorker::AddCatalog()
     return uSize <= m_uMediumLimit;
 }
 
-BOOL COneArchiveWorker::MovePartInPlace(const CString& strFrom, const CString& strTo)
+BOOL COneArchiveWorker::MovePartInPlace(int nPart, const CString& strTo)
 {
+    CString strFrom = m_partPaths[nPart];
+    if (m_record.IsOpen() && !m_record.NoteMove(m_partNotes[(size_t)nPart], strTo)) {
+        ReportFormatted(IDS_REPORT_FINISH_FAILED, strTo);
+        return FALSE;
+    }
     if (::MoveFileA(strFrom, strTo)) {
         m_newFiles.Renamed(strFrom, strTo);
+        m_partPaths.SetAt(nPart, strTo);
         return TRUE;
     }
     DWORD dwError = ::GetLastError();
@@ -641,21 +651,62 @@ BOOL COneArchiveWorker::CompleteBackup(const CString& strTarget)
     if (m_nPart > 0 && !AddCatalog())
         return FALSE;
     Engine().CloseArchive();
-    CString strLast = PartPath(m_nPart);
-    return AppendTrailer(strLast) && MovePartInPlace(strLast, strTarget);
+    CString strLast = m_partPaths[m_nPart];
+    return AppendTrailer(strLast) && (strTarget.IsEmpty() || MovePartInPlace(m_nPart, strTarget));
 }
 
 BOOL COneArchiveWorker::FinishBackup()
 {
     if (!m_bTempBackup && !IsWrittenInPlace())
-        return CompleteBackup(m_strBackupPath + m_strPartSuffix) && PutInPlace();
+        return CompleteBackup(CString()) && PutInPlace();
     if (!CompleteBackup(m_strBackupPath))
         return FALSE;
     if (m_bTempBackup && !CopyToDisc())
         return FALSE;
-    // The new backup is complete: the old one may go now.
+    EndSwap();
+    return TRUE;
+}
+
+void COneArchiveWorker::EndSwap()
+{
+    // The new backup is complete under its names: the old one may go now, and so may the record.
+    m_record.NoteStep(CBackupAside::s_szPlacedStep);
     if (m_pAside)
         m_pAside->Discard();
+    m_record.End();
+}
+
+BOOL COneArchiveWorker::CreatePart(CString& strPart)
+{
+    // The part's name is made new here: a file of the person's under it is never opened over, the
+    // next free name is taken instead.
+    CString strBase = CBackupAside::PartPath(m_strBackupPath, m_nPart) + m_strPartSuffix;
+    strPart = strBase;
+    for (int n = 1; n <= 100; ++n) {
+        HANDLE hFile = ::CreateFileA(strPart, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (hFile != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(hFile);
+            break;
+        }
+        DWORD dwError = ::GetLastError();
+        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) {
+            LogPrintf("Failed to create the part %s (system error %lu)", (LPCSTR)strPart, dwError);
+            return FALSE;
+        }
+        strPart.Format("%s%d", (LPCSTR)strBase, n);
+        if (n == 100) {
+            LogPrintf("No free name for the part %s", (LPCSTR)strBase);
+            return FALSE;
+        }
+    }
+    m_newFiles.Add(strPart);
+    m_partPaths.SetAtGrow(m_nPart, strPart);
+    m_partNotes.resize((size_t)m_nPart + 1, -1);
+    if (m_record.IsOpen()) {
+        m_partNotes[(size_t)m_nPart] = m_record.Note(strPart, CRunRecord::roleNew);
+        if (m_partNotes[(size_t)m_nPart] < 0)
+            return FALSE;
+    }
     return TRUE;
 }
 
@@ -664,7 +715,7 @@ BOOL COneArchiveWorker::PutInPlace()
     // The earlier backup goes aside until the new parts are in; the backup's own name comes last,
     // so that a backup under it is always whole (CBackupAside::RecoverAside sorts out a run ended
     // in between).
-    m_pAside.reset(new CBackupAside(m_strBackupPath));
+    m_pAside.reset(new CBackupAside(m_strBackupPath, m_record));
     if (!m_pAside->SetAside()) {
         ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
         return FALSE;
@@ -672,12 +723,11 @@ BOOL COneArchiveWorker::PutInPlace()
     for (int nPart = 0; nPart <= m_nPart; ++nPart) {
         BOOL bLast = nPart == m_nPart;
         CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);
-        CString strNew = bLast ? m_strBackupPath + m_strPartSuffix : PartPath(nPart);
         CStepHold::Reach("backup-rename");
-        if (!MovePartInPlace(strNew, strTarget))
+        if (!MovePartInPlace(nPart, strTarget))
             return FALSE;
     }
-    m_pAside->Discard();
+    EndSwap();
     return TRUE;
 }
 

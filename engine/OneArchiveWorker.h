@@ -14,9 +14,11 @@
 // again.
 //
 // In a folder the new backup is written beside an older one of the same name (its parts' names
-// with ".new" added), so that the older one answers to its name until the new one is complete;
-// then the older one is set aside (".old"), the new parts are renamed into place, the backup's
-// own name last, and the older one deleted. Each part carries the run's identity and its number in
+// with ".new" added, or ".new1", ... where a file of the person's has that name: a part's file is
+// always made new), so that the older one answers to its name until the new one is complete;
+// then the older one is set aside (CBackupAside), the new parts are renamed into place, the
+// backup's own name last, and the older one deleted. Each file made, renamed or set aside is noted
+// in the run's record (CRunRecord) first, which is all that a recovery after a kill acts on. Each part carries the run's identity and its number in
 // its comment, and the pieces of a cut file are named with the identity (engine/PartIdentity.h).
 // On a removable disk the older backup is set aside while the new one is written beside it, each
 // part renamed into place when it is finished (the next part may go onto another disk). A name in
@@ -33,6 +35,7 @@
 #include "mfc/StringArray.h"
 
 #include <memory>
+#include <vector>
 
 class COneArchiveWorker : public CBackupWorker
 {
@@ -66,9 +69,11 @@ protected:
     // Whether an entry already compressed (uStored bytes under a name of nNameLength characters)
     // goes whole into the part being written.
     BOOL TakesWholeEntry(ULONGLONG uStored, int nNameLength) const;
-    CString PartPath(int nPart) const;
     // The new parts, written under ".new", into the places of the earlier ones; FALSE: report line.
     BOOL PutInPlace();
+    // What ended runs left sorted out, then this run's record begun. FALSE: report line.
+    BOOL BeginRecord();
+
 
     CString m_strBackupPath;
     // Added to the names of the parts while they are written beside the backup (in a folder).
@@ -77,11 +82,18 @@ protected:
     int m_nEntries = 0;
     BOOL m_bFileAdded = FALSE;
     CWrittenFiles m_newFiles;     // every file this run wrote
+    CRunRecord m_record;          // what this run made, renamed and set aside, for a recovery after a kill
+    CStringArray m_partPaths;     // per part: where its file lies now
+    std::vector<int> m_partNotes; // per part: its number in the record
     std::unique_ptr<CBackupAside> m_pAside;   // the earlier backup's files while set aside
 
 private:
     // The backup's path, its old files set aside. FALSE: report line, job fails.
     BOOL PreparePath();
+    // The new backup is all under its names: the record says so, the old files go, the record ends.
+    void EndSwap();
+    // The file of part m_nPart, made new under a free name, noted. FALSE: run-log line.
+    BOOL CreatePart(CString& strPart);
     BOOL SetAsideOldBackup();
     // The parts are written where the backup goes and renamed there (removable disks, a disc
     // the system offers as a folder), not beside the backup in a folder or into the temporary
@@ -134,7 +146,7 @@ private:
     BOOL AddCatalogFiles();
     // A finished part renamed to its own name; a file under that name that the run did not write
     // fails it. FALSE: report line.
-    BOOL MovePartInPlace(const CString& strFrom, const CString& strTo);
+    BOOL MovePartInPlace(int nPart, const CString& strTo);
     // The complete backup, the disc, the old backup gone.
     BOOL FinishBackup();
     BOOL AppendTrailer(LPCSTR pszPath);

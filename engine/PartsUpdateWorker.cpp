@@ -40,7 +40,8 @@ BOOL CPartsUpdateWorker::DoBackup()
     GatherFiles();
     m_strBackupPath = Project().GetBackupFilePath();
     StartFigures();
-    CBackupAside::Recover(m_strBackupPath);
+    if (!BeginRecord())
+        return FALSE;
     if (!ReadBackup())
         return FALSE;
     DecideFiles();
@@ -54,7 +55,7 @@ BOOL CPartsUpdateWorker::DoBackup()
     if (!bWritten)
         return FALSE;
     m_reader.Close();
-    return CompleteBackup(m_strBackupPath + CBackupAside::s_szNewSuffix) && PutInPlace();
+    return CompleteBackup(CString()) && PutInPlace();
 }
 
 BOOL CPartsUpdateWorker::ReadBackup()

@@ -11,6 +11,9 @@
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 
+#include <memory>
+#include <vector>
+
 const char CSetStaging::s_szStagingSuffix[] = ".zbnew";
 const char CSetStaging::s_szAsideSuffix[] = ".zbold";
 
@@ -53,17 +56,60 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
             ::DeleteFileA(strPath);
         }
     } else {
-        m_strFolder = strSetFolder + s_szStagingSuffix;
-        // Left by a run that was killed: its copies the set had put aside go back, and a new set
-        // complete there takes the set's place; what is left holds no complete set.
+        // Left by a run that was killed: its copies the set had put aside go back, a new set
+        // complete there takes the set's place, and the folders its record names go.
         Recover(strSetFolder);
-        RemoveFolderTree(m_strFolder);
-        CreateFolderPath(m_strFolder);
+        m_strFolder = MakeStagingFolder(strSetFolder);
+        if (m_strFolder.IsEmpty())
+            return FALSE;
     }
     m_bActive = IsExistingFolder(m_strFolder);
     if (!m_bActive)
         LogPrintf("Failed to create the folder %s", (LPCSTR)m_strFolder);
     return m_bActive;
+}
+
+CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
+{
+    if (!m_record.Begin(strSetFolder))
+        return CString();
+    // Made new: a folder of the person's under the name is never written into or removed, the
+    // next free name is taken.
+    CString strFolder = strSetFolder + s_szStagingSuffix;
+    for (int n = 1; n <= 100; ++n) {
+        if (::CreateDirectoryA(strFolder, nullptr)) {
+            if (m_record.Note(strFolder, CRunRecord::roleNew) >= 0)
+                return strFolder;
+            ::RemoveDirectoryA(strFolder);
+            break;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+        strFolder.Format("%s%s%d", (LPCSTR)strSetFolder, s_szStagingSuffix, n);
+    }
+    LogPrintf("Failed to create a folder beside the set %s (system error %lu)", (LPCSTR)strSetFolder, ::GetLastError());
+    m_record.End();
+    return CString();
+}
+
+void CSetStaging::RemoveEndedStaging(const CString& strSetFolder)
+{
+    std::vector<std::unique_ptr<CRunRecord>> ended;
+    BOOL bLive = FALSE;
+    CRunRecord::FindEnded(strSetFolder, ended, bLive);
+    if (bLive)
+        return;
+    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
+        // Only where the run made it: a folder it made that took the set's name is the set.
+        for (const CRunRecord::Noted& noted : pRecord->Files()) {
+            CString strNow = CRunRecord::Locate(noted);
+            if (noted.nRole == CRunRecord::roleNew && !strNow.IsEmpty() && strNow.CompareNoCase(noted.paths[0]) == 0) {
+                LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
+                RemoveFolderTree(strNow);
+            }
+        }
+        pRecord->End();
+    }
 }
 
 CString CSetStaging::CopyName(const CString& strStoredName) const
@@ -97,15 +143,27 @@ BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
         return catalog.WriteVolumeSetCatalog(m_strSetFolder, FALSE, FALSE);
     }
     CStepHold::Reach("set-swap");
-    return catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) && SwapIn();
+    if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapIn())
+        return FALSE;
+    m_record.End();
+    return TRUE;
 }
 
 BOOL CSetStaging::SwapIn()
 {
-    if (IsExistingFolder(m_strSetFolder) && !HoldsVolumeSetCatalog(m_strSetFolder) && !IsFolderEmpty(m_strSetFolder)) {
+    if (IsExistingFolder(m_strSetFolder) && !IsFolderEmpty(m_strSetFolder)) {
         // A folder of other files (a user's, or the copies of a run that was stopped before
-        // these were written safely): the new set joins them, and nothing of theirs goes.
-        return SwapFiles();
+        // these were written safely): the new set joins them, and nothing of theirs goes. A set
+        // with files of the person's among its own gives way the same way, file by file: the
+        // earlier set's copies go, the person's stay where they are.
+        if (!HoldsVolumeSetCatalog(m_strSetFolder))
+            return SwapFiles();
+        CStringArray copies;
+        if (!HoldsOnlyItsOwnFiles(m_strSetFolder, copies)) {
+            for (INT_PTR i = 0; i < copies.GetSize(); ++i)
+                DropLater(copies[i]);
+            return SwapFiles();
+        }
     }
     CStepHold::Reach(m_pszSwapStep);
     CString strAside;
@@ -135,7 +193,10 @@ BOOL CSetStaging::SwapIn()
 
 BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
 {
-    return catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) && SwapFiles();
+    if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapFiles())
+        return FALSE;
+    m_record.End();
+    return TRUE;
 }
 
 BOOL CSetStaging::SwapFiles()
@@ -249,6 +310,7 @@ void CSetStaging::Recover(const CString& strSetFolder)
         staging.SwapIn();
     }
     SortOutSetsAside(strSetFolder);
+    RemoveEndedStaging(strSetFolder);
 }
 
 void CSetStaging::RecoverAside(const CString& strSetFolder)
@@ -258,6 +320,31 @@ void CSetStaging::RecoverAside(const CString& strSetFolder)
         return;
     }
     Recover(strSetFolder);
+}
+
+BOOL CSetStaging::HoldsOnlyItsOwnFiles(const CString& strFolder, CStringArray& copies)
+{
+    CCDTOCItemManager catalog;
+    if (!catalog.LoadIndex(strFolder))
+        return FALSE;
+    std::set<std::string> own;
+    for (int n = 0; n < catalog.GetCount(); ++n) {
+        CCDObject entry;
+        if (!catalog.GetEntry(n, entry))
+            return FALSE;
+        copies.Add(entry.m_strStoredName);
+        own.insert(Key(entry.m_strStoredName));
+        own.insert(Key(entry.m_strStoredName + ".bf0"));
+    }
+    for (LPCSTR pszName : g_volumeSetCatalogFiles)
+        own.insert(Key(pszName));
+    CStringArray paths;
+    ListFilesRecursive(strFolder, paths, "", TRUE);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        if (own.count(Key(paths[i].Mid(strFolder.GetLength() + 1))) == 0)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CSetStaging::IsCompleteSet(const CString& strFolder)
@@ -332,9 +419,10 @@ void CSetStaging::SortOutSetsAside(const CString& strSetFolder)
 
 void CSetStaging::Discard()
 {
-    if (!m_bActive)
-        return;
-    m_bActive = FALSE;
-    if (!m_bInPlace)
-        RemoveFolderTree(m_strFolder);
+    if (m_bActive) {
+        m_bActive = FALSE;
+        if (!m_bInPlace)
+            RemoveFolderTree(m_strFolder);
+    }
+    m_record.End();
 }

@@ -1,7 +1,10 @@
 // CSetStaging: where a run writes a volume set until it has succeeded, so that the set already
 // there stays as it was after a failure, a stop or a killed run. The copies go into a folder beside
-// the set ("<set>.zbnew"). A full run's folder takes the set's place once the new set is whole (the
-// old set is put aside, the new one renamed into place, then the old one's files deleted); an
+// the set ("<set>.zbnew", made new: "<set>.zbnew1", ... when the person has a folder of that name),
+// noted in the run's record (CRunRecord), which is what tells a later run that folder is its own.
+// A full run's folder takes the set's place once the new set is whole (the old set is put aside,
+// the new one renamed into place, then the old one's files deleted; a set folder that also holds
+// files of the person's gives way file by file instead, and keeps them); an
 // update's folder holds only the copies it wrote: after the new catalog was written beside them,
 // the set's files they replace and the copies the update gave up are moved aside into that
 // folder (a file that cannot be moved fails the update with the set as it was), the new files
@@ -24,6 +27,7 @@
 // Used by the one worker thread of the job.
 #pragma once
 
+#include "engine/RunRecord.h"
 #include "mfc/String.h"
 #include "mfc/StringArray.h"
 
@@ -84,6 +88,10 @@ private:
     // The copies and the catalog files in the folder beside the set replace the set's own, the
     // header last (the steps of CommitUpdate after its catalog).
     BOOL SwapFiles();
+    // Whether every file below the folder is one of its set's own (a copy its catalog lists, or a
+    // catalog file); the copies are listed by their stored names. FALSE too for a catalog that
+    // cannot be read.
+    static BOOL HoldsOnlyItsOwnFiles(const CString& strFolder, CStringArray& copies);
     // Whether the folder holds a complete set: its header, and every copy its catalog lists.
     static BOOL IsCompleteSet(const CString& strFolder);
     // The files of a set put aside: deleted (DeleteVolumeSetFiles), an empty folder removed.
@@ -92,6 +100,14 @@ private:
     // complete one takes the name when nothing is there.
     static void SortOutSetsAside(const CString& strSetFolder);
 
+    // The folder beside the set for this run, made new ("<set>.zbnew", or "<set>.zbnew1", ...
+    // when the person has a folder of that name) and noted in the run's record. Empty (a run-log
+    // line) when none can be made.
+    CString MakeStagingFolder(const CString& strSetFolder);
+    // The folders beside the set that runs now ended made, where they made them, are removed.
+    static void RemoveEndedStaging(const CString& strSetFolder);
+
+    CRunRecord m_record;
     CString m_strSetFolder;
     CString m_strFolder;
     BOOL m_bInPlace = FALSE;

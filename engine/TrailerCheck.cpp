@@ -83,12 +83,33 @@ BOOL ReadBackupTrailer(LPCSTR pszBackupPath)
     return TRUE;
 }
 
+CString SetFolderOfPath(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    strPath.TrimRight('\\');
+    if (!IsExistingFolder(strPath) && GetFileNamePart(strPath).CompareNoCase("main.zbm") == 0)
+        return GetFolderPart(strPath);
+    return strPath;
+}
+
+BOOL IsSetHeaderToOpen(LPCSTR pszPath)
+{
+    CString strPath = pszPath;
+    if (GetFileNamePart(strPath).CompareNoCase("main.zbm") != 0 || IsExistingFile(strPath))
+        return FALSE;
+    CSetStaging::RecoverAside(GetFolderPart(strPath));
+    return IsExistingFile(strPath);
+}
+
 BOOL ReadVolumeSetHeader(LPCSTR pszPath)
 {
     CCurrentJob& job = GetCurrentJob();
     job.ClearRestoreState();
-    CString strHeader = IsExistingFolder(pszPath) ? JoinPath(pszPath, "main.zbm") : CString(pszPath);
-    CSetStaging::RecoverAside(GetFolderPart(strHeader));
+    // Sorted out first: a set killed between the renames of its commit has no folder under its
+    // name until then.
+    CString strSetFolder = SetFolderOfPath(pszPath);
+    CSetStaging::RecoverAside(strSetFolder);
+    CString strHeader = JoinPath(strSetFolder, "main.zbm");
     BYTE header[volumeSetHeaderSize] = {};
     CFile file;
     if (!OpenDataFile(file, strHeader, FALSE, g_szTreeObjOpenFailed))

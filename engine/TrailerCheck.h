@@ -23,6 +23,13 @@ BOOL ReadBackupTrailer(LPCSTR pszBackupPath);
 // archive mode 1. FALSE when the header cannot be read or the password was not given.
 BOOL ReadVolumeSetHeader(LPCSTR pszPath);
 
+// The set's folder a path names: the folder itself, or the folder of its header main.zbm (also
+// while neither is there).
+CString SetFolderOfPath(LPCSTR pszPath);
+// For an opening of a path whose header main.zbm is not there: what a killed run left of that
+// set is sorted out (CSetStaging::RecoverAside); TRUE when its header is there now.
+BOOL IsSetHeaderToOpen(LPCSTR pszPath);
+
 // TRUE when the file exists, can be read, and its byte at offset 3 is 1 (the protection flag of a
 // volume set's header main.zbm).
 BOOL CheckFileFlagByte(LPCSTR pszPath);

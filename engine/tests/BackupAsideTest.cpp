@@ -1,18 +1,24 @@
 // A run ended from outside at any step of putting a new one-file backup in the place of the
 // earlier one (an update of parts renaming its new parts in, a new backup written over the one
-// set aside): whatever the step, the next run finds one whole backup under the backup's name,
-// the earlier one or the new one, byte for byte, and nothing else beside it.
+// set aside), each step noted in the run's record as the run notes it: whatever the step, the next
+// run or an opening finds one whole backup under the backup's name, the earlier one or the new one
+// once the record says it was all in place, byte for byte, and nothing else beside it. Without a
+// record, or with one that cannot be read, the same files stay as they lie; while the run lives
+// its files stay too.
 #include "engine/BackupAside.h"
+#include "engine/RunRecord.h"
 #include "engine/CurrentJob.h"
 #include "engine/TrailerCheck.h"
 #include "engine/TrailerRecord.h"
 #include "engine/tests/BackupRunSupport.h"
+#include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +56,22 @@ class BackupAsideTest : public ::testing::TestWithParam<Sequence>
 protected:
     std::string PathOf(const std::string& name) const { return m_folder.PathOf(name); }
     void Move(const std::string& from, const std::string& to) { EXPECT_TRUE(::MoveFileA(PathOf(from).c_str(), PathOf(to).c_str())); }
-    void Write(const std::string& name, const std::string& bytes) { EXPECT_TRUE(m_folder.WriteBytes(name, bytes)); }
     void Delete(const std::string& name) { EXPECT_TRUE(::DeleteFileA(PathOf(name).c_str())); }
+    // A file the run makes, noted once made.
+    void Write(const std::string& name, const std::string& bytes)
+    {
+        EXPECT_TRUE(m_folder.WriteBytes(name, bytes));
+        m_noted[name] = m_pRecord->Note(PathOf(name).c_str(), CRunRecord::roleNew);
+    }
+    // A rename of the run's, noted first; an earlier backup's file is noted when it goes aside.
+    void Rename(const std::string& from, const std::string& to, bool bOld)
+    {
+        if (bOld)
+            m_noted[from] = m_pRecord->Note(PathOf(from).c_str(), CRunRecord::roleOld);
+        EXPECT_TRUE(m_pRecord->NoteMove(m_noted[from], PathOf(to).c_str()));
+        m_noted[to] = m_noted[from];
+        Move(from, to);
+    }
 
     // The steps of the run, in order; the step that puts the new backup under its name is marked.
     std::vector<std::function<void()>> Steps(const Files& oldFiles, const Files& newFiles, size_t& nInPlace)
@@ -73,42 +93,52 @@ protected:
                 steps.push_back([this, file] { Write(file.first + ".new", file.second); });
         }
         for (const std::string& name : oldNames)
-            steps.push_back([this, name] { Move(name, name + ".old"); });
+            steps.push_back([this, name] { Rename(name, name + ".old", true); });
         for (const std::string& name : newParts) {
             if (GetParam().bUpdate)
-                steps.push_back([this, name] { Move(name + ".new", name); });
+                steps.push_back([this, name] { Rename(name + ".new", name, false); });
             else
                 steps.push_back([this, name, &newFiles] { Write(name, newFiles.at(name)); });
         }
-        nInPlace = steps.size();
         if (GetParam().bUpdate) {
-            steps.push_back([this] { Move("B.zbm.new", "B.zbm"); });
+            steps.push_back([this] { Rename("B.zbm.new", "B.zbm", false); });
         } else {
             // A new backup's last part is written under its number, then renamed.
             steps.push_back([this, lastNew, &newFiles] {
                 Write(lastNew, newFiles.at("B.zbm"));
-                Move(lastNew, "B.zbm");
+                Rename(lastNew, "B.zbm", false);
             });
         }
+        nInPlace = steps.size();
+        steps.push_back([this] { EXPECT_TRUE(m_pRecord->NoteStep(CBackupAside::s_szPlacedStep)); });
         for (const std::string& name : oldNames)
             steps.push_back([this, name] { Delete(name + ".old"); });
+        steps.push_back([this] { m_pRecord->End(); });
         return steps;
     }
 
-    // The folder as a run ended after its first nDone steps left it.
-    void LeaveRunEndedAfter(const Files& oldFiles, const Files& newFiles, size_t nDone)
+    // The folder as a run left it after its first nDone steps; the run still lives while the
+    // record is held (bLive), else it has ended.
+    void LeaveRunAfter(const Files& oldFiles, const Files& newFiles, size_t nDone, bool bLive = false)
     {
         for (const auto& file : ReadFolderFiles(m_folder.Path()))
             ::DeleteFileA(PathOf(file.first).c_str());
         for (const auto& file : oldFiles)
-            Write(file.first, file.second);
+            EXPECT_TRUE(m_folder.WriteBytes(file.first, file.second));
+        m_pRecord.reset(new CRunRecord);
+        m_noted.clear();
+        ASSERT_TRUE(m_pRecord->Begin(PathOf("B.zbm").c_str()));
         size_t nInPlace = 0;
         std::vector<std::function<void()>> steps = Steps(oldFiles, newFiles, nInPlace);
         for (size_t i = 0; i < nDone; ++i)
             steps[i]();
+        if (!bLive)
+            m_pRecord.reset();
     }
 
     TempFolder m_folder;
+    std::unique_ptr<CRunRecord> m_pRecord;
+    std::map<std::string, int> m_noted;
 };
 
 TEST_P(BackupAsideTest, ARunEndedAtAnyStepLeavesOneWholeBackup)
@@ -119,42 +149,31 @@ TEST_P(BackupAsideTest, ARunEndedAtAnyStepLeavesOneWholeBackup)
     size_t nInPlace = 0;
     size_t nSteps = Steps(oldFiles, newFiles, nInPlace).size();
     for (size_t nDone = 0; nDone <= nSteps; ++nDone) {
-        LeaveRunEndedAfter(oldFiles, newFiles, nDone);
+        LeaveRunAfter(oldFiles, newFiles, nDone);
         CBackupAside::Recover(PathOf("B.zbm").c_str());
         EXPECT_TRUE((nDone > nInPlace ? newFiles : oldFiles) == ReadFolderFiles(m_folder.Path()))
             << sequence.pszName << ", ended after step " << nDone;
     }
 }
 
-// Opening the backup (for a restore or its validation) while a run lies ended at any step finds a
-// whole backup under its name, the earlier or the new one; the ".new" files of a run that may
-// still be going on stay.
-TEST_P(BackupAsideTest, OpeningABackupAfterARunEndedAtAnyStepFindsItWhole)
+// Opening the backup (for a restore or its validation) after a run ended at any step finds the
+// same whole backup under its name and nothing else beside; while the run lives, the opening
+// leaves every file as it lies.
+TEST_P(BackupAsideTest, OpeningABackupFindsItWholeAndLeavesALiveRunsFiles)
 {
     const Sequence& sequence = GetParam();
     Files oldFiles = MakeBackup("old", sequence.nOldParts);
     Files newFiles = MakeBackup("new", sequence.nNewParts);
     size_t nInPlace = 0;
     size_t nSteps = Steps(oldFiles, newFiles, nInPlace).size();
-    for (size_t nDone = 0; nDone <= nSteps; ++nDone) {
-        LeaveRunEndedAfter(oldFiles, newFiles, nDone);
-        Files made;
-        for (const auto& file : ReadFolderFiles(m_folder.Path())) {
-            if (file.first.size() > 4 && file.first.substr(file.first.size() - 4) == ".new")
-                made.insert(file);
-        }
+    for (size_t nDone = 0; nDone < nSteps; ++nDone) {
+        LeaveRunAfter(oldFiles, newFiles, nDone, true);
+        const Files during = ReadFolderFiles(m_folder.Path());
+        ReadBackupTrailer(PathOf("B.zbm").c_str());
+        EXPECT_TRUE(during == ReadFolderFiles(m_folder.Path())) << sequence.pszName << ", live after step " << nDone;
+        m_pRecord.reset();
         EXPECT_TRUE(ReadBackupTrailer(PathOf("B.zbm").c_str())) << sequence.pszName << ", ended after step " << nDone;
-        // Under the backup's names the earlier or the new backup; what the run made is left alone.
-        Files after = ReadFolderFiles(m_folder.Path());
-        Files underNames;
-        for (const auto& file : after) {
-            std::string suffix = file.first.size() > 4 ? file.first.substr(file.first.size() - 4) : std::string();
-            if (suffix != ".new" && suffix != ".old")
-                underNames.insert(file);
-        }
-        for (const auto& file : made)
-            EXPECT_TRUE(after.count(file.first) && after.at(file.first) == file.second) << file.first;
-        EXPECT_TRUE((nDone > nInPlace ? newFiles : oldFiles) == underNames)
+        EXPECT_TRUE((nDone > nInPlace ? newFiles : oldFiles) == ReadFolderFiles(m_folder.Path()))
             << sequence.pszName << ", ended after step " << nDone;
     }
     GetCurrentJob().ClearRestoreState();
@@ -170,5 +189,75 @@ const Sequence kSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, BackupAsideTest, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.pszName); });
+
+}  // namespace
+
+namespace {
+
+// Files of the person's named as a run names its own (parts being written, files set aside), beside
+// a backup in parts of which the person moved one part away: with no record of a run, a run's
+// start and an opening leave every one of them, and the backup's own files, as they lie; so does
+// a record that cannot be read, which the run log names.
+TEST(BackupAsideNamesTest, FilesNamedLikeARunsOwnStayWithoutItsRecord)
+{
+    TempFolder folder;
+    Files backup = MakeBackup("current", 3);
+    for (const auto& file : backup)
+        ASSERT_TRUE(folder.WriteBytes(file.first, file.second));
+    ASSERT_TRUE(::DeleteFileA(folder.PathOf("B.001").c_str()));
+    for (const char* pszName : {"B.zbm.old", "B.000.old", "B.001.old", "B.000.new", "B.007.new", "B.zbm.new"})
+        ASSERT_TRUE(folder.WriteBytes(pszName, std::string("the person's ") + pszName));
+    const Files before = ReadFolderFiles(folder.Path());
+    const CString strBackup = folder.PathOf("B.zbm").c_str();
+    CBackupAside::Recover(strBackup);
+    EXPECT_TRUE(before == ReadFolderFiles(folder.Path()));
+    CBackupAside::RecoverAside(strBackup);
+    EXPECT_TRUE(before == ReadFolderFiles(folder.Path()));
+
+    // A record of the backup's whose lines are not a run's.
+    CString strRecord;
+    {
+        CRunRecord record;
+        ASSERT_TRUE(record.Begin(strBackup));
+        strRecord = record.GetPath();
+    }
+    ASSERT_TRUE(WriteWholeFile((LPCSTR)strRecord, "Zelvo run record 1\r\nnote\tq\r\n"));
+    CBackupAside::Recover(strBackup);
+    EXPECT_TRUE(before == ReadFolderFiles(folder.Path()));
+    EXPECT_TRUE(Exists((LPCSTR)strRecord)) << "the unreadable record was removed";
+    ::DeleteFileA(strRecord);
+}
+
+
+// The earlier backup's files go aside under the next names free of the person's files, and a kill
+// just after leaves a record by which they come back under their names, while the person's files
+// of those names stay as they are.
+TEST(BackupAsideNamesTest, FilesSetAsideTakeFreeNamesAndComeBackAfterAKill)
+{
+    TempFolder folder;
+    const Files backup = MakeBackup("current", 2);
+    for (const auto& file : backup)
+        ASSERT_TRUE(folder.WriteBytes(file.first, file.second));
+    const Files users = {{"B.zbm.old", "the person's B.zbm.old"},
+                         {"B.zbm.old1", "the person's B.zbm.old1"},
+                         {"B.000.old", "the person's B.000.old"}};
+    for (const auto& file : users)
+        ASSERT_TRUE(folder.WriteBytes(file.first, file.second));
+    const CString strBackup = folder.PathOf("B.zbm").c_str();
+    {
+        CRunRecord record;
+        ASSERT_TRUE(record.Begin(strBackup));
+        CBackupAside aside(strBackup, record);
+        ASSERT_TRUE(aside.SetAside());
+        Files during = users;
+        during["B.zbm.old2"] = backup.at("B.zbm");
+        during["B.000.old1"] = backup.at("B.000");
+        EXPECT_TRUE(during == ReadFolderFiles(folder.Path()));
+    }
+    CBackupAside::Recover(strBackup);
+    Files after = users;
+    after.insert(backup.begin(), backup.end());
+    EXPECT_TRUE(after == ReadFolderFiles(folder.Path()));
+}
 
 }  // namespace

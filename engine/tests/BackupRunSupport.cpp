@@ -1,6 +1,8 @@
 #include "engine/tests/BackupRunSupport.h"
 
 #include "engine/CDTOCItemManager.h"
+#include "engine/RunRecord.h"
+#include "foundation/AppPaths.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/TestWait.h"
 #include "mfc/tests/TempFolder.h"
@@ -270,9 +272,25 @@ void LeaveKilledRun(const std::string& backup)
             break;
         files.push_back(stem + sz);
     }
-    for (const std::string& file : files)
+    // Each step in the run's record first, as the run notes it; the record is left as a kill leaves it.
+    CRunRecord record;
+    EXPECT_TRUE(record.Begin(backup.c_str()));
+    for (const std::string& file : files) {
+        int nNoted = record.Note(file.c_str(), CRunRecord::roleOld);
+        EXPECT_TRUE(record.NoteMove(nNoted, (file + ".old").c_str()));
         EXPECT_TRUE(::MoveFileA(file.c_str(), (file + ".old").c_str())) << file;
+    }
     EXPECT_TRUE(WriteWholeFile(stem + ".000", "PK\x03\x04 a part cut off when the run was ended"));
+    EXPECT_LE(0, record.Note((stem + ".000").c_str(), CRunRecord::roleNew));
+}
+
+void LeaveKilledSetRunsFolder(const std::string& set)
+{
+    const std::string folder = set + ".zbnew";
+    CreateFolderPath(folder.c_str());
+    CRunRecord record;
+    EXPECT_TRUE(record.Begin(set.c_str()));
+    EXPECT_LE(0, record.Note(folder.c_str(), CRunRecord::roleNew));
 }
 
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder)

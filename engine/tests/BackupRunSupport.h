@@ -93,8 +93,12 @@ void MakeFaultBeforeRun(const RunFault& fault, const std::string& backup, DiskFi
 std::function<void(CMessageRecorder::Record&)> FaultHook(CBackupManger& manager, const RunFault& fault,
                                                          DiskFiller& filler);
 // What a run killed after it set the one-file backup aside leaves: each file of the backup (the
-// backup and its parts) renamed with ".old" added, and a cut first part of the new backup.
+// backup and its parts) renamed with ".old" added, and a cut first part of the new backup, each
+// step noted in the run's record as the run notes it.
 void LeaveKilledRun(const std::string& backup);
+// The folder a set run killed in its commit wrote into ("<set>.zbnew"), made when missing, noted
+// in that run's record as the run notes it.
+void LeaveKilledSetRunsFolder(const std::string& set);
 
 // Every file below the folder: relative path -> bytes.
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder);

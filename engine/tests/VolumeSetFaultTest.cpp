@@ -427,6 +427,7 @@ TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
     const Tree before = TreeOf(m_set);
     const std::string aside = m_set + ".zbnew\\zbaside\\Src";
+    LeaveKilledSetRunsFolder(m_set);
     CreateFolderPath(aside.c_str());
     ASSERT_TRUE(::MoveFileA((m_set + "\\Src\\a.txt").c_str(), (aside + "\\a.txt").c_str()));
     ASSERT_TRUE(WriteWholeFile(m_set + ".zbnew\\main.zbm", before.at("main.zbm")));
@@ -456,6 +457,7 @@ TEST_F(VolumeSetFaultTest, ASetWhoseCommitWasKilledOpensAndIsUpdatedAsAWhole)
         ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
         const Tree before = TreeOf(m_set);
         const std::string aside = m_set + ".zbnew\\zbaside";
+        LeaveKilledSetRunsFolder(m_set);
         CreateFolderPath(aside.c_str());
         for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx"}) {
             if (Exists(m_set + "\\" + pszName)) {

@@ -160,8 +160,9 @@ void CPage_RestoreInfo::OpenBackupFile(LPCSTR pszPath)
     job.m_bRestoreOnDisc = FALSE;
     m_bLoaded = FALSE;
     ClearTexts();
-    // The header of a volume set is known by its size alone; a file of 4 GB and more is none.
-    if (GetFileSize64(strPath) == volumeSetHeaderSize) {
+    // The header of a volume set is known by its size alone; a file of 4 GB and more is none. A
+    // set killed between the renames of its commit gets its header back first.
+    if (IsSetHeaderToOpen(strPath) || GetFileSize64(strPath) == volumeSetHeaderSize) {
         if (ReadSetHeader(strPath)) {
             m_strPath = GetFolderPart(strPath);
             UpdateData(FALSE);

@@ -680,6 +680,7 @@ TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
     ASSERT_FALSE(notes.empty()) << kept;
 
     const std::string aside = set + ".zbnew\\zbaside";
+    EngineTest::LeaveKilledSetRunsFolder(set);
     CreateFolderPath(aside.c_str());
     for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx"}) {
         const std::string from = set + "\\" + pszName;

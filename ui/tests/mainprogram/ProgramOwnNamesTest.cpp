@@ -1,0 +1,367 @@
+// Vaultra.exe in its own process, run as a schedule runs it (-e -job) on a job whose backup is
+// written in parts, beside files of the person's named as the run names its own: parts being
+// written (".new"), an earlier backup set aside (".old"), numbered parts that no backup of this
+// job wrote. Neither a run, nor a run killed at a chosen step of its swap (through the program's
+// step hold) and the opening or run after it, nor an opening of a backup of which the person moved
+// a part away, touches any of them: what a run made is known from its own record.
+#include "engine/BackupParts.h"
+#include "engine/CurrentJob.h"
+#include "engine/JobFolders.h"
+#include "engine/PathChecks.h"
+#include "engine/ReportFiles.h"
+#include "engine/TrailerCheck.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "foundation/AppPaths.h"
+#include "foundation/FileLists.h"
+#include "foundation/Settings.h"
+#include "mfc/testkit/HeldProgram.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/ResourceModule.h"
+#include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/testkit/WindowDriver.h"
+#include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
+#include "ui/tests/MainPreferences.h"
+#include "ui/tests/MainWindowClose.h"
+#include "ui/tests/mainprogram/ProgramJobSupport.h"
+#include "ui/wizard/GPage_SummaryWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using EngineTest::Exists;
+using EngineTest::MakeBytes;
+
+// Named, not anonymous: the test files are compiled in batches, where anonymous names meet.
+namespace ProgramOwnNamesTests
+{
+
+const char kJob[] = "OwnNames";
+const char kSource[] = "C:\\zelvo-program-own-names";
+const char kMainCaption[] = "Zelvo Backup";
+
+typedef std::map<std::string, std::string> Files;
+
+std::string NotesOf(int nVersion)
+{
+    return MakeBytes(3000, 20 + (unsigned)nVersion, true);
+}
+std::string BigOf(int nVersion, size_t nSize)
+{
+    return MakeBytes(nSize, 60 + (unsigned)nVersion, false);
+}
+
+// The text of the restore page's path box; empty while the window thread does not answer.
+std::string PathShown(HWND hMain)
+{
+    HWND hPath = FindDescendant(hMain, IDC_RINFO_PATH);
+    char szText[MAX_PATH * 2] = "";
+    DWORD_PTR nResult = 0;
+    if (hPath == nullptr ||
+        !::SendMessageTimeoutA(hPath, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_ABORTIFHUNG, 200, &nResult))
+        return std::string();
+    return szText;
+}
+
+// Opens the file on the restore page as a person does: Open, the path typed into the file
+// dialog, OK.
+void OpenOnRestorePage(HWND hMain, const std::string& path)
+{
+    HWND hOpen = FindDescendant(hMain, IDC_RINFO_OPEN);
+    ASSERT_NE(nullptr, hOpen);
+    ::PostMessageA(::GetParent(hOpen), WM_COMMAND, MAKEWPARAM(IDC_RINFO_OPEN, BN_CLICKED), (LPARAM)hOpen);
+    HWND hDialog = WaitForOwnedDialog(hMain);
+    ASSERT_NE(nullptr, hDialog);
+    HWND hName = nullptr;
+    ::EnumChildWindows(
+        hDialog,
+        [](HWND hChild, LPARAM lParam) -> BOOL {
+            char szClass[16] = "";
+            ::GetClassNameA(hChild, szClass, sizeof(szClass));
+            if (_stricmp(szClass, "Edit") != 0 || !::IsWindowVisible(hChild))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hChild;
+            return FALSE;
+        },
+        (LPARAM)&hName);
+    ASSERT_NE(nullptr, hName) << "the file dialog has no box for the file's name: " << WindowText(hDialog);
+    ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)path.c_str());
+    ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
+}
+
+class ProgramOwnNamesTest : public ::testing::Test
+{
+protected:
+    ProgramOwnNamesTest()
+    {
+        CSettings settings;
+        MakeQuietSettings(settings);
+        settings.Save();
+        RemoveProjectFolder(kJob);
+        DeleteTree(kSource, TRUE, TRUE);
+        ::CreateDirectoryA(kSource, nullptr);
+    }
+    ~ProgramOwnNamesTest() override
+    {
+        RemoveProjectFolder(kJob);
+        DeleteTree(kSource, TRUE, TRUE);
+        ::RemoveDirectoryA(kSource);
+        GetCurrentJob().ResetToDefaults();
+    }
+
+    static std::string Program() { return TestProgramFolder() + "\\Vaultra.exe"; }
+    static std::string SourcePath(const std::string& file) { return std::string(kSource) + "\\" + file; }
+    static std::string JobArguments() { return std::string("-e -job \"") + kJob + "\" -quick -novalidate"; }
+    static std::string StoredName(const std::string& file) { return std::string(kSource).erase(1, 1) + "\\" + file; }
+
+    void WriteSources(int nVersion, size_t nBigSize)
+    {
+        ASSERT_TRUE(WriteWholeFile(SourcePath("notes.txt"), NotesOf(nVersion)));
+        ASSERT_TRUE(WriteWholeFile(SourcePath("big.bin"), BigOf(nVersion, nBigSize)));
+        for (const char* pszFile : {"notes.txt", "big.bin"})
+            EngineTest::MakeHoursNewer(SourcePath(pszFile), nVersion);
+    }
+
+    // The job backing up the tree into the folder as "Docs.zbm" in parts of the size (0: a
+    // volume set).
+    void SaveJob(const std::string& destination, int nPartSize)
+    {
+        ::CreateDirectoryA(destination.c_str(), nullptr);
+        CCurrentJob& job = GetCurrentJob();
+        job.ResetToDefaults();
+        job.m_strName = kJob;
+        job.m_strFolder = destination.c_str();
+        job.m_nStorage = nPartSize > 0 ? CProjectData::storageOneFile : CProjectData::storageVolumeSet;
+        job.m_nMediaKind = CProjectData::mediaFolder;
+        if (nPartSize > 0) {
+            job.m_strMediaSize3.Format("%d bytes", nPartSize);
+            job.m_nVolumeSize0 = nPartSize;
+        }
+        job.m_bSelfExtracting = FALSE;
+        job.SetKeepPlainBackup(nPartSize > 0);
+        job.m_strBackupFileName = "Docs.zbm";
+        job.m_nBackupType = 0;
+        job.BuildBackupFileName();
+        ASSERT_TRUE(SaveCurrentJob());
+        ASSERT_TRUE(SaveMyFilesTick(kSource)) << "the tree's folder was not ticked";
+    }
+
+    std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }
+    std::string SetFolder() const { return (LPCSTR)GetVolumeSetFolder(GetCurrentJob()); }
+    std::string Destination() const { return (LPCSTR)GetCurrentJob().GetDestinationFolder(); }
+    std::string InDestination(const std::string& name) const { return Destination() + "\\" + name; }
+    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+
+    DWORD RunJob()
+    {
+        ProgramRun run(Program(), JobArguments(), TestProgramFolder());
+        EXPECT_TRUE(run.Started());
+        EXPECT_TRUE(run.WaitForExit()) << "the job waits for a person";
+        return run.ExitCode();
+    }
+
+    // The person's files, written beside the backup under the names.
+    Files WriteUsersFiles(const std::vector<std::string>& names)
+    {
+        Files users;
+        for (const std::string& name : names) {
+            users[name] = "the person's own " + name;
+            EXPECT_TRUE(WriteWholeFile(InDestination(name), users[name]));
+        }
+        return users;
+    }
+
+    // The backup under its name holds the version's tree, big.bin joined from its pieces, and
+    // besides its parts only the person's files lie in the folder, each as it was.
+    void ExpectBackupAndUsersFiles(int nVersion, size_t nBigSize, const Files& users)
+    {
+        CStringArray parts;
+        ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts)) << "no backup under its name";
+        Files entries, expected = users;
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+            const std::string part = (LPCSTR)parts[i];
+            ASSERT_TRUE(Exists(part)) << "a part of the backup is missing: " << part;
+            for (const auto& entry : EngineTest::ReadZip(part))
+                entries.insert(entry);
+            expected[part.substr(part.rfind('\\') + 1)] = ReadWholeFile(part);
+        }
+        Files files = EngineTest::JoinStoredFiles(entries);
+        EXPECT_TRUE(files[StoredName("notes.txt")] == NotesOf(nVersion)) << "not version " << nVersion;
+        EXPECT_TRUE(files[StoredName("big.bin")] == BigOf(nVersion, nBigSize)) << "not version " << nVersion;
+        const Files there = EngineTest::ReadFolderFiles(Destination());
+        for (const auto& file : there)
+            EXPECT_TRUE(expected.count(file.first) != 0) << "left beside the backup: " << file.first;
+        for (const auto& file : users) {
+            auto it = there.find(file.first);
+            EXPECT_TRUE(it != there.end() && it->second == file.second) << "the person's file changed: " << file.first;
+        }
+    }
+
+    // The backup opened in a second copy of the program, as the shell opens it (a backup whose
+    // own file is aside is opened by the restore page's Open, the program started on a copy of
+    // it, which shows as the path started); the window closed once it shows the backup (as the
+    // path shown), the screen kept under the name given.
+    void OpenInSecondCopy(const std::string& started = std::string(), const std::string& startedShown = std::string(),
+                          const std::string& opened = std::string(), const std::string& openedShown = std::string(),
+                          const char* pszShot = nullptr)
+    {
+        const std::string path = opened.empty() ? BackupPath() : opened;
+        const std::string shown = openedShown.empty() ? path : openedShown;
+        ProgramRun second(Program(), "\"" + (started.empty() ? path : started) + "\"", TestProgramFolder());
+        HWND hMain = second.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+        ASSERT_NE(nullptr, hMain);
+        if (!started.empty()) {
+            const std::string first = startedShown.empty() ? started : startedShown;
+            ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == first; })) << "the copy was not opened";
+            OpenOnRestorePage(hMain, path);
+        }
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == shown; })) << "no opening";
+        if (pszShot != nullptr)
+            SaveScreenshot(::GetDesktopWindow(), pszShot);
+        EXPECT_TRUE(CloseMainWindow(hMain));
+        EXPECT_TRUE(second.WaitForExit());
+    }
+
+    FreshPreferences m_preferences;
+    CTestResourceModule m_pentra{"Pentra.dll"};
+    TempFolder m_folder;
+};
+
+// The person's parts-in-the-making and older copies beside the backup's names: a first run and a
+// run over its backup (which sets the earlier one aside) leave every one, and end with the backup
+// whole; names with a number beyond any part's too.
+TEST_F(ProgramOwnNamesTest, RunsLeaveThePersonsFilesNamedLikeTheirOwn)
+{
+    const size_t nBig = 2500000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Folder"), 1000000);
+    const Files users = WriteUsersFiles({"Docs.000.new", "Docs.007.new", "Docs.zbm.new", "Docs.zbm.old",
+                                         "Docs.000.old", "Docs.001.old"});
+    for (int nVersion = 1; nVersion <= 2; ++nVersion) {
+        SCOPED_TRACE("run " + std::to_string(nVersion));
+        WriteSources(nVersion, nBig);
+        ASSERT_EQ(0u, RunJob()) << Report();
+        ExpectBackupAndUsersFiles(nVersion, nBig, users);
+    }
+}
+
+// The person moved a part of the backup away and keeps older copies of it under ".old" names:
+// opening the backup deletes nothing and renames nothing.
+TEST_F(ProgramOwnNamesTest, OpeningABackupWithAPartMovedAwayLeavesTheOlderCopies)
+{
+    const size_t nBig = 2500000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Moved"), 1000000);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ASSERT_TRUE(Exists(InDestination("Docs.001"))) << "the backup has fewer parts than the test needs";
+    WriteUsersFiles({"Docs.zbm.old", "Docs.000.old", "Docs.001.old"});
+    ASSERT_TRUE(::MoveFileA(InDestination("Docs.001").c_str(), m_folder.PathOf("Docs.001").c_str()));
+    const Files before = EngineTest::ReadFolderFiles(Destination());
+    OpenInSecondCopy();
+    EXPECT_TRUE(before == EngineTest::ReadFolderFiles(Destination())) << "the opening changed the folder";
+}
+
+// A run over an earlier backup of two parts, beside the person's Docs.001 (and files of the names
+// the run would first give its first part and the earlier backup's file set aside), writing a
+// backup of three parts, killed at each step of its swap in turn: 1 once its new parts are
+// complete, before anything is set aside; 2 with the earlier backup's own file aside; 3 with both
+// aside. An opening after the kill finds the earlier backup whole, the person's files as they
+// were, nothing of the run's left; a next run of two parts succeeds and leaves them too.
+TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePersonsNumberedFile)
+{
+    const size_t nBig = 1200000;
+    const size_t nLarger = 2200000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Killed"), 1000000);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    CStringArray parts;
+    ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
+    ASSERT_EQ(2, parts.GetSize()) << "the earlier backup is not of two parts";
+    const Files users = WriteUsersFiles({"Docs.001", "Docs.000.new", "Docs.zbm.old"});
+    const std::string copy = m_folder.PathOf("Copy");
+    ::CreateDirectoryA(copy.c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA(BackupPath().c_str(), (copy + "\\Docs.zbm").c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileA(InDestination("Docs.000").c_str(), (copy + "\\Docs.000").c_str(), FALSE));
+    for (int nStep = 1; nStep <= 3; ++nStep) {
+        SCOPED_TRACE("killed at step " + std::to_string(nStep));
+        WriteSources(2, nLarger);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "backup-rename#" + std::to_string(nStep));
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached its swap";
+        ASSERT_TRUE(run.Run().Kill(99));
+        OpenInSecondCopy(copy + "\\Docs.zbm");
+        ExpectBackupAndUsersFiles(1, nBig, users);
+    }
+    WriteSources(3, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(3, nBig, users);
+}
+
+// A file of the person's kept inside the set's folder, and the person's folder named as a set run
+// names the folder it writes into, stay as they are through full runs; nothing else is left
+// beside the set.
+TEST_F(ProgramOwnNamesTest, FullSetRunsLeaveThePersonsFileInTheSetAndFolderBesideIt)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Sets"), 0);
+    const std::string setName = SetFolder().substr(SetFolder().rfind('\\') + 1);
+    const std::string plan = SetFolder() + ".zbnew\\plan.txt";
+    CreateFolderPath((SetFolder() + ".zbnew").c_str());
+    ASSERT_TRUE(WriteWholeFile(plan, "the person's plan"));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    const std::string notes = SetFolder() + "\\my notes.txt";
+    ASSERT_TRUE(WriteWholeFile(notes, "the person's notes"));
+    WriteSources(2, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_EQ("the person's notes", ReadWholeFile(notes));
+    EXPECT_EQ("the person's plan", ReadWholeFile(plan));
+    EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(2));
+    EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("big.bin")) == BigOf(2, nBig));
+    for (const auto& file : EngineTest::ReadFolderFiles(Destination())) {
+        EXPECT_TRUE(file.first.find(setName + "\\") == 0 || file.first == setName + ".zbnew\\plan.txt")
+            << "left beside the set: " << file.first;
+    }
+}
+
+// A full set run killed between the two renames of its commit (the earlier set aside, the new one
+// complete beside it, nothing under the set's name): opened by its folder, as the restore and the
+// validation name it, or by its header's path typed on the restore page of a second copy, the new
+// set is under its name again and opens.
+TEST_F(ProgramOwnNamesTest, ASetKilledBetweenItsRenamesOpensUnderItsName)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Renames"), 0);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    // A copy of the set, opened in the second copy of the program before the set is.
+    const std::string copy = m_folder.PathOf("SetCopy");
+    for (const auto& file : EngineTest::ReadFolderFiles(SetFolder())) {
+        CreateFolderPath(GetFolderPart((copy + "\\" + file.first).c_str()));
+        ASSERT_TRUE(WriteWholeFile(copy + "\\" + file.first, file.second));
+    }
+    for (int nVersion = 2; nVersion <= 3; ++nVersion) {
+        const bool bByHeader = nVersion == 3;
+        SCOPED_TRACE(bByHeader ? "opened by its header" : "opened by its folder");
+        WriteSources(nVersion, nBig);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "set-swap#1,set-swap#3");
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached its commit";
+        run.Release();
+        ASSERT_TRUE(run.WaitHeld()) << "the run never set the earlier set aside";
+        ASSERT_TRUE(run.Run().Kill(99));
+        ASSERT_FALSE(Exists(SetFolder())) << "the kill was not between the renames";
+        if (bByHeader) {
+            OpenInSecondCopy(copy + "\\main.zbm", copy, SetFolder() + "\\main.zbm", SetFolder(), "program_set_killed_between_renames_opened");
+        } else {
+            EXPECT_TRUE(ReadVolumeSetHeader(SetFolder().c_str()));
+            GetCurrentJob().ClearRestoreState();
+        }
+        EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(nVersion));
+    }
+}
+
+}  // namespace ProgramOwnNamesTests
