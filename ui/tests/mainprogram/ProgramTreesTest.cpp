@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using EngineTest::MakeBytes;
+
 // Names of their own: the test programs are built in unity batches.
 namespace program_trees {
 
