@@ -26,6 +26,7 @@ void RemoveRunFile(const CString& strPath)
 const char CBackupAside::s_szAsideSuffix[] = ".old";
 const char CBackupAside::s_szNewSuffix[] = ".new";
 const char CBackupAside::s_szPlacedStep[] = "placed";
+const char CBackupAside::s_szReplacingStep[] = "replacing";
 
 CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 {
@@ -61,11 +62,17 @@ void CBackupAside::RecoverAside(const CString& strBackup)
 void CBackupAside::SortOut(const CRunRecord& record)
 {
     BOOL bPlaced = record.HasStep(s_szPlacedStep);
+    BOOL bReplacing = record.HasStep(s_szReplacingStep);
     LogPrintf("Sorting out the ended run of %s: its %s backup stays", (LPCSTR)record.GetPath(),
               bPlaced ? "new" : "earlier");
     // The run's own files first: they may lie under the names the earlier ones take back.
     for (const CRunRecord::Noted& noted : record.Files()) {
         CString strNow = CRunRecord::Locate(noted);
+        // A copy that replaced the backup by one rename is whole under the name it took.
+        if (bReplacing && noted.paths.size() > 1 && strNow.CompareNoCase(noted.paths.back()) == 0) {
+            LogPrintf("The updated backup %s took its place whole: it stays", (LPCSTR)strNow);
+            continue;
+        }
         if (noted.nRole == CRunRecord::roleNew && !bPlaced && !strNow.IsEmpty()) {
             LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
             RemoveRunFile(strNow);

@@ -8,7 +8,8 @@
 // and RecoverAside, called when a backup is opened, act on the records of ended runs of the
 // backup only, and on nothing their identity does not match: a run that had put its whole new
 // backup in place ("placed") loses the earlier files it set aside; any other run loses the files
-// it made, and the earlier files take their names again. Nothing else beside the backup is
+// it made, and the earlier files take their names again (a run's complete copy that one rename
+// already put in the backup's place is the backup, and stays). Nothing else beside the backup is
 // touched, whatever its name, and nothing at all while a live run holds a record of the backup.
 // Recover is called by the holder of the backup's lock (CBackupLock).
 // Used by the worker thread of one run, and by whoever opens a backup.
@@ -26,6 +27,9 @@ public:
     static const char s_szNewSuffix[];
     // The step a run notes once its new backup is all under its names.
     static const char s_szPlacedStep[];
+    // The step a run notes before its complete copy of the backup takes the backup's place by one
+    // rename (CBackupWorkingCopy): found under the backup's name, that copy is the backup.
+    static const char s_szReplacingStep[];
 
     CBackupAside(const CString& strBackup, CRunRecord& record) : m_strBackup(strBackup), m_record(record) {}
 

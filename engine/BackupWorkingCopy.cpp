@@ -1,11 +1,41 @@
 #include "engine/BackupWorkingCopy.h"
 
+#include "engine/BackupAside.h"
 #include "engine/DiskSpace.h"
 #include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 
-CBackupWorkingCopy::CBackupWorkingCopy(const CString& strBackup)
-    : m_strBackup(strBackup), m_strCopy(strBackup + ".new")
+#include <vector>
+
+namespace {
+
+// The most names tried for the copy.
+const int g_nMaxCopyNames = 100;
+// The bytes moved at a time while the backup is copied.
+const DWORD g_nCopyChunk = 1 << 20;
+
+class FileHandle
+{
+public:
+    explicit FileHandle(HANDLE h) : m_h(h) {}
+    ~FileHandle()
+    {
+        if (IsOpen())
+            ::CloseHandle(m_h);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    BOOL IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
+
+}  // namespace
+
+CBackupWorkingCopy::CBackupWorkingCopy(const CString& strBackup) : m_strBackup(strBackup)
 {
 }
 
@@ -16,31 +46,104 @@ CBackupWorkingCopy::~CBackupWorkingCopy()
 
 BOOL CBackupWorkingCopy::HasRoom(ULONGLONG uMore, ULONGLONG& uNeeded, ULONGLONG& uFree) const
 {
+    // Whatever lies beside the backup is no room of the run's: a copy an ended run left is gone
+    // by its record before this run starts, and a file of the person's stays.
     uNeeded = GetFileSize64(m_strBackup) + uMore;
     uFree = GetDiskFreeSpaceMB(m_strBackup);
-    // A copy left by an update that was ended from outside is replaced: its room counts as free.
-    if (m_bMade || ::GetFileAttributesA(m_strCopy) != INVALID_FILE_ATTRIBUTES)
+    if (m_bMade)
         uFree += GetFileSize64(m_strCopy);
     return uNeeded <= uFree;
 }
 
+HANDLE CBackupWorkingCopy::CreateCopy(DWORD& dwError)
+{
+    // The parts of a backup written anew are named "<part>.new": the copy's base is the backup's
+    // own name, so the two never meet, and each name is made new in any case.
+    const CString strBase = m_strBackup + CBackupAside::s_szNewSuffix;
+    CString strName = strBase;
+    for (int n = 1; n <= g_nMaxCopyNames; ++n) {
+        // Shared while it is noted: the record reads its identity by the name.
+        HANDLE hCopy = ::CreateFileA(strName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (hCopy != INVALID_HANDLE_VALUE) {
+            m_strCopy = strName;
+            m_bMade = TRUE;
+            m_nNoted = m_record.Note(m_strCopy, CRunRecord::roleNew);
+            if (m_nNoted >= 0)
+                return hCopy;
+            // Made a moment ago under a name that was free, and known by no record: it goes now.
+            dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+            ::CloseHandle(hCopy);
+            ::DeleteFileA(m_strCopy);
+            m_bMade = FALSE;
+            return INVALID_HANDLE_VALUE;
+        }
+        dwError = ::GetLastError();
+        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
+            break;
+        strName.Format("%s%d", (LPCSTR)strBase, n);
+    }
+    LogPrintf("Failed to make a copy of %s beside it : error %lu", (LPCSTR)m_strBackup, dwError);
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL CBackupWorkingCopy::CopyBytes(HANDLE hCopy, DWORD& dwError) const
+{
+    FileHandle backup(::CreateFileA(m_strBackup, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!backup.IsOpen()) {
+        dwError = ::GetLastError();
+        return FALSE;
+    }
+    std::vector<char> buffer(g_nCopyChunk);
+    for (;;) {
+        DWORD dwRead = 0, dwWritten = 0;
+        if (!::ReadFile(backup.Get(), buffer.data(), g_nCopyChunk, &dwRead, nullptr)) {
+            dwError = ::GetLastError();
+            return FALSE;
+        }
+        if (dwRead == 0)
+            return TRUE;
+        if (!::WriteFile(hCopy, buffer.data(), dwRead, &dwWritten, nullptr) || dwWritten != dwRead) {
+            dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_DISK_FULL;
+            return FALSE;
+        }
+    }
+}
+
 BOOL CBackupWorkingCopy::Make(DWORD& dwError)
 {
-    ::SetFileAttributesA(m_strCopy, FILE_ATTRIBUTE_NORMAL);
-    m_bMade = TRUE;
-    if (::CopyFileA(m_strBackup, m_strCopy, FALSE) &&
-        ::SetFileAttributesA(m_strCopy, FILE_ATTRIBUTE_NORMAL)) {
-        dwError = 0;
-        return TRUE;
-    }
-    dwError = ::GetLastError();
-    LogPrintf("Failed to copy %s to %s : error %lu", (LPCSTR)m_strBackup, (LPCSTR)m_strCopy, dwError);
     Discard();
-    return FALSE;
+    dwError = 0;
+    // What an ended run left beside the backup is sorted out first (the caller holds the lock).
+    CBackupAside::Recover(m_strBackup);
+    if (!m_record.Begin(m_strBackup)) {
+        dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+        return FALSE;
+    }
+    BOOL bCopied = FALSE;
+    {
+        FileHandle copy(CreateCopy(dwError));
+        bCopied = copy.IsOpen() && CopyBytes(copy.Get(), dwError);
+    }
+    if (!bCopied) {
+        LogPrintf("Failed to copy %s to %s : error %lu", (LPCSTR)m_strBackup, (LPCSTR)m_strCopy, dwError);
+        Discard();
+        return FALSE;
+    }
+    CStepHold::Reach("update-copy");
+    return TRUE;
 }
 
 BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError)
 {
+    // The rename is noted first: a recovery then knows the copy under the backup's name as the
+    // updated backup, which one rename put there whole.
+    if (!m_record.NoteStep(CBackupAside::s_szReplacingStep) || !m_record.NoteMove(m_nNoted, m_strBackup)) {
+        dwError = ERROR_WRITE_FAULT;
+        return FALSE;
+    }
+    CStepHold::Reach("backup-rename");
     // The backup's own attributes would refuse the replacement when read-only.
     DWORD dwAttributes = ::GetFileAttributesA(m_strBackup);
     if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0)
@@ -49,6 +152,9 @@ BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError)
         m_bMade = FALSE;
         if (dwAttributes != INVALID_FILE_ATTRIBUTES)
             ::SetFileAttributesA(m_strBackup, dwAttributes);
+        CStepHold::Reach("update-replaced");
+        m_record.NoteStep(CBackupAside::s_szPlacedStep);
+        m_record.End();
         dwError = 0;
         return TRUE;
     }
@@ -61,9 +167,16 @@ BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError)
 
 void CBackupWorkingCopy::Discard()
 {
-    if (!m_bMade)
-        return;
-    m_bMade = FALSE;
-    ::SetFileAttributesA(m_strCopy, FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(m_strCopy);
+    if (m_bMade) {
+        m_bMade = FALSE;
+        // Only the file noted goes: one someone put under its name since stays.
+        CString strNow = m_nNoted >= 0 ? CRunRecord::Locate(m_record.Files()[(size_t)m_nNoted]) : CString();
+        if (strNow.CompareNoCase(m_strCopy) == 0) {
+            ::SetFileAttributesA(strNow, FILE_ATTRIBUTE_NORMAL);
+            if (!::DeleteFileA(strNow))
+                LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strNow, ::GetLastError());
+        }
+    }
+    m_nNoted = -1;
+    m_record.End();
 }

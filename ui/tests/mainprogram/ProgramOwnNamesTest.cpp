@@ -301,6 +301,62 @@ TEST_F(ProgramOwnNamesTest, ARunKilledAtItsSwapLeavesTheEarlierBackupAndThePerso
     ExpectBackupAndUsersFiles(3, nBig, users);
 }
 
+// An update of a one-file backup (the job saved with the update mode, run as the schedule runs
+// it) beside the person's Docs.zbm.new and Docs.zbm.new1, the names its copy of the backup would
+// first take: a run, then runs killed at each step of the update (the copy made; mid-update; just
+// before the copy's rename; just after it), each followed by an opening of the backup. The
+// person's files stay byte for byte, the backup under its name is whole after each kill (the
+// earlier, or the updated once its rename was made), and nothing of the run's is left once the
+// backup was opened; a last update succeeds beside them.
+TEST_F(ProgramOwnNamesTest, AnUpdateKilledAtItsStepsLeavesThePersonsNewFilesAndAWholeBackup)
+{
+    const size_t nBig = 1500000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Update"), 100000000);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    CStringArray parts;
+    ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
+    ASSERT_EQ(1, parts.GetSize()) << "the backup is not of one file";
+    const Files users = WriteUsersFiles({"Docs.zbm.new", "Docs.zbm.new1"});
+    GetCurrentJob().m_nBackupType = 1;
+    ASSERT_TRUE(SaveCurrentJob());
+    WriteSources(2, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(2, nBig, users);
+    const struct
+    {
+        const char* hold;
+        int nVersionAfter;      // of the backup under its name once the run is killed
+        bool bCopyBeside;       // the run's copy lies beside the backup while held
+    } cases[] = {
+        {"update-copy#1", 2, true},
+        {"archive-chunk#2", 2, true},
+        {"backup-rename#1", 2, true},
+        {"update-replaced#1", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hold);
+        WriteSources(3, nBig);
+        {
+            HeldProgram run(Program(), JobArguments(), TestProgramFolder(), c.hold);
+            ASSERT_TRUE(run.WaitHeld()) << "the update never reached " << c.hold;
+            EXPECT_EQ(c.bCopyBeside, Exists(InDestination("Docs.zbm.new2")));
+            ASSERT_TRUE(run.Run().Kill(99));
+        }
+        for (const auto& file : users)
+            EXPECT_TRUE(file.second == ReadWholeFile(InDestination(file.first))) << "changed: " << file.first;
+        const Files stored = EngineTest::ReadZip(BackupPath());
+        EXPECT_TRUE(stored.count(StoredName("big.bin")) != 0 &&
+                    stored.at(StoredName("big.bin")) == BigOf(c.nVersionAfter, nBig))
+            << "no whole backup of version " << c.nVersionAfter << " under its name";
+        OpenInSecondCopy();
+        ExpectBackupAndUsersFiles(c.nVersionAfter, nBig, users);
+    }
+    WriteSources(4, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(4, nBig, users);
+}
+
 // A file of the person's kept inside the set's folder, and the person's folder named as a set run
 // names the folder it writes into, stay as they are through full runs; nothing else is left
 // beside the set.
