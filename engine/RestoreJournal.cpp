@@ -4,6 +4,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 
 #include <atomic>
 #include <string.h>
@@ -15,12 +16,26 @@ const char kRecordPattern[] = "*.zrun";
 const DWORD kMagic = 0x334A525A;   // "ZRJ3"
 // A record holds one path: anything longer is not recorded.
 const DWORD kMostPath = 32768;
+// What dwWriting says of the file of the path.
+const DWORD kNotWriting = 0;
+const DWORD kWriting = 1;     // made, and known by its identity
+const DWORD kCreating = 2;    // about to be made new where nothing is: its identity is not known yet
+// The run's start is kept in seconds from 1 January 2000; a file made by the run may show a time
+// that far before it, as file systems keep their times coarser than the system's clock.
+const ULONGLONG kSecondsTo2000 = 12591158400ull;
+const DWORD kTimeSlack = 2;
+
+DWORD SecondsOf(const FILETIME& time)
+{
+    ULONGLONG uSeconds = (((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime) / 10000000ull;
+    return uSeconds > kSecondsTo2000 ? (DWORD)(uSeconds - kSecondsTo2000) : 0;
+}
 
 // The record file's head; the path of the file being written follows it.
 struct RecordHead
 {
     DWORD dwMagic;
-    DWORD dwWriting;       // 1 while the file of the path is being written
+    DWORD dwWriting;       // kNotWriting, kWriting or kCreating
     DWORD dwVolume;        // the file's identity
     DWORD dwIndexHigh;
     DWORD dwIndexLow;
@@ -28,7 +43,7 @@ struct RecordHead
     ULONGLONG uWhole;      // the file's size once whole
     ULONGLONG uWritten;    // the bytes written into it so far
     DWORD dwPathLength;
-    DWORD dwReserved;
+    DWORD dwRunStart;      // when the run's record was made (SecondsOf)
 };
 
 const DWORD kRecordSize = (DWORD)sizeof(RecordHead) + kMostPath;
@@ -105,9 +120,9 @@ RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& hea
     memcpy(&head, bytes.data(), sizeof(head));
     if (head.dwMagic != kMagic)
         return recordForeign;
-    if (head.dwWriting > 1 || head.dwReplacement > 1 || head.dwPathLength == 0 ||
+    if (head.dwWriting > kCreating || head.dwReplacement > 1 || head.dwPathLength == 0 ||
         head.dwPathLength > dwRead - sizeof(head))
-        return head.dwWriting == 0 ? recordRead : recordDamaged;
+        return head.dwWriting == kNotWriting ? recordRead : recordDamaged;
     strPath = CString(bytes.data() + sizeof(head), (int)head.dwPathLength);
     return recordRead;
 }
@@ -145,6 +160,34 @@ Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
     }
     LogPrintf("Removed %s, which an ended restore left %s", (LPCSTR)strPath,
               head.dwReplacement != 0 ? "as a copy that was to replace a file" : "half written");
+    return leftoverRemoved;
+}
+
+// Removes the file an ended run was about to make, known by its path alone, only while it is
+// clearly the run's: a file made new there by the run is empty and no older than the run, as
+// nothing was in its place when it was made. A whole file (of no bytes) or one with bytes stays.
+Leftover RemoveCreated(const RecordHead& head, const CString& strPath)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    {
+        ScopedHandle file(::CreateFileA(strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info))
+            return leftoverStays;
+    }
+    const BOOL bEmpty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0 &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    const BOOL bNew = (ULONGLONG)SecondsOf(info.ftCreationTime) + kTimeSlack >= head.dwRunStart;
+    if (!bEmpty || head.uWhole == 0 || !bNew) {
+        LogPrintf("%s is not clearly the file an ended restore was making: it stays", (LPCSTR)strPath);
+        return leftoverStays;
+    }
+    if (!::DeleteFileA(strPath)) {
+        LogPrintf("Cannot remove %s, which an ended restore left empty (error %lu)", (LPCSTR)strPath,
+                  ::GetLastError());
+        return leftoverHeld;
+    }
+    LogPrintf("Removed %s, which an ended restore left empty", (LPCSTR)strPath);
     return leftoverRemoved;
 }
 
@@ -187,6 +230,9 @@ BOOL CRestoreJournal::Open(LPCSTR pszFolder)
         Close();
         return FALSE;
     }
+    FILETIME now = {};
+    ::GetSystemTimeAsFileTime(&now);
+    static_cast<RecordHead*>(m_pHead)->dwRunStart = SecondsOf(now);
     static_cast<RecordHead*>(m_pHead)->dwMagic = kMagic;
     return TRUE;
 }
@@ -197,14 +243,52 @@ void CRestoreJournal::NextTarget(ULONGLONG uWholeSize, BOOL bReplacement)
     m_bNextReplacement = bReplacement;
 }
 
-void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
+void CRestoreJournal::TargetCreating(LPCSTR lpszPath)
 {
     m_bWriting = FALSE;
+    m_bCreating = NamePath(lpszPath);
+}
+
+BOOL CRestoreJournal::NamePath(LPCSTR lpszPath)
+{
     if (m_pHead == nullptr)
-        return;
+        return FALSE;
     volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
-    pHead->dwWriting = 0;
+    pHead->dwWriting = kNotWriting;
     const DWORD dwPathLength = (DWORD)strlen(lpszPath);
+    if (dwPathLength > kMostPath)
+        return FALSE;
+    // All else is in place before the record says that the file is being made.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    memcpy(static_cast<char*>(m_pHead) + sizeof(RecordHead), lpszPath, dwPathLength);
+    pHead->dwPathLength = dwPathLength;
+    pHead->dwReplacement = m_bNextReplacement ? 1 : 0;
+    pHead->uWhole = m_uNextWhole;
+    pHead->uWritten = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->dwWriting = kCreating;
+    return TRUE;
+}
+
+void CRestoreJournal::TargetNotCreated()
+{
+    if (m_bCreating)
+        static_cast<volatile RecordHead*>(m_pHead)->dwWriting = kNotWriting;
+    m_bCreating = FALSE;
+}
+
+void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
+{
+    CStepHold::Reach("restore-create");
+    m_bWriting = FALSE;
+    // A file made without its path named first is named now.
+    const BOOL bNamed = m_bCreating || NamePath(lpszPath);
+    m_bCreating = FALSE;
+    if (!bNamed) {
+        LogPrintf("Cannot record %s: should the restore be ended now, it stays half written", lpszPath);
+        return;
+    }
+    volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
     // The volume's serial is asked once per volume the run writes to.
     const CString strRoot = VolumeRootOf(lpszPath);
     if (strRoot != m_strVolumeRoot) {
@@ -216,22 +300,16 @@ void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
         }
     }
     ULARGE_INTEGER index = {};
-    if (dwPathLength > kMostPath || m_strVolumeRoot.IsEmpty() || !GetFileIndex(hFile, index)) {
+    if (m_strVolumeRoot.IsEmpty() || !GetFileIndex(hFile, index)) {
+        // Known by its path alone, the file is removed after a kill only while still empty.
         LogPrintf("Cannot record %s: should the restore be ended now, it stays half written", lpszPath);
         return;
     }
-    // All else is in place before the record says that the file is being written.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    memcpy(static_cast<char*>(m_pHead) + sizeof(RecordHead), lpszPath, dwPathLength);
-    pHead->dwPathLength = dwPathLength;
     pHead->dwVolume = m_dwVolume;
     pHead->dwIndexHigh = index.HighPart;
     pHead->dwIndexLow = index.LowPart;
-    pHead->dwReplacement = m_bNextReplacement ? 1 : 0;
-    pHead->uWhole = m_uNextWhole;
-    pHead->uWritten = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    pHead->dwWriting = 1;
+    pHead->dwWriting = kWriting;
     m_bWriting = TRUE;
 }
 
@@ -299,7 +377,9 @@ int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
         case recordRead:
             break;
         }
-        Leftover left = head.dwWriting == 1 ? RemoveLeftover(head, strPath) : leftoverStays;
+        Leftover left = head.dwWriting == kWriting    ? RemoveLeftover(head, strPath)
+                        : head.dwWriting == kCreating ? RemoveCreated(head, strPath)
+                                                      : leftoverStays;
         if (left == leftoverRemoved)
             ++nRemoved;
         // A file that could not be removed now is tried again at the next start.
@@ -317,7 +397,7 @@ void CRestoreJournal::ListCopies(LPCSTR pszFolder, std::vector<RecordedCopy>& co
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         RecordHead head = {};
         RecordedCopy copy;
-        if (ReadRecord(JoinPath(pszFolder, names[i]), FALSE, head, copy.strPath) != recordRead || head.dwWriting != 1 ||
+        if (ReadRecord(JoinPath(pszFolder, names[i]), FALSE, head, copy.strPath) != recordRead || head.dwWriting != kWriting ||
             head.dwReplacement != 1)
             continue;
         copy.identity.dwVolume = head.dwVolume;

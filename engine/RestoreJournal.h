@@ -3,7 +3,10 @@
 // written: at its target when nothing was there, or under the run's own name for the copy that
 // was to replace a file in the way. Right after the file is made, before a byte goes into it, the
 // record names it with its identity (volume serial and file index), the size the file has when
-// whole and whether it is such a copy; as the file grows, the record keeps the bytes written. The
+// whole and whether it is such a copy (its path, size and kind already just before it is made,
+// when nothing can have been in its place: a file the run made but could not note yet is removed
+// only while it is empty and no older than the run); as the file grows, the record keeps the
+// bytes written. The
 // next restore, or the next start of either program, removes the file named only when it is still
 // the file the run made (same identity, a size within one chunk of what the record says was
 // written) and not whole in its place: a whole restored file stays, and so does a person's file
@@ -47,6 +50,10 @@ public:
     // What the next target the extraction creates is: a file of the size given when whole, at its
     // own place or as a copy beside the file it is to replace (which is never whole in its place).
     void NextTarget(ULONGLONG uWholeSize, BOOL bReplacement);
+    // The extraction is about to make the file new where nothing is: the record names its path
+    // before it is made (a run ended before its identity is recorded leaves it empty, and young).
+    void TargetCreating(LPCSTR lpszPath) override;
+    void TargetNotCreated() override;
     // The file the extraction created is the one the run writes from now on.
     void TargetCreated(LPCSTR lpszPath, HANDLE hFile) override;
     void TargetWritten(DWORD dwBytes) override;
@@ -63,11 +70,16 @@ public:
     static void ListCopies(LPCSTR pszFolder, std::vector<RecordedCopy>& copies);
 
 private:
+    // The record names the path (with the next target's size and kind) as about to be made;
+    // FALSE when it cannot.
+    BOOL NamePath(LPCSTR lpszPath);
+
     HANDLE m_hRecord = INVALID_HANDLE_VALUE;
     HANDLE m_hMapping = nullptr;
     void* m_pHead = nullptr;   // the record file's view
     CString m_strRecordPath;
     BOOL m_bWriting = FALSE;
+    BOOL m_bCreating = FALSE;   // the record names a file about to be made
     ULONGLONG m_uNextWhole = 0;
     CString m_strVolumeRoot;   // the root of the volume whose serial the run knows, upper case
     DWORD m_dwVolume = 0;

@@ -256,11 +256,15 @@ bool CZipArchive::OpenTarget(CZipFile& target, const CString& szFile)
         DWORD dwError = 0;
         if (!m_bExtractNewOnly)
             return target.CreateReplacing(szFile, m_bTargetsNew, &m_targetFolder);
+        if (m_pTargetObserver != nullptr)
+            m_pTargetObserver->TargetCreating(szFile);
         if (target.CreateNew(szFile, dwError, &m_targetFolder)) {
             if (m_pTargetObserver != nullptr)
                 m_pTargetObserver->TargetCreated(szFile, target.GetHandle());
             return true;
         }
+        if (m_pTargetObserver != nullptr)
+            m_pTargetObserver->TargetNotCreated();
         m_bTargetInTheWay = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS ||
                             (dwError == ERROR_ACCESS_DENIED && ZipPlatform::FileExists(szFile) != 0);
         ::SetLastError(dwError);

@@ -1,6 +1,7 @@
 // CZipTargetObserver: told of each target an extraction makes where nothing had its name (the
-// new-only mode of CZipArchive), right after the file was created and before anything is written
-// into it, with the handle that will write it; and of the bytes each extraction writes into its
+// new-only mode of CZipArchive): of its path just before the file is created (and again when the
+// creation failed), then right after the file was created and before anything is written into
+// it, with the handle that will write it; and of the bytes each extraction writes into its
 // target, after they were written. A restore records there which file it is writing and how far,
 // so that what a run ended from outside leaves half written is told from a user's file later.
 // Called on the thread that extracts.
@@ -13,6 +14,8 @@ class CZipTargetObserver
 public:
     virtual ~CZipTargetObserver() = default;
 
+    virtual void TargetCreating(LPCSTR lpszPath) = 0;
+    virtual void TargetNotCreated() = 0;
     virtual void TargetCreated(LPCSTR lpszPath, HANDLE hFile) = 0;
     virtual void TargetWritten(DWORD dwBytes) = 0;
 };

@@ -43,6 +43,7 @@ void KilledWhileWriting(const std::string& records, const std::string& path, siz
     CRestoreJournal journal;
     ASSERT_TRUE(journal.Open(records.c_str()));
     journal.NextTarget(nWhole, bCopy);
+    journal.TargetCreating(path.c_str());
     HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
     journal.TargetCreated(path.c_str(), hFile);
@@ -98,6 +99,70 @@ TEST(RestoreJournal, TheNextStartRemovesOnlyWhatTheEndedRunLeft)
         }
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(records.PathOf("ended.zrun").c_str()))
             << "the record of the ended run stays";
+    }
+}
+
+// A run ended between making its file and noting the file's identity leaves a record that names
+// the path alone: the next start removes the file there only while it is clearly the run's, empty
+// and made no earlier than the run. A file with bytes, a person's empty file older than the run (a
+// creation that failed on it), a whole file of no bytes, and a path whose creation the run saw
+// fail, stay.
+TEST(RestoreJournal, AFileMadeButNotYetNotedGoesOnlyWhileEmptyAndNew)
+{
+    enum Made { byTheRun, byThePersonBefore, notMade };
+    const struct
+    {
+        const char* what;
+        Made made;
+        size_t nWhole;
+        const char* pszAfter;   // written into the file after the kill
+        bool bRemoved;
+    } cases[] = {
+        {"empty, made by the run", byTheRun, 300000, nullptr, true},
+        {"made by the run, then written by a person", byTheRun, 300000, "the person's bytes", false},
+        {"a person's empty file, older than the run", byThePersonBefore, 300000, nullptr, false},
+        {"empty and whole", byTheRun, 0, nullptr, false},
+        {"its creation failed", notMade, 300000, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder records, target;
+        const std::string path = target.PathOf("big.bin");
+        if (c.made == byThePersonBefore || c.made == notMade) {
+            ASSERT_TRUE(WriteWholeFile(path, ""));
+            HANDLE hFile = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+            FILETIME now = {};
+            ::GetSystemTimeAsFileTime(&now);
+            ULARGE_INTEGER hourAgo = {{now.dwLowDateTime, now.dwHighDateTime}};
+            hourAgo.QuadPart -= 36000000000ull;
+            FILETIME earlier = {hourAgo.LowPart, hourAgo.HighPart};
+            EXPECT_TRUE(::SetFileTime(hFile, &earlier, &earlier, &earlier));
+            ::CloseHandle(hFile);
+        }
+        {
+            CRestoreJournal journal;
+            ASSERT_TRUE(journal.Open(records.Path().c_str()));
+            journal.NextTarget(c.nWhole, FALSE);
+            journal.TargetCreating(path.c_str());
+            HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_EQ(c.made == byTheRun, hFile != INVALID_HANDLE_VALUE);
+            if (hFile != INVALID_HANDLE_VALUE)
+                ::CloseHandle(hFile);
+            else if (c.made == notMade)
+                journal.TargetNotCreated();
+            // Killed here: the record as the kill leaves it.
+            ASSERT_TRUE(WriteWholeFile(records.PathOf("ended.zrun"), LiveRecord(records.Path())));
+        }
+        if (c.pszAfter != nullptr) {
+            ASSERT_TRUE(WriteWholeFile(path, c.pszAfter));
+        }
+        EXPECT_EQ(c.bRemoved ? 1 : 0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+        EXPECT_EQ(!c.bRemoved, ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (c.pszAfter != nullptr) {
+            EXPECT_EQ(c.pszAfter, ReadWholeFile(path));
+        }
     }
 }
 

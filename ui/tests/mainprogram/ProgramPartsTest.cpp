@@ -645,7 +645,8 @@ TEST_F(ProgramPartsTest, ARestoreKilledMidFileLeavesNothingOfItsOwnOnceTheProgra
 
 // The person kills the program at the restore's own steps, held there: between the pieces of
 // big.bin (its first piece whole under its name, with its stored time, looking like a whole file),
-// and with the copy that is to replace the user's big.bin whole beside it. The next start of the
+// with the copy that is to replace the user's big.bin whole beside it, and with big.bin (or the
+// copy) just made, empty, before the restore's record knows its identity. The next start of the
 // program removes what the restore left, and nothing else: the user's big.bin stays as it was.
 TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceTheProgramStartsAgain)
 {
@@ -661,11 +662,14 @@ TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceThePro
         const char* hold;
         bool bUsersFile;    // the user's big.bin is in the way
         bool bWhole;        // what the restore wrote is whole when the program is killed
+        bool bEmpty;        // or still empty: made, and not yet noted in the restore's record
     };
     const Case cases[] = {
-        {"between the pieces, nothing in the way", "restore-piece#1", false, false},
-        {"between the pieces, the user's big.bin in the way", "restore-piece#1", true, false},
-        {"the copy whole before it takes the user's big.bin's place", "restore-replace#1", true, true},
+        {"between the pieces, nothing in the way", "restore-piece#1", false, false, false},
+        {"between the pieces, the user's big.bin in the way", "restore-piece#1", true, false, false},
+        {"the copy whole before it takes the user's big.bin's place", "restore-replace#1", true, true, false},
+        {"made, before the record knows it, nothing in the way", "restore-create#1", false, false, true},
+        {"the copy made, before the record knows it", "restore-create#1", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -709,6 +713,8 @@ TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceThePro
             const std::string bytes = ReadWholeFile(folder + written[0]);
             if (c.bWhole) {
                 EXPECT_TRUE(bytes == ReadWholeFile(SourcePath("big.bin"))) << bytes.size() << " bytes";
+            } else if (c.bEmpty) {
+                ASSERT_EQ(0u, bytes.size());
             } else {
                 ASSERT_LT(0u, bytes.size());
                 ASSERT_GT(nBig, bytes.size());
