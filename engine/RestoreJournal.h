@@ -6,14 +6,13 @@
 // whole and whether it is such a copy (its path, size and kind already just before it is made,
 // when nothing can have been in its place: a file the run made but could not note yet is removed
 // only while it is empty and no older than the run); as the file grows, the record keeps the
-// bytes written. The
-// next restore, or the next start of either program, removes the file named only when it is still
-// the file the run made (same identity, a size within one chunk of what the record says was
-// written) and not whole in its place: a whole restored file stays, and so does a person's file
-// that took the name since, whatever its times say. A record that is missing or damaged removes
-// nothing, and the run log says so. Each run has a record file of its own, held open for as long
-// as the run lives, denying others the right to write: an open that denies writing fails on a
-// live run's record, and succeeds once the run has ended.
+// bytes written. The next restore, or the next start of either program, removes the file named
+// only when it is still the file the run made (same identity, a size within one chunk of what
+// the record says was written) and not whole in its place: a whole restored file stays, and so
+// does a person's file that took the name since, whatever its times say. A record that is
+// missing or damaged removes nothing, and the run log says so. Each run has a record file of its
+// own, held open for as long as the run lives, denying others the right to write: an open that
+// denies writing fails on a live run's record, and succeeds once the run has ended.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
 // each target it creates and of the bytes it writes there); the static functions run on any thread.
