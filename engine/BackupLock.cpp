@@ -1,6 +1,7 @@
 #include "engine/BackupLock.h"
 
 #include "engine/PathChecks.h"
+#include "foundation/Formatting.h"
 #include "foundation/PathParts.h"
 #include "foundation/RunLog.h"
 
@@ -24,19 +25,6 @@ CString PathIn(const CString& strFolder, const CString& strName)
     CString strPath = strFolder;
     AddSeparator(strPath);
     return strPath + strName;
-}
-
-CString SystemReason(DWORD dwError)
-{
-    char szText[512] = "";
-    CString strText;
-    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
-                         sizeof(szText), nullptr) != 0)
-        strText = szText;
-    strText.TrimRight(" .\r\n");
-    CString strCode;
-    strCode.Format("system error %lu", dwError);
-    return strText.IsEmpty() ? strCode : strText + " (" + strCode + ")";
 }
 
 }  // namespace
@@ -83,14 +71,14 @@ CBackupLock::State CBackupLock::Take(const CString& strTarget)
             return lockBusy;
         }
         if (dwError != ERROR_FILE_EXISTS) {
-            m_strCause = PathIn(strFolder, strLock) + ": " + SystemReason(dwError);
+            m_strCause = PathIn(strFolder, strLock) + ": " + SystemErrorText(dwError, true);
             break;
         }
         // The person's file or folder under the name stays as it is.
         LogPrintf("%s is not a lock of this program: the next name is tried", (LPCSTR)PathIn(strFolder, strLock));
     }
     if (m_strCause.IsEmpty())
-        m_strCause = PathIn(strFolder, LockName(strName, s_nNames - 1)) + ": " + SystemReason(dwError);
+        m_strCause = PathIn(strFolder, LockName(strName, s_nNames - 1)) + ": " + SystemErrorText(dwError, true);
     LogPrintf("The lock of the backup %s cannot be made: %s", (LPCSTR)strTarget, (LPCSTR)m_strCause);
     return lockUnavailable;
 }

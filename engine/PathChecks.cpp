@@ -1,5 +1,7 @@
 #include "engine/PathChecks.h"
 
+#include "foundation/Formatting.h"
+
 BOOL IsExistingFolder(LPCSTR pszPath)
 {
     DWORD nAttributes = ::GetFileAttributesA(pszPath);
@@ -66,14 +68,5 @@ CString FolderNotMadeCause(LPCSTR pszFolder, DWORD dwError)
     CString strFile = FileInFolderPath(pszFolder);
     if (!strFile.IsEmpty())
         return strFile + " is a file";
-    char szText[512] = "";
-    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
-                         sizeof(szText), nullptr) == 0) {
-        CString strCode;
-        strCode.Format("system error %lu", dwError);
-        return strCode;
-    }
-    CString strText = szText;
-    strText.TrimRight(" .\r\n");
-    return strText;
+    return SystemErrorText(dwError, false);
 }

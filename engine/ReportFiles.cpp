@@ -6,8 +6,6 @@
 #include "foundation/AppPaths.h"
 #include "foundation/RunLog.h"
 #include "foundation/ShellUtils.h"
-#include "mfc/Exception.h"
-#include "mfc/StdioFile.h"
 
 #include <mutex>
 
@@ -21,26 +19,46 @@ CWrittenFiles g_testLogs;
 const char kSkinFailed[] = "Fail to genrate skin file";
 const char kTestLogFailed[] = "Fail to Write Test log Html file";
 
+// How many names beside a report are tried before its writing fails.
+const int kWritingNames = 100;
+
+// Writes the bytes into a file this call makes new beside the report ("<report>.writing", or
+// "<report>.writing1" and on while a file of the name is there: another's, never written over).
+// Its name; empty when none could be made or written whole (what was made is removed).
+CString WriteBeside(const CString& strPath, const CString& strBytes)
+{
+    for (int n = 0; n < kWritingNames; ++n) {
+        CString strWriting = strPath + ".writing";
+        if (n > 0)
+            strWriting.Format("%s.writing%d", (LPCSTR)strPath, n);
+        HANDLE hFile = ::CreateFileA(strWriting, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (hFile == INVALID_HANDLE_VALUE) {
+            if (PathExists(strWriting))
+                continue;
+            return CString();
+        }
+        const DWORD nLength = (DWORD)strBytes.GetLength();
+        DWORD nWritten = 0;
+        const BOOL bWritten =
+            nLength == 0 || (::WriteFile(hFile, (LPCSTR)strBytes, nLength, &nWritten, nullptr) && nWritten == nLength);
+        if (::CloseHandle(hFile) && bWritten)
+            return strWriting;
+        ::DeleteFileA(strWriting);
+        return CString();
+    }
+    return CString();
+}
+
 BOOL WriteReport(const CString& strPath, LPCSTR pszHtml, LPCSTR pszFailure)
 {
     // A report is written again at each step of a run: it is written beside its place and then
     // takes it, so that whoever reads it meanwhile (a browser, the person) finds a whole one.
-    const CString strWriting = strPath + ".writing";
-    CStdioFile file;
-    if (!file.Open(strWriting, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-        LogPrintf("%s", pszFailure);
-        return FALSE;
-    }
-    // Text mode turns each line feed into CRLF: a CRLF already there must not become CR CR LF.
+    // Its lines end in CRLF, a CRLF already there kept as it is.
     CString strText = pszHtml;
     strText.Replace("\r\n", "\n");
-    try {
-        file.WriteString(strText);
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        ::DeleteFileA(strWriting);
+    strText.Replace("\n", "\r\n");
+    const CString strWriting = WriteBeside(strPath, strText);
+    if (strWriting.IsEmpty()) {
         LogPrintf("%s", pszFailure);
         return FALSE;
     }

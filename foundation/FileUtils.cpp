@@ -29,6 +29,13 @@ private:
     HANDLE m_h;
 };
 
+bool WriteWhole(HANDLE hFile, LPCSTR pszText)
+{
+    DWORD nLength = (DWORD)strlen(pszText);
+    DWORD nWritten = 0;
+    return nLength == 0 || (::WriteFile(hFile, pszText, nLength, &nWritten, nullptr) && nWritten == nLength);
+}
+
 }
 
 ULONGLONG GetFileSize64(LPCSTR pszPath)
@@ -152,11 +159,21 @@ CString NextPartName(LPCSTR pszPath)
 BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText)
 {
     FileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-        return FALSE;
-    DWORD nLength = (DWORD)strlen(pszText);
-    DWORD nWritten = 0;
-    return nLength == 0 || (::WriteFile(file.Get(), pszText, nLength, &nWritten, nullptr) && nWritten == nLength);
+    return file.IsOpen() && WriteWhole(file.Get(), pszText);
+}
+
+BOOL WriteNewTextFile(LPCSTR pszPath, LPCSTR pszText)
+{
+    BOOL bWritten = FALSE;
+    {
+        FileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsOpen())
+            return FALSE;
+        bWritten = WriteWhole(file.Get(), pszText);
+    }
+    if (!bWritten)
+        ::DeleteFileA(pszPath);
+    return bWritten;
 }
 
 char FirstDriveLetter(DWORD dwUnitMask)

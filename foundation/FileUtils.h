@@ -43,6 +43,9 @@ CString UniqueFileName(LPCSTR pszPath);
 CString NextPartName(LPCSTR pszPath);
 // Creates or replaces the file with the text; FALSE when it cannot be created or written.
 BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText);
+// Creates the file with the text only where nothing lies under its name; FALSE when something
+// does, or when it cannot be written (what this call made is removed then).
+BOOL WriteNewTextFile(LPCSTR pszPath, LPCSTR pszText);
 // The drive letter of the lowest bit set in a drive mask (bit 0 'A', bit 1 'B', ...); '\0' for
 // an empty mask.
 char FirstDriveLetter(DWORD dwUnitMask);

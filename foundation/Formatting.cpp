@@ -177,3 +177,18 @@ CString FormatNumberLocale(LPCSTR pszDigits, int nDecimals, LCID lcid)
         return digits;
     return buffer.data();
 }
+
+CString SystemErrorText(DWORD dwError, bool bWithNumber)
+{
+    char szText[512] = "";
+    CString strText;
+    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
+                         sizeof(szText), nullptr) != 0)
+        strText = szText;
+    strText.TrimRight(" .\r\n");
+    CString strNumber;
+    strNumber.Format("system error %lu", dwError);
+    if (strText.IsEmpty())
+        return strNumber;
+    return bWithNumber ? strText + " (" + strNumber + ")" : strText;
+}

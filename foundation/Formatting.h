@@ -1,4 +1,5 @@
-// Texts the pages show for sizes, durations and numbers, and sizes read back from what the user typed.
+// Texts the pages show for sizes, durations and numbers, sizes read back from what the user typed,
+// and the system's text of an error as reports give it.
 #pragma once
 
 #include "mfc/String.h"
@@ -20,3 +21,7 @@ void SecondsToHMS(double dSeconds, int& nHours, int& nMinutes, int& nSeconds);
 // in the locale's number format with nDecimals decimals; -1 and -2 keep as many as the text has.
 // Any other negative count, or a text the system cannot format, gives the text back unchanged.
 CString FormatNumberLocale(LPCSTR pszDigits, int nDecimals, LCID lcid = LOCALE_USER_DEFAULT);
+
+// The system's text of the error, its closing full stop and line break cut, followed by
+// " (system error N)" when bWithNumber; "system error N" alone when the system has no text for it.
+CString SystemErrorText(DWORD dwError, bool bWithNumber);

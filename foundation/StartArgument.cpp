@@ -1,11 +1,27 @@
 #include "foundation/StartArgument.h"
 
+#include <ctype.h>
 #include <string.h>
 
 namespace {
 
 // One buffer for every running instance of the program file: a shared, writable data section.
 char g_szSharedArgument[CStartArgument::kSharedSize] __attribute__((section(".zshared"), shared)) = "";
+
+// The file by which the shell opens a backup kept as a folder of files.
+const char kFolderBackupFile[] = "main.zbm";
+
+// Whether the name is a whole path from a drive's or a share's root that names that file in a
+// folder. A switch line never has that form: it starts with a switch, and a quoted value leaves a
+// quote inside it.
+bool IsFolderBackupForm(const CString& strName)
+{
+    const bool bFromRoot = (strName.GetLength() > 3 && isalpha((unsigned char)strName[0]) && strName[1] == ':' &&
+                            strName[2] == '\\') ||
+                           strName.Left(2) == "\\\\";
+    const int nSlash = strName.ReverseFind('\\');
+    return bFromRoot && strName.Find('"') < 0 && nSlash > 2 && strName.Mid(nSlash + 1).CompareNoCase(kFolderBackupFile) == 0;
+}
 
 }
 
@@ -24,7 +40,7 @@ CStartArgument::Kind CStartArgument::Resolve()
         return kindNone;
     CString strName = m_strArgument;
     strName.Trim('"');
-    if (!strName.IsEmpty() && ::GetFileAttributesA(strName) != INVALID_FILE_ATTRIBUTES) {
+    if (!strName.IsEmpty() && (::GetFileAttributesA(strName) != INVALID_FILE_ATTRIBUTES || IsFolderBackupForm(strName))) {
         m_strPath = strName;
         WriteShared(strName);
         return kindPath;

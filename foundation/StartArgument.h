@@ -15,7 +15,7 @@ public:
     enum Kind
     {
         kindNone,       // no argument
-        kindPath,       // an existing file or folder: the backup to open
+        kindPath,       // an existing file or folder, or a folder's main.zbm: the backup to open
         kindSwitches,   // anything else: the command line holds switches
     };
 
@@ -23,8 +23,11 @@ public:
     // it, cut to what it holds, and whole into this instance.
     void Take(LPCSTR pszArguments);
     // Without its quotes, an argument that names an existing file or folder is kept as the path
-    // (and written back to the shared buffer); any other is dropped and read as switches. A text
-    // cut to fit the shared buffer is never taken for a path: the name is checked whole.
+    // (and written back to the shared buffer); so is a whole path to a folder's main.zbm that is
+    // not there, the shell's way to open a backup kept as a folder, which the window that opens
+    // it may put back under its name (a run killed while it renamed its folders). Any other is
+    // dropped and read as switches. A text cut to fit the shared buffer is never taken for a
+    // path: the name is checked whole.
     Kind Resolve();
 
     // The backup this instance was started with; empty when none.

@@ -224,6 +224,33 @@ TEST_F(JobFolders, ReportWrittenTwiceHoldsTheSecondTextWithCrLf)
     EXPECT_EQ("r\r\n", ReadWholeFile(std::string(GetAppDataProductFolder("Restore.html"))));
 }
 
+// A report is written beside its place first, under a name made new: files of others named as
+// that name would be (in the job's folder, and in the temporary folder every program shares) stay
+// as they are, and nothing is left beside the report.
+TEST_F(JobFolders, ReportsWrittenBesideTheirPlaceLeaveOthersFilesOfTheNamesTheyTake)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    const std::string report = JobFile("Daily", "backup.html");
+    const std::string testLog = (LPCSTR)GetTestLogPath();
+    const std::vector<std::string> others = {report + ".writing", report + ".writing1", testLog + ".writing"};
+    for (const std::string& other : others)
+        ASSERT_TRUE(WriteWholeFile(other, "someone's " + other));
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nthe report\n</html>"));
+        ASSERT_TRUE(WriteTestLogHtml("the test\n"));
+    }
+    EXPECT_EQ("<html>\r\nthe report\r\n</html>", ReadWholeFile(report));
+    EXPECT_EQ("the test\r\n", ReadWholeFile(testLog));
+    for (const std::string& other : others) {
+        EXPECT_EQ("someone's " + other, ReadWholeFile(other)) << other;
+        ::DeleteFileA(other.c_str());
+    }
+    EXPECT_FALSE(EngineTest::Exists(report + ".writing2")) << "left beside the report";
+    EXPECT_FALSE(EngineTest::Exists(testLog + ".writing1")) << "left beside the test log";
+    ::DeleteFileA(testLog.c_str());
+}
+
 TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)
 {
     MakeJob("Daily", "C:\\Daily");

@@ -143,4 +143,16 @@ TEST(FileUtilsTest, RenameAndWrite)
     EXPECT_FALSE(RenameFile(folder.PathOf("b.txt").c_str(), folder.PathOf("empty.txt").c_str()));
 }
 
+TEST(FileUtilsTest, ANewTextFileIsWrittenOnlyWhereNothingIs)
+{
+    TempFolder folder;
+    EXPECT_TRUE(WriteNewTextFile(folder.PathOf("new.txt").c_str(), "new\r\n"));
+    EXPECT_EQ("new\r\n", folder.ReadBytes("new.txt"));
+    EXPECT_FALSE(WriteNewTextFile(folder.PathOf("new.txt").c_str(), "again"));
+    EXPECT_EQ("new\r\n", folder.ReadBytes("new.txt"));
+    folder.MakeFolder("taken");
+    EXPECT_FALSE(WriteNewTextFile(folder.PathOf("taken").c_str(), "x"));
+    EXPECT_FALSE(WriteNewTextFile(folder.PathOf("missing\\a.txt").c_str(), "x"));
+}
+
 }

@@ -184,3 +184,14 @@ TEST(FormatNumberLocale, KeepsTheDecimalsOfTextInALocaleWithACommaPoint)
     EXPECT_STREQ("1.234.567,5", FormatNumberLocale("1234567.5", -1, GERMAN));
     EXPECT_STREQ("1.234.567", FormatNumberLocale("1234567", -1, GERMAN));
 }
+
+TEST(SystemErrorText, GivesTheSystemsTextWithOrWithoutTheNumber)
+{
+    const CString text = SystemErrorText(ERROR_FILE_NOT_FOUND, false);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_EQ(-1, text.FindOneOf(".\r\n")) << (LPCSTR)text;
+    EXPECT_STREQ(text + " (system error 2)", SystemErrorText(ERROR_FILE_NOT_FOUND, true));
+    // A number the system has no text for: the number alone, either way.
+    EXPECT_STREQ("system error 987654", SystemErrorText(987654, false));
+    EXPECT_STREQ("system error 987654", SystemErrorText(987654, true));
+}

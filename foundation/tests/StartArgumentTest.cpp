@@ -63,6 +63,15 @@ TEST_F(StartArgumentTest, ArgumentsAreReadAsAPathOrAsSwitches)
         {"\"" + m_folder.PathOf("Tuesday.zbm") + "\"", CStartArgument::kindSwitches, ""},
         {"\"\"", CStartArgument::kindSwitches, ""},
         {"\"" + backup + "\" -e", CStartArgument::kindSwitches, ""},
+        // A folder's main.zbm that is not there: the window that opens it may put it back.
+        {"\"" + m_folder.PathOf("Set\\main.zbm") + "\"", CStartArgument::kindPath, m_folder.PathOf("Set\\main.zbm")},
+        {m_folder.PathOf("Set\\MAIN.ZBM"), CStartArgument::kindPath, m_folder.PathOf("Set\\MAIN.ZBM")},
+        {"\\\\server\\share\\Set\\main.zbm", CStartArgument::kindPath, "\\\\server\\share\\Set\\main.zbm"},
+        {"\"" + m_folder.PathOf("Set\\main.zbm") + "\" -e", CStartArgument::kindSwitches, ""},
+        {"-e -job \"" + m_folder.PathOf("Set\\main.zbm") + "\"", CStartArgument::kindSwitches, ""},
+        {"Set\\main.zbm", CStartArgument::kindSwitches, ""},
+        {"C:\\main.zbm", CStartArgument::kindSwitches, ""},
+        {m_folder.PathOf("Set\\main.zbm.txt"), CStartArgument::kindSwitches, ""},
     };
     for (const auto& c : cases) {
         CStartArgument argument;

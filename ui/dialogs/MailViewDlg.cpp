@@ -21,6 +21,9 @@
 
 namespace {
 
+// How many names are tried for the shown message before it is not shown.
+const int kShownNames = 100;
+
 const DWORD kMailListStyle = 0x50800009;
 // Fields of a message's index record.
 const int kFieldReceived = 0x02;
@@ -178,10 +181,8 @@ void CMailViewDlg::OnDestroy()
         m_file.Close();
         m_bFileOpen = FALSE;
     }
-    if (!m_strShownFile.IsEmpty()) {
-        ::DeleteFileA(m_strShownFile);
-        m_strShownFile.Empty();
-    }
+    m_shown.DeleteAll();
+    m_strShownFile.Empty();
 }
 
 void CMailViewDlg::OnItemChanged(NMHDR* pHeader, LRESULT* pResult)
@@ -216,16 +217,27 @@ void CMailViewDlg::ShowMessage(int nRow)
     CString strText;
     if (!ReadMessageText(nRow, strText))
         return;
-    CString strFile = GetTempFilePath("");
-    int nDot = strFile.ReverseFind('.');
-    if (nDot > strFile.ReverseFind('\\'))
-        strFile = strFile.Left(nDot);
-    strFile += ".eml";
-    if (!m_strShownFile.IsEmpty())
-        ::DeleteFileA(m_strShownFile);
+    m_shown.DeleteAll();
     m_strShownFile.Empty();
-    if (!WriteTextFile(strFile, strText))
+    // In the temporary folder every program shares: the file is made new, a name that holds
+    // another's file passed over for the next number.
+    CString strBase = GetTempFilePath("");
+    int nDot = strBase.ReverseFind('.');
+    if (nDot > strBase.ReverseFind('\\'))
+        strBase = strBase.Left(nDot);
+    CString strFile;
+    for (int n = 0; n < kShownNames && strFile.IsEmpty(); ++n) {
+        CString strName = strBase + ".eml";
+        if (n > 0)
+            strName.Format("%s%d.eml", (LPCSTR)strBase, n);
+        if (WriteNewTextFile(strName, strText))
+            strFile = strName;
+        else if (::GetFileAttributesA(strName) == INVALID_FILE_ATTRIBUTES)
+            return;
+    }
+    if (strFile.IsEmpty())
         return;
+    m_shown.Add(strFile);
     m_html.Navigate2(strFile);
     m_strShownFile = strFile;
 }

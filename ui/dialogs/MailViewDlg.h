@@ -10,6 +10,7 @@
 
 #include "classlib/HtmlCtrl.h"
 #include "controls/CheckListCtrl.h"
+#include "engine/WrittenFiles.h"
 #include "mfc/File.h"
 #include "platform/HtmlPrintSink.h"
 #include "platform/ResizableDialog.h"
@@ -68,5 +69,6 @@ private:
     BOOL m_bFileOpen;
     int m_nMessageCount;
     CString m_strShownFile;
+    CWrittenFiles m_shown;   // the file shown, removed only while it is still the one written
     CStandardButtons m_buttons;
 };

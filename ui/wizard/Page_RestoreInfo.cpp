@@ -3,6 +3,7 @@
 #include "classlib/IniFile.h"
 #include "classlib/MemDC.h"
 #include "engine/BackupManger.h"
+#include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
 #include "engine/TrailerCheck.h"
@@ -161,10 +162,12 @@ void CPage_RestoreInfo::OpenBackupFile(LPCSTR pszPath)
     m_bLoaded = FALSE;
     ClearTexts();
     // The header of a volume set is known by its size alone; a file of 4 GB and more is none. A
-    // set killed between the renames of its commit gets its header back first.
-    if (IsSetHeaderToOpen(strPath) || GetFileSize64(strPath) == volumeSetHeaderSize) {
-        if (ReadSetHeader(strPath)) {
-            m_strPath = GetFolderPart(strPath);
+    // set killed between the renames of its commit gets its header back first. A folder (the
+    // program started on a set's folder) opens by the header in it.
+    const CString strHeader = IsExistingFolder(strPath) ? JoinPath(strPath, "main.zbm") : strPath;
+    if (IsSetHeaderToOpen(strHeader) || GetFileSize64(strHeader) == volumeSetHeaderSize) {
+        if (ReadSetHeader(strHeader)) {
+            m_strPath = GetFolderPart(strHeader);
             UpdateData(FALSE);
             LoadProjectHeader();
         }

@@ -877,6 +877,10 @@ TEST_F(ProgramJobTest, TheTestReportGoesWithTheProgramAndAnotherPageOfItsNameSta
     const std::string testLog = (LPCSTR)GetTestLogPath();
     const std::string someone = "<html>a page of someone else's</html>";
     ASSERT_TRUE(WriteWholeFile(testLog, someone));
+    // Another's file named as the page is first written beside its place: written over by none.
+    const std::string beside = testLog + ".writing";
+    const std::string besideText = "a file of someone else's";
+    ASSERT_TRUE(WriteWholeFile(beside, besideText));
     const std::string passed = (LPCSTR)LoadText(IDS_VERIFY_PASSED);
     {
         ProgramRun run(Program(), std::string("-e -job \"") + kJob + "\" -quick -noexit", TestProgramFolder());
@@ -906,8 +910,10 @@ TEST_F(ProgramJobTest, TheTestReportGoesWithTheProgramAndAnotherPageOfItsNameSta
     ASSERT_TRUE(ProgramRun::WaitUntil([hTest] { return ::IsWindow(hTest) == FALSE; }));
     // The page stays while the program runs: the person may still open it from the report.
     EXPECT_TRUE(EngineTest::Exists(testLog));
+    EXPECT_EQ(besideText, ReadWholeFile(beside)) << "a file beside the page was written over";
     ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_EXIT, 0);
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_FALSE(EngineTest::Exists(testLog)) << testLog;
     ::DeleteFileA(testLog.c_str());
+    ::DeleteFileA(beside.c_str());
 }

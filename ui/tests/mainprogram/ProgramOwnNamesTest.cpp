@@ -3,7 +3,9 @@
 // written (".new"), an earlier backup set aside (".old"), numbered parts that no backup of this
 // job wrote. Neither a run, nor a run killed at a chosen step of its swap (through the program's
 // step hold) and the opening or run after it, nor an opening of a backup of which the person moved
-// a part away, touches any of them: what a run made is known from its own record.
+// a part away, touches any of them: what a run made is known from its own record. A volume set
+// whose run was killed between the renames of its commit opens, also when the program is started
+// on it.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -417,6 +419,66 @@ TEST_F(ProgramOwnNamesTest, ASetKilledBetweenItsRenamesOpensUnderItsName)
             GetCurrentJob().ClearRestoreState();
         }
         EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(nVersion));
+    }
+}
+
+// A set whose full run was killed between the two renames of its commit has nothing (or an empty
+// folder) under its name; the program started on it as the shell starts it, on the set's header
+// or on its folder, puts the new set under its name, opens it and restores its files.
+TEST_F(ProgramOwnNamesTest, TheProgramStartedOnASetKilledBetweenItsRenamesOpensAndRestoresIt)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Started"), 0);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    const struct
+    {
+        const char* pszCase;
+        bool bEmptyFolder;   // an empty folder under the set's name after the kill
+        bool bByHeader;      // started on the set's header, else on its folder
+    } cases[] = {
+        {"on its header, nothing under its name", false, true},
+        {"on its header, an empty folder under its name", true, true},
+        {"on its folder, an empty folder under its name", true, false},
+    };
+    int nVersion = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        WriteSources(++nVersion, nBig);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "set-swap#1,set-swap#3");
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached its commit";
+        run.Release();
+        ASSERT_TRUE(run.WaitHeld()) << "the run never set the earlier set aside";
+        ASSERT_TRUE(run.Run().Kill(99));
+        ASSERT_FALSE(Exists(SetFolder())) << "the kill was not between the renames";
+        if (c.bEmptyFolder) {
+            ASSERT_TRUE(::CreateDirectoryA(SetFolder().c_str(), nullptr));
+        }
+
+        const std::string started = c.bByHeader ? SetFolder() + "\\main.zbm" : SetFolder();
+        ProgramRun program(Program(), "\"" + started + "\"", TestProgramFolder());
+        HWND hMain = program.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+        ASSERT_NE(nullptr, hMain);
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == SetFolder(); }))
+            << "the set is not open: " << PathShown(hMain);
+        if (nVersion == 2)
+            SaveScreenshot(::GetDesktopWindow(), "program_started_on_set_killed_between_renames_opened");
+        const std::string target = m_folder.PathOf("Restored" + std::to_string(nVersion));
+        ASSERT_TRUE(::CreateDirectoryA(target.c_str(), nullptr));
+        ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kJob, target, 2));
+        const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
+        std::string status;
+        EXPECT_TRUE(WaitLong([&] { return (status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS))) == done; }, 60000))
+            << "the restore does not end: " << status;
+        if (nVersion == 2)
+            SaveScreenshot(::GetDesktopWindow(), "program_started_on_set_killed_between_renames_restored");
+        EXPECT_TRUE(CloseMainWindow(hMain));
+        EXPECT_TRUE(program.WaitForExit());
+        const std::string restored = target + std::string(kSource).substr(2) + "\\";
+        EXPECT_TRUE(ReadWholeFile(restored + "notes.txt") == NotesOf(nVersion)) << "not version " << nVersion;
+        EXPECT_TRUE(ReadWholeFile(restored + "big.bin") == BigOf(nVersion, nBig)) << "not version " << nVersion;
+        EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(nVersion))
+            << "the new set is not under its name";
     }
 }
 

@@ -2,7 +2,8 @@
 // shown as text through a temporary ".eml" that never outlives the next one or the dialog,
 // exports (one, and two of one subject: the second with "(1)"), a file the reader fails in (the
 // messages before the damage stay, the error is shown), Escape and the close box, printing into
-// metafiles (pages and their text) and the preview window.
+// metafiles (pages and their text) and the preview window. A shown message's name that holds
+// another's file by then keeps it.
 #include "ui/dialogs/MailViewDlg.h"
 
 #include "mfc/testkit/ModalDriver.h"
@@ -237,6 +238,30 @@ TEST_F(MailViewDlgTest, ListsShowsAndExportsTheMessages)
     EXPECT_NE(std::string::npos, ReadWholeFile(m_scratch.PathOf("Holiday photos(1).eml")).find("message 3."));
     // The last message shown does not outlive the dialog.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(second.c_str()));
+}
+
+// The message shown is a file of the dialog's own in the temporary folder every program shares:
+// once another's file lies under its name (the dialog's own gone), neither the next message shown
+// nor the dialog's end removes it.
+TEST_F(MailViewDlgTest, AShownMessagesNameThatHoldsAnothersFileNowKeepsIt)
+{
+    CMailViewDlg dlg;
+    std::string first, second;
+    const std::string someone = "a file of someone else's";
+    EXPECT_EQ(IDOK, Run(dlg, "Viewer.dbx", [&](HWND hDlg) {
+                  first = Show(dlg, hDlg, 0);
+                  // Made before the shown file goes, so that the file system cannot give it that
+                  // file's identity.
+                  ASSERT_TRUE(WriteWholeFile(first + ".theirs", someone));
+                  ASSERT_TRUE(::DeleteFileA(first.c_str()));
+                  ASSERT_TRUE(::MoveFileA((first + ".theirs").c_str(), first.c_str()));
+                  second = Show(dlg, hDlg, 3);
+                  EXPECT_EQ(someone, ReadWholeFile(first)) << "the next message took it away";
+                  ClickButton(hDlg, IDOK);
+              }));
+    EXPECT_EQ(someone, ReadWholeFile(first)) << "the dialog's end took it away";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(second.c_str()));
+    ::DeleteFileA(first.c_str());
 }
 
 TEST_F(MailViewDlgTest, AFileTheReaderFailsInKeepsTheMessagesBefore)
