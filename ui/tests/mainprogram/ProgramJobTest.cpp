@@ -668,9 +668,10 @@ TEST_F(ProgramJobTest, FilesNamedLikePartsThatNoBackupWroteStay)
 // move of a file of the set aside or of a new copy in, and once its header is in, before the files
 // put aside are deleted): an opening of the set, as the validation page opens it, finds one
 // complete set under the name, the earlier one until the update's header is in, the update's after
-// it, and nothing of the killed run beside it. The run after the last kill puts back what that run
-// had set aside before it decides anything, runs as an update, and keeps the copy of a file that
-// left the source.
+// it, and nothing of the killed run beside it; the person's folder under the name the update would
+// first give its own (it takes "<set>.zbnew1") stays as it was. The run after the last kill puts
+// back what that run had set aside before it decides anything, runs as an update, and keeps the
+// copy of a file that left the source.
 TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
 {
     const std::string backups = m_folder.PathOf("Sets");
@@ -687,6 +688,11 @@ TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
     ASSERT_FALSE(notes.empty()) << kept;
     GetCurrentJob().m_nBackupType = 1;
     ASSERT_TRUE(SaveCurrentJob());
+    // The person's folder under the name the update would first give its own: it takes the next.
+    const std::string persons = set + ".zbnew";
+    const std::string staging = set + ".zbnew1";
+    ASSERT_TRUE(::CreateDirectoryA(persons.c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(persons + "\\main.zbm", "the person's main.zbm"));
 
     // Each killed update writes a newer letter; a kill before its header is in leaves the letter
     // of the set before it.
@@ -702,14 +708,16 @@ TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
                         holds);
         ASSERT_TRUE(run.WaitHeld()) << "the update never reached its commit";
         // Past its commit's last move the update's header is no longer beside the set.
-        bLastKill = !EngineTest::Exists(set + ".zbnew\\main.zbm");
+        ASSERT_TRUE(EngineTest::Exists(staging)) << "the update wrote no folder beside the set";
+        bLastKill = !EngineTest::Exists(staging + "\\main.zbm");
         ASSERT_TRUE(run.Run().Kill(99));
         if (bLastKill)
             letter = newer;
         EXPECT_EQ(17u, EngineTest::ValidateBackup(GetBackupManager(), set, 0));
         EXPECT_EQ(letter, ReadWholeFile(stored("Letters\\to anna.txt")));
         EXPECT_EQ(notes, ReadWholeFile(kept));
-        EXPECT_FALSE(EngineTest::Exists(set + ".zbnew"));
+        EXPECT_FALSE(EngineTest::Exists(staging));
+        EXPECT_EQ("the person's main.zbm", ReadWholeFile(persons + "\\main.zbm"));
         ASSERT_LT(nStep, 30) << "the update's header never came in";
     }
 
@@ -736,7 +744,9 @@ TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
     EXPECT_EQ(notes, ReadWholeFile(kept)) << "the update ran as a full backup";
     EXPECT_EQ("the last letter", ReadWholeFile(stored("Letters\\to anna.txt")));
     EXPECT_TRUE(EngineTest::Exists(set + "\\index.zdx"));
-    EXPECT_FALSE(EngineTest::Exists(set + ".zbnew"));
+    EXPECT_FALSE(EngineTest::Exists(staging));
+    EXPECT_EQ((std::map<std::string, std::string>{{"main.zbm", "the person's main.zbm"}}),
+              EngineTest::ReadFolderFiles(persons));
 }
 
 // A user's file named like the first part of a backup on a removable disk is not the backup's: a
