@@ -3,7 +3,10 @@
 // written (".new"), an earlier backup set aside (".old"), numbered parts that no backup of this
 // job wrote. Neither a run, nor a run killed at a chosen step of its swap (through the program's
 // step hold) and the opening or run after it, nor an opening of a backup of which the person moved
-// a part away, touches any of them: what a run made is known from its own record.
+// a part away, touches any of them: what a run made is known from its own record. The same for a
+// volume set beside the person's folders and files under the names its runs make ("<set>.zbnew",
+// "<set>.zbold", numbered), through full runs and updates killed at each step of putting their
+// set in place.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
