@@ -16,6 +16,8 @@
 
 const char CSetStaging::s_szStagingSuffix[] = ".zbnew";
 const char CSetStaging::s_szAsideSuffix[] = ".zbold";
+const char CSetStaging::s_szReadyStep[] = "ready";
+const char CSetStaging::s_szPlacedStep[] = "placed";
 
 namespace {
 
@@ -37,6 +39,33 @@ void RemoveFolderTree(const CString& strFolder)
     ::RemoveDirectoryA(strFolder);
 }
 
+void RemoveRunFile(const CString& strPath)
+{
+    ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
+    if (!::DeleteFileA(strPath))
+        LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, ::GetLastError());
+}
+
+BOOL IsFolderPath(const CString& strPath)
+{
+    DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Whether anything lies beside the set under a name a run of it would give its folders.
+BOOL HasNamesOfRunFolders(const CString& strSetFolder)
+{
+    for (LPCSTR pszSuffix : {CSetStaging::s_szStagingSuffix, CSetStaging::s_szAsideSuffix}) {
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = ::FindFirstFileA(strSetFolder + pszSuffix + "*", &data);
+        if (hFind != INVALID_HANDLE_VALUE) {
+            ::FindClose(hFind);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish)
@@ -56,8 +85,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
             ::DeleteFileA(strPath);
         }
     } else {
-        // Left by a run that was killed: its copies the set had put aside go back, a new set
-        // complete there takes the set's place, and the folders its record names go.
+        // Left by a run that was killed, as its record names it.
         Recover(strSetFolder);
         m_strFolder = MakeStagingFolder(strSetFolder);
         if (m_strFolder.IsEmpty())
@@ -92,26 +120,6 @@ CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
     return CString();
 }
 
-void CSetStaging::RemoveEndedStaging(const CString& strSetFolder)
-{
-    std::vector<std::unique_ptr<CRunRecord>> ended;
-    BOOL bLive = FALSE;
-    CRunRecord::FindEnded(strSetFolder, ended, bLive);
-    if (bLive)
-        return;
-    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
-        // Only where the run made it: a folder it made that took the set's name is the set.
-        for (const CRunRecord::Noted& noted : pRecord->Files()) {
-            CString strNow = CRunRecord::Locate(noted);
-            if (noted.nRole == CRunRecord::roleNew && !strNow.IsEmpty() && strNow.CompareNoCase(noted.paths[0]) == 0) {
-                LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
-                RemoveFolderTree(strNow);
-            }
-        }
-        pRecord->End();
-    }
-}
-
 CString CSetStaging::CopyName(const CString& strStoredName) const
 {
     return m_bBlowfish ? strStoredName + ".bf0" : strStoredName;
@@ -126,14 +134,6 @@ void CSetStaging::Staged(const CString& strStoredName)
 void CSetStaging::DropLater(const CString& strStoredName)
 {
     m_dropped.Add(strStoredName);
-}
-
-CString CSetStaging::FreeAsideName(const CString& strSetFolder)
-{
-    CString strAside = strSetFolder + s_szAsideSuffix;
-    for (int n = 1; PathExists(strAside); ++n)
-        strAside.Format("%s%s%d", (LPCSTR)strSetFolder, s_szAsideSuffix, n);
-    return strAside;
 }
 
 BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
@@ -165,30 +165,55 @@ BOOL CSetStaging::SwapIn()
             return SwapFiles();
         }
     }
-    CStepHold::Reach(m_pszSwapStep);
+    int nOld = -1;
+    if (IsExistingFolder(m_strSetFolder) && (nOld = m_record.Note(m_strSetFolder, CRunRecord::roleOld)) < 0)
+        return FALSE;
+    // A kill from here on leaves the new set to take the set's place (Recover).
+    if (!m_record.NoteStep(s_szReadyStep) || !PlaceNewSet(m_record, 0, nOld, m_strSetFolder, "set-swap"))
+        return FALSE;
+    m_bActive = FALSE;
+    CStepHold::Reach("set-swap");
+    if (nOld >= 0) {
+        CString strAside = CRunRecord::Locate(m_record.Files()[(size_t)nOld]);
+        if (!strAside.IsEmpty() && strAside.CompareNoCase(m_strSetFolder) != 0)
+            RemoveSetAside(strAside);
+    }
+    return TRUE;
+}
+
+BOOL CSetStaging::PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CString& strSetFolder, LPCSTR pszStep)
+{
+    CStepHold::Reach(pszStep);
     CString strAside;
-    if (IsExistingFolder(m_strSetFolder)) {
-        strAside = FreeAsideName(m_strSetFolder);
-        if (!::MoveFileA(m_strSetFolder, strAside)) {
-            LogPrintf("Failed to put the old backup set aside : %s (system error %lu)", (LPCSTR)m_strSetFolder,
+    if (nOld >= 0 && CRunRecord::Locate(record.Files()[(size_t)nOld]).CompareNoCase(strSetFolder) == 0) {
+        // A name of the person's is never taken: the next one is tried.
+        CString strName = strSetFolder + s_szAsideSuffix;
+        for (int n = 1; n <= 100 && record.NoteMove(nOld, strName); ++n) {
+            if (::MoveFileA(strSetFolder, strName)) {
+                strAside = strName;
+                break;
+            }
+            if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+                break;
+            strName.Format("%s%s%d", (LPCSTR)strSetFolder, s_szAsideSuffix, n);
+        }
+        if (strAside.IsEmpty()) {
+            LogPrintf("Failed to put the old backup set aside : %s (system error %lu)", (LPCSTR)strSetFolder,
                       ::GetLastError());
             return FALSE;
         }
     }
-    // A kill from here on leaves the new set complete beside the set's name: Recover puts it in.
-    CStepHold::Reach(m_pszSwapStep);
-    if (!::MoveFileA(m_strFolder, m_strSetFolder)) {
-        LogPrintf("Failed to put the new backup set in place : %s (system error %lu)", (LPCSTR)m_strSetFolder,
+    CStepHold::Reach(pszStep);
+    CString strNew = CRunRecord::Locate(record.Files()[(size_t)nNew]);
+    if (strNew.CompareNoCase(strSetFolder) != 0 &&
+        (strNew.IsEmpty() || !record.NoteMove(nNew, strSetFolder) || !::MoveFileA(strNew, strSetFolder))) {
+        LogPrintf("Failed to put the new backup set in place : %s (system error %lu)", (LPCSTR)strSetFolder,
                   ::GetLastError());
         if (!strAside.IsEmpty())
-            ::MoveFileA(strAside, m_strSetFolder);
+            ::MoveFileA(strAside, strSetFolder);
         return FALSE;
     }
-    m_bActive = FALSE;
-    CStepHold::Reach(m_pszSwapStep);
-    if (!strAside.IsEmpty())
-        RemoveSetAside(strAside);
-    return TRUE;
+    return record.NoteStep(s_szPlacedStep);
 }
 
 BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
@@ -217,12 +242,15 @@ BOOL CSetStaging::SwapFiles()
             outgoing.Add(m_dropped[i] + ".bf0");
         }
     }
+    m_setFolders.RemoveAll();
     BOOL bDone = TRUE;
     for (INT_PTR i = 0; i < outgoing.GetSize() && bDone; ++i) {
         if (!IsExistingFile(JoinPath(m_strSetFolder, outgoing[i])))
             continue;
         CStepHold::Reach("set-commit");
-        bDone = MoveOne(JoinPath(m_strSetFolder, outgoing[i]), AsidePath(outgoing[i]));
+        // The aside folder is inside the run's own folder: its sub-folders need no note.
+        CreateFolderPath(GetFolderPart(AsidePath(outgoing[i])));
+        bDone = MoveNoted(JoinPath(m_strSetFolder, outgoing[i]), AsidePath(outgoing[i]), CRunRecord::roleOld);
         if (bDone)
             aside.Add(outgoing[i]);
         if (bDone && i >= nFirstGiven)
@@ -230,17 +258,26 @@ BOOL CSetStaging::SwapFiles()
     }
     for (INT_PTR i = 0; i < incoming.GetSize() && bDone; ++i) {
         CStepHold::Reach("set-commit");
-        bDone = MoveOne(JoinPath(m_strFolder, incoming[i]), JoinPath(m_strSetFolder, incoming[i]));
+        const CString strTo = JoinPath(m_strSetFolder, incoming[i]);
+        bDone = MakeSetFolders(GetFolderPart(strTo)) &&
+                MoveNoted(JoinPath(m_strFolder, incoming[i]), strTo, CRunRecord::roleNew);
         if (bDone)
             moved.Add(incoming[i]);
     }
     if (!bDone) {
         for (INT_PTR i = moved.GetSize() - 1; i >= 0; --i)
-            MoveOne(JoinPath(m_strSetFolder, moved[i]), JoinPath(m_strFolder, moved[i]));
-        for (INT_PTR i = aside.GetSize() - 1; i >= 0; --i)
-            MoveOne(AsidePath(aside[i]), JoinPath(m_strSetFolder, aside[i]));
+            ::MoveFileA(JoinPath(m_strSetFolder, moved[i]), JoinPath(m_strFolder, moved[i]));
+        for (INT_PTR i = aside.GetSize() - 1; i >= 0; --i) {
+            if (!::MoveFileA(AsidePath(aside[i]), JoinPath(m_strSetFolder, aside[i])))
+                LogPrintf("Failed to put the backup file back : %s (system error %lu)",
+                          (LPCSTR)JoinPath(m_strSetFolder, aside[i]), ::GetLastError());
+        }
+        for (INT_PTR i = m_setFolders.GetSize() - 1; i >= 0; --i)
+            ::RemoveDirectoryA(m_setFolders[i]);
         return FALSE;
     }
+    if (!m_record.NoteStep(s_szPlacedStep))
+        LogPrintf("The backup set %s is updated; its run's record lacks its last step", (LPCSTR)m_strSetFolder);
     m_bActive = FALSE;
     CStepHold::Reach("set-committed");
     // What was put aside goes with the folder beside the set.
@@ -259,58 +296,132 @@ CString CSetStaging::AsidePath(const CString& strName) const
     return JoinPath(JoinPath(m_strFolder, g_szAsideFolder), strName);
 }
 
-BOOL CSetStaging::MoveOne(const CString& strFrom, const CString& strTo)
+BOOL CSetStaging::MoveNoted(const CString& strFrom, const CString& strTo, CRunRecord::Role nRole)
 {
-    CString strSub = GetFolderPart(strTo);
-    if (!strSub.IsEmpty() && !IsExistingFolder(strSub))
-        CreateFolderPath(strSub);
-    if (IsExistingFile(strTo))
-        ::SetFileAttributesA(strTo, FILE_ATTRIBUTE_NORMAL);
-    if (MoveReplacing(strFrom, strTo))
+    int nNoted = m_record.Note(strFrom, nRole);
+    if (nNoted < 0 || !m_record.NoteMove(nNoted, strTo))
+        return FALSE;
+    if (::MoveFileA(strFrom, strTo))
         return TRUE;
     LogPrintf("Failed to move %s to %s (system error %lu)", (LPCSTR)strFrom, (LPCSTR)strTo, ::GetLastError());
     return FALSE;
 }
 
+BOOL CSetStaging::MakeSetFolders(const CString& strSub)
+{
+    if (strSub.GetLength() <= m_strSetFolder.GetLength() || IsExistingFolder(strSub))
+        return TRUE;
+    if (!MakeSetFolders(GetFolderPart(strSub)))
+        return FALSE;
+    if (!::CreateDirectoryA(strSub, nullptr)) {
+        LogPrintf("Failed to create the folder %s (system error %lu)", (LPCSTR)strSub, ::GetLastError());
+        return FALSE;
+    }
+    m_setFolders.Add(strSub);
+    return m_record.Note(strSub, CRunRecord::roleNew) >= 0;
+}
+
 void CSetStaging::Recover(const CString& strSetFolder)
 {
-    CString strStaging = strSetFolder + s_szStagingSuffix;
-    CString strAside = JoinPath(strStaging, g_szAsideFolder);
-    BOOL bHeaderBeside = IsExistingFile(JoinPath(strStaging, "main.zbm"));
-    if (IsExistingFolder(strAside)) {
-        // An update's commit was under way. The header still waiting beside the set: the update
-        // never finished, and what it had put aside goes back over anything it had moved in.
-        if (bHeaderBeside) {
-            CStepHold::Reach("set-recover");
-            CStringArray paths;
-            ListFilesRecursive(strAside, paths, "", TRUE);
-            for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-                LogPrintf("Putting back the backup file %s", (LPCSTR)paths[i]);
-                MoveOne(paths[i], JoinPath(strSetFolder, paths[i].Mid(strAside.GetLength() + 1)));
+    std::vector<std::unique_ptr<CRunRecord>> ended;
+    BOOL bLive = FALSE;
+    CRunRecord::FindEnded(strSetFolder, ended, bLive);
+    if (bLive) {
+        LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
+        return;
+    }
+    if (ended.empty() && HasNamesOfRunFolders(strSetFolder))
+        LogPrintf("No record of an ended run of the backup set %s: nothing beside it is touched",
+                  (LPCSTR)strSetFolder);
+    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
+        if (SortOut(*pRecord, strSetFolder))
+            pRecord->End();
+    }
+}
+
+BOOL CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder)
+{
+    // The run's folder beside the set is the first thing it notes.
+    const std::vector<CRunRecord::Noted>& files = record.Files();
+    BOOL bPlaced = record.HasStep(s_szPlacedStep);
+    if (!bPlaced && record.HasStep(s_szReadyStep) && !files.empty()) {
+        // A full run killed once its new set was complete beside the set: it is the newest, and
+        // takes the set's place as that run would have put it, the renames noted in its record.
+        CString strNew = CRunRecord::Locate(files[0]);
+        if (!strNew.IsEmpty() && IsCompleteSet(strNew)) {
+            int nOld = -1;
+            for (size_t i = 1; i < files.size(); ++i) {
+                if (files[i].nRole == CRunRecord::roleOld && files[i].paths[0].CompareNoCase(strSetFolder) == 0)
+                    nOld = (int)i;
+            }
+            LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
+            if (!PlaceNewSet(record, 0, nOld, strSetFolder, "set-recover-swap")) {
+                LogPrintf("The ended run of %s is left for a later run to sort out", (LPCSTR)record.GetPath());
+                return FALSE;
+            }
+            bPlaced = TRUE;
+        }
+    }
+    LogPrintf("Sorting out the ended run of %s: its %s backup set stays", (LPCSTR)record.GetPath(),
+              bPlaced ? "new" : "earlier");
+    CStepHold::Reach("set-recover");
+    if (bPlaced) {
+        // What the run had put aside goes; its folder beside the set, when it is still there.
+        for (size_t i = 0; i < files.size(); ++i) {
+            CString strNow = CRunRecord::Locate(files[i]);
+            const BOOL bWhereMade = strNow.CompareNoCase(files[i].paths[0]) == 0;
+            if (strNow.IsEmpty()) {
+                continue;
+            } else if (i == 0 && bWhereMade) {
+                LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
+                RemoveFolderTree(strNow);
+            } else if (files[i].nRole == CRunRecord::roleOld && !bWhereMade && IsFolderPath(strNow)) {
+                LogPrintf("Removing the older backup set %s", (LPCSTR)strNow);
+                RemoveSetAside(strNow);
+            } else if (files[i].nRole == CRunRecord::roleOld && !bWhereMade) {
+                LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
+                RemoveRunFile(strNow);
             }
         }
-    } else if (bHeaderBeside && IsCompleteSet(strStaging)) {
-        // A full run was killed once its new set was complete: it is the newest, and takes the
-        // set's place as that run would have put it.
-        LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
-        CSetStaging staging;
-        staging.m_pszSwapStep = "set-recover-swap";
-        staging.m_strSetFolder = strSetFolder;
-        staging.m_strFolder = strStaging;
-        CStringArray paths;
-        ListFilesRecursive(strStaging, paths, "", TRUE);
-        for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-            CString strName = paths[i].Mid(strStaging.GetLength() + 1);
-            BOOL bCatalog = FALSE;
-            for (LPCSTR pszName : g_volumeSetCatalogFiles)
-                bCatalog = bCatalog || strName.CompareNoCase(pszName) == 0;
-            if (!bCatalog)
-                staging.m_staged.Add(strName);
-        }
-        staging.SwapIn();
+        return TRUE;
     }
-    SortOutSetsAside(strSetFolder);
-    RemoveEndedStaging(strSetFolder);
+    // The run's own files first: they may lie under the names the earlier ones take back. A new
+    // set the run had renamed into the set's place, unfinished, goes too.
+    for (size_t i = 0; i < files.size(); ++i) {
+        CString strNow = CRunRecord::Locate(files[i]);
+        if (files[i].nRole != CRunRecord::roleNew || strNow.IsEmpty())
+            continue;
+        if (!IsFolderPath(strNow)) {
+            LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
+            RemoveRunFile(strNow);
+        } else if (i == 0 && strNow.CompareNoCase(files[i].paths[0]) != 0) {
+            LogPrintf("Removing the unfinished backup set %s", (LPCSTR)strNow);
+            RemoveFolderTree(strNow);
+        }
+    }
+    for (const CRunRecord::Noted& noted : files) {
+        CString strNow = CRunRecord::Locate(noted);
+        if (noted.nRole != CRunRecord::roleOld || strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
+            continue;
+        if (::MoveFileA(strNow, noted.paths[0]))
+            LogPrintf("Putting back the backup file %s", (LPCSTR)noted.paths[0]);
+        else
+            LogPrintf("Failed to put the backup file back : %s (system error %lu)", (LPCSTR)noted.paths[0],
+                      ::GetLastError());
+    }
+    // The folders it made: in the set once empty, the deepest first; its own beside the set.
+    for (size_t i = files.size(); i-- > 0;) {
+        CString strNow = CRunRecord::Locate(files[i]);
+        if (files[i].nRole != CRunRecord::roleNew || strNow.IsEmpty() || strNow.CompareNoCase(files[i].paths[0]) != 0)
+            continue;
+        if (i == 0) {
+            LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
+            RemoveFolderTree(strNow);
+        } else if (IsFolderPath(strNow) && IsFolderEmpty(strNow)) {
+            ::RemoveDirectoryA(strNow);
+        }
+    }
+    return TRUE;
 }
 
 void CSetStaging::RecoverAside(const CString& strSetFolder)
@@ -369,52 +480,6 @@ void CSetStaging::RemoveSetAside(const CString& strAside)
 {
     if (!(IsFolderEmpty(strAside) && ::RemoveDirectoryA(strAside)))
         DeleteVolumeSetFiles(strAside);
-}
-
-void CSetStaging::SortOutSetsAside(const CString& strSetFolder)
-{
-    // The names FreeAsideName gives: "<set>.zbold", "<set>.zbold1", ...
-    CString strStem = GetFileNamePart(strSetFolder) + s_szAsideSuffix;
-    CString strParent = GetFolderPart(strSetFolder);
-    CStringArray names, asides;
-    if (!ListFolderEntries(names, strParent, strStem + "*", FALSE))
-        return;
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        CString strRest = names[i].Mid(strStem.GetLength());
-        if (strRest.SpanIncluding("0123456789").GetLength() == strRest.GetLength())
-            asides.Add(JoinPath(strParent, names[i]));
-    }
-    if (asides.GetSize() == 0)
-        return;
-    if (IsCompleteSet(strSetFolder)) {
-        for (INT_PTR i = 0; i < asides.GetSize(); ++i) {
-            LogPrintf("Removing the older backup set %s", (LPCSTR)asides[i]);
-            RemoveSetAside(asides[i]);
-        }
-        return;
-    }
-    // Something other than an empty folder under the set's name is left as it is.
-    if (PathExists(strSetFolder) && !(IsExistingFolder(strSetFolder) && IsFolderEmpty(strSetFolder)))
-        return;
-    CString strNewest;
-    ULONGLONG uNewest = 0;
-    for (INT_PTR i = 0; i < asides.GetSize(); ++i) {
-        WIN32_FILE_ATTRIBUTE_DATA data = {};
-        if (!IsCompleteSet(asides[i]) ||
-            !::GetFileAttributesExA(JoinPath(asides[i], "main.zbm"), GetFileExInfoStandard, &data))
-            continue;
-        ULONGLONG uTime = (ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32 | data.ftLastWriteTime.dwLowDateTime;
-        if (strNewest.IsEmpty() || uTime > uNewest) {
-            strNewest = asides[i];
-            uNewest = uTime;
-        }
-    }
-    if (strNewest.IsEmpty())
-        return;
-    LogPrintf("Putting back the backup set %s", (LPCSTR)strNewest);
-    ::RemoveDirectoryA(strSetFolder);
-    if (!::MoveFileA(strNewest, strSetFolder))
-        LogPrintf("Failed to put the backup set back : %s (system error %lu)", (LPCSTR)strSetFolder, ::GetLastError());
 }
 
 void CSetStaging::Discard()

@@ -2,29 +2,34 @@
 // there stays as it was after a failure, a stop or a killed run. The copies go into a folder beside
 // the set ("<set>.zbnew", made new: "<set>.zbnew1", ... when the person has a folder of that name),
 // noted in the run's record (CRunRecord), which is what tells a later run that folder is its own.
-// A full run's folder takes the set's place once the new set is whole (the old set is put aside,
-// the new one renamed into place, then the old one's files deleted; a set folder that also holds
-// files of the person's gives way file by file instead, and keeps them); an
-// update's folder holds only the copies it wrote: after the new catalog was written beside them,
-// the set's files they replace and the copies the update gave up are moved aside into that
-// folder (a file that cannot be moved fails the update with the set as it was), the new files
-// are moved in, the header last, and only then is what was put aside deleted.
+// A full run's folder takes the set's place once the new set is whole: the set is noted, the step
+// "ready" says the new set is complete beside it, the set is renamed aside under a free name
+// ("<set>.zbold", "<set>.zbold1", ... each noted before it is tried), the new one renamed into
+// place ("placed"), then the old one's files deleted. A set folder that also holds files of the
+// person's gives way file by file instead, and keeps them. An update's folder holds only the copies
+// it wrote: after the new catalog was written beside them, the set's files they replace and the
+// copies the update gave up are moved aside into that folder (a file that cannot be moved fails the
+// update with the set as it was), the new files are moved in, the header last ("placed"), and only
+// then is what was put aside deleted. Each of those files is noted with its identity before it
+// moves, and each folder the update makes in the set when it is made; no move replaces anything.
 //
-// What a killed run left is sorted out before the next run looks at the set, and when the set is
-// opened: what an unfinished update had put aside goes back into the set; a full run's new set,
-// complete beside the set (its header written, every copy its catalog lists there), takes the
-// set's place; a set left aside by a full run goes once the set under its name is complete, or
-// comes back when none is. So a kill at any step of a full run's swap leaves one complete set under
-// its name, the newest, and no complete set is deleted while it is the newest. What is left beside
-// the set after that holds no complete set and is removed when the next run begins. An opening
-// does nothing of this while a live run holds the set's lock (CBackupLock): those files are that
-// run's.
+// What a killed run left is sorted out from the records of ended runs of the set (Recover), before
+// the next run looks at the set, and when the set is opened (RecoverAside), acting only on what a
+// record names whose identity still matches: a run that had its new set complete and ready, or in
+// place, leaves the new set under the name (a rename it had not made yet is made, noted in its
+// record) and loses the earlier set or files it had put aside; any other run loses the files and
+// folders it made, and what it had put aside takes its names again. So a kill at any step leaves
+// one complete set under its name, the newest. Without a record nothing is touched, whatever lies
+// beside the set under whatever name; a record that cannot be read is named in the run log and its
+// run's leftovers are left. An opening does nothing of this while a live run holds the set's lock
+// (CBackupLock) or its record: those files are that run's.
 //
 // A set spread over several removable disks or written for a disc cannot be put in place by a
 // rename: such a run writes in place (bInPlace), after deleting the old catalog first so that a
 // stopped run never leaves a folder that looks complete.
 //
-// Used by the one worker thread of the job.
+// Used by the one worker thread of the job; Recover and RecoverAside by whoever opens or runs the
+// set.
 #pragma once
 
 #include "engine/RunRecord.h"
@@ -43,6 +48,9 @@ public:
     // old set aside as ("<set>.zbold", or "<set>.zbold1", ... when that name is taken).
     static const char s_szStagingSuffix[];
     static const char s_szAsideSuffix[];
+    // The steps a run notes: its new set complete beside the set; its new set under the set's name.
+    static const char s_szReadyStep[];
+    static const char s_szPlacedStep[];
 
     CSetStaging() = default;
     CSetStaging(const CSetStaging&) = delete;
@@ -75,12 +83,14 @@ public:
 
 private:
     CString CopyName(const CString& strStoredName) const;
-    // Moves a file, replacing one there and making its sub-folder; FALSE with a run-log line.
-    static BOOL MoveOne(const CString& strFrom, const CString& strTo);
+    // Moves a file to a name where nothing lies, noted in the run's record (its identity, then the
+    // name it takes) before it moves. FALSE with a run-log line.
+    BOOL MoveNoted(const CString& strFrom, const CString& strTo, CRunRecord::Role nRole);
+    // Makes the missing folders of the path below the set, each noted in the run's record as it is
+    // made. FALSE with a run-log line.
+    BOOL MakeSetFolders(const CString& strSub);
     // Where a file of the set that an update replaces or gives up waits until the update is done.
     CString AsidePath(const CString& strName) const;
-    // A name beside the set that is free for putting the old set aside.
-    static CString FreeAsideName(const CString& strSetFolder);
     // The new set, complete in the folder beside the set, takes the place of the folder there,
     // whose set's files are deleted; a folder of other files is joined (SwapFiles). FALSE (a
     // run-log line, the set as it was) when it cannot.
@@ -96,16 +106,19 @@ private:
     static BOOL IsCompleteSet(const CString& strFolder);
     // The files of a set put aside: deleted (DeleteVolumeSetFiles), an empty folder removed.
     static void RemoveSetAside(const CString& strAside);
-    // Sets left aside by a full run: gone once the set under its name is complete; the newest
-    // complete one takes the name when nothing is there.
-    static void SortOutSetsAside(const CString& strSetFolder);
+    // The new set noted nNew in the record takes the set's name: the set there (noted nOld; -1:
+    // none) is renamed aside first under a free name, each name noted before it is tried; then
+    // "placed" is noted. The step pszStep is reached before each rename. FALSE (a run-log line)
+    // with the set as it was when a rename fails.
+    static BOOL PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CString& strSetFolder, LPCSTR pszStep);
+    // One ended run's record carried out, as above: FALSE when a rename it needs fails, and the
+    // record stays for a later recovery.
+    static BOOL SortOut(CRunRecord& record, const CString& strSetFolder);
 
     // The folder beside the set for this run, made new ("<set>.zbnew", or "<set>.zbnew1", ...
-    // when the person has a folder of that name) and noted in the run's record. Empty (a run-log
-    // line) when none can be made.
+    // when the person has a folder of that name) and noted first in the run's record. Empty (a
+    // run-log line) when none can be made.
     CString MakeStagingFolder(const CString& strSetFolder);
-    // The folders beside the set that runs now ended made, where they made them, are removed.
-    static void RemoveEndedStaging(const CString& strSetFolder);
 
     CRunRecord m_record;
     CString m_strSetFolder;
@@ -113,8 +126,8 @@ private:
     BOOL m_bInPlace = FALSE;
     BOOL m_bBlowfish = FALSE;
     BOOL m_bActive = FALSE;
-    LPCSTR m_pszSwapStep = "set-swap";   // the steps of SwapIn, for CStepHold
     CStringArray m_staged;          // file names below the folder, as written
     CStringArray m_dropped;         // file names below the set folder
+    CStringArray m_setFolders;      // the folders the update made in the set, in the order made
     std::set<std::string> m_stagedKeys;   // upper-case, so that no new copy is dropped
 };

@@ -284,13 +284,23 @@ void LeaveKilledRun(const std::string& backup)
     EXPECT_LE(0, record.Note((stem + ".000").c_str(), CRunRecord::roleNew));
 }
 
-void LeaveKilledSetRunsFolder(const std::string& set)
+std::string LeaveKilledSetUpdate(const std::string& set, const std::vector<std::string>& moved)
 {
-    const std::string folder = set + ".zbnew";
-    CreateFolderPath(folder.c_str());
     CRunRecord record;
     EXPECT_TRUE(record.Begin(set.c_str()));
+    std::string folder = set + ".zbnew";
+    for (int n = 1; !::CreateDirectoryA(folder.c_str(), nullptr) && n < 100; ++n)
+        folder = set + ".zbnew" + std::to_string(n);
     EXPECT_LE(0, record.Note(folder.c_str(), CRunRecord::roleNew));
+    EXPECT_TRUE(::CopyFileA((set + "\\main.zbm").c_str(), (folder + "\\main.zbm").c_str(), TRUE));
+    for (const std::string& name : moved) {
+        const std::string aside = folder + "\\zbaside\\" + name;
+        CreateFolderPath(aside.substr(0, aside.rfind('\\')).c_str());
+        int nNoted = record.Note((set + "\\" + name).c_str(), CRunRecord::roleOld);
+        EXPECT_TRUE(record.NoteMove(nNoted, aside.c_str()));
+        EXPECT_TRUE(::MoveFileA((set + "\\" + name).c_str(), aside.c_str())) << name;
+    }
+    return folder;
 }
 
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder)

@@ -96,9 +96,11 @@ std::function<void(CMessageRecorder::Record&)> FaultHook(CBackupManger& manager,
 // backup and its parts) renamed with ".old" added, and a cut first part of the new backup, each
 // step noted in the run's record as the run notes it.
 void LeaveKilledRun(const std::string& backup);
-// The folder a set run killed in its commit wrote into ("<set>.zbnew"), made when missing, noted
-// in that run's record as the run notes it.
-void LeaveKilledSetRunsFolder(const std::string& set);
+// What a set update killed in its commit leaves, each step noted in its record first as the run
+// notes it: its folder beside the set, made new ("<set>.zbnew", or "<set>.zbnew1", ... past the
+// person's), its new header in it, and the named files of the set moved into its "zbaside". The
+// folder's path.
+std::string LeaveKilledSetUpdate(const std::string& set, const std::vector<std::string>& moved);
 
 // Every file below the folder: relative path -> bytes.
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder);

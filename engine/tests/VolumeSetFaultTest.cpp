@@ -10,6 +10,8 @@
 #include "engine/CDTOCItemManager.h"
 #include "engine/CurrentJob.h"
 #include "engine/PathChecks.h"
+#include "engine/RunRecord.h"
+#include "engine/SetStaging.h"
 #include "engine/VolumeSetWorker.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
@@ -421,16 +423,21 @@ TEST_F(VolumeSetFaultTest, AFailedDeletionOfCopiesFailsTheSynchronisingUpdateAnd
 }
 
 // An update killed while it moved its copies in, after it had put a copy of the set aside and
-// before the set's new header was in place: the next run puts the copy back before anything else.
+// before the set's new header was in place (its folder beside the set "<set>.zbnew1": the person
+// has a "<set>.zbnew" holding files named as an update's files aside): the next run puts the
+// copy back from the folder its record names before anything else, and the person's folder stays
+// as it was.
 TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
 {
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
     const Tree before = TreeOf(m_set);
-    const std::string aside = m_set + ".zbnew\\zbaside\\Src";
-    LeaveKilledSetRunsFolder(m_set);
-    CreateFolderPath(aside.c_str());
-    ASSERT_TRUE(::MoveFileA((m_set + "\\Src\\a.txt").c_str(), (aside + "\\a.txt").c_str()));
-    ASSERT_TRUE(WriteWholeFile(m_set + ".zbnew\\main.zbm", before.at("main.zbm")));
+    const std::string persons = m_set + ".zbnew";
+    const Tree personsFiles = {{"zbaside\\Src\\a.txt", "the person's a.txt"}, {"main.zbm", "the person's header"}};
+    for (const auto& file : personsFiles) {
+        CreateFolderPath(GetFolderPart((persons + "\\" + file.first).c_str()));
+        ASSERT_TRUE(WriteWholeFile(persons + "\\" + file.first, file.second));
+    }
+    EXPECT_EQ(m_set + ".zbnew1", LeaveKilledSetUpdate(m_set, {"Src\\a.txt"}));
 
     // The next update, stopped at its first file, leaves the set as it was before the kill.
     GetCurrentJob().m_nBackupType = 1;
@@ -440,6 +447,9 @@ TEST_F(VolumeSetFaultTest, ACopyAKilledUpdateHadPutAsideGoesBackIntoTheSet)
             m_manager.GetJobControl().RequestStop();
     });
     EXPECT_EQ(11u, run.nFinalStatus);
+    EXPECT_EQ(personsFiles, TreeOf(persons));
+    EXPECT_FALSE(Exists(m_set + ".zbnew1"));
+    ASSERT_TRUE(DeleteTree(persons.c_str(), TRUE, TRUE) && ::RemoveDirectoryA(persons.c_str()));
     ExpectEarlierSetWhole(before, m_original);
 }
 
@@ -456,15 +466,12 @@ TEST_F(VolumeSetFaultTest, ASetWhoseCommitWasKilledOpensAndIsUpdatedAsAWhole)
         NewReport();
         ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
         const Tree before = TreeOf(m_set);
-        const std::string aside = m_set + ".zbnew\\zbaside";
-        LeaveKilledSetRunsFolder(m_set);
-        CreateFolderPath(aside.c_str());
+        std::vector<std::string> catalog;
         for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx"}) {
-            if (Exists(m_set + "\\" + pszName)) {
-                ASSERT_TRUE(::MoveFileA((m_set + "\\" + pszName).c_str(), (aside + "\\" + pszName).c_str()));
-            }
+            if (Exists(m_set + "\\" + pszName))
+                catalog.push_back(pszName);
         }
-        ASSERT_TRUE(WriteWholeFile(m_set + ".zbnew\\main.zbm", before.at("main.zbm")));
+        LeaveKilledSetUpdate(m_set, catalog);
         if (bOpenFirst) {
             EXPECT_EQ(17u, Validate());
             EXPECT_EQ(before, TreeOf(m_set));
@@ -685,10 +692,13 @@ TEST_F(VolumeSetFaultTest, SuccessfulUpdatesReplaceTheSetOnlyAtTheirEnd)
     }
 }
 
-// What a full run killed at a step of putting its new set in the earlier one's place leaves
-// (beside "<set>.zbnew", aside "<set>.zbold"), opened as the validation opens it: one complete set
-// under the set's name, the newest complete one, and no complete set left beside it. A folder of
-// other files under the set's name keeps them and gets the new set too.
+// What a full run killed at each step of putting its new set in the earlier one's place leaves,
+// each step noted in its record first as the run notes it (its folder beside the set
+// "<set>.zbnew1", the set aside as "<set>.zbold1": the person keeps a complete set in "<set>.zbnew",
+// with a file "zbaside", and an older copy of the set in "<set>.zbold"), opened as the validation
+// opens it: one complete set under the set's name, the newest complete one the run had ready,
+// nothing of the run's beside it, the person's folders as they were. Without the run's record the
+// same leftovers are not touched at all.
 TEST_F(VolumeSetFaultTest, AFullRunKilledInItsSwapLeavesTheNewestCompleteSetUnderItsName)
 {
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
@@ -698,38 +708,22 @@ TEST_F(VolumeSetFaultTest, AFullRunKilledInItsSwapLeavesTheNewestCompleteSetUnde
     ASSERT_EQ(10u, RunBackup(m_manager).nFinalStatus);
     const Tree newer = TreeOf(m_set);
     ASSERT_NE(older, newer);
-    const Tree users = {{"the user's notes.txt", "kept"}};
-    // The tree without the files named.
-    auto without = [](Tree tree, std::initializer_list<const char*> names) {
-        for (const char* pszName : names)
-            tree.erase(pszName);
-        return tree;
-    };
-    auto uncopied = [](const Tree& tree) {
-        Tree catalog;
-        for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"})
-            catalog[pszName] = tree.at(pszName);
-        return catalog;
-    };
-    Tree merged = newer;
-    merged.insert(users.begin(), users.end());
-    const Tree none;
+    Tree personsNew = newer;
+    personsNew["zbaside"] = "the person's file";
+    const std::string staging = m_set + ".zbnew1";
+    const std::string aside = m_set + ".zbold1";
     const struct
     {
         const char* pszStep;
-        Tree underName;
-        Tree beside;   // "<set>.zbnew"
-        Tree aside;    // "<set>.zbold"
+        bool bCatalog, bReady, bAside, bIn, bPlaced, bAsideCut;
         const Tree& expected;
     } cases[] = {
-        {"copies written", older, without(newer, {"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"}), none, older},
-        {"catalog up to its header", older, without(newer, {"main.zbm"}), none, older},
-        {"catalog written", older, newer, none, newer},
-        {"set put aside", none, newer, older, newer},
-        {"new set renamed in", newer, none, older, newer},
-        {"set aside partly deleted", newer, none, uncopied(older), newer},
-        {"no set under the name, the new one unfinished", none, without(newer, {"main.zbm"}), older, older},
-        {"a folder of other files under the name", users, newer, none, merged},
+        {"copies written", false, false, false, false, false, false, older},
+        {"catalog written, not yet ready", true, false, false, false, false, false, older},
+        {"ready", true, true, false, false, false, false, newer},
+        {"set put aside", true, true, true, false, false, false, newer},
+        {"new set renamed in", true, true, true, true, false, false, newer},
+        {"placed, the set aside partly deleted", true, true, true, true, true, true, newer},
     };
     auto write = [](const std::string& folder, const Tree& tree) {
         for (const auto& file : tree) {
@@ -737,22 +731,71 @@ TEST_F(VolumeSetFaultTest, AFullRunKilledInItsSwapLeavesTheNewestCompleteSetUnde
             ASSERT_TRUE(WriteWholeFile(folder + "\\" + file.first, file.second));
         }
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pszStep);
-        for (const std::string& folder : {m_set, m_set + ".zbnew", m_set + ".zbold"}) {
-            DeleteTree(folder.c_str(), TRUE, TRUE);
-            ::RemoveDirectoryA(folder.c_str());
+    const std::vector<std::string> folders = {m_set, m_set + ".zbnew", staging, m_set + ".zbold", aside};
+    auto all = [&folders]() {
+        std::vector<Tree> trees;
+        for (const std::string& folder : folders)
+            trees.push_back(Exists(folder) ? TreeOf(folder) : Tree{{"", "none"}});
+        return trees;
+    };
+    for (bool bRecord : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.pszStep) + (bRecord ? "" : ", no record"));
+            for (const std::string& folder : folders) {
+                DeleteTree(folder.c_str(), TRUE, TRUE);
+                ::RemoveDirectoryA(folder.c_str());
+            }
+            write(m_set, older);
+            write(m_set + ".zbnew", personsNew);
+            write(m_set + ".zbold", older);
+            {
+                // The run's record, left as a kill leaves it.
+                CRunRecord record;
+                ASSERT_TRUE(::CreateDirectoryA(staging.c_str(), nullptr));
+                ASSERT_TRUE(!bRecord || record.Begin(m_set.c_str()));
+                ASSERT_TRUE(!bRecord || record.Note(staging.c_str(), CRunRecord::roleNew) == 0);
+                Tree copies = newer;
+                if (!c.bCatalog) {
+                    for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"})
+                        copies.erase(pszName);
+                }
+                write(staging, copies);
+                int nOld = bRecord && c.bReady ? record.Note(m_set.c_str(), CRunRecord::roleOld) : -1;
+                if (bRecord && c.bReady) {
+                    ASSERT_TRUE(record.NoteStep(CSetStaging::s_szReadyStep));
+                }
+                if (c.bAside) {
+                    ASSERT_TRUE(!bRecord || record.NoteMove(nOld, (m_set + ".zbold").c_str()));
+                    ASSERT_TRUE(!bRecord || record.NoteMove(nOld, aside.c_str()));
+                    ASSERT_TRUE(::MoveFileA(m_set.c_str(), aside.c_str()));
+                }
+                if (c.bIn) {
+                    ASSERT_TRUE(!bRecord || record.NoteMove(0, m_set.c_str()));
+                    ASSERT_TRUE(::MoveFileA(staging.c_str(), m_set.c_str()));
+                }
+                if (bRecord && c.bPlaced) {
+                    ASSERT_TRUE(record.NoteStep(CSetStaging::s_szPlacedStep));
+                }
+                if (c.bAsideCut) {
+                    for (const auto& file : older) {
+                        if (file.first.find('\\') != std::string::npos)
+                            ::DeleteFileA((aside + "\\" + file.first).c_str());
+                    }
+                }
+            }
+            const std::vector<Tree> left = all();
+            Validate();
+            if (!bRecord) {
+                EXPECT_TRUE(left == all()) << "leftovers without a record were touched";
+                continue;
+            }
+            EXPECT_EQ(c.expected, TreeOf(m_set));
+            EXPECT_FALSE(Exists(staging));
+            EXPECT_FALSE(Exists(aside));
+            EXPECT_TRUE(personsNew == TreeOf(m_set + ".zbnew")) << "the person's folder changed";
+            EXPECT_TRUE(older == TreeOf(m_set + ".zbold")) << "the person's folder changed";
+            EXPECT_EQ(17u, Validate());
         }
-        if (!c.underName.empty())
-            write(m_set, c.underName);
-        if (!c.beside.empty())
-            write(m_set + ".zbnew", c.beside);
-        if (!c.aside.empty())
-            write(m_set + ".zbold", c.aside);
-        EXPECT_EQ(17u, Validate());
-        EXPECT_EQ(c.expected, TreeOf(m_set));
-        EXPECT_FALSE(Exists(m_set + ".zbold"));
-        EXPECT_FALSE(Exists(m_set + ".zbnew\\main.zbm"));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
 #include "foundation/Settings.h"
+#include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
@@ -663,9 +664,14 @@ TEST_F(ProgramJobTest, FilesNamedLikePartsThatNoBackupWroteStay)
     }
 }
 
-// A volume set whose update was killed while it moved the set's catalog aside (before the new
-// header was in place): the next run of the update job puts it back before it decides anything,
-// runs as an update, and keeps the copy of a file that left the source.
+// A volume set update run as the schedule runs it, killed at each step of its commit in turn (each
+// move of a file of the set aside or of a new copy in, and once its header is in, before the files
+// put aside are deleted): an opening of the set, as the validation page opens it, finds one
+// complete set under the name, the earlier one until the update's header is in, the update's after
+// it, and nothing of the killed run beside it; the person's folder under the name the update would
+// first give its own (it takes "<set>.zbnew1") stays as it was. The run after the last kill puts
+// back what that run had set aside before it decides anything, runs as an update, and keeps the
+// copy of a file that left the source.
 TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
 {
     const std::string backups = m_folder.PathOf("Sets");
@@ -673,30 +679,74 @@ TEST_F(ProgramJobTest, ASetUpdateKilledInItsCommitIsUpdatedAsAWholeSetNextTime)
     SaveJob(backups, "Docs.zbm", CProjectData::storageVolumeSet);
     ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
     const std::string set = (LPCSTR)GetVolumeSetFolder(GetCurrentJob());
-    std::string stored = SourcePath("notes.txt");
-    stored.erase(1, 1);   // the drive's colon
-    const std::string kept = set + "\\" + stored;
+    auto stored = [&set](const char* pszFile) {
+        std::string name = SourcePath(pszFile);
+        return set + "\\" + name.erase(1, 1);   // the drive's colon
+    };
+    const std::string kept = stored("notes.txt");
     const std::string notes = ReadWholeFile(kept);
     ASSERT_FALSE(notes.empty()) << kept;
-
-    const std::string aside = set + ".zbnew\\zbaside";
-    EngineTest::LeaveKilledSetRunsFolder(set);
-    CreateFolderPath(aside.c_str());
-    for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx"}) {
-        const std::string from = set + "\\" + pszName;
-        if (EngineTest::Exists(from)) {
-            ASSERT_TRUE(::MoveFileA(from.c_str(), (aside + "\\" + pszName).c_str())) << from;
-        }
-    }
-    ASSERT_TRUE(::CopyFileA((set + "\\main.zbm").c_str(), (set + ".zbnew\\main.zbm").c_str(), FALSE));
-
-    ASSERT_TRUE(::DeleteFileA(SourcePath("notes.txt").c_str()));
     GetCurrentJob().m_nBackupType = 1;
     ASSERT_TRUE(SaveCurrentJob());
+    // The person's folder under the name the update would first give its own: it takes the next.
+    const std::string persons = set + ".zbnew";
+    const std::string staging = set + ".zbnew1";
+    ASSERT_TRUE(::CreateDirectoryA(persons.c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(persons + "\\main.zbm", "the person's main.zbm"));
+
+    // Each killed update writes a newer letter; a kill before its header is in leaves the letter
+    // of the set before it.
+    std::string letter = ReadWholeFile(stored("Letters\\to anna.txt"));
+    bool bLastKill = false;
+    for (int nStep = 1; !bLastKill; ++nStep) {
+        SCOPED_TRACE("killed at step " + std::to_string(nStep) + " of the commit");
+        const std::string newer = "a newer letter, version " + std::to_string(nStep);
+        ASSERT_TRUE(WriteWholeFile(SourcePath("Letters\\to anna.txt"), newer));
+        EngineTest::MakeHoursNewer(SourcePath("Letters\\to anna.txt"), nStep);
+        std::string holds = "set-commit#" + std::to_string(nStep) + ",set-committed#1";
+        HeldProgram run(Program(), std::string("-e -job \"") + kJob + "\" -quick -novalidate", TestProgramFolder(),
+                        holds);
+        ASSERT_TRUE(run.WaitHeld()) << "the update never reached its commit";
+        // Past its commit's last move the update's header is no longer beside the set.
+        ASSERT_TRUE(EngineTest::Exists(staging)) << "the update wrote no folder beside the set";
+        bLastKill = !EngineTest::Exists(staging + "\\main.zbm");
+        ASSERT_TRUE(run.Run().Kill(99));
+        if (bLastKill)
+            letter = newer;
+        EXPECT_EQ(17u, EngineTest::ValidateBackup(GetBackupManager(), set, 0));
+        EXPECT_EQ(letter, ReadWholeFile(stored("Letters\\to anna.txt")));
+        EXPECT_EQ(notes, ReadWholeFile(kept));
+        EXPECT_FALSE(EngineTest::Exists(staging));
+        EXPECT_EQ("the person's main.zbm", ReadWholeFile(persons + "\\main.zbm"));
+        ASSERT_LT(nStep, 30) << "the update's header never came in";
+    }
+
+    // Killed once more with the catalog aside; the next run sorts it out first.
+    ASSERT_TRUE(WriteWholeFile(SourcePath("Letters\\to anna.txt"), "the last letter"));
+    EngineTest::MakeHoursNewer(SourcePath("Letters\\to anna.txt"), 40);
+    {
+        std::string holds;
+        for (int n = 1; n <= 30; ++n)
+            holds += (n > 1 ? "," : "") + std::string("set-commit#") + std::to_string(n);
+        HeldProgram run(Program(), std::string("-e -job \"") + kJob + "\" -quick -novalidate", TestProgramFolder(),
+                        holds);
+        bool bCatalogAside = false;
+        for (int n = 1; n <= 30 && !bCatalogAside; ++n) {
+            ASSERT_TRUE(run.WaitHeld()) << "the update never moved the set's catalog aside";
+            bCatalogAside = !EngineTest::Exists(set + "\\index.zdx");
+            if (!bCatalogAside)
+                run.Release();
+        }
+        ASSERT_TRUE(run.Run().Kill(99));
+    }
+    ASSERT_TRUE(::DeleteFileA(SourcePath("notes.txt").c_str()));
     EXPECT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log << Report();
     EXPECT_EQ(notes, ReadWholeFile(kept)) << "the update ran as a full backup";
+    EXPECT_EQ("the last letter", ReadWholeFile(stored("Letters\\to anna.txt")));
     EXPECT_TRUE(EngineTest::Exists(set + "\\index.zdx"));
-    EXPECT_FALSE(EngineTest::Exists(set + ".zbnew"));
+    EXPECT_FALSE(EngineTest::Exists(staging));
+    EXPECT_EQ((std::map<std::string, std::string>{{"main.zbm", "the person's main.zbm"}}),
+              EngineTest::ReadFolderFiles(persons));
 }
 
 // A user's file named like the first part of a backup on a removable disk is not the backup's: a

@@ -3,9 +3,11 @@
 // written (".new"), an earlier backup set aside (".old"), numbered parts that no backup of this
 // job wrote. Neither a run, nor a run killed at a chosen step of its swap (through the program's
 // step hold) and the opening or run after it, nor an opening of a backup of which the person moved
-// a part away, touches any of them: what a run made is known from its own record. A volume set
-// whose run was killed between the renames of its commit opens, also when the program is started
-// on it.
+// a part away, touches any of them: what a run made is known from its own record. The same for a
+// volume set beside the person's folders and files under the names its runs make ("<set>.zbnew",
+// "<set>.zbold", numbered), through full runs and updates killed at each step of putting their
+// set in place. A volume set whose run was killed between the renames of its commit opens, also
+// when the program is started on it.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -480,6 +483,128 @@ TEST_F(ProgramOwnNamesTest, TheProgramStartedOnASetKilledBetweenItsRenamesOpensA
         EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("notes.txt")) == NotesOf(nVersion))
             << "the new set is not under its name";
     }
+}
+
+// The run logs of the program written since the names were taken: their text.
+std::string NewRunLogs(const std::set<std::string>& before)
+{
+    std::string text;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((TestProgramFolder() + "\\LOG*_.log").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return text;
+    do {
+        if (before.count(data.cFileName) == 0)
+            text += ReadWholeFile(TestProgramFolder() + "\\" + data.cFileName);
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    return text;
+}
+
+std::set<std::string> RunLogNames()
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((TestProgramFolder() + "\\LOG*_.log").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.insert(data.cFileName);
+    while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    return names;
+}
+
+// The person keeps, beside a volume set, folders and files under every name a run of the set
+// makes or uses: "<set>.zbnew" holding a complete copy of the set and a file "zbaside",
+// "<set>.zbnew1", "<set>.zbold" holding an older copy of the set, a file "<set>.zbold1". The
+// first run over them finds no record of a run and says so, touching nothing; full runs killed at
+// each step of their swap, an update killed in its commit and once its header is in, and the
+// openings and runs after them, leave each of the person's things as it was, and the set under its
+// name the newest complete one.
+TEST_F(ProgramOwnNamesTest, SetRunsAndTheirKillsLeaveThePersonsThingsNamedLikeTheirOwn)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Persons"), 0);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    const std::string set = SetFolder();
+    const Files earlier = EngineTest::ReadFolderFiles(set);
+    auto copySet = [&earlier](const std::string& folder) {
+        for (const auto& file : earlier) {
+            CreateFolderPath(GetFolderPart((folder + "\\" + file.first).c_str()));
+            ASSERT_TRUE(WriteWholeFile(folder + "\\" + file.first, file.second));
+        }
+    };
+    copySet(set + ".zbnew");
+    ASSERT_TRUE(WriteWholeFile(set + ".zbnew\\zbaside", "the person's zbaside"));
+    CreateFolderPath((set + ".zbnew1").c_str());
+    ASSERT_TRUE(WriteWholeFile(set + ".zbnew1\\plan.txt", "the person's plan"));
+    copySet(set + ".zbold");
+    ASSERT_TRUE(WriteWholeFile(set + ".zbold1", "the person's zbold1"));
+    const std::vector<std::string> names = {".zbnew", ".zbnew1", ".zbold"};
+    auto persons = [&]() {
+        std::map<std::string, Files> things;
+        for (const std::string& name : names)
+            things[name] = EngineTest::ReadFolderFiles(set + name);
+        things[".zbold1"] = {{"", ReadWholeFile(set + ".zbold1")}};
+        return things;
+    };
+    const std::map<std::string, Files> theirs = persons();
+    auto expectSet = [&](int nVersion) {
+        EXPECT_TRUE(ReadWholeFile(set + "\\" + StoredName("notes.txt")) == NotesOf(nVersion)) << "not version " << nVersion;
+        EXPECT_TRUE(ReadWholeFile(set + "\\" + StoredName("big.bin")) == BigOf(nVersion, nBig)) << "not version " << nVersion;
+        EXPECT_TRUE(Exists(set + "\\main.zbm"));
+        EXPECT_TRUE(theirs == persons()) << "the person's things changed";
+        for (const char* name : {".zbnew2", ".zbold2"})
+            EXPECT_FALSE(Exists(set + name)) << "left beside the set: " << name;
+    };
+
+    const std::set<std::string> logs = RunLogNames();
+    WriteSources(2, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_NE(std::string::npos, NewRunLogs(logs).find("No record of an ended run of the backup set"));
+    expectSet(2);
+
+    // Full runs killed at each step of the swap: 1 before their catalog is written, 2 once the new
+    // set is complete and ready beside the set, 3 between the renames, 4 before the set aside is
+    // deleted. An opening sorts out the first and the last, the next run the others.
+    int nVersion = 2;
+    for (int nStep = 1; nStep <= 4; ++nStep) {
+        SCOPED_TRACE("full run killed at step " + std::to_string(nStep) + " of its swap");
+        WriteSources(++nVersion, nBig);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "set-swap#" + std::to_string(nStep));
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached its swap";
+        ASSERT_TRUE(run.Run().Kill(99));
+        if (nStep == 1 || nStep == 4) {
+            OpenInSecondCopy(std::string(), std::string(), set + "\\main.zbm", set);
+            expectSet(nStep == 1 ? nVersion - 1 : nVersion);
+            if (nStep == 1)
+                --nVersion;
+        } else {
+            WriteSources(++nVersion, nBig);
+            ASSERT_EQ(0u, RunJob()) << Report();
+            expectSet(nVersion);
+        }
+    }
+
+    // An update killed in its commit, then once its header is in; each opened after.
+    GetCurrentJob().m_nBackupType = 1;
+    ASSERT_TRUE(SaveCurrentJob());
+    for (const char* pszHold : {"set-commit#3", "set-committed#1"}) {
+        SCOPED_TRACE(std::string("update killed at ") + pszHold);
+        const bool bPlaced = strcmp(pszHold, "set-committed#1") == 0;
+        WriteSources(++nVersion, nBig);
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), pszHold);
+        ASSERT_TRUE(run.WaitHeld()) << "the update never reached its commit";
+        ASSERT_TRUE(run.Run().Kill(99));
+        OpenInSecondCopy(std::string(), std::string(), set + "\\main.zbm", set);
+        if (!bPlaced)
+            --nVersion;
+        expectSet(nVersion);
+    }
+    ASSERT_EQ(0u, RunJob()) << Report();
+    expectSet(nVersion);
 }
 
 }  // namespace ProgramOwnNamesTests
