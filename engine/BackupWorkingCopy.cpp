@@ -2,6 +2,7 @@
 
 #include "engine/BackupAside.h"
 #include "engine/DiskSpace.h"
+#include "foundation/FileHandle.h"
 #include "foundation/FileUtils.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
@@ -14,24 +15,6 @@ namespace {
 const int g_nMaxCopyNames = 100;
 // The bytes moved at a time while the backup is copied.
 const DWORD g_nCopyChunk = 1 << 20;
-
-class FileHandle
-{
-public:
-    explicit FileHandle(HANDLE h) : m_h(h) {}
-    ~FileHandle()
-    {
-        if (IsOpen())
-            ::CloseHandle(m_h);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    BOOL IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
 
 }  // namespace
 
@@ -89,7 +72,7 @@ HANDLE CBackupWorkingCopy::CreateCopy(DWORD& dwError)
 
 BOOL CBackupWorkingCopy::CopyBytes(HANDLE hCopy, DWORD& dwError) const
 {
-    FileHandle backup(::CreateFileA(m_strBackup, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    CFileHandle backup(::CreateFileA(m_strBackup, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!backup.IsOpen()) {
         dwError = ::GetLastError();
@@ -123,7 +106,7 @@ BOOL CBackupWorkingCopy::Make(DWORD& dwError)
     }
     BOOL bCopied = FALSE;
     {
-        FileHandle copy(CreateCopy(dwError));
+        CFileHandle copy(CreateCopy(dwError));
         bCopied = copy.IsOpen() && CopyBytes(copy.Get(), dwError);
     }
     if (!bCopied) {

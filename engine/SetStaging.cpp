@@ -205,6 +205,11 @@ BOOL CSetStaging::PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CStr
     }
     CStepHold::Reach(pszStep);
     CString strNew = CRunRecord::Locate(record.Files()[(size_t)nNew]);
+    // An empty folder that came under the set's name after the old set was put aside holds
+    // nothing to keep, and would refuse the rename: the new set takes its place, as a run does.
+    if (strAside.IsEmpty() && strNew.CompareNoCase(strSetFolder) != 0 && IsExistingFolder(strSetFolder) &&
+        IsFolderEmpty(strSetFolder) && ::RemoveDirectoryA(strSetFolder))
+        LogPrintf("Remove Directory : %s", (LPCSTR)strSetFolder);
     if (strNew.CompareNoCase(strSetFolder) != 0 &&
         (strNew.IsEmpty() || !record.NoteMove(nNew, strSetFolder) || !::MoveFileA(strNew, strSetFolder))) {
         LogPrintf("Failed to put the new backup set in place : %s (system error %lu)", (LPCSTR)strSetFolder,

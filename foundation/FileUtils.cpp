@@ -1,5 +1,7 @@
 #include "foundation/FileUtils.h"
 
+#include "foundation/FileHandle.h"
+
 #include <string.h>
 
 namespace {
@@ -8,26 +10,6 @@ bool FileExists(const CString& strPath)
 {
     return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
 }
-
-// A handle closed on every path.
-class FileHandle
-{
-public:
-    explicit FileHandle(HANDLE h) : m_h(h) {}
-    ~FileHandle()
-    {
-        if (IsOpen())
-            ::CloseHandle(m_h);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
 
 bool WriteWhole(HANDLE hFile, LPCSTR pszText)
 {
@@ -40,7 +22,7 @@ bool WriteWhole(HANDLE hFile, LPCSTR pszText)
 
 ULONGLONG GetFileSize64(LPCSTR pszPath)
 {
-    FileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    CFileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size = {};
     if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size))
         return 0;
@@ -55,13 +37,13 @@ DWORD GetFileSize32(LPCSTR pszPath)
 
 BOOL IsFileInUse(LPCSTR pszPath)
 {
-    FileHandle file(::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    CFileHandle file(::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     return !file.IsOpen() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 BOOL GetFileIdentity(LPCSTR pszPath, FileIdentity& identity)
 {
-    FileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    CFileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info))
@@ -158,7 +140,7 @@ CString NextPartName(LPCSTR pszPath)
 
 BOOL WriteTextFile(LPCSTR pszPath, LPCSTR pszText)
 {
-    FileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.IsOpen() && WriteWhole(file.Get(), pszText);
 }
 
@@ -166,7 +148,7 @@ BOOL WriteNewTextFile(LPCSTR pszPath, LPCSTR pszText)
 {
     BOOL bWritten = FALSE;
     {
-        FileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CFileHandle file(::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen())
             return FALSE;
         bWritten = WriteWhole(file.Get(), pszText);

@@ -178,7 +178,7 @@ CString FormatNumberLocale(LPCSTR pszDigits, int nDecimals, LCID lcid)
     return buffer.data();
 }
 
-CString SystemErrorText(DWORD dwError, bool bWithNumber)
+CString SystemMessageText(DWORD dwError)
 {
     char szText[512] = "";
     CString strText;
@@ -186,6 +186,12 @@ CString SystemErrorText(DWORD dwError, bool bWithNumber)
                          sizeof(szText), nullptr) != 0)
         strText = szText;
     strText.TrimRight(" .\r\n");
+    return strText;
+}
+
+CString SystemErrorText(DWORD dwError, bool bWithNumber)
+{
+    const CString strText = SystemMessageText(dwError);
     CString strNumber;
     strNumber.Format("system error %lu", dwError);
     if (strText.IsEmpty())

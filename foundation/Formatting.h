@@ -22,6 +22,9 @@ void SecondsToHMS(double dSeconds, int& nHours, int& nMinutes, int& nSeconds);
 // Any other negative count, or a text the system cannot format, gives the text back unchanged.
 CString FormatNumberLocale(LPCSTR pszDigits, int nDecimals, LCID lcid = LOCALE_USER_DEFAULT);
 
-// The system's text of the error, its closing full stop and line break cut, followed by
-// " (system error N)" when bWithNumber; "system error N" alone when the system has no text for it.
+// The system's text of the error, its closing full stop and line break cut; empty when it has none.
+CString SystemMessageText(DWORD dwError);
+
+// The same, followed by " (system error N)" when bWithNumber; "system error N" alone when the
+// system has no text for it.
 CString SystemErrorText(DWORD dwError, bool bWithNumber);

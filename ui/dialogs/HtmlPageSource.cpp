@@ -1,6 +1,7 @@
 #include "ui/dialogs/HtmlPageSource.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "mfc/PromptLayer.h"
 #include "mfc/SystemActions.h"
@@ -36,12 +37,7 @@ CString ShellFailureText(INT_PTR nCode)
     default:
         break;
     }
-    char szText[512] = "";
-    CString strText;
-    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, dwError, 0, szText,
-                         sizeof(szText), nullptr) != 0)
-        strText = szText;
-    strText.TrimRight(" .\r\n");
+    CString strText = SystemMessageText(dwError);
     if (strText.IsEmpty())
         strText.Format("the shell's error %d", (int)nCode);
     return strText;
