@@ -14,13 +14,6 @@ namespace {
 // The most names tried for one file set aside.
 const int g_nMaxAsideNames = 100;
 
-void RemoveRunFile(const CString& strPath)
-{
-    ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
-    if (!::DeleteFileA(strPath))
-        LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, ::GetLastError());
-}
-
 }  // namespace
 
 const char CBackupAside::s_szAsideSuffix[] = ".old";
@@ -75,7 +68,7 @@ void CBackupAside::SortOut(const CRunRecord& record)
         }
         if (noted.nRole == CRunRecord::roleNew && !bPlaced && !strNow.IsEmpty()) {
             LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-            RemoveRunFile(strNow);
+            CRunRecord::Remove(strNow);
         }
     }
     for (const CRunRecord::Noted& noted : record.Files()) {
@@ -85,7 +78,7 @@ void CBackupAside::SortOut(const CRunRecord& record)
             continue;
         if (bPlaced) {
             LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-            RemoveRunFile(strNow);
+            CRunRecord::Remove(strNow);
         } else if (!::MoveFileA(strNow, strName)) {
             LogPrintf("Failed to put the old backup file back : %s (system error %lu)", (LPCSTR)strName,
                       ::GetLastError());

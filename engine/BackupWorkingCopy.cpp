@@ -154,11 +154,8 @@ void CBackupWorkingCopy::Discard()
         m_bMade = FALSE;
         // Only the file noted goes: one someone put under its name since stays.
         CString strNow = m_nNoted >= 0 ? CRunRecord::Locate(m_record.Files()[(size_t)m_nNoted]) : CString();
-        if (strNow.CompareNoCase(m_strCopy) == 0) {
-            ::SetFileAttributesA(strNow, FILE_ATTRIBUTE_NORMAL);
-            if (!::DeleteFileA(strNow))
-                LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strNow, ::GetLastError());
-        }
+        if (strNow.CompareNoCase(m_strCopy) == 0)
+            CRunRecord::Remove(strNow);
     }
     m_nNoted = -1;
     m_record.End();

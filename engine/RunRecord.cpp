@@ -180,6 +180,13 @@ BOOL CRunRecord::HasStep(LPCSTR pszStep) const
     return FALSE;
 }
 
+void CRunRecord::Remove(const CString& strPath)
+{
+    ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
+    if (!::DeleteFileA(strPath))
+        LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, ::GetLastError());
+}
+
 CString CRunRecord::Locate(const Noted& noted)
 {
     for (size_t i = noted.paths.size(); i-- > 0;) {

@@ -58,6 +58,8 @@ public:
     BOOL HasStep(LPCSTR pszStep) const;
     // Where the noted thing lies now, by its identity (empty: nowhere it was to be).
     static CString Locate(const Noted& noted);
+    // Removes a noted file found where Locate found it, read-only or not; a failure is logged.
+    static void Remove(const CString& strPath);
     const CString& GetPath() const { return m_strPath; }
 
 private:

@@ -39,13 +39,6 @@ void RemoveFolderTree(const CString& strFolder)
     ::RemoveDirectoryA(strFolder);
 }
 
-void RemoveRunFile(const CString& strPath)
-{
-    ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
-    if (!::DeleteFileA(strPath))
-        LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, ::GetLastError());
-}
-
 BOOL IsFolderPath(const CString& strPath)
 {
     DWORD dwAttributes = ::GetFileAttributesA(strPath);
@@ -385,7 +378,7 @@ BOOL CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder)
                 RemoveSetAside(strNow);
             } else if (files[i].nRole == CRunRecord::roleOld && !bWhereMade) {
                 LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-                RemoveRunFile(strNow);
+                CRunRecord::Remove(strNow);
             }
         }
         return TRUE;
@@ -398,7 +391,7 @@ BOOL CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder)
             continue;
         if (!IsFolderPath(strNow)) {
             LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-            RemoveRunFile(strNow);
+            CRunRecord::Remove(strNow);
         } else if (i == 0 && strNow.CompareNoCase(files[i].paths[0]) != 0) {
             LogPrintf("Removing the unfinished backup set %s", (LPCSTR)strNow);
             RemoveFolderTree(strNow);
