@@ -251,6 +251,37 @@ TEST_F(JobFolders, ReportsWrittenBesideTheirPlaceLeaveOthersFilesOfTheNamesTheyT
     ::DeleteFileA(testLog.c_str());
 }
 
+// A report someone is reading (a browser showing the last one) is replaced once the reader lets
+// it go: the run's next report is not lost.
+TEST_F(JobFolders, AReportBeingReadIsReplacedOnceItsReaderLetsItGo)
+{
+    MakeJob("Daily", "C:\\Daily");
+    const std::string report = JobFile("Daily", "backup.html");
+    ASSERT_TRUE(WriteBackupSkinFile(GetCurrentJob(), "<html>\nthe first step\n</html>"));
+    HANDLE hReader = ::CreateFileA(report.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hReader);
+    struct Writing {
+        BOOL bWritten = FALSE;
+        static DWORD WINAPI Run(LPVOID pParam)
+        {
+            static_cast<Writing*>(pParam)->bWritten =
+                WriteBackupSkinFile(GetCurrentJob(), "<html>\nthe last step\n</html>");
+            return 0;
+        }
+    } writing;
+    HANDLE hThread = ::CreateThread(nullptr, 0, &Writing::Run, &writing, 0, nullptr);
+    ASSERT_NE(nullptr, hThread);
+    // The reader holds the report while the writing tries, then lets it go.
+    ::WaitForSingleObject(hThread, 300);
+    ::CloseHandle(hReader);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+    ::CloseHandle(hThread);
+    EXPECT_TRUE(writing.bWritten);
+    EXPECT_EQ("<html>\r\nthe last step\r\n</html>", ReadWholeFile(report));
+    EXPECT_FALSE(EngineTest::Exists(report + ".writing")) << "left beside the report";
+}
+
 TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)
 {
     MakeJob("Daily", "C:\\Daily");

@@ -30,6 +30,29 @@ std::string ReadWholeFile(const std::string& path)
     return bytes.str();
 }
 
+std::string ReadReplacedFile(const std::string& path)
+{
+    // The replacing holds the name for a moment without sharing it.
+    const DWORD dwStart = ::GetTickCount();
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    for (;;) {
+        hFile = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+        if (hFile != INVALID_HANDLE_VALUE)
+            break;
+        if (::GetLastError() != ERROR_SHARING_VIOLATION || ::GetTickCount() - dwStart > 10000)
+            return std::string();
+        ::Sleep(5);
+    }
+    std::string bytes;
+    char buffer[65536];
+    DWORD nRead = 0;
+    while (::ReadFile(hFile, buffer, sizeof(buffer), &nRead, nullptr) && nRead > 0)
+        bytes.append(buffer, nRead);
+    ::CloseHandle(hFile);
+    return bytes;
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

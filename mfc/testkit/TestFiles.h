@@ -16,6 +16,10 @@ std::string TestFixturePath(const std::string& relative);
 
 // Every byte of the file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// Every byte of a file another thread or program replaces now and then (a report written again at
+// each step): an open that meets the replacing is tried again for a while; empty when it cannot be
+// read.
+std::string ReadReplacedFile(const std::string& path);
 // Replaces the file by the bytes; false unless all of them are written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 

@@ -149,5 +149,5 @@ BOOL ProgressRunTest::Enabled(int nID) const
 
 std::string ProgressRunTest::BackupReport() const
 {
-    return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob()));
+    return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob()));
 }

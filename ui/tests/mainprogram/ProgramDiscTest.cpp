@@ -233,7 +233,7 @@ protected:
         for (const std::string& name : DiscFiles(kDrive))
             ::DeleteFileA((kDrive + name).c_str());
     }
-    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+    std::string Report() const { return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
     // The job "Discs": the tree as one archive onto the discs of the writer's drive S:, no
     // validation (the discs are on the shelf by then), with the volume size chosen for the discs

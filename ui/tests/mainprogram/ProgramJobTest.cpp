@@ -184,7 +184,7 @@ protected:
     }
 
     std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }
-    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+    std::string Report() const { return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
     // Runs the program to its end (it must end by itself); its exit code, the lines of its run log
     // in m_log.

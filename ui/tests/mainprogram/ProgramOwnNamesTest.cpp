@@ -160,7 +160,7 @@ protected:
     std::string SetFolder() const { return (LPCSTR)GetVolumeSetFolder(GetCurrentJob()); }
     std::string Destination() const { return (LPCSTR)GetCurrentJob().GetDestinationFolder(); }
     std::string InDestination(const std::string& name) const { return Destination() + "\\" + name; }
-    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+    std::string Report() const { return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
     DWORD RunJob()
     {

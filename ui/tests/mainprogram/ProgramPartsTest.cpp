@@ -197,7 +197,7 @@ protected:
         return job.m_nStorage == CProjectData::storageVolumeSet ? std::string((LPCSTR)GetVolumeSetFolder(job)) + "\\main.zbm"
                                                                 : BackupPath();
     }
-    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+    std::string Report() const { return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
     // Runs the job in the program to its end, with the switches added: its exit code.
     DWORD RunJob(const std::string& extra)

@@ -185,7 +185,7 @@ protected:
     std::string BackupPath() const { return (LPCSTR)GetCurrentJob().GetBackupFilePath(); }
     std::string SetFolder() const { return (LPCSTR)GetVolumeSetFolder(GetCurrentJob()); }
     std::string Destination() const { return (LPCSTR)GetCurrentJob().GetDestinationFolder(); }
-    std::string Report() const { return ReadWholeFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
+    std::string Report() const { return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
     // Runs the job to its end: its exit code.
     DWORD RunJob()
