@@ -2,6 +2,14 @@
 
 #include "mfc/File.h"
 
+namespace {
+
+// How long a replacement waits for the target's readers to let it go, and how often it looks.
+const DWORD kReaderPatienceMs = 3000;
+const DWORD kReaderRetryMs = 15;
+
+}  // namespace
+
 ArchiveFileResult SaveArchiveFile(LPCSTR pszPath, const std::function<void(CArchive&)>& write, CException** ppError)
 {
     if (ppError != nullptr)
@@ -24,8 +32,24 @@ ArchiveFileResult SaveArchiveFile(LPCSTR pszPath, const std::function<void(CArch
         else
             e->Delete();
     }
-    if (bWritten && ::MoveFileExA(strTemp, pszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (bWritten && MoveOverWhenFree(strTemp, pszPath, MOVEFILE_WRITE_THROUGH))
         return archiveFileSaved;
     ::DeleteFileA(strTemp);
     return archiveFileNotWritten;
+}
+
+BOOL MoveOverWhenFree(LPCSTR pszFrom, LPCSTR pszTo, DWORD dwFlags)
+{
+    const DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        if (::MoveFileExA(pszFrom, pszTo, dwFlags | MOVEFILE_REPLACE_EXISTING))
+            return TRUE;
+        const DWORD dwError = ::GetLastError();
+        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) ||
+            ::GetTickCount() - dwStart >= kReaderPatienceMs) {
+            ::SetLastError(dwError);
+            return FALSE;
+        }
+        ::Sleep(kReaderRetryMs);
+    }
 }

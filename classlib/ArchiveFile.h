@@ -20,3 +20,9 @@ enum ArchiveFileResult {
 // caller through ppError (who reports and deletes it) or deleted when ppError is NULL.
 ArchiveFileResult SaveArchiveFile(LPCSTR pszPath, const std::function<void(CArchive&)>& write,
                                   CException** ppError = nullptr);
+
+// Moves the file over the target (MoveFileEx with the flags and MOVEFILE_REPLACE_EXISTING). A
+// target someone reads cannot be replaced meanwhile (a browser showing a report, another copy of
+// the program loading a job): the move is tried again for a few seconds before it fails, with the
+// system's error left for GetLastError.
+BOOL MoveOverWhenFree(LPCSTR pszFrom, LPCSTR pszTo, DWORD dwFlags = 0);

@@ -360,33 +360,9 @@ BOOL CProjectData::Load(LPCSTR pszFolder)
 
 BOOL CProjectData::Save(LPCSTR pszFolder) const
 {
-    CString strPath = JoinPath(pszFolder, m_strFileName);
     // The file is written beside the old one and then takes its place, so that a failed write
     // leaves the job's last settings.
-    CString strNew = strPath + ".new";
-    CFile file;
-    if (!file.Open(strNew, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-        LogPrintf("%s", kOpenFailed);
-        return FALSE;
-    }
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        StoreTo(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        ::DeleteFileA(strNew);
-        LogPrintf("%s", kOpenFailed);
-        return FALSE;
-    }
-    if (!::MoveFileExA(strNew, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(strNew);
-        LogPrintf("%s", kOpenFailed);
-        return FALSE;
-    }
-    return TRUE;
+    return SaveDataFile(JoinPath(pszFolder, m_strFileName), kOpenFailed, [this](CArchive& ar) { StoreTo(ar); });
 }
 
 void CProjectData::SetClock(PFNNOW pfnNow)

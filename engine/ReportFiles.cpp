@@ -1,5 +1,6 @@
 #include "engine/ReportFiles.h"
 
+#include "classlib/ArchiveFile.h"
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
 #include "engine/WrittenFiles.h"
@@ -22,10 +23,6 @@ const char kTestLogFailed[] = "Fail to Write Test log Html file";
 
 // How many names beside a report are tried before its writing fails.
 const int kWritingNames = 100;
-
-// How long a report waits for its readers to let it go, and how often it looks.
-const DWORD kReaderPatienceMs = 3000;
-const DWORD kReaderRetryMs = 15;
 
 // Writes the bytes into a file this call makes new beside the report ("<report>.writing", or
 // "<report>.writing1" and on while a file of the name is there: another's, never written over).
@@ -54,25 +51,6 @@ CString WriteBeside(const CString& strPath, const CString& strBytes)
     return CString();
 }
 
-// Moves the written file over the report. The report cannot be replaced while someone reads it
-// (a browser showing it, the person opening it): the move is tried again for a short while, so
-// that a run's last report is not lost to a reader of the one before.
-BOOL TakePlace(const CString& strWriting, const CString& strPath)
-{
-    const DWORD dwStart = ::GetTickCount();
-    for (;;) {
-        if (::MoveFileExA(strWriting, strPath, MOVEFILE_REPLACE_EXISTING))
-            return TRUE;
-        const DWORD dwError = ::GetLastError();
-        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) ||
-            ::GetTickCount() - dwStart >= kReaderPatienceMs) {
-            ::SetLastError(dwError);
-            return FALSE;
-        }
-        ::Sleep(kReaderRetryMs);
-    }
-}
-
 BOOL WriteReport(const CString& strPath, LPCSTR pszHtml, LPCSTR pszFailure)
 {
     // A report is written again at each step of a run: it is written beside its place and then
@@ -86,7 +64,9 @@ BOOL WriteReport(const CString& strPath, LPCSTR pszHtml, LPCSTR pszFailure)
         LogPrintf("%s", pszFailure);
         return FALSE;
     }
-    if (!TakePlace(strWriting, strPath)) {
+    // A report someone reads (a browser showing the one before) is replaced once they let it go,
+    // so that a run's last report is not lost.
+    if (!MoveOverWhenFree(strWriting, strPath)) {
         const CString strReason = SystemMessageText(::GetLastError());
         LogPrintf("%s", pszFailure);
         LogPrintf("%s was not replaced: %s", (LPCSTR)strPath, (LPCSTR)strReason);

@@ -21,6 +21,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -251,35 +252,58 @@ TEST_F(JobFolders, ReportsWrittenBesideTheirPlaceLeaveOthersFilesOfTheNamesTheyT
     ::DeleteFileA(testLog.c_str());
 }
 
-// A report someone is reading (a browser showing the last one) is replaced once the reader lets
-// it go: the run's next report is not lost.
-TEST_F(JobFolders, AReportBeingReadIsReplacedOnceItsReaderLetsItGo)
+// A file someone is reading (a browser showing the last report, another copy of the program
+// loading the job) is replaced once the reader lets it go: what is saved meanwhile is not lost.
+TEST_F(JobFolders, AFileBeingReadIsReplacedOnceItsReaderLetsItGo)
 {
+    struct Case {
+        const char* pszFile;
+        std::function<BOOL()> save;   // on the saving thread, the second time
+        std::string (*saved)();       // what the file holds once saved
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"backup.html", [] { return WriteBackupSkinFile(GetCurrentJob(), "<html>\nthe last step\n</html>"); },
+         [] { return ReadWholeFile(JobFile("Daily", "backup.html")); }, "<html>\r\nthe last step\r\n</html>"},
+        {"ProjectData.xdat", [] { return SaveCurrentJob(); },
+         [] {
+             CProjectData loaded;
+             return loaded.Load(GetAppDataProductFolder("Daily")) ? std::string(loaded.m_strDescription) : "";
+         },
+         "the job as last saved"},
+    };
     MakeJob("Daily", "C:\\Daily");
-    const std::string report = JobFile("Daily", "backup.html");
     ASSERT_TRUE(WriteBackupSkinFile(GetCurrentJob(), "<html>\nthe first step\n</html>"));
-    HANDLE hReader = ::CreateFileA(report.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hReader);
-    struct Writing {
-        BOOL bWritten = FALSE;
-        static DWORD WINAPI Run(LPVOID pParam)
-        {
-            static_cast<Writing*>(pParam)->bWritten =
-                WriteBackupSkinFile(GetCurrentJob(), "<html>\nthe last step\n</html>");
-            return 0;
-        }
-    } writing;
-    HANDLE hThread = ::CreateThread(nullptr, 0, &Writing::Run, &writing, 0, nullptr);
-    ASSERT_NE(nullptr, hThread);
-    // The reader holds the report while the writing tries, then lets it go.
-    ::WaitForSingleObject(hThread, 300);
-    ::CloseHandle(hReader);
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
-    ::CloseHandle(hThread);
-    EXPECT_TRUE(writing.bWritten);
-    EXPECT_EQ("<html>\r\nthe last step\r\n</html>", ReadWholeFile(report));
-    EXPECT_FALSE(EngineTest::Exists(report + ".writing")) << "left beside the report";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        const std::string path = JobFile("Daily", c.pszFile);
+        // The reader opens the file as a job is loaded: others may read it, nobody write it.
+        HANDLE hReader = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hReader);
+        GetCurrentJob().m_strDescription = "the job as last saved";
+        struct Saving {
+            const Case* pCase;
+            BOOL bSaved = FALSE;
+            static DWORD WINAPI Run(LPVOID pParam)
+            {
+                Saving* pSaving = static_cast<Saving*>(pParam);
+                pSaving->bSaved = pSaving->pCase->save();
+                return 0;
+            }
+        } saving{&c};
+        HANDLE hThread = ::CreateThread(nullptr, 0, &Saving::Run, &saving, 0, nullptr);
+        ASSERT_NE(nullptr, hThread);
+        // The reader holds the file while the saving tries, then lets it go.
+        ::WaitForSingleObject(hThread, 300);
+        ::CloseHandle(hReader);
+        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+        ::CloseHandle(hThread);
+        EXPECT_TRUE(saving.bSaved);
+        EXPECT_EQ(c.expected, c.saved());
+        const std::vector<std::string> besides = {path + ".new", path + ".writing"};
+        for (const std::string& beside : besides)
+            EXPECT_FALSE(EngineTest::Exists(beside)) << "left beside the file: " << beside;
+    }
 }
 
 TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)
