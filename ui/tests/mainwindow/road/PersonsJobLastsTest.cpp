@@ -14,6 +14,7 @@
 #include "engine/BackupParts.h"
 #include "engine/PathChecks.h"
 #include "foundation/Settings.h"
+#include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ShellLinkRead.h"
 #include "ui/tests/MainPreferences.h"
@@ -784,6 +785,108 @@ TEST_F(PersonsJobLastsTest, AJobInPartsMadeByClicksRunsUnattendedWithoutAQuestio
     const std::string target = m_scratch.PathOf("Parts again");
     ASSERT_TRUE(RestoreByClicks(backup, target));
     for (const char* pszFile : {"Documents\\letter.txt", "Documents\\big parts.bin", "Photos\\2024\\garden.jpg"}) {
+        const std::string restored = target + "\\" + std::string(kSource).substr(3) + "\\" + pszFile;
+        EXPECT_TRUE(ReadWholeFile(std::string(kSource) + "\\" + pszFile) == ReadWholeFile(restored)) << restored;
+    }
+}
+
+// An update job made by clicks and kept with the size check's Save runs as its schedule starts it:
+// a first run writes the backup whole; updates killed as they copy the backup and just before the
+// copy takes its name leave the backup and the person's file named as the copy would be; the next
+// scheduled run updates the backup, which restores the changed file.
+TEST_F(PersonsJobLastsTest, AnUpdateJobMadeByClicksAndKilledAtItsStepsIsUpdatedByItsNextRun)
+{
+    const char kUpdateJob[] = "Lasting Update";
+    const std::string big = std::string(kSource) + "\\Documents\\big update.bin";
+    struct Cleanup
+    {
+        std::string file;
+        const char* pszJob;
+        ~Cleanup()
+        {
+            ::DeleteFileA(file.c_str());
+            RemoveProjectFolder(pszJob);
+        }
+    } cleanup{big, kUpdateJob};
+    RemoveProjectFolder(kUpdateJob);
+    ASSERT_TRUE(WriteWholeFile(big, MakeBytes(1500000, 1, false)));
+    const std::string destination = NewFolder("Update backups");
+
+    ClickHomeBackup();
+    ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+    TypeInto(PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, kUpdateJob);
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_EQ((UINT)IDD_PAGE_MEDIA_TYPE, Current());
+    CPage_MediaType* pMedia = PageOf<CPage_MediaType>(IDD_PAGE_MEDIA_TYPE);
+    HWND hFolderRadio = ::GetDlgItem(pMedia->m_hWnd, IDC_MTYPE_FOLDER);
+    CRect radio;
+    ::GetClientRect(hFolderRadio, radio);
+    ASSERT_TRUE(ClickAt(hFolderRadio, POINT{6, radio.Height() / 2}));
+    PumpPending();
+    HWND hFolder = pMedia->GetMediaPages().GetPageDlgHandle(IDD_PAGE_MEDIA_FOLDER);
+    {
+        PromptScript script;
+        script.ExpectFolder(destination.c_str());
+        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_BROWSE));
+        EXPECT_EQ(0u, script.Remaining());
+    }
+    if (IsDlgButtonChecked(hFolder, IDC_MFOLDER_SELF_EXTRACTOR) == BST_CHECKED) {
+        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_SELF_EXTRACTOR));
+    }
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ChooseData(false, "update");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+    ASSERT_EQ((UINT)IDD_PAGE_BACKUP_SETTINGS, Current());
+    HWND hSettings = PageWnd(IDD_PAGE_BACKUP_SETTINGS);
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(hSettings, IDC_SETTINGS_UPDATE_OPTION1)));
+    ASSERT_TRUE(ClickControl(hSettings, IDC_SETTINGS_UPDATE_OPTION1));
+    ASSERT_TRUE(ClickControl(hSettings, IDC_SETTINGS_ARCHIVE_PASSWORD));
+    TypeInto(hSettings, IDC_SETTINGS_PASSWORD, kPassword);
+    TypeInto(hSettings, IDC_SETTINGS_CONFIRMATION, kPassword);
+    Shot("update_135_settings");
+    SaveAtSizeCheck();
+    if (HasFatalFailure())
+        return;
+
+    CProjectData stored;
+    ASSERT_TRUE(stored.Load(GetAppDataProductFolder(kUpdateJob))) << "the program did not save the job";
+    EXPECT_EQ(1, stored.m_nBackupType) << "the update was not saved";
+    const std::string backup = (LPCSTR)stored.GetBackupFilePath();
+    const std::string report = (LPCSTR)GetBackupSkinPath(stored);
+    const std::string persons = backup + ".new";
+    ASSERT_TRUE(WriteWholeFile(persons, "the person's file"));
+    const std::string arguments = std::string("-e -job \"") + kUpdateJob + "\" -quick";
+    const std::string program = TestProgramFolder() + "\\Vaultra.exe";
+    {
+        FreshPreferences preferences;
+        CSettings settings;
+        MakeQuietSettings(settings);
+        settings.m_nQuitb = 1;
+        settings.Save();
+        ASSERT_EQ(0u, RunProgram(program, arguments)) << ReadWholeFile(report);
+        const std::string first = ReadWholeFile(backup);
+        ASSERT_FALSE(first.empty());
+        ASSERT_TRUE(WriteWholeFile(big, MakeBytes(1500000, 2, false)));
+        for (const char* pszHold : {"update-copy#1", "backup-rename#1"}) {
+            SCOPED_TRACE(pszHold);
+            HeldProgram run(program, arguments, TestProgramFolder(), pszHold);
+            ASSERT_TRUE(run.WaitHeld()) << "the update never reached " << pszHold;
+            ASSERT_TRUE(run.Run().Kill(99));
+            EXPECT_TRUE(first == ReadWholeFile(backup)) << "the backup changed";
+            EXPECT_EQ("the person's file", ReadWholeFile(persons));
+        }
+        EXPECT_EQ(0u, RunProgram(program, arguments)) << ReadWholeFile(report);
+    }
+    EXPECT_EQ("the person's file", ReadWholeFile(persons));
+    const std::string name = backup.substr(backup.rfind('\\') + 1);
+    EXPECT_EQ((std::vector<std::string>{".", "..", name, name + ".new"}), ListFolder(destination))
+        << "left beside the backup";
+
+    const std::string target = m_scratch.PathOf("Update again");
+    ASSERT_TRUE(RestoreByClicks(backup, target));
+    for (const char* pszFile : {"Documents\\letter.txt", "Documents\\big update.bin", "Photos\\2024\\garden.jpg"}) {
         const std::string restored = target + "\\" + std::string(kSource).substr(3) + "\\" + pszFile;
         EXPECT_TRUE(ReadWholeFile(std::string(kSource) + "\\" + pszFile) == ReadWholeFile(restored)) << restored;
     }
