@@ -42,6 +42,18 @@ const char kKeyValue[] = "kept through the backup";
 const char kDesktopFile[] = "lasting note.txt";
 const char kChildVariable[] = "ZELVO_LASTING_OUT";
 
+// A test's own source file and job, removed when the test ends however it ends.
+struct JobAndFileCleanup
+{
+    std::string file;
+    const char* pszJob;
+    ~JobAndFileCleanup()
+    {
+        ::DeleteFileA(file.c_str());
+        RemoveProjectFolder(pszJob);
+    }
+};
+
 std::string Desktop()
 {
     return (LPCSTR)GetSpecialFolder(CSIDL_DESKTOPDIRECTORY);
@@ -195,6 +207,28 @@ protected:
             SaveAtSizeCheck();
         }
         EXPECT_FALSE(IsExistingFile((destination + "\\" + kLastingJob + ".zbm").c_str())) << "the saved job ran";
+    }
+
+    // From home: a new job of the name, to be written into the folder, chosen by clicks (the
+    // media page's folder and its Browse); hFolder: the media page's folder page.
+    void StartFolderJobByClicks(const char* pszJob, const std::string& destination, HWND& hFolder)
+    {
+        ClickHomeBackup();
+        ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
+        TypeInto(PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, pszJob);
+        ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
+        ASSERT_EQ((UINT)IDD_PAGE_MEDIA_TYPE, Current());
+        CPage_MediaType* pMedia = PageOf<CPage_MediaType>(IDD_PAGE_MEDIA_TYPE);
+        HWND hFolderRadio = ::GetDlgItem(pMedia->m_hWnd, IDC_MTYPE_FOLDER);
+        CRect radio;
+        ::GetClientRect(hFolderRadio, radio);
+        ASSERT_TRUE(ClickAt(hFolderRadio, POINT{6, radio.Height() / 2}));
+        PumpPending();
+        hFolder = pMedia->GetMediaPages().GetPageDlgHandle(IDD_PAGE_MEDIA_FOLDER);
+        PromptScript script;
+        script.ExpectFolder(destination.c_str());
+        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_BROWSE));
+        EXPECT_EQ(0u, script.Remaining());
     }
 
     // Next into the progress page, whose size check's Save keeps the job with its selection and
@@ -689,38 +723,14 @@ TEST_F(PersonsJobLastsTest, AJobInPartsMadeByClicksRunsUnattendedWithoutAQuestio
 {
     const char kPartsJob[] = "Lasting Parts";
     const std::string big = std::string(kSource) + "\\Documents\\big parts.bin";
-    struct Cleanup
-    {
-        std::string file;
-        const char* pszJob;
-        ~Cleanup()
-        {
-            ::DeleteFileA(file.c_str());
-            RemoveProjectFolder(pszJob);
-        }
-    } cleanup{big, kPartsJob};
+    const JobAndFileCleanup cleanup{big, kPartsJob};
     RemoveProjectFolder(kPartsJob);
     ASSERT_TRUE(WriteWholeFile(big, MakeBytes(2600000, 7, false)));
     const std::string destination = NewFolder("Parts backups");
-
-    ClickHomeBackup();
-    ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
-    TypeInto(PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, kPartsJob);
-    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
-    ASSERT_EQ((UINT)IDD_PAGE_MEDIA_TYPE, Current());
-    CPage_MediaType* pMedia = PageOf<CPage_MediaType>(IDD_PAGE_MEDIA_TYPE);
-    HWND hFolderRadio = ::GetDlgItem(pMedia->m_hWnd, IDC_MTYPE_FOLDER);
-    CRect radio;
-    ::GetClientRect(hFolderRadio, radio);
-    ASSERT_TRUE(ClickAt(hFolderRadio, POINT{6, radio.Height() / 2}));
-    PumpPending();
-    HWND hFolder = pMedia->GetMediaPages().GetPageDlgHandle(IDD_PAGE_MEDIA_FOLDER);
-    {
-        PromptScript script;
-        script.ExpectFolder(destination.c_str());
-        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_BROWSE));
-        EXPECT_EQ(0u, script.Remaining());
-    }
+    HWND hFolder = nullptr;
+    StartFolderJobByClicks(kPartsJob, destination, hFolder);
+    if (HasFatalFailure())
+        return;
     {
         CModalDriver driver([](HWND hDlg) {
             SetControlText(hDlg, IDC_SPLIT_SIZE, "1 MB");
@@ -798,38 +808,14 @@ TEST_F(PersonsJobLastsTest, AnUpdateJobMadeByClicksAndKilledAtItsStepsIsUpdatedB
 {
     const char kUpdateJob[] = "Lasting Update";
     const std::string big = std::string(kSource) + "\\Documents\\big update.bin";
-    struct Cleanup
-    {
-        std::string file;
-        const char* pszJob;
-        ~Cleanup()
-        {
-            ::DeleteFileA(file.c_str());
-            RemoveProjectFolder(pszJob);
-        }
-    } cleanup{big, kUpdateJob};
+    const JobAndFileCleanup cleanup{big, kUpdateJob};
     RemoveProjectFolder(kUpdateJob);
     ASSERT_TRUE(WriteWholeFile(big, MakeBytes(1500000, 1, false)));
     const std::string destination = NewFolder("Update backups");
-
-    ClickHomeBackup();
-    ASSERT_EQ((UINT)IDD_PAGE_PROJECT_SETTINGS, Current());
-    TypeInto(PageWnd(IDD_PAGE_PROJECT_SETTINGS), IDC_PSET_JOB_NAME, kUpdateJob);
-    ASSERT_TRUE(ClickBar(IDC_PAGES_NEXT));
-    ASSERT_EQ((UINT)IDD_PAGE_MEDIA_TYPE, Current());
-    CPage_MediaType* pMedia = PageOf<CPage_MediaType>(IDD_PAGE_MEDIA_TYPE);
-    HWND hFolderRadio = ::GetDlgItem(pMedia->m_hWnd, IDC_MTYPE_FOLDER);
-    CRect radio;
-    ::GetClientRect(hFolderRadio, radio);
-    ASSERT_TRUE(ClickAt(hFolderRadio, POINT{6, radio.Height() / 2}));
-    PumpPending();
-    HWND hFolder = pMedia->GetMediaPages().GetPageDlgHandle(IDD_PAGE_MEDIA_FOLDER);
-    {
-        PromptScript script;
-        script.ExpectFolder(destination.c_str());
-        ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_BROWSE));
-        EXPECT_EQ(0u, script.Remaining());
-    }
+    HWND hFolder = nullptr;
+    StartFolderJobByClicks(kUpdateJob, destination, hFolder);
+    if (HasFatalFailure())
+        return;
     if (IsDlgButtonChecked(hFolder, IDC_MFOLDER_SELF_EXTRACTOR) == BST_CHECKED) {
         ASSERT_TRUE(ClickControl(hFolder, IDC_MFOLDER_SELF_EXTRACTOR));
     }
