@@ -25,10 +25,10 @@ const int openNotWhole = -1;
 
 // The result of an archive fault while a backup is opened for restore: a wrong password asks
 // again, anything else is told in a box.
-int RestoreFaultResult(CException* pException)
+int RestoreFaultResult(CException* pException, CZipArchive& archive)
 {
     CZipException* pZip = dynamic_cast<CZipException*>(pException);
-    if (pZip != nullptr && pZip->m_iCause == CZipException::badPassword) {
+    if (pZip != nullptr && archive.IsWrongPasswordFault(pZip->m_iCause)) {
         pException->Delete();
         return openBadPassword;
     }
@@ -142,7 +142,7 @@ int CBackupManger::OpenArchiveForRestore(LPCSTR pszPath)
         m_archive.SetBlowfishMode(job.m_bRestoreBlowfish != FALSE, "");
         m_archive.SetBlowfishKey(job.m_bRestoreBlowfish ? (LPCSTR)job.m_strRestoreKey : "");
     } catch (CException* e) {
-        nResult = RestoreFaultResult(e);
+        nResult = RestoreFaultResult(e, m_archive);
     }
     m_jobControl.JobFinished(nResult == openOk ? 0 : 1);
     return nResult;
@@ -174,7 +174,7 @@ int CBackupManger::CheckRestorePassword()
         m_archive.SetPassword(GetCurrentJob().GetPassword());
         m_archive.CZipArchive::TestFile((WORD)nProbe);
     } catch (CException* e) {
-        return RestoreFaultResult(e);
+        return RestoreFaultResult(e, m_archive);
     }
     return openOk;
 }
@@ -224,7 +224,7 @@ int CBackupManger::ExtractItemForRestore(const CStringArray& names, LPCSTR pszTa
         try {
             nResult = ExtractStoredFile(names[i], strTarget, strFile);
         } catch (CException* e) {
-            nResult = RestoreFaultResult(e);
+            nResult = RestoreFaultResult(e, m_archive);
         }
         m_archive.SetAppendOnExtract(0);
         if (nResult != openOk) {
@@ -327,7 +327,7 @@ int CBackupManger::OpenVolumeForRestore(CString& strPath)
         m_archive.SetBlowfishMode(job.m_bRestoreBlowfish != FALSE, "");
         m_archive.SetBlowfishKey(job.m_bRestoreBlowfish ? (LPCSTR)job.m_strRestoreKey : "");
     } catch (CException* e) {
-        return RestoreFaultResult(e);
+        return RestoreFaultResult(e, m_archive);
     }
     return openOk;
 }

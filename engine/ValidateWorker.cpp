@@ -294,7 +294,7 @@ BOOL CValidateWorker::TestEntry(int nEntry)
         } catch (CException* e) {
             CZipException* pZip = dynamic_cast<CZipException*>(e);
             int iCause = pZip != nullptr ? pZip->m_iCause : 0;
-            if (iCause != CZipException::badPassword) {
+            if (pZip == nullptr || !archive.IsWrongPasswordFault(iCause)) {
                 if (iCause == CZipException::volumeNotFound || iCause == CZipException::aborted)
                     m_bStopped = TRUE;
                 m_engine.m_report.AddLine(TakeExceptionMessage(e));

@@ -119,6 +119,14 @@ public:
     bool ExtractFile(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true, LPCSTR lpszNewName = nullptr,
                      DWORD nBufSize = 65536, DWORD uOwnSize = 0);
     bool TestFile(WORD uIndex, DWORD uBufSize = 65536);
+    // Whether the password set is refused by the check of one of the first uMaxEntries encrypted
+    // entries. A wrong password passes an entry's one-byte check once in 256 times, and the entry's
+    // data then fails as if damaged: the checks of other entries tell a wrong password from damage.
+    // Reads only the entries' encryption headers; false while an entry is open.
+    bool IsPasswordRefused(WORD uMaxEntries = 16);
+    // Whether a fault of cause iCause, met reading an entry, comes from a wrong password: its own
+    // cause says so, or the data failed and the password is refused by the other entries' checks.
+    bool IsWrongPasswordFault(int iCause);
     // The folder form: copies the file lpszSource (a .bf0 file deciphered and cut to uOwnSize,
     // when that is known) into the folder, under the file name of lpszNewName when given, with
     // the copy's write time and attributes. The index and bFullPath are not used (the arguments

@@ -382,3 +382,35 @@ bool CZipArchive::TestFile(WORD uIndex, DWORD uBufSize)
         throw;
     }
 }
+
+bool CZipArchive::IsPasswordRefused(WORD uMaxEntries)
+{
+    if (IsClosed() || m_storage.IsNewSpan() || m_iFileOpened != fileNothing || m_pszPassword.GetSize() == 0)
+        return false;
+    WORD uChecked = 0;
+    for (WORD i = 0; i < GetCount() && uChecked < uMaxEntries; ++i) {
+        if (!m_centralDir.GetAt(i)->IsEncrypted())
+            continue;
+        ++uChecked;
+        try {
+            if (OpenFile(i))
+                CloseFile(nullptr, true);
+        } catch (CException* e) {
+            CZipException* pZip = dynamic_cast<CZipException*>(e);
+            const bool bRefused = pZip != nullptr && pZip->m_iCause == CZipException::badPassword;
+            e->Delete();
+            if (bRefused)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CZipArchive::IsWrongPasswordFault(int iCause)
+{
+    if (iCause == CZipException::badPassword)
+        return true;
+    const bool bDataFault = iCause == CZipException::dataError || iCause == CZipException::badCrc ||
+                            iCause == CZipException::streamError || iCause == CZipException::bufError;
+    return bDataFault && IsPasswordRefused();
+}

@@ -2,8 +2,8 @@
 
 #include "zip/ZipAutoBuffer.h"
 
-#include <stdlib.h>
-#include <time.h>
+#include <random>
+
 #include <zlib.h>
 
 namespace {
@@ -33,12 +33,11 @@ bool CZipCryptograph::CheckHeader(char* pHeader, BYTE uCheck)
 
 void CZipCryptograph::MakeHeader(char* pHeader, WORD uModTime)
 {
-    srand((unsigned)time(nullptr));
-    for (int i = 0; i < headerSize - 2; ++i) {
-        int r = rand();
-        BYTE c = (BYTE)(r >> 6);
-        pHeader[i] = (char)(c != 0 ? c : (BYTE)r);
-    }
+    // Each entry's header starts with bytes of its own from the system's random source: entries
+    // sharing them would be enciphered by the same stream.
+    std::random_device random;
+    for (int i = 0; i < headerSize - 2; ++i)
+        pHeader[i] = (char)(BYTE)random();
     pHeader[headerSize - 2] = (char)(BYTE)uModTime;
     pHeader[headerSize - 1] = (char)(BYTE)(uModTime >> 8);
     Encode(pHeader, headerSize);

@@ -4,13 +4,16 @@
 #include "mfc/tests/TempFolder.h"
 #include "zip/Blowfish.h"
 #include "zip/ZipArchive.h"
+#include "zip/ZipException.h"
 #include "zip/ZipMemFile.h"
 #include "zip/ZipPlatform.h"
 #include "zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace ZipTest;
 
@@ -76,6 +79,52 @@ TEST_F(ZipArchiveAddTest, SmallFilesAreStoredAndEmptyOnesNotEncrypted)
     EXPECT_EQ(std::string("pw"), std::string(m_zip.GetPassword()));
     Entries entries = ClosedEntries("pw");
     EXPECT_EQ((Entries{{"three.txt", "abc"}, {"empty.txt", ""}, {"five.txt", "abcde"}}), entries);
+}
+
+// Each encrypted entry's header starts with bytes of its own, though the entries are written in
+// the same second: with one header for all, every entry's data would be enciphered by the same
+// stream, and a wrong password that passes one entry's one-byte check would pass them all.
+TEST_F(ZipArchiveAddTest, EncryptedEntriesWrittenInOneSecondHaveHeadersOfTheirOwn)
+{
+    ASSERT_TRUE(m_zip.SetPassword("pw"));
+    const WORD uEntries = 8;
+    const std::string path = Source("same.txt", "the same text in every entry");
+    for (WORD i = 0; i < uEntries; ++i)
+        ASSERT_TRUE(m_zip.AddFileFromPath(path.c_str(), ("copy" + std::to_string(i) + ".txt").c_str(), 0));
+    std::vector<DWORD> offsets;
+    for (WORD i = 0; i < uEntries; ++i)
+        offsets.push_back(Header(i).m_uOffset);
+    ClosedEntries("pw");
+    const std::string bytes((const char*)m_archive.GetData(), m_archive.GetLength());
+    std::set<std::string> headers;
+    for (DWORD uOffset : offsets) {
+        const size_t nData = uOffset + 30 + (BYTE)bytes[uOffset + 26] + 256 * (BYTE)bytes[uOffset + 27] +
+                             (BYTE)bytes[uOffset + 28] + 256 * (BYTE)bytes[uOffset + 29];
+        headers.insert(bytes.substr(nData, 12));
+    }
+    EXPECT_EQ((size_t)uEntries, headers.size()) << "entries share their encryption header";
+
+    // A wrong password that passes the first entry's check is refused by the others'.
+    std::string passing;
+    for (int n = 0; n < 10000 && passing.empty(); ++n) {
+        const std::string candidate = "wrong " + std::to_string(n);
+        m_read.SeekToBegin();
+        CZipArchive reading;
+        ASSERT_TRUE(reading.Open(m_read, CZipArchive::zipOpenReadOnly));
+        reading.SetPassword(candidate.c_str());
+        try {
+            if (reading.OpenFile(0)) {
+                reading.CloseFile(nullptr, true);
+                passing = candidate;
+                EXPECT_TRUE(reading.IsPasswordRefused());
+                EXPECT_TRUE(reading.IsWrongPasswordFault(CZipException::dataError));
+            }
+        } catch (CException* e) {
+            e->Delete();
+        }
+        reading.Close();
+    }
+    EXPECT_FALSE(passing.empty()) << "no wrong password passes the entry's check";
 }
 
 TEST_F(ZipArchiveAddTest, TheEntryTakesTheFilesTimeAndAttributes)

@@ -2,6 +2,7 @@
 // header read, the backup opened for restore, My Files' stored list shown in a restore tree and
 // ticked, then the restore run. In every form of backup, to the files' own places after the tree
 // was deleted or changed, and elsewhere; every byte, attribute and write time must come back.
+#include "engine/BackupArchive.h"
 #include "engine/BackupManger.h"
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
@@ -27,6 +28,7 @@
 #include "engine/RunOptions.h"
 #include "mfc/tests/TempFolder.h"
 #include "resources/ResourceIds.h"
+#include "zip/ZipArchive.h"
 #include "zip/ZipDrive.h"
 
 #include <gtest/gtest.h>
@@ -758,6 +760,51 @@ TEST_P(RestorePasswordTest, TheCancelledPasswordIsEleven)
     script.ExpectDialog("Password", IDCANCEL);
     EXPECT_EQ(11, m_manager.OpenBackupForRestore(m_strBackupPath));
     EXPECT_TRUE(GetCurrentJob().GetPassword().IsEmpty());
+}
+
+// A wrong password passes an entry's one-byte check once in 256 times, and the entry's data then
+// fails as if damaged: it is still a wrong password, asked for again.
+TEST_P(RestorePasswordTest, AWrongPasswordThatPassesTheFirstEntrysCheckIsAskedForAgain)
+{
+    ASSERT_TRUE(ReadBackupTrailer(m_strBackupPath));
+    std::string passing;
+    {
+        CZipArchive archive;
+        ASSERT_TRUE(archive.Open(m_strBackupPath, CZipArchive::zipOpenReadOnly, 0));
+        // The first entry the opening reads: the job's settings when the backup holds them, else
+        // the smallest encrypted entry, which tries the password.
+        int nFirst = CBackupArchive::FindEntryOf(archive, "maindata.ini");
+        const bool bSettings = nFirst >= 0;
+        DWORD uSmallest = 0;
+        for (WORD i = 0; !bSettings && i < archive.GetCount(); ++i) {
+            CZipFileHeader header;
+            if (archive.GetFileInfo(header, i) && header.IsEncrypted() && (nFirst < 0 || header.m_uComprSize < uSmallest)) {
+                nFirst = i;
+                uSmallest = header.m_uComprSize;
+            }
+        }
+        ASSERT_GE(nFirst, 0);
+        for (int n = 0; n < 10000 && passing.empty(); ++n) {
+            const std::string candidate = "wrong " + std::to_string(n);
+            archive.SetPassword(candidate.c_str());
+            try {
+                if (archive.OpenFile((WORD)nFirst)) {
+                    archive.CloseFile(nullptr, true);
+                    passing = candidate;
+                }
+            } catch (CException* e) {
+                e->Delete();
+            }
+        }
+        archive.Close();
+    }
+    ASSERT_FALSE(passing.empty()) << "no wrong password passes the entry's check";
+    PromptScript script;
+    script.ExpectDialog("Password", IDOK, passing.c_str());
+    script.ExpectMessageBox(IDOK, LoadText(IDS_WRONG_PASSWORD));
+    script.ExpectDialog("Password", IDOK, GetParam().pszPassword);
+    EXPECT_EQ(0, m_manager.OpenBackupForRestore(m_strBackupPath));
+    EXPECT_EQ(0u, script.Remaining());
 }
 
 TEST_P(RestorePasswordTest, AnUnattendedRestoreTakesTheJobsPasswordAndShowsNoWindow)
