@@ -33,11 +33,16 @@ bool CZipCryptograph::CheckHeader(char* pHeader, BYTE uCheck)
 
 void CZipCryptograph::MakeHeader(char* pHeader, WORD uModTime)
 {
-    // Each entry's header starts with bytes of its own from the system's random source: entries
-    // sharing them would be enciphered by the same stream.
-    std::random_device random;
+    // Each entry's header starts with bytes of its own: entries sharing them would be enciphered
+    // by the same stream. The generator is seeded once per thread from the system's random source,
+    // so that an entry costs no system call.
+    thread_local std::mt19937 generator = [] {
+        std::random_device source;
+        std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
+        return std::mt19937(seed);
+    }();
     for (int i = 0; i < headerSize - 2; ++i)
-        pHeader[i] = (char)(BYTE)random();
+        pHeader[i] = (char)(BYTE)(generator() >> 24);
     pHeader[headerSize - 2] = (char)(BYTE)uModTime;
     pHeader[headerSize - 1] = (char)(BYTE)(uModTime >> 8);
     Encode(pHeader, headerSize);
