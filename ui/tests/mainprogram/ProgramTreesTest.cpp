@@ -143,11 +143,25 @@ bool Answers(HWND hWnd)
     return ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &nResult) != 0;
 }
 
+// A click in the middle of the window, once the program's window is the one under the pointer
+// there: the program raises its window when its thread gets to it, which on a loaded machine can
+// come after the click would have been sent.
 void ClickCenter(HWND hWnd)
 {
     RECT rect = {};
     ::GetClientRect(hWnd, &rect);
-    ASSERT_TRUE(ClickAt(hWnd, POINT{rect.right / 2, rect.bottom / 2}));
+    const POINT center = {rect.right / 2, rect.bottom / 2};
+    POINT onScreen = center;
+    ::ClientToScreen(hWnd, &onScreen);
+    const HWND hTop = ::GetAncestor(hWnd, GA_ROOT);
+    ASSERT_TRUE(WaitLong(
+        [&] {
+            ::SetWindowPos(hTop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+            return ::WindowFromPoint(onScreen) == hWnd;
+        },
+        kAnswerMs))
+        << "the window is not the one under the pointer";
+    ASSERT_TRUE(ClickAt(hWnd, center));
 }
 
 // The descendant of the main window with the id, once it shows.
