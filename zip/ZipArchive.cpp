@@ -108,6 +108,8 @@ bool CZipArchive::IsClosed(bool bArchive) const
 void CZipArchive::Close(int iAfterException, bool bUpdateTimeStamp)
 {
     m_targetFolder.Close();
+    // The mark is the archive's being written, never the next one's.
+    m_szHeadMark.Empty();
     if (IsClosed() && (iAfterException == afNoException || IsClosed(false)))
         return;
     // Closing the archive gives up an entry still being read; its checks are of no use now.
@@ -276,6 +278,15 @@ bool CZipArchive::GetFileInfo(CZipFileHeader& fhInfo, WORD uIndex) const
         return false;
     fhInfo = *m_centralDir.GetAt(uIndex);
     return true;
+}
+
+DWORD CZipArchive::GetEntryStart(WORD uIndex)
+{
+    if (IsClosed() || !m_centralDir.IsValidIndex(uIndex))
+        return 0;
+    if (!m_storage.IsReadOnly())
+        m_storage.Flush();
+    return m_centralDir.GetAt(uIndex)->m_uOffset + m_centralDir.GetBytesBefore();
 }
 
 void CZipArchive::SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder)

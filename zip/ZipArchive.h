@@ -98,7 +98,21 @@ public:
     // is written and its directory is not yet on disk (false otherwise); Close writes it.
     bool SetGlobalComment(LPCSTR lpszComment);
     CString GetGlobalComment() const;
+    // A short text the archive's first entry carries in its extra field (empty: none), written
+    // with that entry's local header, so that a file cut short before its directory still shows
+    // whose it is. Entries copied in from elsewhere lose a mark they carried. Closing the archive
+    // forgets the mark.
+    void SetHeadMark(LPCSTR lpszMark) { m_szHeadMark = lpszMark; }
+    const CString& GetHeadMark() const { return m_szHeadMark; }
+    // The bytes the head mark adds to the archive while it has no entry yet.
+    DWORD GetPendingHeadMarkSize() const;
+    // The head mark of the file: what the local header at its start carries; empty for a file
+    // that starts with no local header or one without a mark.
+    static CString ReadHeadMark(LPCSTR lpszPath);
     bool GetFileInfo(CZipFileHeader& fhInfo, WORD uIndex) const;
+    // Where the entry's local header starts in the file (bytes in front counted), the bytes
+    // written so far flushed to the file, so that it can be read there; 0 for none.
+    DWORD GetEntryStart(WORD uIndex);
     int FindFile(LPCSTR lpszFileName, int iCaseSensitive = ffDefault, bool bFileNameOnly = false);
     CString PredictFileNameInZip(LPCSTR lpszFilePath, bool bFullPath, int iWhat = prAuto) const;
     // The disk path an extraction would write. The stored name cannot leave the target folder:
@@ -255,6 +269,9 @@ protected:
     // The copy loop of AddDirect; the cause of a cancel, or 0. uRead: the bytes read.
     int CopySource(CZipAbstractFile& source, DWORD uSize, DWORD nBufSize, bool bReplace,
                    CZipActionCallback* pCallback, DWORD& uRead);
+    // Before the local header of a new entry is written: the archive's first entry takes the head
+    // mark, any other entry loses one it came with.
+    void MarkHead(CZipFileHeader& header, bool bFirst) const;
     // Gives up the entry being added (single-file archives): its header goes, and its bytes, so
     // that the archive stays whole.
     void DropNewFile();
@@ -311,6 +328,7 @@ protected:
     ULONGLONG m_uLookedIn = 0;    // the bytes in and out when it last looked
     DWORD m_uLookedOut = 0;
     CZipAutoBuffer m_pszPassword;
+    CString m_szHeadMark;
     CZipCryptograph m_cryptograph;
     bool m_bCaseSensitive;
     bool m_bAppendOnExtract = false;

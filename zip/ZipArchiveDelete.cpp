@@ -232,6 +232,7 @@ bool CZipArchive::GetFromArchive(CZipArchive& zip, WORD uIndex, int iReplaceInde
     // Replacing, a cancel is honoured when the entry is whole again.
     bool bCancelled = false;
     try {
+        MarkHead(*pHeader, iReplaceIndex == 0 || (iReplaceIndex < 0 && GetCount() == 1));
         if (iReplaceIndex >= 0 && !MakeSpaceForReplace((WORD)iReplaceIndex, pHeader->HeaderSize(true) + uToCopy,
                                                        pHeader->GetFileName()))
             bCancelled = true;

@@ -1,10 +1,13 @@
 // CZipArchive: writing one entry: open, write, close; removing the last entry; the directory.
 #include "zip/ZipArchive.h"
 
+#include "zip/ZipBytes.h"
 #include "zip/ZipException.h"
 #include "zip/ZipPlatform.h"
 
 #include <string.h>
+
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,7 @@ bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFil
     m_bNewFileAppended = iReplaceIndex < 0;
     CZipFileHeader* pHeader = m_centralDir.AddNewFile(header, iReplaceIndex);
     m_uNewFileStart = (DWORD)m_storage.GetPosition();
+    MarkHead(*pHeader, iReplaceIndex == 0 || (iReplaceIndex < 0 && GetCount() == 1));
     try {
         if (iReplaceIndex >= 0) {
             DWORD uNeeded = pHeader->HeaderSize(true) + uReplaceSize +
@@ -112,6 +116,44 @@ bool CZipArchive::OpenNewFile(CZipFileHeader& header, int iLevel, LPCSTR lpszFil
     m_uCrc32 = 0;
     m_iFileOpened = fileCompress;
     return true;
+}
+
+void CZipArchive::MarkHead(CZipFileHeader& header, bool bFirst) const
+{
+    header.RemoveExtraBlock(CZipFileHeader::headMarkTag);
+    if (bFirst && !m_szHeadMark.IsEmpty())
+        header.AddExtraBlock(CZipFileHeader::headMarkTag, m_szHeadMark, (WORD)m_szHeadMark.GetLength());
+}
+
+DWORD CZipArchive::GetPendingHeadMarkSize() const
+{
+    // The central record repeats the local header's extra field.
+    return m_szHeadMark.IsEmpty() || GetCount() > 0 ? 0 : 2 * (4 + (DWORD)m_szHeadMark.GetLength());
+}
+
+CString CZipArchive::ReadHeadMark(LPCSTR lpszPath)
+{
+    HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return CString();
+    // The fixed part, then the name and the extra field: at most 64 KB each.
+    std::vector<char> bytes(CZipFileHeader::localSize + 2 * 0xFFFF);
+    DWORD uRead = 0;
+    const bool bRead = ::ReadFile(hFile, bytes.data(), (DWORD)bytes.size(), &uRead, nullptr) != FALSE;
+    ::CloseHandle(hFile);
+    if (!bRead || uRead < (DWORD)CZipFileHeader::localSize ||
+        ZipBytes::ReadDword(bytes.data()) != (DWORD)CZipFileHeader::localSignature)
+        return CString();
+    const DWORD uName = ZipBytes::ReadWord(bytes.data() + 26);
+    const DWORD uExtra = ZipBytes::ReadWord(bytes.data() + 28);
+    if (CZipFileHeader::localSize + uName + uExtra > uRead)
+        return CString();
+    CZipFileHeader header;
+    header.m_pExtraField.Allocate(uExtra);
+    if (uExtra > 0)
+        memcpy(header.m_pExtraField, bytes.data() + CZipFileHeader::localSize + uName, uExtra);
+    return header.GetExtraText(CZipFileHeader::headMarkTag);
 }
 
 void CZipArchive::FlushWorkBuffer()

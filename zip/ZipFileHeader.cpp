@@ -266,29 +266,49 @@ time_t CZipFileHeader::GetExactTime() const
 void CZipFileHeader::SetExactTime(time_t ttime)
 {
     SetTime(ttime);
+    RemoveExtraBlock(timeFieldTag);
+    if (ttime < 0 || (ULONGLONG)ttime > 0xFFFFFFFFull)
+        return;
+    char block[timeFieldSize - 4];
+    block[0] = 1;
+    WriteDword(block + 1, (DWORD)ttime);
+    AddExtraBlock(timeFieldTag, block, (WORD)sizeof(block));
+}
+
+CString CZipFileHeader::GetExtraText(WORD uTag) const
+{
     WORD uLength = 0;
     DWORD uStart = 0;
-    CZipAutoBuffer extra = m_pExtraField;
-    if (FindExtraBlock(extra, timeFieldTag, uLength, uStart) != nullptr) {
-        DWORD uEnd = uStart + 4 + uLength;
-        CZipAutoBuffer rest(extra.GetSize() - (uEnd - uStart));
-        if (uStart > 0)
-            memcpy(rest, extra, uStart);
-        if (uEnd < extra.GetSize())
-            memcpy(rest + uStart, extra + uEnd, extra.GetSize() - uEnd);
-        extra = rest;
-    }
-    bool bFits = ttime >= 0 && (ULONGLONG)ttime <= 0xFFFFFFFFull;
-    m_pExtraField.Allocate(extra.GetSize() + (bFits ? (DWORD)timeFieldSize : 0));
+    const BYTE* pData = FindExtraBlock(m_pExtraField, uTag, uLength, uStart);
+    return pData == nullptr ? CString() : CString(reinterpret_cast<const char*>(pData), (int)uLength);
+}
+
+void CZipFileHeader::RemoveExtraBlock(WORD uTag)
+{
+    WORD uLength = 0;
+    DWORD uStart = 0;
+    if (FindExtraBlock(m_pExtraField, uTag, uLength, uStart) == nullptr)
+        return;
+    const CZipAutoBuffer extra = m_pExtraField;
+    const DWORD uEnd = uStart + 4 + uLength;
+    m_pExtraField.Allocate(extra.GetSize() - (uEnd - uStart));
+    if (uStart > 0)
+        memcpy(m_pExtraField, extra, uStart);
+    if (uEnd < extra.GetSize())
+        memcpy(m_pExtraField + uStart, extra + uEnd, extra.GetSize() - uEnd);
+}
+
+void CZipFileHeader::AddExtraBlock(WORD uTag, const char* pData, WORD uLength)
+{
+    const CZipAutoBuffer extra = m_pExtraField;
+    m_pExtraField.Allocate(extra.GetSize() + 4 + uLength);
     if (extra.GetSize() > 0)
         memcpy(m_pExtraField, extra, extra.GetSize());
-    if (!bFits)
-        return;
     char* p = m_pExtraField + extra.GetSize();
-    WriteWord(p, timeFieldTag);
-    WriteWord(p + 2, timeFieldSize - 4);
-    p[4] = 1;
-    WriteDword(p + 5, (DWORD)ttime);
+    WriteWord(p, uTag);
+    WriteWord(p + 2, uLength);
+    if (uLength > 0)
+        memcpy(p + 4, pData, uLength);
 }
 
 bool CZipFileHeader::EndsWithSeparator() const

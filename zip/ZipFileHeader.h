@@ -25,6 +25,9 @@ public:
         // flags (bit 0: the modification time follows) and the time in seconds since 1970 (UTC).
         timeFieldTag = 0x5455,
         timeFieldSize = 9,
+        // The head mark ("ZR", tag 0x525A): the text of the archive's head mark (CZipArchive::
+        // SetHeadMark), carried by the first entry of an archive that has one.
+        headMarkTag = 0x525A,
     };
     enum {
         flagEncrypted = 0x0001,
@@ -65,6 +68,11 @@ public:
     // earlier one; none for a time before 1970 or after 2106, which it cannot hold): every unzip
     // reads the first, and the restore and Debian's unzip take the second.
     void SetExactTime(time_t ttime);
+    // The data of the extra field's block with the tag as text; empty when there is none.
+    CString GetExtraText(WORD uTag) const;
+    // Takes the block with the tag out of the extra field; adds one at its end.
+    void RemoveExtraBlock(WORD uTag);
+    void AddExtraBlock(WORD uTag, const char* pData, WORD uLength);
 
     // The attributes in this platform's form; defaults for entries of unknown systems.
     DWORD GetHostAttributes() const;

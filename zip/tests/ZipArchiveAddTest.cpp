@@ -442,3 +442,51 @@ TEST_F(ZipArchiveAddTest, ALookupFindsTheLastEntryOfAName)
 }
 
 }  // namespace
+
+namespace {
+
+// The archive's first entry carries its head mark in the extra field of its local header and its
+// central record alike, so that a file cut short before its directory still shows whose it is;
+// the entries after it carry none, and an entry copied in from another archive loses the mark it
+// came with. Any zip tool reads the archive as before.
+TEST_F(ZipArchiveAddTest, TheFirstEntryCarriesTheHeadMarkAndNoOtherDoes)
+{
+    m_zip.SetHeadMark("0123456789ABCDEF");
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("one.txt", Noise(5000)).c_str(), "one.txt", 6));
+    ASSERT_TRUE(m_zip.AddFileFromPath(Source("two.txt", "two").c_str(), "two.txt", 6));
+    EXPECT_EQ("0123456789ABCDEF", std::string(Header(0).GetExtraText(CZipFileHeader::headMarkTag)));
+    EXPECT_TRUE(Header(1).GetExtraText(CZipFileHeader::headMarkTag).IsEmpty());
+    EXPECT_EQ((Entries{{"one.txt", Noise(5000)}, {"two.txt", "two"}}), ClosedEntries());
+    const std::string bytes((const char*)m_archive.GetData(), m_archive.GetLength());
+    const std::string marked = WrittenPath("head-mark.zip");
+    ASSERT_TRUE(WriteWholeFile(marked, bytes));
+    WriteExpectedNames("head-mark.zip", {"one.txt", "two.txt"});
+    EXPECT_EQ("0123456789ABCDEF", std::string(CZipArchive::ReadHeadMark(marked.c_str())));
+    // Cut off after the first entry's header: the mark is there all the same.
+    ASSERT_TRUE(m_folder.WriteBytes("cut.zip", bytes.substr(0, 100)));
+    EXPECT_EQ("0123456789ABCDEF", std::string(CZipArchive::ReadHeadMark(m_folder.PathOf("cut.zip").c_str())));
+    for (const std::string& other : {std::string(), std::string("PK\x03\x04 too short"), Noise(200)}) {
+        ASSERT_TRUE(m_folder.WriteBytes("other.bin", other));
+        EXPECT_TRUE(CZipArchive::ReadHeadMark(m_folder.PathOf("other.bin").c_str()).IsEmpty());
+    }
+
+    // Copied into an archive of another mark: first, it takes that mark; second, it has none.
+    CZipArchive source;
+    m_read.SeekToBegin();
+    ASSERT_TRUE(source.Open(m_read, CZipArchive::zipOpenReadOnly));
+    CZipMemFile copyFile;
+    CZipArchive copy;
+    ASSERT_TRUE(copy.Open(copyFile, CZipArchive::zipCreate));
+    copy.SetHeadMark("FEDCBA9876543210");
+    ASSERT_TRUE(copy.GetFromArchive(source, 1));
+    ASSERT_TRUE(copy.GetFromArchive(source, 0));
+    CZipFileHeader header;
+    ASSERT_TRUE(copy.GetFileInfo(header, 0));
+    EXPECT_EQ("FEDCBA9876543210", std::string(header.GetExtraText(CZipFileHeader::headMarkTag)));
+    ASSERT_TRUE(copy.GetFileInfo(header, 1));
+    EXPECT_TRUE(header.GetExtraText(CZipFileHeader::headMarkTag).IsEmpty());
+    copy.Close();
+    source.Close();
+}
+
+}  // namespace
