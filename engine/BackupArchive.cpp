@@ -187,5 +187,5 @@ ULONGLONG CBackupArchive::GetClosedSize() const
     m_pDirectoryFirst = nCount > 0 ? m_centralDir.GetAt(0) : nullptr;
     for (; m_nDirectoryCounted < nCount; ++m_nDirectoryCounted)
         m_uDirectoryBytes += m_centralDir.GetAt(m_nDirectoryCounted)->HeaderSize(false);
-    return m_storage.GetPosition() + m_uDirectoryBytes + m_centralDir.GetSize(false);
+    return m_storage.GetPosition() + m_uDirectoryBytes + m_centralDir.GetSize(false) + GetPendingHeadMarkSize();
 }

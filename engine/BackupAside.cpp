@@ -37,10 +37,8 @@ void CBackupAside::Recover(const CString& strBackup)
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
         return;
     }
-    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
-        SortOut(*pRecord);
-        pRecord->End();
-    }
+    for (const std::unique_ptr<CRunRecord>& pRecord : ended)
+        Settle(*pRecord);
 }
 
 void CBackupAside::RecoverAside(const CString& strBackup)
@@ -52,38 +50,50 @@ void CBackupAside::RecoverAside(const CString& strBackup)
     Recover(strBackup);
 }
 
-void CBackupAside::SortOut(const CRunRecord& record)
+BOOL CBackupAside::Settle(CRunRecord& record)
 {
-    BOOL bPlaced = record.HasStep(s_szPlacedStep);
-    BOOL bReplacing = record.HasStep(s_szReplacingStep);
-    LogPrintf("Sorting out the ended run of %s: its %s backup stays", (LPCSTR)record.GetPath(),
-              bPlaced ? "new" : "earlier");
+    SortOut(record);
+    return record.EndIfSettled();
+}
+
+void CBackupAside::SortOut(CRunRecord& record)
+{
+    record.BeginSortOut();
+    const BOOL bPlaced = record.HasStep(s_szPlacedStep);
+    const BOOL bReplacing = record.HasStep(s_szReplacingStep);
+    LogPrintf("Sorting out the run of %s: its %s backup stays", (LPCSTR)record.GetPath(), bPlaced ? "new" : "earlier");
     // The run's own files first: they may lie under the names the earlier ones take back.
     for (const CRunRecord::Noted& noted : record.Files()) {
-        CString strNow = CRunRecord::Locate(noted);
+        if (noted.nRole != CRunRecord::roleNew)
+            continue;
+        const CString strNow = record.Locate(noted);
+        if (strNow.IsEmpty() || bPlaced)
+            continue;
         // A copy that replaced the backup by one rename is whole under the name it took.
         if (bReplacing && noted.paths.size() > 1 && strNow.CompareNoCase(noted.paths.back()) == 0) {
             LogPrintf("The updated backup %s took its place whole: it stays", (LPCSTR)strNow);
             continue;
         }
-        if (noted.nRole == CRunRecord::roleNew && !bPlaced && !strNow.IsEmpty()) {
-            LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-            CRunRecord::Remove(strNow);
-        }
+        LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
+        if (!CRunRecord::Remove(strNow))
+            record.Failed();
     }
     for (const CRunRecord::Noted& noted : record.Files()) {
-        const CString& strName = noted.paths[0];
-        CString strNow = CRunRecord::Locate(noted);
-        if (noted.nRole != CRunRecord::roleOld || strNow.IsEmpty() || strNow.CompareNoCase(strName) == 0)
+        if (noted.nRole != CRunRecord::roleOld)
+            continue;
+        const CString strNow = record.Locate(noted);
+        if (strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
             continue;
         if (bPlaced) {
             LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-            CRunRecord::Remove(strNow);
-        } else if (!::MoveFileA(strNow, strName)) {
-            LogPrintf("Failed to put the old backup file back : %s (system error %lu)", (LPCSTR)strName,
+            if (!CRunRecord::Remove(strNow))
+                record.Failed();
+        } else if (!::MoveFileA(strNow, noted.paths[0])) {
+            LogPrintf("Failed to put the old backup file back : %s (system error %lu)", (LPCSTR)noted.paths[0],
                       ::GetLastError());
+            record.Failed();
         } else {
-            LogPrintf("Putting back the backup file %s", (LPCSTR)strName);
+            LogPrintf("Putting back the backup file %s", (LPCSTR)noted.paths[0]);
         }
     }
 }
@@ -140,11 +150,5 @@ void CBackupAside::PutBack()
             LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_names[i]);
     }
     m_aside.RemoveAll();
-    m_names.RemoveAll();
-}
-
-void CBackupAside::Discard()
-{
-    m_aside.DeleteAll();
     m_names.RemoveAll();
 }

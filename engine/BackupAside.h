@@ -6,12 +6,16 @@
 //
 // A run ended from outside leaves its record: Recover, called before a run touches the backup,
 // and RecoverAside, called when a backup is opened, act on the records of ended runs of the
-// backup only, and on nothing their identity does not match: a run that had put its whole new
-// backup in place ("placed") loses the earlier files it set aside; any other run loses the files
-// it made, and the earlier files take their names again (a run's complete copy that one rename
-// already put in the backup's place is the backup, and stays). Nothing else beside the backup is
-// touched, whatever its name, and nothing at all while a live run holds a record of the backup.
-// Recover is called by the holder of the backup's lock (CBackupLock).
+// backup only, and on nothing that does not show it is the run's (its identity, and its mark or
+// its bytes, CRunRecord::Locate): a run that had put its whole new backup in place ("placed")
+// loses the earlier files it set aside; any other run loses the files it made, and the earlier
+// files take their names again (a run's complete copy that one rename already put in the backup's
+// place is the backup, and stays). A run ends its own record the same way (Settle), whether it
+// succeeded or failed. A record whose files are not all found (another disk in the drive) or not
+// all put right stays for a later recovery, which puts the earlier backup back when its disk
+// returns. Nothing else beside the backup is touched, whatever its name, and nothing at all while
+// a live run holds a record of the backup. Recover is called by the holder of the backup's lock
+// (CBackupLock).
 // Used by the worker thread of one run, and by whoever opens a backup.
 #pragma once
 
@@ -39,19 +43,18 @@ public:
     static void Recover(const CString& strBackup);
     // The same for an opening of the backup, unless a live run holds the backup's lock.
     static void RecoverAside(const CString& strBackup);
+    // A run's own record sorted out as above at the run's end, and ended when that settled it.
+    static BOOL Settle(CRunRecord& record);
 
     // Sets aside the backup's file, then the parts its trailer lists, as they are found under
     // their names; FALSE (every file put back) when one cannot be moved.
     BOOL SetAside();
-    // After a failure, once the run's own files are gone: the files aside take their names
-    // again. A file that lies under a name now (not the run's) stays, and so does the file aside.
-    void PutBack();
-    // After success: the files aside are deleted, those still the ones set aside.
-    void Discard();
-
 private:
-    // One ended run's record carried out.
-    static void SortOut(const CRunRecord& record);
+    // When a file cannot be set aside: the files aside take their names again. A file that lies
+    // under a name now (not the run's) stays, and so does the file aside.
+    void PutBack();
+    // One run's record carried out.
+    static void SortOut(CRunRecord& record);
 
     CString m_strBackup;
     CRunRecord& m_record;

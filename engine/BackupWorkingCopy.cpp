@@ -41,30 +41,40 @@ BOOL CBackupWorkingCopy::HasRoom(ULONGLONG uMore, ULONGLONG& uNeeded, ULONGLONG&
 HANDLE CBackupWorkingCopy::CreateCopy(DWORD& dwError)
 {
     // The parts of a backup written anew are named "<part>.new": the copy's base is the backup's
-    // own name, so the two never meet, and each name is made new in any case.
+    // own name, so the two never meet, and each name is made new in any case. The copy is named
+    // in the record before it is made, with the head it starts with: the backup's own.
     const CString strBase = m_strBackup + CBackupAside::s_szNewSuffix;
+    CString strHead;
+    strHead.Format("%016llX", (unsigned long long)CRunRecord::HeadHash(m_strBackup));
     CString strName = strBase;
-    for (int n = 1; n <= g_nMaxCopyNames; ++n) {
+    dwError = ERROR_FILE_EXISTS;
+    for (int n = 1; n <= g_nMaxCopyNames; ++n, strName.Format("%s%d", (LPCSTR)strBase, n - 1)) {
+        if (::GetFileAttributesA(strName) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        const int nNoted = m_record.NoteMaking(strName, CRunRecord::kindCopy, strHead);
+        if (nNoted < 0) {
+            dwError = ERROR_WRITE_FAULT;
+            return INVALID_HANDLE_VALUE;
+        }
         // Shared while it is noted: the record reads its identity by the name.
         HANDLE hCopy = ::CreateFileA(strName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (hCopy != INVALID_HANDLE_VALUE) {
-            m_strCopy = strName;
-            m_bMade = TRUE;
-            m_nNoted = m_record.Note(m_strCopy, CRunRecord::roleNew);
-            if (m_nNoted >= 0)
-                return hCopy;
-            // Made a moment ago under a name that was free, and known by no record: it goes now.
-            dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
-            ::CloseHandle(hCopy);
-            ::DeleteFileA(m_strCopy);
-            m_bMade = FALSE;
-            return INVALID_HANDLE_VALUE;
-        }
-        dwError = ::GetLastError();
-        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
+        if (hCopy == INVALID_HANDLE_VALUE) {
+            dwError = ::GetLastError();
+            m_record.NoteNotMade(nNoted);
+            if (dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS)
+                continue;
             break;
-        strName.Format("%s%d", (LPCSTR)strBase, n);
+        }
+        m_strCopy = strName;
+        m_bMade = TRUE;
+        m_nNoted = nNoted;
+        CStepHold::Reach("copy-made");
+        if (m_record.NoteMade(nNoted, hCopy))
+            return hCopy;
+        dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+        ::CloseHandle(hCopy);
+        return INVALID_HANDLE_VALUE;
     }
     LogPrintf("Failed to make a copy of %s beside it : error %lu", (LPCSTR)m_strBackup, dwError);
     return INVALID_HANDLE_VALUE;
@@ -100,8 +110,10 @@ BOOL CBackupWorkingCopy::Make(DWORD& dwError)
     dwError = 0;
     // What an ended run left beside the backup is sorted out first (the caller holds the lock).
     CBackupAside::Recover(m_strBackup);
-    if (!m_record.Begin(m_strBackup)) {
+    // The backup itself is noted as it is: found so, it shows a later recovery the run's place.
+    if (!m_record.Begin(m_strBackup) || m_record.Note(m_strBackup, CRunRecord::roleOld) < 0) {
         dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+        m_record.End();
         return FALSE;
     }
     BOOL bCopied = FALSE;
@@ -137,7 +149,7 @@ BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError)
             ::SetFileAttributesA(m_strBackup, dwAttributes);
         CStepHold::Reach("update-replaced");
         m_record.NoteStep(CBackupAside::s_szPlacedStep);
-        m_record.End();
+        CBackupAside::Settle(m_record);
         dwError = 0;
         return TRUE;
     }
@@ -148,15 +160,17 @@ BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError)
     return FALSE;
 }
 
+BOOL CBackupWorkingCopy::NoteNextHead(ULONGLONG uAt)
+{
+    return m_nNoted >= 0 && m_record.NoteHead(m_nNoted, CRunRecord::HeadHash(m_strCopy, uAt));
+}
+
 void CBackupWorkingCopy::Discard()
 {
-    if (m_bMade) {
-        m_bMade = FALSE;
-        // Only the file noted goes: one someone put under its name since stays.
-        CString strNow = m_nNoted >= 0 ? CRunRecord::Locate(m_record.Files()[(size_t)m_nNoted]) : CString();
-        if (strNow.CompareNoCase(m_strCopy) == 0)
-            CRunRecord::Remove(strNow);
-    }
+    // Only the copy goes, and only while it shows the bytes it started with: one someone put
+    // under its name since stays. What cannot be settled now stays in the record.
+    if (m_record.IsOpen())
+        CBackupAside::Settle(m_record);
+    m_bMade = FALSE;
     m_nNoted = -1;
-    m_record.End();
 }

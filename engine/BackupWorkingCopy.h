@@ -2,12 +2,14 @@
 // the backup, under a name made new (the backup's name with ".new" added, or ".new1", ".new2",
 // ... when a file of the person's has that name), so that the backup itself stays byte for byte
 // as it was until the update is complete: only then does the copy take the backup's place by one
-// rename. The copy is noted in a run record of the backup (CRunRecord) with its identity as soon
-// as it is made, and its rename before it is made: a run ended from outside leaves that record,
-// and the next recovery of the backup (CBackupAside::Recover) removes the copy by it alone, or
-// keeps it when it had taken the backup's place. A copy not put in place is removed (also by the
-// destructor), and only while it is still the file noted. Used by the update's worker thread,
-// which holds the backup's lock.
+// rename. The copy is named in a run record of the backup (CRunRecord) before it is made, with
+// the head it starts with (the backup's first local header), its identity once it is made, each
+// other head it may take (the update's deletions move its entries) before it can, and its rename
+// before it is made: a run ended from outside leaves that record, and the next recovery of the
+// backup (CBackupAside::Recover) removes the copy by it alone, or keeps it when it had taken the
+// backup's place. A copy not put in place is removed (also by the destructor), and only while it
+// is still the file noted and starts with a head noted. Used by the update's worker thread, which
+// holds the backup's lock.
 #pragma once
 
 #include "engine/RunRecord.h"
@@ -32,7 +34,10 @@ public:
     // The complete, closed copy replaces the backup. FALSE, with the system's error, when it
     // cannot: the backup stays as it was.
     BOOL PutInPlace(DWORD& dwError);
-    // Removes the copy unless it was put in place, and ends the run's record.
+    // Before the update's deletions may move the entry whose local header starts at the offset
+    // to the copy's start: that head is noted. FALSE (a run-log line) when it cannot be.
+    BOOL NoteNextHead(ULONGLONG uAt);
+    // Removes the copy unless it was put in place, and ends the run's record once settled.
     void Discard();
 
 private:

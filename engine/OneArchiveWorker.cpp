@@ -14,6 +14,7 @@
 #include "engine/TrailerRecord.h"
 #include "engine/VolumePrompts.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileHandle.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
@@ -169,10 +170,14 @@ BOOL COneArchiveWorker::SetAsideOldBackup()
 
 void COneArchiveWorker::UndoFailedBackup()
 {
-    m_newFiles.DeleteAll();
-    if (m_pAside)
-        m_pAside->PutBack();
-    m_record.End();
+    // The run's record knows each part and each earlier file, and what shows them the run's: a
+    // disk changed meanwhile is never taken for the run's, and what cannot be reached now is
+    // left to a later recovery with the record.
+    if (m_record.IsOpen())
+        CBackupAside::Settle(m_record);
+    else
+        m_newFiles.DeleteAll();
+    m_pAside.reset();
 }
 
 ULONGLONG COneArchiveWorker::SplitSize() const
@@ -550,7 +555,10 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
 
 void COneArchiveWorker::MarkPart()
 {
-    Archive().SetGlobalComment(PartComment(Engine().GetCatalog().GetRunId(), m_nPart));
+    const CString strRunId = Engine().GetCatalog().GetRunId();
+    Archive().SetGlobalComment(PartComment(strRunId, m_nPart));
+    // The first entry carries the run's identity too: a part cut short by a kill still shows it.
+    Archive().SetHeadMark(strRunId);
 }
 
 BOOL COneArchiveWorker::EndPart()
@@ -671,42 +679,49 @@ void COneArchiveWorker::EndSwap()
 {
     // The new backup is complete under its names: the old one may go now, and so may the record.
     m_record.NoteStep(CBackupAside::s_szPlacedStep);
-    if (m_pAside)
-        m_pAside->Discard();
-    m_record.End();
+    CBackupAside::Settle(m_record);
+    m_pAside.reset();
 }
 
 BOOL COneArchiveWorker::CreatePart(CString& strPart)
 {
     // The part's name is made new here: a file of the person's under it is never opened over, the
-    // next free name is taken instead.
-    CString strBase = CBackupAside::PartPath(m_strBackupPath, m_nPart) + m_strPartSuffix;
+    // next free name is taken instead. The part is named in the run's record before it is made,
+    // with the head mark it will carry, so that a kill at any moment leaves nothing unnamed.
+    const CString strBase = CBackupAside::PartPath(m_strBackupPath, m_nPart) + m_strPartSuffix;
+    const CString strRunId = Engine().GetCatalog().GetRunId();
+    m_partNotes.resize((size_t)m_nPart + 1, -1);
     strPart = strBase;
-    for (int n = 1; n <= 100; ++n) {
-        HANDLE hFile = ::CreateFileA(strPart, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (hFile != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(hFile);
-            break;
-        }
-        DWORD dwError = ::GetLastError();
-        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) {
-            LogPrintf("Failed to create the part %s (system error %lu)", (LPCSTR)strPart, dwError);
-            return FALSE;
-        }
-        strPart.Format("%s%d", (LPCSTR)strBase, n);
-        if (n == 100) {
+    for (int n = 1;; ++n) {
+        if (n > 100) {
             LogPrintf("No free name for the part %s", (LPCSTR)strBase);
             return FALSE;
         }
+        if (n > 1)
+            strPart.Format("%s%d", (LPCSTR)strBase, n - 1);
+        if (::GetFileAttributesA(strPart) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        const int nNoted = m_record.IsOpen() ? m_record.NoteMaking(strPart, CRunRecord::kindPart, strRunId) : -1;
+        if (m_record.IsOpen() && nNoted < 0)
+            return FALSE;
+        CFileHandle part(::CreateFileA(strPart, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!part.IsOpen()) {
+            const DWORD dwError = ::GetLastError();
+            if (nNoted >= 0)
+                m_record.NoteNotMade(nNoted);
+            if (dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS)
+                continue;
+            LogPrintf("Failed to create the part %s (system error %lu)", (LPCSTR)strPart, dwError);
+            return FALSE;
+        }
+        CStepHold::Reach("part-made");
+        if (nNoted >= 0 && !m_record.NoteMade(nNoted, part.Get()))
+            return FALSE;
+        m_partNotes[(size_t)m_nPart] = nNoted;
+        break;
     }
     m_newFiles.Add(strPart);
     m_partPaths.SetAtGrow(m_nPart, strPart);
-    m_partNotes.resize((size_t)m_nPart + 1, -1);
-    if (m_record.IsOpen()) {
-        m_partNotes[(size_t)m_nPart] = m_record.Note(strPart, CRunRecord::roleNew);
-        if (m_partNotes[(size_t)m_nPart] < 0)
-            return FALSE;
-    }
     return TRUE;
 }
 

@@ -1,17 +1,25 @@
 // CRunRecord: a backup run's own record of the files and folders it makes, renames and sets aside
 // beside the person's data, so that what a run ended from outside left is sorted out from this
-// record alone, never from names. Each thing is noted with its identity (volume serial and file
-// index; the size too for an earlier backup's file, which tells it whole), and each rename is
-// noted before it is made; steps ("placed": the new backup is all under its names; "ready": a new
-// set is complete beside the set) tell how far the run came.
+// record alone, never from names. A thing the run makes is named before it is made, with the mark
+// by which it will be known (a part's head mark, a working copy's first bytes, the mark file a
+// folder of the run's holds), and its identity (volume serial and file index) once it is made; a
+// thing that was there already (an earlier backup's file set aside, a finished file the run moves)
+// is noted with its identity, its size and a print of its bytes. Each rename is noted before it
+// is made; steps ("placed": the new backup is all under its names; "ready": a new set is complete
+// beside the set) tell how far the run came. A file index alone proves nothing (file systems give
+// a freed index to the next file made, and every disk in a drive may report one volume serial):
+// a thing is the run's only when what lies there shows the run's mark or bytes.
 //
 // One record file per run, in the program's own data folder, made new (never opened over) and
 // held open without sharing while the run lives: a recovery that cannot open it knows the run is
-// alive, and leaves its files. Each line is flushed before the step it announces. The record goes
-// when the run ends by itself (done, or its changes undone). Its name starts with a number drawn
-// from the target's path, so that a recovery reads only the records of its own backup.
+// alive, and leaves its files. Each line is flushed before the step it announces (the names of the
+// files a run writes into a folder of its own are written without a flush: a killed process loses
+// no write it made). The record goes only once every thing it names is settled: found and put
+// right, or known to be gone from the run's own place; otherwise it stays for a later recovery
+// (another disk in the drive, a disk away, a folder out of reach). Its name starts with a number
+// drawn from the target's path, so that a recovery reads only the records of its own backup.
 //
-// Writing: the one thread of a run. Reading (Find): whoever recovers a backup, holding each
+// Writing: the one thread of a run. Reading (FindEnded): whoever recovers a backup, holding each
 // record it reads without sharing until it is done with it.
 #pragma once
 
@@ -25,52 +33,123 @@ class CRunRecord
 {
 public:
     enum Role { roleNew, roleOld };   // made by the run; an earlier backup's, set aside by it
+    // How a noted thing is known as the run's.
+    enum Kind {
+        kindWhole,          // there when noted: identity, size and print
+        kindPart,           // a part of a backup made new: its head mark is the run's identity
+        kindCopy,           // a working copy made new: its first bytes are one of the heads noted
+        kindMarkedFolder,   // a folder made new: its mark file names the run
+        kindFolder,         // a folder made new inside a set: removed only while empty
+    };
     struct Noted
     {
         Role nRole = roleNew;
+        Kind nKind = kindWhole;
+        BOOL bKnown = FALSE;            // the identity was read
         FileIdentity identity;
-        ULONGLONG uSize = 0;            // of an earlier backup's file; 0: not compared
+        BOOL bFolder = FALSE;
+        ULONGLONG uSize = 0;            // a whole thing's size and print
+        ULONGLONG uPrint = 0;
+        CString strMark;                // a part's or a marked folder's run identity
+        std::vector<ULONGLONG> heads;   // the first bytes a copy may start with (HeadHash)
         std::vector<CString> paths;     // where it was noted, then each name it was to take
+        std::vector<CString> inside;    // the names of the files the run made in a folder of its own
     };
+
+    // The file that marks a folder as a run's own, holding the run's identity.
+    static const char s_szFolderMark[];
 
     CRunRecord() = default;
     ~CRunRecord();
     CRunRecord(const CRunRecord&) = delete;
     CRunRecord& operator=(const CRunRecord&) = delete;
 
-    // A new record for a run on the target (a backup's file or a set's folder). FALSE (a run-log
-    // line) when none can be made: the run then changes nothing.
+    // A new record for a run on the target (a backup's file or a set's folder), which notes the
+    // folder the target lies in. FALSE (a run-log line) when none can be made: the run then
+    // changes nothing.
     BOOL Begin(const CString& strTarget);
     BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
-    // A file or folder the run has just made, or an earlier backup's that it is about to set
-    // aside: its number in the record, -1 (a run-log line) when it cannot be noted.
+    // A file or folder the run is about to make new under the path, and the mark it will be known
+    // by (the run's identity; for a copy the head its first bytes will be): its number in the
+    // record, -1 (a run-log line) when it cannot be noted.
+    int NoteMaking(const CString& strPath, Kind nKind, LPCSTR pszMark);
+    // It was made: its identity, read through the handle when one is given.
+    BOOL NoteMade(int nNoted, HANDLE hMade = INVALID_HANDLE_VALUE);
+    // It could not be made (the name was taken meanwhile): nothing of the run's lies there.
+    BOOL NoteNotMade(int nNoted);
+    // A finished file, or a folder, that is there now: an earlier backup's that the run is about
+    // to set aside, or one of its own it is about to move. Its number, -1 (a run-log line) when
+    // it cannot be noted.
     int Note(const CString& strPath, Role nRole);
+    // Another head the noted copy may start with from now on.
+    BOOL NoteHead(int nNoted, ULONGLONG uHead);
+    // A file the run is about to make in a folder of its own (noted nFolder), by its name there.
+    BOOL NoteInside(int nFolder, const CString& strName);
+    // Writes the mark file into the noted folder, noted inside it first. FALSE: run-log line.
+    BOOL MarkFolder(int nFolder);
     // Before the noted thing is renamed.
     BOOL NoteMove(int nNoted, const CString& strTo);
     BOOL NoteStep(LPCSTR pszStep);
-    // The run ended by itself: the record goes.
+    // The run ended with everything settled: the record goes.
     void End();
+    // Ends the record when the sort-out just made settled everything it names; otherwise keeps it
+    // for a later recovery, saying why in the run log. TRUE when it went.
+    BOOL EndIfSettled();
 
     // The records of the target's runs that have ended, read and held; bLive tells whether a
     // run of the target is alive. A record that cannot be read is named in the run log and left.
     static void FindEnded(const CString& strTarget, std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive);
     const std::vector<Noted>& Files() const { return m_noted; }
     BOOL HasStep(LPCSTR pszStep) const;
-    // Where the noted thing lies now, by its identity (empty: nowhere it was to be).
-    static CString Locate(const Noted& noted);
-    // Removes a noted file found where Locate found it, read-only or not; a failure is logged.
-    static void Remove(const CString& strPath);
     const CString& GetPath() const { return m_strPath; }
 
+    // A sort-out of the record, by whoever carries it out, begins here. Where the noted thing lies now, found
+    // by its identity and confirmed by its mark or its bytes; empty when it lies nowhere it was
+    // to be (which the sort-out counts as missing).
+    void BeginSortOut() { m_bFailed = m_bMissing = m_bPlaceSeen = FALSE; }
+    CString Locate(const Noted& noted);
+    // An action of the sort-out failed: the record stays.
+    void Failed() { m_bFailed = TRUE; }
+    // Whether the sort-out is settled: nothing failed, and whatever was missing is known gone,
+    // for the run's own place was seen (something it noted was found there by its mark or its
+    // bytes, or, away from removable media, the folder it noted is still the one there).
+    BOOL IsSettled() const;
+
+    // Removes a noted file found where Locate found it, read-only or not. FALSE (logged) when it
+    // stays.
+    static BOOL Remove(const CString& strPath);
+    // The files the run made inside the noted folder (found where Locate found it), the
+    // sub-folders that they or other things the record names lay in once empty, and its mark
+    // file, then the folder itself when nothing else is left in it. FALSE (logged) when a file of
+    // the run's stays.
+    static BOOL RemoveFolderContents(const CRunRecord& record, const Noted& noted, const CString& strFolder,
+                                     BOOL bFolderToo);
+    // The mark file alone, while it names the run: the folder took the place of another.
+    static BOOL RemoveFolderMark(const Noted& noted, const CString& strFolder);
+    // The print of a copy's first bytes: its first local header when it starts with one.
+    static ULONGLONG HeadHash(const CString& strPath, ULONGLONG uAt = 0);
+
 private:
+    enum Found { foundNone, foundEmpty, foundOwn };
     static CString FolderOf();
     static CString KeyOf(const CString& strTarget);
-    BOOL WriteLine(const CString& strLine);
+    Found Confirm(const Noted& noted, const CString& strPath) const;
+    BOOL WriteLine(const CString& strLine, BOOL bFlush = TRUE);
     BOOL Parse(const CString& strText);
+    void NotePlace(const CString& strTarget);
     void Close();
 
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
     CString m_strPath;
     std::vector<Noted> m_noted;
     std::vector<CString> m_steps;
+    // The folder of the target: its identity when noted, and whether it is on a removable medium.
+    BOOL m_bPlaceNoted = FALSE;
+    FileIdentity m_place;
+    CString m_strPlace;
+    BOOL m_bRemovable = FALSE;
+    // The sort-out's state.
+    BOOL m_bFailed = FALSE;
+    BOOL m_bMissing = FALSE;
+    BOOL m_bPlaceSeen = FALSE;
 };

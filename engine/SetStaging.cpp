@@ -4,6 +4,7 @@
 #include "engine/CDObject.h"
 #include "engine/CDTOCItemManager.h"
 #include "engine/CatalogFiles.h"
+#include "engine/PartIdentity.h"
 #include "engine/PathChecks.h"
 #include "engine/VolumeSetFiles.h"
 #include "foundation/AppPaths.h"
@@ -31,20 +32,6 @@ std::string Key(const CString& strName)
     return (LPCSTR)strUpper;
 }
 
-void RemoveFolderTree(const CString& strFolder)
-{
-    if (!IsExistingFolder(strFolder))
-        return;
-    DeleteTree(strFolder, TRUE, TRUE);
-    ::RemoveDirectoryA(strFolder);
-}
-
-BOOL IsFolderPath(const CString& strPath)
-{
-    DWORD dwAttributes = ::GetFileAttributesA(strPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // Whether anything lies beside the set under a name a run of it would give its folders.
 BOOL HasNamesOfRunFolders(const CString& strSetFolder)
 {
@@ -69,6 +56,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
     m_staged.RemoveAll();
     m_dropped.RemoveAll();
     m_stagedKeys.clear();
+    m_nStaging = -1;
     if (bInPlace) {
         m_strFolder = strSetFolder;
         CreateFolderPath(m_strFolder);
@@ -95,18 +83,33 @@ CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
     if (!m_record.Begin(strSetFolder))
         return CString();
     // Made new: a folder of the person's under the name is never written into or removed, the
-    // next free name is taken.
+    // next free name is taken. It is named in the record before it is made, and holds the run's
+    // mark before anything else goes into it.
+    const CString strRunId = NewRunId();
     CString strFolder = strSetFolder + s_szStagingSuffix;
-    for (int n = 1; n <= 100; ++n) {
-        if (::CreateDirectoryA(strFolder, nullptr)) {
-            if (m_record.Note(strFolder, CRunRecord::roleNew) >= 0)
-                return strFolder;
-            ::RemoveDirectoryA(strFolder);
+    for (int n = 1; n <= 100; ++n, strFolder.Format("%s%s%d", (LPCSTR)strSetFolder, s_szStagingSuffix, n - 1)) {
+        if (::GetFileAttributesA(strFolder) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        m_nStaging = m_record.NoteMaking(strFolder, CRunRecord::kindMarkedFolder, strRunId);
+        if (m_nStaging < 0)
+            break;
+        if (!::CreateDirectoryA(strFolder, nullptr)) {
+            const DWORD dwError = ::GetLastError();
+            m_record.NoteNotMade(m_nStaging);
+            m_nStaging = -1;
+            if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS)
+                continue;
+            ::SetLastError(dwError);
             break;
         }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
-            break;
-        strFolder.Format("%s%s%d", (LPCSTR)strSetFolder, s_szStagingSuffix, n);
+        CStepHold::Reach("staging-made");
+        if (m_record.NoteMade(m_nStaging) && m_record.MarkFolder(m_nStaging))
+            return strFolder;
+        // Made a moment ago, empty or holding no more than its mark: it goes again.
+        m_record.BeginSortOut();
+        CRunRecord::RemoveFolderContents(m_record, m_record.Files()[(size_t)m_nStaging], strFolder, TRUE);
+        m_nStaging = -1;
+        break;
     }
     LogPrintf("Failed to create a folder beside the set %s (system error %lu)", (LPCSTR)strSetFolder, ::GetLastError());
     m_record.End();
@@ -116,6 +119,25 @@ CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
 CString CSetStaging::CopyName(const CString& strStoredName) const
 {
     return m_bBlowfish ? strStoredName + ".bf0" : strStoredName;
+}
+
+BOOL CSetStaging::Staging(const CString& strStoredName)
+{
+    if (m_bInPlace || m_nStaging < 0)
+        return TRUE;
+    if (m_record.NoteInside(m_nStaging, CopyName(strStoredName)))
+        return TRUE;
+    LogPrintf("Failed to note the copy %s in the run's record", (LPCSTR)strStoredName);
+    return FALSE;
+}
+
+BOOL CSetStaging::StagingCatalog()
+{
+    for (LPCSTR pszName : g_volumeSetCatalogFiles) {
+        if (!m_record.NoteInside(m_nStaging, pszName))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void CSetStaging::Staged(const CString& strStoredName)
@@ -136,9 +158,12 @@ BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
         return catalog.WriteVolumeSetCatalog(m_strSetFolder, FALSE, FALSE);
     }
     CStepHold::Reach("set-swap");
-    if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapIn())
+    if (!StagingCatalog() || !catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapIn())
         return FALSE;
-    m_record.End();
+    m_bActive = FALSE;
+    CStepHold::Reach("set-swap");
+    // The earlier set aside and the run's mark go as a recovery would take them.
+    Settle(m_record, m_strSetFolder);
     return TRUE;
 }
 
@@ -162,23 +187,14 @@ BOOL CSetStaging::SwapIn()
     if (IsExistingFolder(m_strSetFolder) && (nOld = m_record.Note(m_strSetFolder, CRunRecord::roleOld)) < 0)
         return FALSE;
     // A kill from here on leaves the new set to take the set's place (Recover).
-    if (!m_record.NoteStep(s_szReadyStep) || !PlaceNewSet(m_record, 0, nOld, m_strSetFolder, "set-swap"))
-        return FALSE;
-    m_bActive = FALSE;
-    CStepHold::Reach("set-swap");
-    if (nOld >= 0) {
-        CString strAside = CRunRecord::Locate(m_record.Files()[(size_t)nOld]);
-        if (!strAside.IsEmpty() && strAside.CompareNoCase(m_strSetFolder) != 0)
-            RemoveSetAside(strAside);
-    }
-    return TRUE;
+    return m_record.NoteStep(s_szReadyStep) && PlaceNewSet(m_record, m_nStaging, nOld, m_strSetFolder, "set-swap");
 }
 
 BOOL CSetStaging::PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CString& strSetFolder, LPCSTR pszStep)
 {
     CStepHold::Reach(pszStep);
     CString strAside;
-    if (nOld >= 0 && CRunRecord::Locate(record.Files()[(size_t)nOld]).CompareNoCase(strSetFolder) == 0) {
+    if (nOld >= 0 && record.Locate(record.Files()[(size_t)nOld]).CompareNoCase(strSetFolder) == 0) {
         // A name of the person's is never taken: the next one is tried.
         CString strName = strSetFolder + s_szAsideSuffix;
         for (int n = 1; n <= 100 && record.NoteMove(nOld, strName); ++n) {
@@ -197,7 +213,7 @@ BOOL CSetStaging::PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CStr
         }
     }
     CStepHold::Reach(pszStep);
-    CString strNew = CRunRecord::Locate(record.Files()[(size_t)nNew]);
+    CString strNew = record.Locate(record.Files()[(size_t)nNew]);
     // An empty folder that came under the set's name after the old set was put aside holds
     // nothing to keep, and would refuse the rename: the new set takes its place, as a run does.
     if (strAside.IsEmpty() && strNew.CompareNoCase(strSetFolder) != 0 && IsExistingFolder(strSetFolder) &&
@@ -216,9 +232,10 @@ BOOL CSetStaging::PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CStr
 
 BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
 {
-    if (!catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapFiles())
+    if (!StagingCatalog() || !catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapFiles())
         return FALSE;
-    m_record.End();
+    // What was put aside goes with the folder beside the set, as a recovery would take them.
+    Settle(m_record, m_strSetFolder);
     return TRUE;
 }
 
@@ -278,14 +295,8 @@ BOOL CSetStaging::SwapFiles()
         LogPrintf("The backup set %s is updated; its run's record lacks its last step", (LPCSTR)m_strSetFolder);
     m_bActive = FALSE;
     CStepHold::Reach("set-committed");
-    // What was put aside goes with the folder beside the set.
-    for (INT_PTR i = 0; i < given.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < given.GetSize(); ++i)
         LogPrintf("Delete File : %s", (LPCSTR)JoinPath(m_strSetFolder, given[i]));
-        CString strSub = GetFolderPart(JoinPath(m_strSetFolder, given[i]));
-        if (strSub.GetLength() > m_strSetFolder.GetLength() && IsFolderEmpty(strSub) && ::RemoveDirectoryA(strSub))
-            LogPrintf("Remove Directory : %s", (LPCSTR)strSub);
-    }
-    RemoveFolderTree(m_strFolder);
     return TRUE;
 }
 
@@ -311,12 +322,16 @@ BOOL CSetStaging::MakeSetFolders(const CString& strSub)
         return TRUE;
     if (!MakeSetFolders(GetFolderPart(strSub)))
         return FALSE;
+    const int nNoted = m_record.NoteMaking(strSub, CRunRecord::kindFolder, "");
+    if (nNoted < 0)
+        return FALSE;
     if (!::CreateDirectoryA(strSub, nullptr)) {
         LogPrintf("Failed to create the folder %s (system error %lu)", (LPCSTR)strSub, ::GetLastError());
+        m_record.NoteNotMade(nNoted);
         return FALSE;
     }
     m_setFolders.Add(strSub);
-    return m_record.Note(strSub, CRunRecord::roleNew) >= 0;
+    return m_record.NoteMade(nNoted);
 }
 
 void CSetStaging::Recover(const CString& strSetFolder)
@@ -331,95 +346,130 @@ void CSetStaging::Recover(const CString& strSetFolder)
     if (ended.empty() && HasNamesOfRunFolders(strSetFolder))
         LogPrintf("No record of an ended run of the backup set %s: nothing beside it is touched",
                   (LPCSTR)strSetFolder);
-    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
-        if (SortOut(*pRecord, strSetFolder))
-            pRecord->End();
-    }
+    for (const std::unique_ptr<CRunRecord>& pRecord : ended)
+        Settle(*pRecord, strSetFolder);
 }
 
-BOOL CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder)
+BOOL CSetStaging::Settle(CRunRecord& record, const CString& strSetFolder)
 {
-    // The run's folder beside the set is the first thing it notes.
+    SortOut(record, strSetFolder, TRUE);
+    return record.EndIfSettled();
+}
+
+int CSetStaging::StagingOf(const CRunRecord& record)
+{
+    // The run's folder beside the set is the first folder it makes with its mark.
     const std::vector<CRunRecord::Noted>& files = record.Files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].nKind == CRunRecord::kindMarkedFolder && !files[i].paths.empty())
+            return (int)i;
+    }
+    return -1;
+}
+
+void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady)
+{
+    record.BeginSortOut();
+    const std::vector<CRunRecord::Noted>& files = record.Files();
+    const int nNew = StagingOf(record);
     BOOL bPlaced = record.HasStep(s_szPlacedStep);
-    if (!bPlaced && record.HasStep(s_szReadyStep) && !files.empty()) {
+    if (bFinishReady && !bPlaced && record.HasStep(s_szReadyStep) && nNew >= 0) {
         // A full run killed once its new set was complete beside the set: it is the newest, and
         // takes the set's place as that run would have put it, the renames noted in its record.
-        CString strNew = CRunRecord::Locate(files[0]);
+        CString strNew = record.Locate(files[(size_t)nNew]);
         if (!strNew.IsEmpty() && IsCompleteSet(strNew)) {
             int nOld = -1;
-            for (size_t i = 1; i < files.size(); ++i) {
+            for (size_t i = 0; i < files.size(); ++i) {
                 if (files[i].nRole == CRunRecord::roleOld && files[i].paths[0].CompareNoCase(strSetFolder) == 0)
                     nOld = (int)i;
             }
             LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
-            if (!PlaceNewSet(record, 0, nOld, strSetFolder, "set-recover-swap")) {
+            if (!PlaceNewSet(record, nNew, nOld, strSetFolder, "set-recover-swap")) {
                 LogPrintf("The ended run of %s is left for a later run to sort out", (LPCSTR)record.GetPath());
-                return FALSE;
+                record.Failed();
+                return;
             }
             bPlaced = TRUE;
         }
     }
-    LogPrintf("Sorting out the ended run of %s: its %s backup set stays", (LPCSTR)record.GetPath(),
+    LogPrintf("Sorting out the run of %s: its %s backup set stays", (LPCSTR)record.GetPath(),
               bPlaced ? "new" : "earlier");
     CStepHold::Reach("set-recover");
     if (bPlaced) {
-        // What the run had put aside goes; its folder beside the set, when it is still there.
+        // What the run had put aside goes; then its folder beside the set, when it is still there
+        // (an update's, which held what it put aside), or its mark in the new set that took the
+        // set's name. The files it moved into the set stay, and show the run's place.
         for (size_t i = 0; i < files.size(); ++i) {
-            CString strNow = CRunRecord::Locate(files[i]);
-            const BOOL bWhereMade = strNow.CompareNoCase(files[i].paths[0]) == 0;
-            if (strNow.IsEmpty()) {
+            if (files[i].nRole != CRunRecord::roleOld) {
+                if (files[i].nKind == CRunRecord::kindWhole)
+                    record.Locate(files[i]);
                 continue;
-            } else if (i == 0 && bWhereMade) {
-                LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
-                RemoveFolderTree(strNow);
-            } else if (files[i].nRole == CRunRecord::roleOld && !bWhereMade && IsFolderPath(strNow)) {
+            }
+            const CString strNow = record.Locate(files[i]);
+            if (strNow.IsEmpty() || strNow.CompareNoCase(files[i].paths[0]) == 0)
+                continue;
+            if (files[i].bFolder) {
                 LogPrintf("Removing the older backup set %s", (LPCSTR)strNow);
                 RemoveSetAside(strNow);
-            } else if (files[i].nRole == CRunRecord::roleOld && !bWhereMade) {
+            } else {
                 LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-                CRunRecord::Remove(strNow);
+                if (!CRunRecord::Remove(strNow))
+                    record.Failed();
             }
         }
-        return TRUE;
-    }
-    // The run's own files first: they may lie under the names the earlier ones take back. A new
-    // set the run had renamed into the set's place, unfinished, goes too.
-    for (size_t i = 0; i < files.size(); ++i) {
-        CString strNow = CRunRecord::Locate(files[i]);
-        if (files[i].nRole != CRunRecord::roleNew || strNow.IsEmpty())
-            continue;
-        if (!IsFolderPath(strNow)) {
-            LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-            CRunRecord::Remove(strNow);
-        } else if (i == 0 && strNow.CompareNoCase(files[i].paths[0]) != 0) {
-            LogPrintf("Removing the unfinished backup set %s", (LPCSTR)strNow);
-            RemoveFolderTree(strNow);
+        const CString strNew = nNew >= 0 ? record.Locate(files[(size_t)nNew]) : CString();
+        if (strNew.IsEmpty())
+            return;
+        if (strNew.CompareNoCase(files[(size_t)nNew].paths[0]) == 0) {
+            LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNew);
+            if (!CRunRecord::RemoveFolderContents(record, files[(size_t)nNew], strNew, TRUE))
+                record.Failed();
+        } else if (!CRunRecord::RemoveFolderMark(files[(size_t)nNew], strNew)) {
+            record.Failed();
         }
+        return;
+    }
+    // The run's own files first: they may lie under the names the earlier ones take back.
+    for (const CRunRecord::Noted& noted : files) {
+        if (noted.nRole != CRunRecord::roleNew || noted.bFolder)
+            continue;
+        const CString strNow = record.Locate(noted);
+        if (strNow.IsEmpty())
+            continue;
+        LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
+        if (!CRunRecord::Remove(strNow))
+            record.Failed();
     }
     for (const CRunRecord::Noted& noted : files) {
-        CString strNow = CRunRecord::Locate(noted);
-        if (noted.nRole != CRunRecord::roleOld || strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
+        if (noted.nRole != CRunRecord::roleOld)
             continue;
-        if (::MoveFileA(strNow, noted.paths[0]))
+        const CString strNow = record.Locate(noted);
+        if (strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
+            continue;
+        if (::MoveFileA(strNow, noted.paths[0])) {
             LogPrintf("Putting back the backup file %s", (LPCSTR)noted.paths[0]);
-        else
+        } else {
             LogPrintf("Failed to put the backup file back : %s (system error %lu)", (LPCSTR)noted.paths[0],
                       ::GetLastError());
+            record.Failed();
+        }
     }
-    // The folders it made: in the set once empty, the deepest first; its own beside the set.
+    // The folders it made: in the set once empty, the deepest first; its own beside the set with
+    // the files it named there, and once it holds nothing else.
     for (size_t i = files.size(); i-- > 0;) {
-        CString strNow = CRunRecord::Locate(files[i]);
-        if (files[i].nRole != CRunRecord::roleNew || strNow.IsEmpty() || strNow.CompareNoCase(files[i].paths[0]) != 0)
+        if (files[i].nRole != CRunRecord::roleNew || !files[i].bFolder)
             continue;
-        if (i == 0) {
+        const CString strNow = record.Locate(files[i]);
+        if (strNow.IsEmpty())
+            continue;
+        if ((int)i == nNew) {
             LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
-            RemoveFolderTree(strNow);
-        } else if (IsFolderPath(strNow) && IsFolderEmpty(strNow)) {
+            if (!CRunRecord::RemoveFolderContents(record, files[i], strNow, TRUE))
+                record.Failed();
+        } else {
             ::RemoveDirectoryA(strNow);
         }
     }
-    return TRUE;
 }
 
 void CSetStaging::RecoverAside(const CString& strSetFolder)
@@ -482,10 +532,11 @@ void CSetStaging::RemoveSetAside(const CString& strAside)
 
 void CSetStaging::Discard()
 {
-    if (m_bActive) {
-        m_bActive = FALSE;
-        if (!m_bInPlace)
-            RemoveFolderTree(m_strFolder);
+    // What the run wrote goes by its record, as a recovery would take it, but a failed run never
+    // puts its new set in place.
+    if (m_bActive && !m_bInPlace) {
+        SortOut(m_record, m_strSetFolder, FALSE);
+        m_record.EndIfSettled();
     }
-    m_record.End();
+    m_bActive = FALSE;
 }

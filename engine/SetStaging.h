@@ -1,7 +1,9 @@
 // CSetStaging: where a run writes a volume set until it has succeeded, so that the set already
 // there stays as it was after a failure, a stop or a killed run. The copies go into a folder beside
 // the set ("<set>.zbnew", made new: "<set>.zbnew1", ... when the person has a folder of that name),
-// noted in the run's record (CRunRecord), which is what tells a later run that folder is its own.
+// named in the run's record (CRunRecord) before it is made, and holding the run's mark file before
+// anything else: the record and the mark are what tell a later run that folder is its own. Each
+// copy and catalog file is named in the record before it is written there.
 // A full run's folder takes the set's place once the new set is whole: the set is noted, the step
 // "ready" says the new set is complete beside it, the set is renamed aside under a free name
 // ("<set>.zbold", "<set>.zbold1", ... each noted before it is tried), the new one renamed into
@@ -15,13 +17,16 @@
 //
 // What a killed run left is sorted out from the records of ended runs of the set (Recover), before
 // the next run looks at the set, and when the set is opened (RecoverAside), acting only on what a
-// record names whose identity still matches: a run that had its new set complete and ready, or in
-// place, leaves the new set under the name (a rename it had not made yet is made, noted in its
-// record) and loses the earlier set or files it had put aside; any other run loses the files and
-// folders it made, and what it had put aside takes its names again. So a kill at any step leaves
-// one complete set under its name, the newest. Without a record nothing is touched, whatever lies
-// beside the set under whatever name; a record that cannot be read is named in the run log and its
-// run's leftovers are left. An opening does nothing of this while a live run holds the set's lock
+// record names that still shows it is the run's (its identity, and its mark or its bytes): a run
+// that had its new set complete and ready, or in place, leaves the new set under the name (a rename
+// it had not made yet is made, noted in its record) and loses the earlier set or files it had put
+// aside, and its mark; any other run loses the files it named and the folders it made once they
+// are empty, and what it had put aside takes its names again. No folder is removed as a tree. So a
+// kill at any step leaves one complete set under its name, the newest. Without a record nothing is
+// touched, whatever lies beside the set under whatever name; a record that cannot be read is named
+// in the run log and its run's leftovers are left, and a record whose things are not all found or
+// put right stays for a later recovery. A failed run undoes its own work the same way, and never
+// puts its new set in place. An opening does nothing of this while a live run holds the set's lock
 // (CBackupLock) or its record: those files are that run's.
 //
 // A set spread over several removable disks or written for a disc cannot be put in place by a
@@ -60,6 +65,9 @@ public:
     BOOL Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish);
     // The folder the archive writes the copies into.
     const CString& GetFolder() const { return m_strFolder; }
+    // A copy about to be written under the stored name: named in the run's record first. FALSE
+    // (a run-log line) when it cannot be.
+    BOOL Staging(const CString& strStoredName);
     // A copy written under the stored name (".bf0" added by the staging under Blowfish).
     void Staged(const CString& strStoredName);
     // A copy of the set that the update gave up: deleted once the run has succeeded.
@@ -83,17 +91,19 @@ public:
 
 private:
     CString CopyName(const CString& strStoredName) const;
+    // The catalog files named in the record before they are written into the folder.
+    BOOL StagingCatalog();
     // Moves a file to a name where nothing lies, noted in the run's record (its identity, then the
     // name it takes) before it moves. FALSE with a run-log line.
     BOOL MoveNoted(const CString& strFrom, const CString& strTo, CRunRecord::Role nRole);
-    // Makes the missing folders of the path below the set, each noted in the run's record as it is
-    // made. FALSE with a run-log line.
+    // Makes the missing folders of the path below the set, each named in the run's record before
+    // it is made. FALSE with a run-log line.
     BOOL MakeSetFolders(const CString& strSub);
     // Where a file of the set that an update replaces or gives up waits until the update is done.
     CString AsidePath(const CString& strName) const;
     // The new set, complete in the folder beside the set, takes the place of the folder there,
-    // whose set's files are deleted; a folder of other files is joined (SwapFiles). FALSE (a
-    // run-log line, the set as it was) when it cannot.
+    // whose set's files go once the record is settled; a folder of other files is joined
+    // (SwapFiles). FALSE (a run-log line, the set as it was) when it cannot.
     BOOL SwapIn();
     // The copies and the catalog files in the folder beside the set replace the set's own, the
     // header last (the steps of CommitUpdate after its catalog).
@@ -111,16 +121,20 @@ private:
     // "placed" is noted. The step pszStep is reached before each rename. FALSE (a run-log line)
     // with the set as it was when a rename fails.
     static BOOL PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CString& strSetFolder, LPCSTR pszStep);
-    // One ended run's record carried out, as above: FALSE when a rename it needs fails, and the
-    // record stays for a later recovery.
-    static BOOL SortOut(CRunRecord& record, const CString& strSetFolder);
+    // One run's record carried out, as above (a new set that was ready put in place only with
+    // bFinishReady); then the record ends when that settled everything it names.
+    static void SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady);
+    static BOOL Settle(CRunRecord& record, const CString& strSetFolder);
+    // The number of the run's folder beside the set in its record; -1 when it made none.
+    static int StagingOf(const CRunRecord& record);
 
     // The folder beside the set for this run, made new ("<set>.zbnew", or "<set>.zbnew1", ...
-    // when the person has a folder of that name) and noted first in the run's record. Empty (a
-    // run-log line) when none can be made.
+    // when the person has a folder of that name), named in the run's record before it is made and
+    // marked as the run's. Empty (a run-log line) when none can be made.
     CString MakeStagingFolder(const CString& strSetFolder);
 
     CRunRecord m_record;
+    int m_nStaging = -1;            // the folder beside the set, in the record
     CString m_strSetFolder;
     CString m_strFolder;
     BOOL m_bInPlace = FALSE;

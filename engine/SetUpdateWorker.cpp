@@ -295,6 +295,10 @@ BOOL CSetUpdateWorker::CopyWhole(const CAddInfo& file, const CString& strName, B
     BOOL bAdded = FALSE;
     BOOL bAccessDenied = FALSE;
     CString strWhy;
+    if (!m_staging.Staging(strName)) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
     try {
         bAdded = archive.AddFile(info);
         // A source the archive engine could not open is refused without an exception.

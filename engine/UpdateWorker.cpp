@@ -308,6 +308,17 @@ BOOL CUpdateWorker::DeleteOldEntries()
     }
     if (old.GetSize() == 0)
         return TRUE;
+    // The first entry deleted, the first one kept moves to the copy's start: its head is noted
+    // first, so that the copy stays known as the run's.
+    if (old[0] == 0 && m_pCopy) {
+        DWORD nKept = 0;
+        while (nKept < (DWORD)old.GetSize() && old[nKept] == nKept)
+            ++nKept;
+        if (nKept < (DWORD)Archive().GetCount() && !m_pCopy->NoteNextHead(Archive().GetEntryStart((WORD)nKept))) {
+            ReportFormatted(IDS_REPORT_WRITE_FAILED, WriteErrorText(ERROR_WRITE_FAULT));
+            return FALSE;
+        }
+    }
     // The entries moved to close the gaps are no files of the job: their bytes are not counted.
     Job().CountSteps(FALSE);
     try {

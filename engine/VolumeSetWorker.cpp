@@ -212,6 +212,11 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     BOOL bWithReason = FALSE;
     DWORD dwError = 0;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
+    if (!m_bDiscMode && !m_staging.Staging(strName)) {
+        Report(IDS_REPORT_CANNOT_CREATE);
+        bJobFailed = TRUE;
+        return FALSE;
+    }
     try {
         if (bPiece) {
             info.m_szStatus = "PARTIAL";

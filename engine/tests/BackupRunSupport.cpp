@@ -289,9 +289,14 @@ std::string LeaveKilledSetUpdate(const std::string& set, const std::vector<std::
     CRunRecord record;
     EXPECT_TRUE(record.Begin(set.c_str()));
     std::string folder = set + ".zbnew";
-    for (int n = 1; !::CreateDirectoryA(folder.c_str(), nullptr) && n < 100; ++n)
+    for (int n = 1; ::GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES && n < 100; ++n)
         folder = set + ".zbnew" + std::to_string(n);
-    EXPECT_LE(0, record.Note(folder.c_str(), CRunRecord::roleNew));
+    const int nFolder = record.NoteMaking(folder.c_str(), CRunRecord::kindMarkedFolder, "5E7A1B2C3D4E5F60");
+    EXPECT_EQ(0, nFolder);
+    EXPECT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    EXPECT_TRUE(record.NoteMade(nFolder));
+    EXPECT_TRUE(record.MarkFolder(nFolder));
+    EXPECT_TRUE(record.NoteInside(nFolder, "main.zbm"));
     EXPECT_TRUE(::CopyFileA((set + "\\main.zbm").c_str(), (folder + "\\main.zbm").c_str(), TRUE));
     for (const std::string& name : moved) {
         const std::string aside = folder + "\\zbaside\\" + name;

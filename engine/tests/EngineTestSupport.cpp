@@ -96,6 +96,22 @@ bool Exists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+FileIdentity IdentityOf(const std::string& path)
+{
+    FileIdentity identity;
+    // A folder opens only with backup semantics.
+    HANDLE hFile = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    EXPECT_TRUE(hFile != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(hFile, &info)) << path;
+    if (hFile != INVALID_HANDLE_VALUE)
+        ::CloseHandle(hFile);
+    identity.dwVolume = info.dwVolumeSerialNumber;
+    identity.dwIndexHigh = info.nFileIndexHigh;
+    identity.dwIndexLow = info.nFileIndexLow;
+    return identity;
+}
+
 void MakeHoursNewer(const std::string& path, int nHours)
 {
     FILETIME ft;

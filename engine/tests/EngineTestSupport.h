@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/ItemJobHost.h"
+#include "foundation/FileUtils.h"
 #include "foundation/HtmlLog.h"
 #include "foundation/LogText.h"
 #include "mfc/Archive.h"
@@ -59,6 +60,9 @@ public:
 };
 
 bool Exists(const std::string& path);
+// The identity (volume serial and file index) of a file or a folder; a failed check when it
+// cannot be read.
+FileIdentity IdentityOf(const std::string& path);
 // The file's last write hours later than now (an hour by default): an update finds it changed.
 // Versions of a file written within the same seconds each take hours of their own.
 void MakeHoursNewer(const std::string& path, int nHours = 1);

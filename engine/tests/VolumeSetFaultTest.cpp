@@ -751,14 +751,18 @@ TEST_F(VolumeSetFaultTest, AFullRunKilledInItsSwapLeavesTheNewestCompleteSetUnde
             {
                 // The run's record, left as a kill leaves it.
                 CRunRecord record;
-                ASSERT_TRUE(::CreateDirectoryA(staging.c_str(), nullptr));
                 ASSERT_TRUE(!bRecord || record.Begin(m_set.c_str()));
-                ASSERT_TRUE(!bRecord || record.Note(staging.c_str(), CRunRecord::roleNew) == 0);
+                ASSERT_TRUE(!bRecord ||
+                            record.NoteMaking(staging.c_str(), CRunRecord::kindMarkedFolder, "5E7A1B2C3D4E5F60") == 0);
+                ASSERT_TRUE(::CreateDirectoryA(staging.c_str(), nullptr));
+                ASSERT_TRUE(!bRecord || (record.NoteMade(0) && record.MarkFolder(0)));
                 Tree copies = newer;
                 if (!c.bCatalog) {
                     for (const char* pszName : {"index.zdx", "indexq.zdx", "indexcrc.zdx", "main.zbm"})
                         copies.erase(pszName);
                 }
+                for (const auto& file : copies)
+                    ASSERT_TRUE(!bRecord || record.NoteInside(0, file.first.c_str()));
                 write(staging, copies);
                 int nOld = bRecord && c.bReady ? record.Note(m_set.c_str(), CRunRecord::roleOld) : -1;
                 if (bRecord && c.bReady) {

@@ -1,0 +1,214 @@
+// A run's record knows each thing the run made or set aside by its identity and, above that, by
+// what only the run could have put there: a part's head mark, a working copy's first bytes, a
+// folder's mark file, an earlier backup's bytes. The same number under the same name proves
+// nothing: a file saved over another keeps its number, and every disk in a removable drive reports
+// one volume serial. A record goes only once all it names is settled: a recovery that finds none of
+// the run's things on the disk in the drive leaves the other disk's files and keeps the record, and
+// puts the earlier backup back once the run's own disk is in the drive again.
+#include "engine/BackupAside.h"
+#include "engine/RunRecord.h"
+#include "engine/TrailerRecord.h"
+#include "engine/tests/BackupRunSupport.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "mfc/testkit/TestFiles.h"
+#include "mfc/tests/TempFolder.h"
+#include "zip/ZipArchive.h"
+#include "zip/ZipMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace EngineTest;
+
+namespace {
+
+const char kRunId[] = "0A1B2C3D4E5F6071";
+
+// A part of a backup as a run writes it: an archive whose first entry carries the run's mark.
+void WritePart(const std::string& path, const std::string& runId, const std::string& bytes)
+{
+    CZipArchive zip;
+    ASSERT_TRUE(zip.Open(path.c_str(), CZipArchive::zipCreate));
+    zip.SetHeadMark(runId.c_str());
+    CZipMemFile source;
+    source.Write(bytes.data(), (UINT)bytes.size());
+    source.SeekToBegin();
+    ASSERT_TRUE(zip.AddFileFromObject(source, "file.bin"));
+    zip.Close();
+}
+
+// Makes the file new as a run does: named in the record first, then made, then noted made.
+int MakeNoted(CRunRecord& record, const std::string& path, CRunRecord::Kind nKind, const std::string& mark)
+{
+    const int nNoted = record.NoteMaking(path.c_str(), nKind, mark.c_str());
+    HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, hFile) << path;
+    EXPECT_TRUE(record.NoteMade(nNoted, hFile));
+    ::CloseHandle(hFile);
+    return nNoted;
+}
+
+struct ThingCase
+{
+    const char* pszName;
+    // Makes the thing as the run does and notes it; its path.
+    std::function<std::string(CRunRecord&, TempFolder&)> make;
+    // The person's own in its place, keeping its number.
+    std::function<void(const std::string&)> takeOver;
+};
+
+const std::string kEarlier = "an earlier backup's bytes" + std::string(6000, 'e');
+
+const ThingCase kThings[] = {
+    {"a part",
+     [](CRunRecord& record, TempFolder& folder) {
+         const std::string path = folder.PathOf("B.000.new");
+         MakeNoted(record, path, CRunRecord::kindPart, kRunId);
+         WritePart(path, kRunId, "the part's file");
+         return path;
+     },
+     [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, "the person's own file")); }},
+    {"a part of another run saved over it",
+     [](CRunRecord& record, TempFolder& folder) {
+         const std::string path = folder.PathOf("B.000.new");
+         MakeNoted(record, path, CRunRecord::kindPart, kRunId);
+         WritePart(path, kRunId, "the part's file");
+         return path;
+     },
+     [](const std::string& path) { WritePart(path, "7F7F7F7F7F7F7F7F", "another run's file"); }},
+    {"a working copy",
+     [](CRunRecord& record, TempFolder& folder) {
+         EXPECT_TRUE(folder.WriteBytes("B.zbm", kEarlier));
+         char szHead[17];
+         snprintf(szHead, sizeof(szHead), "%016llX",
+                  (unsigned long long)CRunRecord::HeadHash(folder.PathOf("B.zbm").c_str()));
+         const std::string path = folder.PathOf("B.zbm.new");
+         MakeNoted(record, path, CRunRecord::kindCopy, szHead);
+         EXPECT_TRUE(WriteWholeFile(path, kEarlier + "and entries added"));
+         return path;
+     },
+     [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, "the person's own file")); }},
+    {"an earlier backup set aside",
+     [](CRunRecord& record, TempFolder& folder) {
+         EXPECT_TRUE(folder.WriteBytes("B.zbm", kEarlier));
+         const int nNoted = record.Note(folder.PathOf("B.zbm").c_str(), CRunRecord::roleOld);
+         EXPECT_TRUE(record.NoteMove(nNoted, folder.PathOf("B.zbm.old").c_str()));
+         EXPECT_TRUE(::MoveFileA(folder.PathOf("B.zbm").c_str(), folder.PathOf("B.zbm.old").c_str()));
+         return folder.PathOf("B.zbm.old");
+     },
+     // Of the very same size.
+     [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, std::string(kEarlier.size(), 'p'))); }},
+    {"a folder of the run's",
+     [](CRunRecord& record, TempFolder& folder) {
+         const std::string path = folder.PathOf("Set.zbnew");
+         const int nNoted = record.NoteMaking(path.c_str(), CRunRecord::kindMarkedFolder, kRunId);
+         EXPECT_TRUE(::CreateDirectoryA(path.c_str(), nullptr));
+         EXPECT_TRUE(record.NoteMade(nNoted));
+         EXPECT_TRUE(record.MarkFolder(nNoted));
+         EXPECT_TRUE(record.NoteInside(nNoted, "copy.bin"));
+         EXPECT_TRUE(WriteWholeFile(path + "\\copy.bin", "a copy"));
+         return path;
+     },
+     [](const std::string& path) {
+         for (const std::string& file : FilesBelow(path))
+             EXPECT_TRUE(::DeleteFileA((path + "\\" + file).c_str()));
+         EXPECT_TRUE(WriteWholeFile(path + "\\plan.txt", "the person's plan"));
+     }},
+};
+
+TEST(RunRecordTest, ThingsAreKnownByWhatTheRunPutThereNotByTheirNumbers)
+{
+    for (const ThingCase& c : kThings) {
+        SCOPED_TRACE(c.pszName);
+        TempFolder folder;
+        CRunRecord record;
+        ASSERT_TRUE(record.Begin(folder.PathOf("B.zbm").c_str()));
+        const std::string path = c.make(record, folder);
+        const CRunRecord::Noted& noted = record.Files().back();
+        EXPECT_EQ(path, std::string(record.Locate(noted)));
+        const FileIdentity before = IdentityOf(path);
+        c.takeOver(path);
+        ASSERT_TRUE(before == IdentityOf(path)) << "the person's file has a number of its own";
+        EXPECT_TRUE(record.Locate(noted).IsEmpty()) << "the person's file is taken for the run's";
+        record.End();
+    }
+}
+
+// A part or a folder the run made and wrote nothing into yet is its own by its name in the record
+// alone; what the run made under a name that was taken meanwhile is nowhere.
+TEST(RunRecordTest, WhatTheRunMadeEmptyIsFoundAndWhatItNeverMadeIsNot)
+{
+    TempFolder folder;
+    CRunRecord record;
+    ASSERT_TRUE(record.Begin(folder.PathOf("B.zbm").c_str()));
+    const std::string part = folder.PathOf("B.000.new");
+    MakeNoted(record, part, CRunRecord::kindPart, kRunId);
+    EXPECT_EQ(part, std::string(record.Locate(record.Files().back())));
+    const std::string unmade = folder.PathOf("B.001.new");
+    const int nUnmade = record.NoteMaking(unmade.c_str(), CRunRecord::kindPart, kRunId);
+    ASSERT_TRUE(WriteWholeFile(unmade, ""));
+    ASSERT_TRUE(record.NoteNotMade(nUnmade));
+    record.BeginSortOut();
+    EXPECT_TRUE(record.Locate(record.Files()[(size_t)nUnmade]).IsEmpty());
+    EXPECT_TRUE(record.IsSettled()) << "what was never made counts as missing";
+    record.End();
+}
+
+// The backup's file as a run of it writes the last part: its bytes, then the trailer.
+std::string LastPart(const std::string& tag, int nLastPart)
+{
+    BYTE trailer[trailerSize];
+    BuildTrailerRecord(nLastPart, "", trailer);
+    return tag + std::string((const char*)trailer, sizeof(trailer));
+}
+
+// A run on the disk in the removable drive killed once its first new part took its name, the
+// earlier backup aside. Another disk put in the drive holds a backup of its own whose first part
+// has the very number the run's part had. A recovery leaves that disk's files and keeps the
+// record; once the run's own disk is back, the earlier backup is under its name again.
+TEST(RunRecordTest, ARecoveryLeavesAnotherDisksFilesAndTheRecordForTheRunsOwnDisk)
+{
+    const std::string drive = "R:\\";
+    const std::string backup = drive + "B.zbm";
+    const std::string aside = drive + "zelvo-run-record-test";
+    ASSERT_TRUE(::CreateDirectoryA(aside.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string earlier = LastPart("the earlier backup", 0);
+    ASSERT_TRUE(WriteWholeFile(backup, earlier));
+    {
+        CRunRecord record;
+        ASSERT_TRUE(record.Begin(backup.c_str()));
+        const int nOld = record.Note(backup.c_str(), CRunRecord::roleOld);
+        ASSERT_TRUE(record.NoteMove(nOld, (backup + ".old").c_str()));
+        ASSERT_TRUE(::MoveFileA(backup.c_str(), (backup + ".old").c_str()));
+        const int nPart = MakeNoted(record, drive + "B.000.new", CRunRecord::kindPart, kRunId);
+        WritePart(drive + "B.000.new", kRunId, "the new part");
+        ASSERT_TRUE(record.NoteMove(nPart, (drive + "B.000").c_str()));
+        ASSERT_TRUE(::MoveFileA((drive + "B.000.new").c_str(), (drive + "B.000").c_str()));
+    }
+    // The other disk: the run's disk's file aside is out of the drive, and the other disk's first
+    // part has the number the run's part had.
+    ASSERT_TRUE(::MoveFileA((backup + ".old").c_str(), (aside + "\\B.zbm.old").c_str()));
+    WritePart(drive + "B.000", "5A5A5A5A5A5A5A5A", "the other disk's part");
+    const std::string othersLast = LastPart("the other disk's backup", 1);
+    ASSERT_TRUE(WriteWholeFile(backup, othersLast));
+    const std::string othersPart = ReadWholeFile(drive + "B.000");
+    CBackupAside::RecoverAside(backup.c_str());
+    EXPECT_EQ(othersPart, ReadWholeFile(drive + "B.000")) << "the other disk's part was touched";
+    EXPECT_EQ(othersLast, ReadWholeFile(backup));
+
+    // The run's own disk back.
+    ASSERT_TRUE(::DeleteFileA((drive + "B.000").c_str()));
+    ASSERT_TRUE(::DeleteFileA(backup.c_str()));
+    ASSERT_TRUE(::MoveFileA((aside + "\\B.zbm.old").c_str(), (backup + ".old").c_str()));
+    CBackupAside::RecoverAside(backup.c_str());
+    EXPECT_EQ(earlier, ReadWholeFile(backup)) << "the earlier backup is not back";
+    EXPECT_FALSE(Exists(backup + ".old"));
+    ::DeleteFileA(backup.c_str());
+    ::RemoveDirectoryA(aside.c_str());
+}
+
+}  // namespace
