@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mfc/Afx.h"
+#include "mfc/String.h"
 
 struct ShortcutRead
 {

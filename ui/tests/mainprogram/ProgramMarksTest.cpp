@@ -1,0 +1,107 @@
+// Vaultra.exe in its own process, run as a schedule runs it (-e -job), killed at the steps where it
+// has just made a file or a folder of its own (a part, an update's copy of the backup, the folder
+// a volume set is written into) or has written into it; then the person's own file or folder takes
+// that name in place of the leftover, keeping its file number (file systems give a freed number to
+// the next file made, and a file saved over another keeps that file's). The next run removes what
+// it finds of its own, and leaves the person's file or folder byte for byte: what shows a thing as
+// the run's is the mark or the bytes the run put there, never its number.
+#include "ui/tests/mainprogram/OwnNamesJobTest.h"
+
+namespace ProgramOwnNamesTests
+{
+
+class ProgramMarksTest : public OwnNamesJobTest
+{
+protected:
+    // The person saves their own bytes over the file under the name: it keeps its number.
+    static void SaveOver(const std::string& path, const std::string& bytes)
+    {
+        const FileIdentity before = EngineTest::IdentityOf(path);
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+        ASSERT_TRUE(before == EngineTest::IdentityOf(path)) << "the file system gave the file a number of its own";
+    }
+
+    // Runs the job held at the step and kills it there.
+    void KillAt(const std::string& hold)
+    {
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), hold);
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached " << hold;
+        ASSERT_TRUE(run.Run().Kill(99));
+    }
+};
+
+// A backup in parts: a run killed just after it made its first part, and another while it writes
+// it. The next run leaves no part of the killed run's; a file of the person's saved over the part
+// the run was writing stays.
+TEST_F(ProgramMarksTest, APartOfAKilledRunGoesAndThePersonsFileSavedOverItStays)
+{
+    const size_t nBig = 2500000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Parts"), 1000000);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    WriteSources(2, nBig);
+    ASSERT_NO_FATAL_FAILURE(KillAt("part-made#1"));
+    ASSERT_TRUE(Exists(InDestination("Docs.000.new"))) << "the run made no part";
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(2, nBig, {});
+
+    WriteSources(3, nBig);
+    ASSERT_NO_FATAL_FAILURE(KillAt("archive-chunk#30"));
+    ASSERT_NO_FATAL_FAILURE(SaveOver(InDestination("Docs.000.new"), "the person's own Docs.000.new"));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(3, nBig, {{"Docs.000.new", "the person's own Docs.000.new"}});
+}
+
+// An update of a one-file backup killed once it made its copy of the backup, and once it copied
+// the backup into it: the first copy goes with the next run; over the second the person saves a
+// file of their own, which the next run leaves as it is, updating the backup beside it.
+TEST_F(ProgramMarksTest, AnUpdatesCopyGoesAndThePersonsFileSavedOverItStays)
+{
+    const size_t nBig = 1500000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Update"), 100000000);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    GetCurrentJob().m_nBackupType = 1;
+    ASSERT_TRUE(SaveCurrentJob());
+    WriteSources(2, nBig);
+    ASSERT_NO_FATAL_FAILURE(KillAt("copy-made#1"));
+    ASSERT_TRUE(Exists(InDestination("Docs.zbm.new"))) << "the update made no copy";
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(2, nBig, {});
+
+    WriteSources(3, nBig);
+    ASSERT_NO_FATAL_FAILURE(KillAt("update-copy#1"));
+    ASSERT_NO_FATAL_FAILURE(SaveOver(InDestination("Docs.zbm.new"), "the person's own Docs.zbm.new"));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(3, nBig, {{"Docs.zbm.new", "the person's own Docs.zbm.new"}});
+}
+
+// A volume set: a full run killed once it made its folder beside the set, and once its copies
+// were in it. The first folder goes with the next run; the person empties the second and keeps
+// files of their own in it, which the next run leaves as they are.
+TEST_F(ProgramMarksTest, ASetRunsFolderGoesAndThePersonsFolderInItsPlaceStays)
+{
+    const size_t nBig = 30000;
+    WriteSources(1, nBig);
+    SaveJob(m_folder.PathOf("Set"), 0);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    const std::string staging = SetFolder() + ".zbnew";
+    WriteSources(2, nBig);
+    ASSERT_NO_FATAL_FAILURE(KillAt("staging-made#1"));
+    ASSERT_TRUE(Exists(staging)) << "the run made no folder";
+    ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_FALSE(Exists(staging));
+
+    WriteSources(3, nBig);
+    ASSERT_NO_FATAL_FAILURE(KillAt("set-swap#1"));
+    const FileIdentity folder = EngineTest::IdentityOf(staging);
+    for (const std::string& file : FilesBelow(staging))
+        ASSERT_TRUE(::DeleteFileA((staging + "\\" + file).c_str())) << file;
+    ASSERT_TRUE(WriteWholeFile(staging + "\\plan.txt", "the person's plan"));
+    ASSERT_TRUE(folder == EngineTest::IdentityOf(staging));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_EQ((Files{{"plan.txt", "the person's plan"}}), EngineTest::ReadFolderFiles(staging));
+    EXPECT_TRUE(ReadWholeFile(SetFolder() + "\\" + StoredName("big.bin")) == BigOf(3, nBig));
+}
+
+}  // namespace ProgramOwnNamesTests
