@@ -5,6 +5,7 @@
 #include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
+#include "mfc/StringArray.h"
 
 #include <memory>
 #include <vector>
@@ -98,13 +99,13 @@ void CBackupAside::SortOut(CRunRecord& record)
     }
 }
 
-BOOL CBackupAside::SetAside()
+BOOL CBackupAside::SetAside(const CString& strBackup, CRunRecord& record)
 {
     // Only the parts the backup's trailer lists are its own: files of the same names that no
     // backup wrote are left alone. A file without a trailer is set aside alone.
     CStringArray old;
-    if (IsExistingFile(m_strBackup) && !ListBackupParts(m_strBackup, old))
-        old.Add(m_strBackup);
+    if (IsExistingFile(strBackup) && !ListBackupParts(strBackup, old))
+        old.Add(strBackup);
     // The backup's own file first: a run ended while parts go aside leaves no backup under its
     // name that lacks them.
     if (old.GetSize() > 1) {
@@ -117,12 +118,12 @@ BOOL CBackupAside::SetAside()
         if (!IsExistingFile(old[i]))
             continue;
         CStepHold::Reach("backup-rename");
-        int nNoted = m_record.Note(old[i], CRunRecord::roleOld);
+        int nNoted = record.Note(old[i], CRunRecord::roleOld);
         BOOL bMoved = FALSE;
         CString strAside = old[i] + s_szAsideSuffix;
         // A name of the person's is never taken: the next one is tried.
         for (int n = 1; nNoted >= 0 && !bMoved && n <= g_nMaxAsideNames; ++n) {
-            if (!m_record.NoteMove(nNoted, strAside))
+            if (!record.NoteMove(nNoted, strAside))
                 break;
             bMoved = ::MoveFileA(old[i], strAside);
             DWORD dwError = bMoved ? 0 : ::GetLastError();
@@ -133,22 +134,8 @@ BOOL CBackupAside::SetAside()
         }
         if (!bMoved) {
             LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
-            PutBack();
             return FALSE;
         }
-        m_aside.Add(strAside);
-        m_names.Add(old[i]);
     }
     return TRUE;
-}
-
-void CBackupAside::PutBack()
-{
-    for (INT_PTR i = 0; i < m_aside.GetSize(); ++i) {
-        const CString& strAside = m_aside.GetPath(i);
-        if (!m_aside.IsOwn(strAside) || !::MoveFileA(strAside, m_names[i]))
-            LogPrintf("Failed to put the old backup file back : %s", (LPCSTR)m_names[i]);
-    }
-    m_aside.RemoveAll();
-    m_names.RemoveAll();
 }

@@ -20,8 +20,6 @@
 #pragma once
 
 #include "engine/RunRecord.h"
-#include "engine/WrittenFiles.h"
-#include "mfc/StringArray.h"
 #include "mfc/String.h"
 
 class CBackupAside
@@ -35,8 +33,6 @@ public:
     // rename (CBackupWorkingCopy): found under the backup's name, that copy is the backup.
     static const char s_szReplacingStep[];
 
-    CBackupAside(const CString& strBackup, CRunRecord& record) : m_strBackup(strBackup), m_record(record) {}
-
     // The path of part nPart of the backup (name.000, name.001, ...).
     static CString PartPath(const CString& strBackup, int nPart);
     // What runs ended from outside left, sorted out from their records as above.
@@ -47,17 +43,11 @@ public:
     static BOOL Settle(CRunRecord& record);
 
     // Sets aside the backup's file, then the parts its trailer lists, as they are found under
-    // their names; FALSE (every file put back) when one cannot be moved.
-    BOOL SetAside();
+    // their names, each noted in the run's record first; FALSE when one cannot be moved (the run's
+    // undo, Settle, puts back what went aside).
+    static BOOL SetAside(const CString& strBackup, CRunRecord& record);
+
 private:
-    // When a file cannot be set aside: the files aside take their names again. A file that lies
-    // under a name now (not the run's) stays, and so does the file aside.
-    void PutBack();
     // One run's record carried out.
     static void SortOut(CRunRecord& record);
-
-    CString m_strBackup;
-    CRunRecord& m_record;
-    CWrittenFiles m_aside;      // the files set aside, under their names aside
-    CStringArray m_names;       // the names they had
 };

@@ -160,8 +160,7 @@ BOOL COneArchiveWorker::BeginRecord()
 
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
-    m_pAside.reset(new CBackupAside(m_strBackupPath, m_record));
-    if (!m_pAside->SetAside()) {
+    if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
         Report(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
@@ -177,7 +176,6 @@ void COneArchiveWorker::UndoFailedBackup()
         CBackupAside::Settle(m_record);
     else
         m_newFiles.DeleteAll();
-    m_pAside.reset();
 }
 
 ULONGLONG COneArchiveWorker::SplitSize() const
@@ -680,7 +678,6 @@ void COneArchiveWorker::EndSwap()
     // The new backup is complete under its names: the old one may go now, and so may the record.
     m_record.NoteStep(CBackupAside::s_szPlacedStep);
     CBackupAside::Settle(m_record);
-    m_pAside.reset();
 }
 
 BOOL COneArchiveWorker::CreatePart(CString& strPart)
@@ -730,8 +727,7 @@ BOOL COneArchiveWorker::PutInPlace()
     // The earlier backup goes aside until the new parts are in; the backup's own name comes last,
     // so that a backup under it is always whole (CBackupAside::RecoverAside sorts out a run ended
     // in between).
-    m_pAside.reset(new CBackupAside(m_strBackupPath, m_record));
-    if (!m_pAside->SetAside()) {
+    if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
         ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
         return FALSE;
     }

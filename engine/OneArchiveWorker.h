@@ -34,7 +34,6 @@
 #include "engine/CurrentJob.h"
 #include "mfc/StringArray.h"
 
-#include <memory>
 #include <vector>
 
 class COneArchiveWorker : public CBackupWorker
@@ -85,7 +84,6 @@ protected:
     CRunRecord m_record;          // what this run made, renamed and set aside, for a recovery after a kill
     CStringArray m_partPaths;     // per part: where its file lies now
     std::vector<int> m_partNotes; // per part: its number in the record
-    std::unique_ptr<CBackupAside> m_pAside;   // the earlier backup's files while set aside
 
 private:
     // The backup's path, its old files set aside. FALSE: report line, job fails.

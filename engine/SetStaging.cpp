@@ -242,10 +242,9 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
 BOOL CSetStaging::SwapFiles()
 {
     // Every file of the set that is replaced or given up is first moved aside: one that cannot
-    // be moved (another program holds it open) fails the run before the set has changed, and a
-    // failure after it puts each one back.
+    // be moved (another program holds it open) fails the run before the set has changed.
     // The header last: until it is in place the set's own catalog files are those of one run.
-    CStringArray incoming, outgoing, aside, moved, given;
+    CStringArray incoming, outgoing, given;
     incoming.Append(m_staged);
     for (LPCSTR pszName : g_volumeSetCatalogFiles)
         incoming.Add(pszName);
@@ -257,7 +256,6 @@ BOOL CSetStaging::SwapFiles()
             outgoing.Add(m_dropped[i] + ".bf0");
         }
     }
-    m_setFolders.RemoveAll();
     BOOL bDone = TRUE;
     for (INT_PTR i = 0; i < outgoing.GetSize() && bDone; ++i) {
         if (!IsExistingFile(JoinPath(m_strSetFolder, outgoing[i])))
@@ -266,8 +264,6 @@ BOOL CSetStaging::SwapFiles()
         // The aside folder is inside the run's own folder: its sub-folders need no note.
         CreateFolderPath(GetFolderPart(AsidePath(outgoing[i])));
         bDone = MoveNoted(JoinPath(m_strSetFolder, outgoing[i]), AsidePath(outgoing[i]), CRunRecord::roleOld);
-        if (bDone)
-            aside.Add(outgoing[i]);
         if (bDone && i >= nFirstGiven)
             given.Add(outgoing[i]);
     }
@@ -276,21 +272,11 @@ BOOL CSetStaging::SwapFiles()
         const CString strTo = JoinPath(m_strSetFolder, incoming[i]);
         bDone = MakeSetFolders(GetFolderPart(strTo)) &&
                 MoveNoted(JoinPath(m_strFolder, incoming[i]), strTo, CRunRecord::roleNew);
-        if (bDone)
-            moved.Add(incoming[i]);
     }
-    if (!bDone) {
-        for (INT_PTR i = moved.GetSize() - 1; i >= 0; --i)
-            ::MoveFileA(JoinPath(m_strSetFolder, moved[i]), JoinPath(m_strFolder, moved[i]));
-        for (INT_PTR i = aside.GetSize() - 1; i >= 0; --i) {
-            if (!::MoveFileA(AsidePath(aside[i]), JoinPath(m_strSetFolder, aside[i])))
-                LogPrintf("Failed to put the backup file back : %s (system error %lu)",
-                          (LPCSTR)JoinPath(m_strSetFolder, aside[i]), ::GetLastError());
-        }
-        for (INT_PTR i = m_setFolders.GetSize() - 1; i >= 0; --i)
-            ::RemoveDirectoryA(m_setFolders[i]);
+    // A move that failed leaves the set to the run's undo (Discard), which puts back what went
+    // aside and takes out what came in, as a recovery would.
+    if (!bDone)
         return FALSE;
-    }
     if (!m_record.NoteStep(s_szPlacedStep))
         LogPrintf("The backup set %s is updated; its run's record lacks its last step", (LPCSTR)m_strSetFolder);
     m_bActive = FALSE;
@@ -330,7 +316,6 @@ BOOL CSetStaging::MakeSetFolders(const CString& strSub)
         m_record.NoteNotMade(nNoted);
         return FALSE;
     }
-    m_setFolders.Add(strSub);
     return m_record.NoteMade(nNoted);
 }
 

@@ -142,6 +142,5 @@ private:
     BOOL m_bActive = FALSE;
     CStringArray m_staged;          // file names below the folder, as written
     CStringArray m_dropped;         // file names below the set folder
-    CStringArray m_setFolders;      // the folders the update made in the set, in the order made
     std::set<std::string> m_stagedKeys;   // upper-case, so that no new copy is dropped
 };

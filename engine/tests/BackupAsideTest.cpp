@@ -247,8 +247,7 @@ TEST(BackupAsideNamesTest, FilesSetAsideTakeFreeNamesAndComeBackAfterAKill)
     {
         CRunRecord record;
         ASSERT_TRUE(record.Begin(strBackup));
-        CBackupAside aside(strBackup, record);
-        ASSERT_TRUE(aside.SetAside());
+        ASSERT_TRUE(CBackupAside::SetAside(strBackup, record));
         Files during = users;
         during["B.zbm.old2"] = backup.at("B.zbm");
         during["B.000.old1"] = backup.at("B.000");
