@@ -267,7 +267,8 @@ TEST_F(ProgramOwnNamesTest, TheProgramStartedOnASetKilledBetweenItsRenamesOpensA
 
 // The person keeps, beside a volume set, folders and files under every name a run of the set
 // makes or uses: "<set>.zbnew" holding a complete copy of the set and a file "zbaside",
-// "<set>.zbnew1", "<set>.zbold" holding an older copy of the set, a file "<set>.zbold1". The
+// "<set>.zbnew1" holding a file named as a run's mark, "<set>.zbold" holding an older copy of the
+// set, a file "<set>.zbold1". The
 // first run over them finds no record of a run and says so, touching nothing; full runs killed at
 // each step of their swap, an update killed in its commit and once its header is in, and the
 // openings and runs after them, leave each of the person's things as it was, and the set under its
@@ -290,6 +291,8 @@ TEST_F(ProgramOwnNamesTest, SetRunsAndTheirKillsLeaveThePersonsThingsNamedLikeTh
     ASSERT_TRUE(WriteWholeFile(set + ".zbnew\\zbaside", "the person's zbaside"));
     CreateFolderPath((set + ".zbnew1").c_str());
     ASSERT_TRUE(WriteWholeFile(set + ".zbnew1\\plan.txt", "the person's plan"));
+    // Named as the mark a run leaves in its own folder.
+    ASSERT_TRUE(WriteWholeFile(set + ".zbnew1\\zelvo.run", "Zelvo run 0123456789ABCDEF"));
     copySet(set + ".zbold");
     ASSERT_TRUE(WriteWholeFile(set + ".zbold1", "the person's zbold1"));
     const std::vector<std::string> names = {".zbnew", ".zbnew1", ".zbold"};
