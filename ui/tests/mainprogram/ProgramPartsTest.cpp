@@ -301,6 +301,29 @@ protected:
         return status;
     }
 
+    // The program run on the backup, held at the step, restores it below the folder (files
+    // already there always replaced) until the restore reaches the step.
+    void RestoreUntilHeld(HeldProgram& run, const std::string& folder, const std::string& hold)
+    {
+        ASSERT_TRUE(run.Run().Started());
+        HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        ASSERT_NE(nullptr, hMain);
+        ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, folder, 2));
+        // A click on Restore Now that comes before the confirmation is ready to take it is
+        // lost: the person clicks again.
+        const bool bHeld = WaitLong(
+            [&run] {
+                if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
+                    ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+                return run.IsHeld();
+            },
+            120000);
+        if (!bHeld)
+            SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
+        ASSERT_TRUE(bHeld) << "the restore never reached " << hold << ": "
+                           << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+    }
+
     std::string PartPath(int nPart) const
     {
         char szSuffix[8];
@@ -683,23 +706,7 @@ TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceThePro
         }
         {
             HeldProgram run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder(), c.hold);
-            ASSERT_TRUE(run.Run().Started());
-            HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
-            ASSERT_NE(nullptr, hMain);
-            ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
-            // A click on Restore Now that comes before the confirmation is ready to take it is
-            // lost: the person clicks again.
-            const bool bHeld = WaitLong(
-                [&run] {
-                    if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
-                        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
-                    return run.IsHeld();
-                },
-                120000);
-            if (!bHeld)
-                SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
-            ASSERT_TRUE(bHeld) << "the restore never reached " << c.hold << ": "
-                               << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+            ASSERT_NO_FATAL_FAILURE(RestoreUntilHeld(run, target.Path(), c.hold));
             std::vector<std::string> written = FilesBelow(folder);
             for (const std::string& name : users)
                 written.erase(std::remove(written.begin(), written.end(), name), written.end());
