@@ -6,6 +6,7 @@
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string.h>
 #include <winternl.h>
@@ -13,7 +14,8 @@
 namespace {
 
 const char kRecordPattern[] = "*.zrun";
-const DWORD kMagic = 0x334A525A;   // "ZRJ3"
+// The magic number says the record's version: a record of another one is left as it is.
+const DWORD kMagic = 0x344A525A;   // "ZRJ4"
 // A record holds one path: anything longer is not recorded.
 const DWORD kMostPath = 32768;
 // What dwWriting says of the file of the path.
@@ -44,9 +46,40 @@ struct RecordHead
     ULONGLONG uWritten;    // the bytes written into it so far
     DWORD dwPathLength;
     DWORD dwRunStart;      // when the run's record was made (SecondsOf)
+    // Prints (PrintOf) of the file's first bytes: of those written, and of those there once the
+    // write under way is done. A length of 0: no print.
+    DWORD dwWrittenHead;
+    DWORD dwWritingHead;
+    ULONGLONG uWrittenPrint;
+    ULONGLONG uWritingPrint;
 };
+static_assert(sizeof(RecordHead) == 72, "the record is laid out alike in both builds");
 
 const DWORD kRecordSize = (DWORD)sizeof(RecordHead) + kMostPath;
+
+// 64 bits that tell the bytes from any others but by a chance of about one in 2^64, eight bytes a
+// step: each step is one-to-one for a given state, so bytes that differ in one word always differ.
+ULONGLONG PrintOf(const BYTE* pBytes, DWORD dwLength)
+{
+    const ULONGLONG kOdd = 0x9E3779B97F4A7C15ull;
+    ULONGLONG uPrint = kOdd * (dwLength + 1ull);
+    auto take = [&uPrint](ULONGLONG uWord) {
+        uPrint = (uPrint ^ uWord) * kOdd;
+        uPrint ^= uPrint >> 29;
+    };
+    DWORD dwAt = 0;
+    for (; dwLength - dwAt >= 8; dwAt += 8) {
+        ULONGLONG uWord;
+        memcpy(&uWord, pBytes + dwAt, 8);
+        take(uWord);
+    }
+    ULONGLONG uLast = 0;
+    memcpy(&uLast, pBytes + dwAt, dwLength - dwAt);
+    take(uLast);
+    uPrint ^= uPrint >> 33;
+    uPrint *= 0xFF51AFD7ED558CCDull;
+    return uPrint ^ (uPrint >> 33);
+}
 
 class ScopedHandle
 {
@@ -121,7 +154,8 @@ RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& hea
     if (head.dwMagic != kMagic)
         return recordForeign;
     if (head.dwWriting > kCreating || head.dwReplacement > 1 || head.dwPathLength == 0 ||
-        head.dwPathLength > dwRead - sizeof(head))
+        head.dwPathLength > dwRead - sizeof(head) || head.dwWrittenHead > CRestoreJournal::kHeadBytes ||
+        head.dwWritingHead > CRestoreJournal::kHeadBytes)
         return head.dwWriting == kNotWriting ? recordRead : recordDamaged;
     strPath = CString(bytes.data() + sizeof(head), (int)head.dwPathLength);
     return recordRead;
@@ -129,29 +163,66 @@ RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& hea
 
 enum Leftover { leftoverRemoved, leftoverStays, leftoverHeld };
 
+// Whether the file is no older than the run: made by it, or made since.
+BOOL IsNoOlderThanRun(const BY_HANDLE_FILE_INFORMATION& info, const RecordHead& head)
+{
+    return (ULONGLONG)SecondsOf(info.ftCreationTime) + kTimeSlack >= head.dwRunStart;
+}
+
+// Whether the file begins with bytes whose print the run took: those it wrote, or those of the
+// write under way (ended part-way, the file may hold only the earlier ones).
+BOOL BeginsAsWritten(HANDLE hFile, const RecordHead& head)
+{
+    BYTE first[CRestoreJournal::kHeadBytes];
+    DWORD dwRead = 0;
+    if (!::ReadFile(hFile, first, sizeof(first), &dwRead, nullptr))
+        return FALSE;
+    const DWORD lengths[] = {head.dwWritingHead, head.dwWrittenHead};
+    const ULONGLONG prints[] = {head.uWritingPrint, head.uWrittenPrint};
+    for (int i = 0; i < 2; ++i) {
+        if (lengths[i] != 0 && lengths[i] <= dwRead && PrintOf(first, lengths[i]) == prints[i])
+            return TRUE;
+    }
+    return FALSE;
+}
+
 // Removes the file the record names when it is still what the run left: the same file, of a size
-// within one chunk of what the run wrote into it, and not whole in its place.
+// within one chunk of what the run wrote into it, beginning with the bytes the run wrote (or, empty,
+// no older than the run), and not whole in its place.
 Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
 {
-    BY_HANDLE_FILE_INFORMATION info = {};
     {
-        ScopedHandle file(::CreateFileA(strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
+        ScopedHandle file(::CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file.IsOpen() && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+            LogPrintf("%s, which an ended restore was writing, is held by another program: it is looked at again "
+                      "at the next start",
+                      (LPCSTR)strPath);
+            return leftoverHeld;
+        }
+        BY_HANDLE_FILE_INFORMATION info = {};
         if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info))
             return leftoverStays;
-    }
-    const ULONGLONG uSize = ((ULONGLONG)info.nFileSizeHigh << 32) | info.nFileSizeLow;
-    const BOOL bSameFile = info.dwVolumeSerialNumber == head.dwVolume && info.nFileIndexHigh == head.dwIndexHigh &&
-                           info.nFileIndexLow == head.dwIndexLow && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    // A file made in the place of one deleted may get its index: its size tells it apart.
-    const BOOL bAsLeft = uSize >= head.uWritten && uSize - head.uWritten <= CRestoreJournal::kChunk;
-    if (!bSameFile || !bAsLeft) {
-        LogPrintf("%s is no longer the file an ended restore was writing: it stays", (LPCSTR)strPath);
-        return leftoverStays;
-    }
-    if (head.dwReplacement == 0 && uSize == head.uWhole) {
-        LogPrintf("%s is whole: it stays", (LPCSTR)strPath);
-        return leftoverStays;
+        const ULONGLONG uSize = ((ULONGLONG)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+        const BOOL bSameFile = info.dwVolumeSerialNumber == head.dwVolume && info.nFileIndexHigh == head.dwIndexHigh &&
+                               info.nFileIndexLow == head.dwIndexLow &&
+                               (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        // A file made in the place of one deleted may get its index: its size tells it apart.
+        const BOOL bAsLeft = uSize >= head.uWritten && uSize - head.uWritten <= CRestoreJournal::kChunk;
+        if (!bSameFile || !bAsLeft) {
+            LogPrintf("%s is no longer the file an ended restore was writing: it stays", (LPCSTR)strPath);
+            return leftoverStays;
+        }
+        if (head.dwReplacement == 0 && uSize == head.uWhole) {
+            LogPrintf("%s is whole: it stays", (LPCSTR)strPath);
+            return leftoverStays;
+        }
+        // A person's file of the same size copied over it keeps its index: only the bytes the
+        // run wrote tell the run's file.
+        if (uSize == 0 ? !IsNoOlderThanRun(info, head) : !BeginsAsWritten(file.Get(), head)) {
+            LogPrintf("%s does not hold what an ended restore wrote there: it stays", (LPCSTR)strPath);
+            return leftoverStays;
+        }
     }
     if (!::DeleteFileA(strPath)) {
         LogPrintf("Cannot remove %s, which an ended restore left half written (error %lu)", (LPCSTR)strPath,
@@ -177,8 +248,7 @@ Leftover RemoveCreated(const RecordHead& head, const CString& strPath)
     }
     const BOOL bEmpty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0 &&
                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    const BOOL bNew = (ULONGLONG)SecondsOf(info.ftCreationTime) + kTimeSlack >= head.dwRunStart;
-    if (!bEmpty || head.uWhole == 0 || !bNew) {
+    if (!bEmpty || head.uWhole == 0 || !IsNoOlderThanRun(info, head)) {
         LogPrintf("%s is not clearly the file an ended restore was making: it stays", (LPCSTR)strPath);
         return leftoverStays;
     }
@@ -265,6 +335,9 @@ BOOL CRestoreJournal::NamePath(LPCSTR lpszPath)
     pHead->dwReplacement = m_bNextReplacement ? 1 : 0;
     pHead->uWhole = m_uNextWhole;
     pHead->uWritten = 0;
+    pHead->dwWrittenHead = 0;
+    pHead->dwWritingHead = 0;
+    m_dwHeadKept = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     pHead->dwWriting = kCreating;
     return TRUE;
@@ -313,10 +386,36 @@ void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
     m_bWriting = TRUE;
 }
 
+void CRestoreJournal::TargetWriting(const void* pData, DWORD dwBytes)
+{
+    // Past the file's head a write costs one comparison.
+    if (!m_bWriting || m_dwHeadKept == kHeadBytes || dwBytes == 0)
+        return;
+    const DWORD dwTaken = std::min(dwBytes, kHeadBytes - m_dwHeadKept);
+    memcpy(m_head + m_dwHeadKept, pData, dwTaken);
+    m_dwHeadKept += dwTaken;
+    // A print half stored is none: its length goes last.
+    volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
+    pHead->dwWritingHead = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->uWritingPrint = PrintOf(m_head, m_dwHeadKept);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->dwWritingHead = m_dwHeadKept;
+}
+
 void CRestoreJournal::TargetWritten(DWORD dwBytes)
 {
-    if (m_bWriting)
-        static_cast<volatile RecordHead*>(m_pHead)->uWritten += dwBytes;
+    if (!m_bWriting)
+        return;
+    volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
+    pHead->uWritten += dwBytes;
+    if (pHead->dwWrittenHead == m_dwHeadKept)
+        return;
+    pHead->dwWrittenHead = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->uWrittenPrint = pHead->uWritingPrint;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->dwWrittenHead = m_dwHeadKept;
 }
 
 void CRestoreJournal::FileEnded()

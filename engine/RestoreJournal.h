@@ -6,13 +6,17 @@
 // whole and whether it is such a copy (its path, size and kind already just before it is made,
 // when nothing can have been in its place: a file the run made but could not note yet is removed
 // only while it is empty and no older than the run); as the file grows, the record keeps the
-// bytes written. The next restore, or the next start of either program, removes the file named
-// only when it is still the file the run made (same identity, a size within one chunk of what
-// the record says was written) and not whole in its place: a whole restored file stays, and so
-// does a person's file that took the name since, whatever its times say. A record that is
-// missing or damaged removes nothing, and the run log says so. Each run has a record file of its
-// own, held open for as long as the run lives, denying others the right to write: an open that
-// denies writing fails on a live run's record, and succeeds once the run has ended.
+// bytes written, and a print of the file's first bytes (up to kHeadBytes) taken before they are
+// written: identity and size alone prove nothing, as file systems give indexes again and a copy
+// over a file keeps its index. The next restore, or the next start of either program, removes the
+// file named only when it is still the file the run made (same identity, a size within one chunk
+// of what the record says was written, and first bytes of the print the run took; an empty one
+// only while it is no older than the run) and not whole in its place: a whole restored file
+// stays, and so does a person's file that took the name or was copied over it since, whatever its
+// times say. A record that is missing or damaged, or of another version, removes nothing, and the
+// run log says so. Each run has a record file of its own, held open for as long as the run lives,
+// denying others the right to write: an open that denies writing fails on a live run's record,
+// and succeeds once the run has ended.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
 // each target it creates and of the bytes it writes there); the static functions run on any thread.
@@ -30,6 +34,8 @@ public:
     // The most bytes the archive engine writes between two reports of what it wrote: the chunk
     // the restore extracts by.
     static const DWORD kChunk = 65536;
+    // The first bytes of a file that its print covers.
+    static const DWORD kHeadBytes = 4096;
 
     // A copy of a file being replaced, as a run's record names it.
     struct RecordedCopy
@@ -55,6 +61,9 @@ public:
     void TargetNotCreated() override;
     // The file the extraction created is the one the run writes from now on.
     void TargetCreated(LPCSTR lpszPath, HANDLE hFile) override;
+    // The record takes the print of the file's first bytes as they will be once these are
+    // written, before they are; then the bytes written.
+    void TargetWriting(const void* pData, DWORD dwBytes) override;
     void TargetWritten(DWORD dwBytes) override;
     // The file recorded is done with: whole in its place, or removed again.
     void FileEnded();
@@ -83,4 +92,8 @@ private:
     CString m_strVolumeRoot;   // the root of the volume whose serial the run knows, upper case
     DWORD m_dwVolume = 0;
     BOOL m_bNextReplacement = FALSE;
+    // The first bytes of the file being written, as far as the run has them: a file cut across
+    // parts may get its first kHeadBytes from more than one piece.
+    BYTE m_head[kHeadBytes] = {};
+    DWORD m_dwHeadKept = 0;
 };

@@ -322,6 +322,8 @@ int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, 
                 pData = output;
             }
             DWORD uWrite = uRead < uToWrite ? uRead : uToWrite;
+            if (m_pTargetObserver != nullptr)
+                m_pTargetObserver->TargetWriting(pData, uWrite);
             target.Write(pData, uWrite);
             if (m_pTargetObserver != nullptr)
                 m_pTargetObserver->TargetWritten(uWrite);

@@ -1,10 +1,13 @@
 // What a restore ended from outside leaves, as its record tells the next start: the file the run
-// made goes while it is still that file and not whole in its place; a whole file, a person's file
-// put in its place, and everything named by a record that is damaged or no record, stay. The run's
-// record is taken as the kill leaves it: read while the run holds it, and kept under a name of its
-// own once the run has closed.
+// made goes while it is still that file, beginning with the bytes the run wrote, and not whole in
+// its place; a whole file, a person's file put in its place or copied over it, and everything
+// named by a record that is damaged, of another version or no record, stay. The run's record is
+// taken as the kill leaves it: read while the run holds it, and kept under a name of its own once
+// the run has closed.
 #include "engine/RestoreJournal.h"
+#include "engine/tests/BackupRunSupport.h"
 #include "foundation/FileLists.h"
+#include "mfc/testkit/FileHolder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,10 +39,28 @@ std::string LiveRecord(const std::string& folder)
     return bytes;
 }
 
-// A run that writes nWritten bytes of a file of nWhole into the path, then is ended from outside:
-// the record it leaves, kept as "ended.zrun".
-void KilledWhileWriting(const std::string& records, const std::string& path, size_t nWhole, size_t nWritten,
-                        BOOL bCopy)
+// The writes of the first nWritten bytes of a file, chunk by chunk as the archive engine makes them.
+std::vector<size_t> Chunks(size_t nWritten)
+{
+    std::vector<size_t> writes;
+    for (size_t nDone = 0; nDone < nWritten; nDone += writes.back())
+        writes.push_back(std::min<size_t>(CRestoreJournal::kChunk, nWritten - nDone));
+    return writes;
+}
+
+// The file's bytes when whole.
+std::string WholeBytes(size_t nWhole)
+{
+    return EngineTest::MakeBytes(nWhole, 7, false);
+}
+
+// A run that makes the file of WholeBytes(nWhole) at the path and writes it, write by write of the
+// lengths given, as the archive engine does (its first bytes shown to the record before each
+// write), then is ended from outside: the record it leaves, kept as "ended.zrun". With
+// bLastNotWritten the kill comes after the last write was shown to the record, before its bytes
+// went in.
+void KilledWhileWriting(const std::string& records, const std::string& path, size_t nWhole,
+                        const std::vector<size_t>& writes, BOOL bCopy, bool bLastNotWritten = false)
 {
     CRestoreJournal journal;
     ASSERT_TRUE(journal.Open(records.c_str()));
@@ -47,9 +69,14 @@ void KilledWhileWriting(const std::string& records, const std::string& path, siz
     HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
     journal.TargetCreated(path.c_str(), hFile);
-    const std::string bytes(nWritten, 'z');
-    for (size_t nDone = 0; nDone < nWritten;) {
-        DWORD dwChunk = (DWORD)std::min<size_t>(CRestoreJournal::kChunk, nWritten - nDone), dwWritten = 0;
+    const std::string bytes = WholeBytes(nWhole);
+    size_t nDone = 0;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const DWORD dwChunk = (DWORD)writes[i];
+        journal.TargetWriting(bytes.data() + nDone, dwChunk);
+        if (bLastNotWritten && i + 1 == writes.size())
+            break;
+        DWORD dwWritten = 0;
         ASSERT_TRUE(::WriteFile(hFile, bytes.data() + nDone, dwChunk, &dwWritten, nullptr));
         journal.TargetWritten(dwWritten);
         nDone += dwWritten;
@@ -85,7 +112,7 @@ TEST(RestoreJournal, TheNextStartRemovesOnlyWhatTheEndedRunLeft)
         SCOPED_TRACE(c.what);
         TempFolder records, target;
         const std::string path = target.PathOf("big.bin");
-        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, c.nWhole, c.nWritten, c.bCopy));
+        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, c.nWhole, Chunks(c.nWritten), c.bCopy));
         if (c.after == personsFileInPlace) {
             ASSERT_TRUE(::DeleteFileA(path.c_str()));
             ASSERT_TRUE(WriteWholeFile(path, "the person's own big.bin"));
@@ -100,6 +127,91 @@ TEST(RestoreJournal, TheNextStartRemovesOnlyWhatTheEndedRunLeft)
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(records.PathOf("ended.zrun").c_str()))
             << "the record of the ended run stays";
     }
+}
+
+// The person copies a file of theirs over what an ended run left half written, of its very size:
+// the copy keeps the file's index, and only the bytes the run wrote tell its file from the
+// person's. The next start removes what the run left while it begins with the bytes the run
+// wrote, its first piece shorter than the head or not, the run ended before or after the bytes of
+// its last write went in (empty, it goes only while no older than the run); a copy of other bytes,
+// or of the run's own bytes but one in the head, stays byte for byte.
+TEST(RestoreJournal, TheNextStartRemovesAFileOnlyWhileItBeginsWithTheBytesTheRunWrote)
+{
+    enum After { nothing, personsCopy, copyOtherInTheHead, madeBeforeTheRun };
+    const struct
+    {
+        const char* what;
+        std::vector<size_t> writes;
+        BOOL bCopy;
+        bool bLastNotWritten;
+        After after;
+        bool bRemoved;
+    } cases[] = {
+        {"half written, a person's file copied over it", Chunks(200000), FALSE, false, personsCopy, false},
+        {"half written, the run's bytes but one in the head copied over it", Chunks(200000), FALSE, false,
+         copyOtherInTheHead, false},
+        {"a half-written copy, a person's file copied over it", Chunks(200000), TRUE, false, personsCopy, false},
+        {"a first piece shorter than the head, then the next", {1000, 65536}, FALSE, false, nothing, true},
+        {"a first piece shorter than the head, then the next; the run's bytes but one in the head copied over it",
+         {1000, 65536}, FALSE, false, copyOtherInTheHead, false},
+        {"its first write shown to the record, its bytes not in", {65536}, FALSE, true, nothing, true},
+        {"between the pieces, the next piece shown to the record, its bytes not in", {1000, 65536}, FALSE, true,
+         nothing, true},
+        {"empty, and older than the run", {}, FALSE, false, madeBeforeTheRun, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder records, target;
+        const std::string path = target.PathOf("big.bin");
+        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, c.writes, c.bCopy, c.bLastNotWritten));
+        const std::string left = ReadWholeFile(path);
+        std::string after = left;
+        if (c.after == personsCopy || c.after == copyOtherInTheHead) {
+            if (c.after == personsCopy)
+                after = EngineTest::MakeBytes(left.size(), 99, false);
+            else
+                after[CRestoreJournal::kHeadBytes - 1] ^= 0x55;
+            ASSERT_TRUE(WriteWholeFile(target.PathOf("persons.bin"), after));
+            FileIdentity before, after;
+            ASSERT_TRUE(GetFileIdentity(path.c_str(), before));
+            ASSERT_TRUE(::CopyFileA(target.PathOf("persons.bin").c_str(), path.c_str(), FALSE));
+            ASSERT_TRUE(GetFileIdentity(path.c_str(), after));
+            ASSERT_TRUE(before == after) << "the copy did not keep the file's index";
+        } else if (c.after == madeBeforeTheRun) {
+            HANDLE hFile = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+            const SYSTEMTIME past = {2013, 1, 2, 1, 12, 0, 0, 0};
+            FILETIME earlier = {};
+            ASSERT_TRUE(::SystemTimeToFileTime(&past, &earlier));
+            EXPECT_TRUE(::SetFileTime(hFile, &earlier, &earlier, &earlier));
+            ::CloseHandle(hFile);
+        }
+        EXPECT_EQ(c.bRemoved ? 1 : 0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+        EXPECT_EQ(!c.bRemoved, ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (!c.bRemoved) {
+            EXPECT_TRUE(after == ReadWholeFile(path)) << "the file changed";
+        }
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(records.PathOf("ended.zrun").c_str()));
+    }
+}
+
+// Another program holds what an ended run left, sharing nothing: the next start cannot look at
+// it, keeps the record and removes the file at the start after, once it is let go.
+TEST(RestoreJournal, AFileHeldByAnotherProgramGoesAtTheStartAfterItIsLetGo)
+{
+    TempFolder records, target;
+    const std::string path = target.PathOf("big.bin");
+    ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, Chunks(100000), FALSE));
+    {
+        FileHolder holder(path, "FileCheckHelper.HoldFileOpen");
+        ASSERT_TRUE(holder.IsHolding());
+        EXPECT_EQ(0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+    }
+    EXPECT_EQ(100000u, ReadWholeFile(path).size());
+    EXPECT_EQ(1, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(records.PathOf("ended.zrun").c_str()));
 }
 
 // A run ended between making its file and noting the file's identity leaves a record that names
@@ -166,20 +278,29 @@ TEST(RestoreJournal, AFileMadeButNotYetNotedGoesOnlyWhileEmptyAndNew)
     }
 }
 
-// A record cut short, a file of the records' kind that no run wrote, and the record of a run that
-// still lives: nothing they name goes, and only the run's own record goes with its run.
-TEST(RestoreJournal, NoRecordDamagedForeignOrLiveRemovesAnything)
+// A record cut short, the record of the version before (which took no print of the file's first
+// bytes), a file of the records' kind that no run wrote, and the record of a run that still
+// lives: nothing they name goes, and only the run's own record goes with its run.
+TEST(RestoreJournal, NoRecordDamagedForeignOfAnotherVersionOrLiveRemovesAnything)
 {
-    TempFolder records, target;
+    TempFolder records, target, earlierRecords;
+    const std::string earlierPath = target.PathOf("earlier.bin");
+    ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(earlierRecords.Path(), earlierPath, 300000, Chunks(100000), FALSE));
+    std::string earlier = ReadWholeFile(earlierRecords.PathOf("ended.zrun"));
+    ASSERT_EQ("ZRJ4", earlier.substr(0, 4));
+    earlier[3] = '3';
     const std::string path = target.PathOf("big.bin");
-    ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, 100000, FALSE));
+    ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, Chunks(100000), FALSE));
     const std::string record = ReadWholeFile(records.PathOf("ended.zrun"));
     ASSERT_TRUE(WriteWholeFile(records.PathOf("ended.zrun"), record.substr(0, 20)));
+    ASSERT_TRUE(WriteWholeFile(records.PathOf("earlier.zrun"), earlier));
     const std::string foreign = "a file of the person's named like a record";
     ASSERT_TRUE(WriteWholeFile(records.PathOf("notes.zrun"), foreign));
     EXPECT_EQ(0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
     EXPECT_EQ(100000u, ReadWholeFile(path).size());
+    EXPECT_EQ(100000u, ReadWholeFile(earlierPath).size());
     EXPECT_EQ(20u, ReadWholeFile(records.PathOf("ended.zrun")).size());
+    EXPECT_TRUE(earlier == ReadWholeFile(records.PathOf("earlier.zrun")));
     EXPECT_EQ(foreign, ReadWholeFile(records.PathOf("notes.zrun")));
 
     // A live run's file stays while another start looks; it goes with the run's own end.

@@ -11,7 +11,8 @@
 // every file keeps its own modification time, those cut across parts too, to the second whatever
 // the form of the backup (one archive, parts or a volume set); and a restore ended from outside in
 // the middle of a file, between the pieces of a file or with a whole copy not yet in its place,
-// leaves nothing of its own once the program starts again.
+// leaves nothing of its own once the program starts again, and a person's file copied over the
+// file it left half written stays.
 #include "engine/BackupParts.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
@@ -22,6 +23,7 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "items/MyFilesItem.h"
@@ -299,6 +301,29 @@ protected:
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(run.WaitForExit());
         return status;
+    }
+
+    // The program run on the backup, held at the step, restores it below the folder (files
+    // already there always replaced) until the restore reaches the step.
+    void RestoreUntilHeld(HeldProgram& run, const std::string& folder, const std::string& hold)
+    {
+        ASSERT_TRUE(run.Run().Started());
+        HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        ASSERT_NE(nullptr, hMain);
+        ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, folder, 2));
+        // A click on Restore Now that comes before the confirmation is ready to take it is
+        // lost: the person clicks again.
+        const bool bHeld = WaitLong(
+            [&run] {
+                if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
+                    ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+                return run.IsHeld();
+            },
+            120000);
+        if (!bHeld)
+            SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
+        ASSERT_TRUE(bHeld) << "the restore never reached " << hold << ": "
+                           << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
     }
 
     std::string PartPath(int nPart) const
@@ -683,23 +708,7 @@ TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceThePro
         }
         {
             HeldProgram run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder(), c.hold);
-            ASSERT_TRUE(run.Run().Started());
-            HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
-            ASSERT_NE(nullptr, hMain);
-            ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, target.Path(), 2));
-            // A click on Restore Now that comes before the confirmation is ready to take it is
-            // lost: the person clicks again.
-            const bool bHeld = WaitLong(
-                [&run] {
-                    if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
-                        ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
-                    return run.IsHeld();
-                },
-                120000);
-            if (!bHeld)
-                SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
-            ASSERT_TRUE(bHeld) << "the restore never reached " << c.hold << ": "
-                               << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+            ASSERT_NO_FATAL_FAILURE(RestoreUntilHeld(run, target.Path(), c.hold));
             std::vector<std::string> written = FilesBelow(folder);
             for (const std::string& name : users)
                 written.erase(std::remove(written.begin(), written.end(), name), written.end());
@@ -728,6 +737,54 @@ TEST_F(ProgramPartsTest, ARestoreKilledAtItsStepsLeavesNothingOfItsOwnOnceThePro
         EXPECT_EQ(users, FilesBelow(folder));
         if (c.bUsersFile) {
             EXPECT_EQ(usersBig, ReadWholeFile(folder + "big.bin"));
+        }
+        ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(again.WaitForExit());
+    }
+}
+
+// The person kills a restore of one big file in the middle of it, then copies a file of theirs of
+// the very size the restore left over it (a copy over a file keeps the file's index, as a file
+// system may give an index again), and starts the program again: the person's file stays byte for
+// byte. Without the person's copy, the next start removes what the restore left.
+TEST_F(ProgramPartsTest, APersonsFileCopiedOverWhatAKilledRestoreLeftStaysOnceTheProgramStartsAgain)
+{
+    const size_t nBig = 300000;
+    WriteSource("big.bin", nBig, 2, false);
+    SaveJob(m_folder.PathOf("Copied"), 0, 0);
+    RunJobOfType(0, false);
+    for (bool bPersonsCopy : {true, false}) {
+        SCOPED_TRACE(bPersonsCopy ? "the person's file copied over it" : "left as the restore left it");
+        TempFolder target;
+        const std::string big = RestoredPath(target.Path(), "big.bin");
+        {
+            // Held after its second chunk of big.bin.
+            HeldProgram run(Program(), "\"" + BackupPath() + "\"", TestProgramFolder(), "archive-chunk#2");
+            ASSERT_NO_FATAL_FAILURE(RestoreUntilHeld(run, target.Path(), "archive-chunk#2"));
+            ASSERT_TRUE(run.Run().Kill(1));
+        }
+        const LONGLONG nLeft = FileSize(big);
+        ASSERT_LT(0, nLeft);
+        ASSERT_GT((LONGLONG)nBig, nLeft);
+        std::string persons;
+        if (bPersonsCopy) {
+            persons = MakeBytes((size_t)nLeft, 77, false);
+            const std::string source = target.PathOf("persons.bin");
+            ASSERT_TRUE(WriteWholeFile(source, persons));
+            FileIdentity before, after;
+            ASSERT_TRUE(GetFileIdentity(big.c_str(), before));
+            ASSERT_TRUE(::CopyFileA(source.c_str(), big.c_str(), FALSE));
+            ASSERT_TRUE(GetFileIdentity(big.c_str(), after));
+            ASSERT_TRUE(before == after) << "the copy did not keep the file's index";
+        }
+        ProgramRun again(Program(), "", TestProgramFolder());
+        ASSERT_TRUE(again.Started());
+        HWND hMain = again.WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
+        ASSERT_NE(nullptr, hMain);
+        if (bPersonsCopy) {
+            EXPECT_TRUE(persons == ReadWholeFile(big)) << "the person's file is gone or changed";
+        } else {
+            EXPECT_FALSE(EngineTest::Exists(big)) << "what the restore left stays";
         }
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(again.WaitForExit());
