@@ -105,11 +105,10 @@ CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
         CStepHold::Reach("staging-made");
         if (m_record.NoteMade(m_nStaging) && m_record.MarkFolder(m_nStaging))
             return strFolder;
-        // Made a moment ago, empty or holding no more than its mark: it goes again.
-        m_record.BeginSortOut();
-        CRunRecord::RemoveFolderContents(m_record, m_record.Files()[(size_t)m_nStaging], strFolder, TRUE);
+        // Made a moment ago, empty or holding no more than its mark: it goes again by the record.
         m_nStaging = -1;
-        break;
+        Settle(m_record, strSetFolder);
+        return CString();
     }
     LogPrintf("Failed to create a folder beside the set %s (system error %lu)", (LPCSTR)strSetFolder, ::GetLastError());
     m_record.End();
@@ -414,15 +413,17 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         }
         return;
     }
-    // The run's own files first: they may lie under the names the earlier ones take back.
-    for (const CRunRecord::Noted& noted : files) {
-        if (noted.nRole != CRunRecord::roleNew || noted.bFolder)
+    // The run's own files first: they may lie under the names the earlier ones take back. So may
+    // a new set it had renamed into the set's place, unfinished: its files go too.
+    for (size_t i = 0; i < files.size(); ++i) {
+        const CRunRecord::Noted& noted = files[i];
+        if (noted.nRole != CRunRecord::roleNew || (noted.bFolder && (int)i != nNew))
             continue;
         const CString strNow = record.Locate(noted);
-        if (strNow.IsEmpty())
+        if (strNow.IsEmpty() || (noted.bFolder && strNow.CompareNoCase(noted.paths[0]) == 0))
             continue;
-        LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-        if (!CRunRecord::Remove(strNow))
+        LogPrintf("Removing the unfinished backup %s %s", noted.bFolder ? "set" : "file", (LPCSTR)strNow);
+        if (!(noted.bFolder ? CRunRecord::RemoveFolderContents(record, noted, strNow, TRUE) : CRunRecord::Remove(strNow)))
             record.Failed();
     }
     for (const CRunRecord::Noted& noted : files) {
@@ -445,7 +446,7 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         if (files[i].nRole != CRunRecord::roleNew || !files[i].bFolder)
             continue;
         const CString strNow = record.Locate(files[i]);
-        if (strNow.IsEmpty())
+        if (strNow.IsEmpty() || ((int)i == nNew && strNow.CompareNoCase(files[i].paths[0]) != 0))
             continue;
         if ((int)i == nNew) {
             LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
