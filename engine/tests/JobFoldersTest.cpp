@@ -8,6 +8,7 @@
 #include "engine/WildCardFolder.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileHandle.h"
 #include "foundation/FileLists.h"
 #include "foundation/Globals.h"
 #include "foundation/OwnedObArray.h"
@@ -304,6 +305,39 @@ TEST_F(JobFolders, AFileBeingReadIsReplacedOnceItsReaderLetsItGo)
         for (const std::string& beside : besides)
             EXPECT_FALSE(EngineTest::Exists(beside)) << "left beside the file: " << beside;
     }
+}
+
+// A report that cannot replace backup.html while someone holds it is kept beside it, and is the
+// job's report. A file the person puts in the kept one's place, even a copy of it, is not the
+// program's: it is not taken for the job's report, and the next report that takes backup.html's
+// place leaves it as it is.
+TEST_F(JobFolders, AKeptReportThatThePersonReplacedIsNeitherShownNorRemoved)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    const std::string report = JobFile("Daily", "backup.html");
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nfirst\n</html>"));
+    {
+        CFileHandle reader(
+            ::CreateFileA(report.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader.IsOpen());
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nsecond\n</html>"));
+    }
+    const std::string kept = JobFile("Daily", "backup.kept.html");
+    ASSERT_EQ(kept, std::string(GetBackupSkinPath(job)));
+    const std::string copy = ReadWholeFile(kept);
+    EXPECT_NE(std::string::npos, copy.find("<html>\r\nsecond\r\n</html>")) << copy;
+
+    // The person's copy takes the kept report's place: the same bytes in another file.
+    ASSERT_TRUE(WriteWholeFile(kept + ".copy", copy));
+    ASSERT_TRUE(::DeleteFileA(kept.c_str()));
+    ASSERT_TRUE(::MoveFileA((kept + ".copy").c_str(), kept.c_str()));
+    EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nthird\n</html>"));
+    EXPECT_EQ("<html>\r\nthird\r\n</html>", ReadWholeFile(report));
+    EXPECT_EQ(copy, ReadWholeFile(kept));
+    EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
+    ::DeleteFileA(kept.c_str());
 }
 
 TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)

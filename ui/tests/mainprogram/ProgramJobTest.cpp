@@ -18,15 +18,18 @@
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/AppPaths.h"
+#include "foundation/FileHandle.h"
 #include "foundation/FileLists.h"
 #include "foundation/Settings.h"
 #include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/Screenshot.h"
+#include "mfc/testkit/SystemActionsRecorder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/testkit/WindowDriver.h"
 #include "mfc/tests/TempFolder.h"
+#include "platform/HtmlView.h"
 #include "resources/ResourceIds.h"
 #include "ui/tests/MainPreferences.h"
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
@@ -59,11 +62,12 @@ std::string WrittenFolder()
     return TestProgramFolder() + "\\written-program";
 }
 
-std::set<std::string> RunLogFiles()
+// The names of the files in the folder that match the pattern.
+std::set<std::string> FileNames(const std::string& folder, const char* pszPattern)
 {
     std::set<std::string> names;
     WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA((TestProgramFolder() + "\\LOG*_.log").c_str(), &data);
+    HANDLE hFind = ::FindFirstFileA((folder + "\\" + pszPattern).c_str(), &data);
     if (hFind == INVALID_HANDLE_VALUE)
         return names;
     do
@@ -71,6 +75,11 @@ std::set<std::string> RunLogFiles()
     while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
     return names;
+}
+
+std::set<std::string> RunLogFiles()
+{
+    return FileNames(TestProgramFolder(), "LOG*_.log");
 }
 
 // The folders in the bases where the program makes its temporary working folders: its own
@@ -113,6 +122,31 @@ std::vector<std::string> NewTempFolders(const std::set<std::string>& before)
     }
     return added;
 }
+
+// A top window of the test whose HTML view shows a page, as the program's report opens.
+class PageWindow : public CWnd
+{
+public:
+    ~PageWindow() override
+    {
+        if (GetSafeHwnd() != nullptr)
+            DestroyWindow();
+    }
+    bool Show(const std::string& path)
+    {
+        if (!CreateEx(0, nullptr, "Backup report", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 760, 620, nullptr, nullptr))
+            return false;
+        RECT rc;
+        GetClientRect(&rc);
+        if (!m_view.CreateView(WS_CHILD | WS_VISIBLE | WS_VSCROLL, rc, this, 1))
+            return false;
+        m_view.Navigate2(path.c_str());
+        return ProgramRun::WaitUntil([&] { return m_view.GetDocumentHeight() > 0; });
+    }
+
+private:
+    CHtmlView m_view;
+};
 
 class ProgramJobTest : public ::testing::Test
 {
@@ -443,6 +477,65 @@ TEST_F(ProgramJobTest, ADestinationBelowAFileFailsAndKeepsTheEarlierBackup)
     ExpectFailureTold("cannot be made (", IDS_REPORT_BACKUP_FAILED);
     EXPECT_EQ(earlier, ReadWholeFile(earlierPath));
     EXPECT_EQ("a file where the backup's folder would go", ReadWholeFile(m_folder.PathOf("not a folder.txt")));
+}
+
+// Another program reads the job's report (sharing reads) for longer than a run waits to replace it,
+// and the run fails: its report is kept beside the earlier one under a name made new, which the
+// run log names, and the job's report is that one wherever the program shows or opens it. The next
+// run that can replace the report removes the kept one, and the person's page under the name the
+// kept report would first have taken stays as it was.
+TEST_F(ProgramJobTest, AFailedRunsReportIsKeptBesideTheEarlierOneHeldOpenAndIsTheJobsReport)
+{
+    const std::string backups = m_folder.PathOf("Backups");
+    ::CreateDirectoryA(backups.c_str(), nullptr);
+    FirstBackup(backups);
+    const std::string report = (LPCSTR)GetBackupSkinPath(GetCurrentJob());
+    const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
+    ASSERT_NE(std::string::npos, ReadWholeFile(report).find(done));
+    const std::string jobFolder = report.substr(0, report.rfind('\\'));
+    const std::string persons = jobFolder + "\\backup.kept.html";
+    const std::string personsPage = "<html><body>the person's own page</body></html>";
+    ASSERT_TRUE(WriteWholeFile(persons, personsPage));
+
+    // The person puts a file where the backups' folder was: the run cannot write its backup.
+    const std::string moved = m_folder.PathOf("Backups moved");
+    ASSERT_TRUE(::MoveFileA(backups.c_str(), moved.c_str()));
+    ASSERT_TRUE(WriteWholeFile(backups, "a file where the backups' folder was"));
+    {
+        CFileHandle reader(
+            ::CreateFileA(report.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader.IsOpen());
+        EXPECT_NE(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick"));
+    }
+    ExpectFailureTold("cannot be made (", IDS_REPORT_BACKUP_FAILED);
+    const std::string keptLine = "The report is kept as ";
+    const size_t nKept = m_log.rfind(keptLine);
+    ASSERT_NE(std::string::npos, nKept) << "the run log names no kept report";
+    const size_t nPath = nKept + keptLine.size();
+    const std::string kept = m_log.substr(nPath, m_log.find_first_of("\r\n", nPath) - nPath);
+    const std::string keptName = kept.substr(kept.rfind('\\') + 1);
+    EXPECT_EQ((std::set<std::string>{"backup.html", "backup.kept.html", keptName}), FileNames(jobFolder, "backup*"));
+    EXPECT_EQ(kept, std::string(GetBackupSkinPath(GetCurrentJob())));
+    EXPECT_EQ(personsPage, ReadWholeFile(persons));
+    {
+        SystemActionsRecorder actions;
+        ASSERT_TRUE(OpenJobReport(kJob));
+        const std::vector<SystemActionsRecorder::Call> calls = actions.Calls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(kept, std::string(calls[0].strTarget));
+        PageWindow window;
+        ASSERT_TRUE(window.Show((LPCSTR)calls[0].strTarget));
+        EXPECT_FALSE(SaveScreenshot(window.GetSafeHwnd(), "program_failed_run_kept_report").IsEmpty());
+    }
+
+    ASSERT_TRUE(::DeleteFileA(backups.c_str()));
+    ASSERT_TRUE(::MoveFileA(moved.c_str(), backups.c_str()));
+    ASSERT_EQ(0u, RunToEnd(std::string("-e -job \"") + kJob + "\" -quick")) << m_log;
+    EXPECT_EQ(report, std::string(GetBackupSkinPath(GetCurrentJob())));
+    EXPECT_NE(std::string::npos, Report().find(done));
+    EXPECT_EQ((std::set<std::string>{"backup.html", "backup.kept.html"}), FileNames(jobFolder, "backup*"))
+        << "a stale report was left beside the newer one";
+    EXPECT_EQ(personsPage, ReadWholeFile(persons));
 }
 
 TEST_F(ProgramJobTest, AFullDiskFailsAndKeepsTheEarlierBackup)

@@ -144,8 +144,9 @@ bool Answers(HWND hWnd)
 }
 
 // A click in the middle of the window, once the program's window is the one under the pointer
-// there: the program raises its window when its thread gets to it, which on a loaded machine can
-// come after the click would have been sent.
+// there and the foreground one: the program raises and activates its window when its thread gets
+// to it, which on a loaded machine can come after the click would have been sent, and an
+// activation between the button's press and its release loses the click.
 void ClickCenter(HWND hWnd)
 {
     RECT rect = {};
@@ -157,7 +158,8 @@ void ClickCenter(HWND hWnd)
     ASSERT_TRUE(WaitLong(
         [&] {
             ::SetWindowPos(hTop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-            return ::WindowFromPoint(onScreen) == hWnd;
+            ::SetForegroundWindow(hTop);
+            return ::WindowFromPoint(onScreen) == hWnd && ::GetForegroundWindow() == hTop;
         },
         kAnswerMs))
         << "the window is not the one under the pointer";
