@@ -273,6 +273,15 @@ BOOL CRunRecord::WriteLine(const CString& strLine, BOOL bFlush)
     return TRUE;
 }
 
+BOOL CRunRecord::WriteAbout(int nNoted, LPCSTR pszKind, const CString& strRest, BOOL bFlush)
+{
+    if (nNoted < 0 || nNoted >= (int)m_noted.size())
+        return FALSE;
+    CString strLine;
+    strLine.Format("%s\t%d", pszKind, nNoted);
+    return WriteLine(strRest.IsEmpty() ? strLine : strLine + "\t" + strRest, bFlush);
+}
+
 int CRunRecord::NoteMaking(const CString& strPath, Kind nKind, LPCSTR pszMark)
 {
     Noted noted;
@@ -303,9 +312,7 @@ BOOL CRunRecord::NoteMade(int nNoted, HANDLE hMade)
                   ::GetLastError());
         return FALSE;
     }
-    CString strLine;
-    strLine.Format("made\t%d\t%s", nNoted, (LPCSTR)IdentityText(info.identity));
-    if (!WriteLine(strLine))
+    if (!WriteAbout(nNoted, "made", IdentityText(info.identity)))
         return FALSE;
     noted.bKnown = TRUE;
     noted.identity = info.identity;
@@ -314,11 +321,7 @@ BOOL CRunRecord::NoteMade(int nNoted, HANDLE hMade)
 
 BOOL CRunRecord::NoteNotMade(int nNoted)
 {
-    if (nNoted < 0 || nNoted >= (int)m_noted.size())
-        return FALSE;
-    CString strLine;
-    strLine.Format("notmade\t%d", nNoted);
-    if (!WriteLine(strLine))
+    if (!WriteAbout(nNoted, "notmade", CString()))
         return FALSE;
     m_noted[(size_t)nNoted].paths.clear();
     return TRUE;
@@ -357,11 +360,7 @@ int CRunRecord::Note(const CString& strPath, Role nRole)
 
 BOOL CRunRecord::NoteHead(int nNoted, ULONGLONG uHead)
 {
-    if (nNoted < 0 || nNoted >= (int)m_noted.size())
-        return FALSE;
-    CString strLine;
-    strLine.Format("head\t%d\t%s", nNoted, (LPCSTR)Hex(uHead));
-    if (!WriteLine(strLine))
+    if (!WriteAbout(nNoted, "head", Hex(uHead)))
         return FALSE;
     m_noted[(size_t)nNoted].heads.push_back(uHead);
     return TRUE;
@@ -369,11 +368,7 @@ BOOL CRunRecord::NoteHead(int nNoted, ULONGLONG uHead)
 
 BOOL CRunRecord::NoteInside(int nFolder, const CString& strName)
 {
-    if (nFolder < 0 || nFolder >= (int)m_noted.size())
-        return FALSE;
-    CString strLine;
-    strLine.Format("in\t%d\t%s", nFolder, (LPCSTR)strName);
-    if (!WriteLine(strLine, FALSE))
+    if (!WriteAbout(nFolder, "in", strName, FALSE))
         return FALSE;
     m_noted[(size_t)nFolder].inside.push_back(strName);
     return TRUE;
@@ -399,11 +394,7 @@ BOOL CRunRecord::MarkFolder(int nFolder)
 
 BOOL CRunRecord::NoteMove(int nNoted, const CString& strTo)
 {
-    if (nNoted < 0 || nNoted >= (int)m_noted.size())
-        return FALSE;
-    CString strLine;
-    strLine.Format("move\t%d\t%s", nNoted, (LPCSTR)strTo);
-    if (!WriteLine(strLine))
+    if (!WriteAbout(nNoted, "move", strTo))
         return FALSE;
     m_noted[(size_t)nNoted].paths.push_back(strTo);
     return TRUE;

@@ -135,6 +135,8 @@ private:
     static CString KeyOf(const CString& strTarget);
     Found Confirm(const Noted& noted, const CString& strPath) const;
     BOOL WriteLine(const CString& strLine, BOOL bFlush = TRUE);
+    // A line of the kind about noted thing nNoted (FALSE for a number the record has not).
+    BOOL WriteAbout(int nNoted, LPCSTR pszKind, const CString& strRest, BOOL bFlush = TRUE);
     BOOL Parse(const CString& strText);
     void NotePlace(const CString& strTarget);
     void Close();

@@ -103,7 +103,6 @@ public:
     // whose it is. Entries copied in from elsewhere lose a mark they carried. Closing the archive
     // forgets the mark.
     void SetHeadMark(LPCSTR lpszMark) { m_szHeadMark = lpszMark; }
-    const CString& GetHeadMark() const { return m_szHeadMark; }
     // The bytes the head mark adds to the archive while it has no entry yet.
     DWORD GetPendingHeadMarkSize() const;
     // The head mark of the file: what the local header at its start carries; empty for a file

@@ -63,22 +63,17 @@ struct ThingCase
 
 const std::string kEarlier = "an earlier backup's bytes" + std::string(6000, 'e');
 
+std::string MakeRunsPart(CRunRecord& record, TempFolder& folder)
+{
+    const std::string path = folder.PathOf("B.000.new");
+    MakeNoted(record, path, CRunRecord::kindPart, kRunId);
+    WritePart(path, kRunId, "the part's file");
+    return path;
+}
+
 const ThingCase kThings[] = {
-    {"a part",
-     [](CRunRecord& record, TempFolder& folder) {
-         const std::string path = folder.PathOf("B.000.new");
-         MakeNoted(record, path, CRunRecord::kindPart, kRunId);
-         WritePart(path, kRunId, "the part's file");
-         return path;
-     },
-     [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, "the person's own file")); }},
-    {"a part of another run saved over it",
-     [](CRunRecord& record, TempFolder& folder) {
-         const std::string path = folder.PathOf("B.000.new");
-         MakeNoted(record, path, CRunRecord::kindPart, kRunId);
-         WritePart(path, kRunId, "the part's file");
-         return path;
-     },
+    {"a part", MakeRunsPart, [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, "the person's own file")); }},
+    {"a part of another run saved over it", MakeRunsPart,
      [](const std::string& path) { WritePart(path, "7F7F7F7F7F7F7F7F", "another run's file"); }},
     {"a working copy",
      [](CRunRecord& record, TempFolder& folder) {
