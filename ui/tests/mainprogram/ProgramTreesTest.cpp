@@ -287,8 +287,14 @@ TEST_F(ProgramTreesTest, EveryFolderOfTheFirstLevelsOfTheBackupTreeAnswersAClick
     // Back up, Next, CD/DVD, Next, My Files.
     HWND hBackup = WaitForDescendant(hMain, IDC_HOME_BACKUP);
     ASSERT_NE(nullptr, hBackup);
-    ASSERT_NO_FATAL_FAILURE(ClickCenter(hBackup));
-    HWND hName = WaitForDescendant(hMain, IDC_PSET_JOB_NAME);
+    // After other programs were ended under the pointer, Wine may take the first click on a new
+    // program's window for its activation alone: the button is clicked again, as a person does,
+    // until its page shows.
+    HWND hName = nullptr;
+    for (int nClick = 0; nClick < 3 && hName == nullptr; ++nClick) {
+        ASSERT_NO_FATAL_FAILURE(ClickCenter(hBackup));
+        WaitLong([&] { return (hName = FindDescendant(hMain, IDC_PSET_JOB_NAME)) != nullptr; }, kAnswerMs / 6);
+    }
     ASSERT_NE(nullptr, hName) << "no project settings page";
     ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)kJob);
     ::PostMessageA(FindDescendant(hMain, IDC_PAGES_NEXT), BM_CLICK, 0, 0);
