@@ -17,14 +17,17 @@
 // with ".new" added, or ".new1", ... where a file of the person's has that name: a part's file is
 // always made new), so that the older one answers to its name until the new one is complete;
 // then the older one is set aside (CBackupAside), the new parts are renamed into place, the
-// backup's own name last, and the older one deleted. Each file made, renamed or set aside is noted
-// in the run's record (CRunRecord) first, which is all that a recovery after a kill acts on. Each part carries the run's identity and its number in
-// its comment, and the pieces of a cut file are named with the identity (engine/PartIdentity.h).
+// backup's own name last, and the older one deleted. Each part is named in the run's record
+// (CRunRecord) before it is made, and each rename and each file set aside before it is made; the
+// record is all that a recovery after a kill acts on. Each part carries the run's identity as the
+// head mark of its first entry and, with its number, in its comment, and the pieces of a cut file
+// are named with the identity (engine/PartIdentity.h).
 // On a removable disk the older backup is set aside while the new one is written beside it, each
 // part renamed into place when it is finished (the next part may go onto another disk). A name in
 // the way that no backup of this name wrote is never written over: the run fails and leaves it.
-// After a failure the new parts are removed and the old backup is put back. What a run ended from
-// outside left is sorted out first (CBackupAside). For a disc the backup is written into the
+// After a failure the new parts are removed and the old backup is put back, by the run's record as
+// a recovery would (CBackupAside::Settle): what cannot be reached then (the disk taken out) stays
+// in the record for a later recovery. What a run ended from outside left is sorted out first. For a disc the backup is written into the
 // temporary folder and then copied to the disc.
 #pragma once
 
