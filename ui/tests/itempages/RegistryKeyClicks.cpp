@@ -22,12 +22,20 @@ void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& 
             hItem = FindTreeItem(hTree, hItem, name.c_str());
             ASSERT_NE(nullptr, hItem) << name;
         }
-        ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hItem);
-        RECT rect = {};
-        *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
-        ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect));
-        ASSERT_TRUE(ClickAt(hTree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
-        ASSERT_TRUE(PollUntil([&] { return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0) == hItem; }));
+        // The tree may still scroll by a line after the key's place was taken (the dialog settles
+        // its layout meanwhile), so that the click lands on its neighbour: as a person does, the
+        // key is looked for again and clicked until it is the one chosen.
+        const auto chosen = [&] { return (HTREEITEM)::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0) == hItem; };
+        bool bChosen = false;
+        for (int nClick = 0; nClick < 3 && !bChosen; ++nClick) {
+            ::SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hItem);
+            RECT rect = {};
+            *reinterpret_cast<HTREEITEM*>(&rect) = hItem;
+            ASSERT_TRUE(::SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect));
+            ASSERT_TRUE(ClickAt(hTree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+            bChosen = PollUntil(chosen, kWindowWaitMs / 4) != FALSE;
+        }
+        ASSERT_TRUE(bChosen) << "the key was not chosen by its clicks";
         // Add pressed by its message: the key is handed over before the next one is clicked.
         ClickButton(hDialog, IDC_REG_KEY_ADD);
     }
