@@ -55,7 +55,7 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
         bool bPulled;   // the disk is taken out at the hold and the run let go; else the run is killed
     } cases[] = {
         {"killed while it writes", "archive-chunk#30", false},
-        {"its disk taken out", "part-made#1", true},
+        {"its disk taken out while it writes", "archive-chunk#30", true},
     };
     WriteSources(1, nBig);
     SaveJob("R:\\", 1, CProjectData::mediaRemovable);
