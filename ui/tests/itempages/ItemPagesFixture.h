@@ -19,7 +19,7 @@
 #include "items/WinSettingsItem.h"
 #include "mfc/testkit/ResourceModule.h"
 #include "ui/tests/itempages/ItemDataLayout.h"
-#include "ui/tests/itempages/RegistryKeyClicks.h"
+#include "ui/tests/itempages/RegistryKeyChoice.h"
 #include "ui/tests/wizardhost/WizardTestHost.h"
 
 #include <gtest/gtest.h>

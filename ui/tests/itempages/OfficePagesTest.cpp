@@ -278,7 +278,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
     // Three keys added (one of them listed already), then the dialog cancelled: only they go.
     {
         CModalDriver driver([&](HWND hDialog) {
-            AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Software"},
+            AddKeysByChoosing(hDialog, {{"HKEY_CURRENT_USER", "Software"},
                                   {"HKEY_CURRENT_USER", "Control Panel"},
                                   {"HKEY_CURRENT_USER", "Environment"},
                                   {"HKEY_LOCAL_MACHINE", "Software"}});
@@ -294,7 +294,7 @@ TEST_F(RegistryKeysTest, ScopeShowsTheListAndKeysAddedInTheDialogAreTakenBackOnC
     // Added and kept with OK; a key that differs only in case is the same key.
     {
         CModalDriver driver([&](HWND hDialog) {
-            AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}});
+            AddKeysByChoosing(hDialog, {{"HKEY_CURRENT_USER", "Environment"}});
             ClickButton(hDialog, IDOK);
         });
         ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_ADD));

@@ -141,7 +141,7 @@ TEST_F(SecondProcessTest, TheRegistryScopeAndKeysChosenAreReadBackFromTheSavedJo
     ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_SCOPE_KEYS));
     {
         CModalDriver driver([&](HWND hDialog) {
-            AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Environment"}, {"HKEY_CURRENT_USER", "Control Panel"}});
+            AddKeysByChoosing(hDialog, {{"HKEY_CURRENT_USER", "Environment"}, {"HKEY_CURRENT_USER", "Control Panel"}});
             ClickButton(hDialog, IDOK);
         });
         ASSERT_TRUE(ClickVisibleControl(pPage->m_hWnd, IDC_REG_ADD));

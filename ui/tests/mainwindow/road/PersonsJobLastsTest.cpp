@@ -18,7 +18,7 @@
 #include "mfc/testkit/ProgramRun.h"
 #include "mfc/testkit/ShellLinkRead.h"
 #include "ui/tests/MainPreferences.h"
-#include "ui/tests/itempages/RegistryKeyClicks.h"
+#include "ui/tests/itempages/RegistryKeyChoice.h"
 #include "ui/tests/mainprogram/ProgramJobSupport.h"
 #include "ui/tests/schedule/ScheduleTestSupport.h"
 #include "ui/tests/tooldialogs/ListRows.h"
@@ -177,7 +177,7 @@ protected:
         ASSERT_TRUE(ClickControl(hRegistry, IDC_REG_SCOPE_KEYS));
         {
             CModalDriver driver([](HWND hDialog) {
-                ItemPagesTest::AddKeysByClicks(hDialog, {{"HKEY_CURRENT_USER", "Software", kKeyName}});
+                ItemPagesTest::AddKeysByChoosing(hDialog, {{"HKEY_CURRENT_USER", "Software", kKeyName}});
                 ClickButton(hDialog, IDOK);
             });
             ASSERT_TRUE(ClickControl(hRegistry, IDC_REG_ADD));

@@ -10,7 +10,7 @@
 namespace ItemPagesTest
 {
 
-// In the registry key dialog: each key's label clicked (its branches opened first), then Add.
-void AddKeysByClicks(HWND hDialog, const std::vector<std::vector<std::string>>& paths);
+// In the registry key dialog: each key chosen in the tree (its branches opened first), then Add.
+void AddKeysByChoosing(HWND hDialog, const std::vector<std::vector<std::string>>& paths);
 
 }  // namespace ItemPagesTest
