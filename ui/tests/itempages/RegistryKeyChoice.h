@@ -1,4 +1,4 @@
-// The registry key dialog driven as a person drives it: shared by the item page tests and the
+// The registry key dialog driven through its controls: shared by the item page tests and the
 // road tests that pick registry keys.
 #pragma once
 
