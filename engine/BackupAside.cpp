@@ -19,7 +19,6 @@ const int g_nMaxAsideNames = 100;
 
 const char CBackupAside::s_szAsideSuffix[] = ".old";
 const char CBackupAside::s_szNewSuffix[] = ".new";
-const char CBackupAside::s_szPlacedStep[] = "placed";
 const char CBackupAside::s_szReplacingStep[] = "replacing";
 
 CString CBackupAside::PartPath(const CString& strBackup, int nPart)
@@ -29,40 +28,45 @@ CString CBackupAside::PartPath(const CString& strBackup, int nPart)
     return strPath;
 }
 
-void CBackupAside::Recover(const CString& strBackup)
+void CBackupAside::Recover(const CString& strBackup, CStringArray* pNotices)
 {
-    std::vector<std::unique_ptr<CRunRecord>> ended;
-    BOOL bLive = FALSE;
-    CRunRecord::FindEnded(strBackup, ended, bLive);
-    if (bLive) {
+    if (CRunRecord::SortOutEnded(strBackup, FALSE, SortOut, pNotices) < 0)
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
-        return;
-    }
-    for (const std::unique_ptr<CRunRecord>& pRecord : ended)
-        Settle(*pRecord);
 }
 
-void CBackupAside::RecoverAside(const CString& strBackup)
+void CBackupAside::RecoverAside(const CString& strBackup, CStringArray* pNotices)
 {
     if (CBackupLock::IsTaken(strBackup)) {
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
         return;
     }
-    Recover(strBackup);
+    Recover(strBackup, pNotices);
 }
 
-BOOL CBackupAside::Settle(CRunRecord& record)
+BOOL CBackupAside::Settle(CRunRecord& record, CStringArray* pNotices)
 {
     SortOut(record);
-    return record.EndIfSettled();
+    const BOOL bCompleted = record.HasStep(CRunRecord::s_szPlacedStep);
+    const CString strBackup = record.GetTarget();
+    const BOOL bEnded = record.EndIfSettled();
+    if (pNotices != nullptr) {
+        pNotices->Append(record.Notices());
+        if (!bEnded)
+            pNotices->Add(record.Waiting());
+    }
+    if (bCompleted)
+        CRunRecord::SortOutEnded(strBackup, TRUE, SortOut, pNotices);
+    return bEnded;
 }
 
 void CBackupAside::SortOut(CRunRecord& record)
 {
     record.BeginSortOut();
-    const BOOL bPlaced = record.HasStep(s_szPlacedStep);
+    const BOOL bPlaced = record.HasStep(CRunRecord::s_szPlacedStep);
     const BOOL bReplacing = record.HasStep(s_szReplacingStep);
-    LogPrintf("Sorting out the run of %s: its %s backup stays", (LPCSTR)record.GetPath(), bPlaced ? "new" : "earlier");
+    const BOOL bSuperseded = !bPlaced && record.HasStep(CRunRecord::s_szSupersededStep);
+    LogPrintf("Sorting out the run of %s: its %s backup stays", (LPCSTR)record.GetPath(),
+              bPlaced ? "new" : bSuperseded ? "later" : "earlier");
     // The run's own files first: they may lie under the names the earlier ones take back.
     for (const CRunRecord::Noted& noted : record.Files()) {
         if (noted.nRole != CRunRecord::roleNew)
@@ -76,8 +80,7 @@ void CBackupAside::SortOut(CRunRecord& record)
             continue;
         }
         LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-        if (!CRunRecord::Remove(strNow))
-            record.Failed();
+        record.RemoveFound(strNow);
     }
     for (const CRunRecord::Noted& noted : record.Files()) {
         if (noted.nRole != CRunRecord::roleOld)
@@ -87,14 +90,11 @@ void CBackupAside::SortOut(CRunRecord& record)
             continue;
         if (bPlaced) {
             LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-            if (!CRunRecord::Remove(strNow))
-                record.Failed();
-        } else if (!::MoveFileA(strNow, noted.paths[0])) {
-            LogPrintf("Failed to put the old backup file back : %s (system error %lu)", (LPCSTR)noted.paths[0],
-                      ::GetLastError());
-            record.Failed();
+            record.RemoveFound(strNow);
+        } else if (bSuperseded) {
+            record.KeepAside(noted, strNow);
         } else {
-            LogPrintf("Putting back the backup file %s", (LPCSTR)noted.paths[0]);
+            record.PutBack(noted, strNow);
         }
     }
 }

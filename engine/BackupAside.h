@@ -6,29 +6,32 @@
 //
 // A run ended from outside leaves its record: Recover, called before a run touches the backup,
 // and RecoverAside, called when a backup is opened, act on the records of ended runs of the
-// backup only, and on nothing that does not show it is the run's (its identity, and its mark or
-// its bytes, CRunRecord::Locate): a run that had put its whole new backup in place ("placed")
-// loses the earlier files it set aside; any other run loses the files it made, and the earlier
-// files take their names again (a run's complete copy that one rename already put in the backup's
-// place is the backup, and stays). A run ends its own record the same way (Settle), whether it
-// succeeded or failed. A record whose files are not all found (another disk in the drive) or not
-// all put right stays for a later recovery, which puts the earlier backup back when its disk
-// returns. Nothing else beside the backup is touched, whatever its name, and nothing at all while
-// a live run holds a record of the backup. Recover is called by the holder of the backup's lock
-// (CBackupLock).
+// backup only, newest first, and on nothing that does not show it is the run's (its identity, and
+// its mark or its bytes, CRunRecord::Locate): a run that had put its whole new backup in place
+// ("placed") loses the earlier files it set aside; any other run loses the files it made, and the
+// earlier files take their names again (a run's complete copy that one rename already put in the
+// backup's place is the backup, and stays), unless a later run of the backup completed or found a
+// backup under the names since (superseded): then they stay where they lie, and the person is
+// told. A run ends its own record the same way (Settle), whether it succeeded or failed; one that
+// completed supersedes the records of earlier runs in its place. A record whose files are not all
+// found (another disk in the drive) or not all put right stays for a later recovery, which puts
+// the earlier backup back when its disk returns. Nothing else beside the backup is touched,
+// whatever its name, and nothing at all while a live run holds a record of the backup. Recover is
+// called by the holder of the backup's lock (CBackupLock). What the person must know of a
+// recovery (a record that stays or cannot be read, an earlier backup kept under another name) is
+// added to the notices given.
 // Used by the worker thread of one run, and by whoever opens a backup.
 #pragma once
 
 #include "engine/RunRecord.h"
 #include "mfc/String.h"
+#include "mfc/StringArray.h"
 
 class CBackupAside
 {
 public:
     static const char s_szAsideSuffix[];
     static const char s_szNewSuffix[];
-    // The step a run notes once its new backup is all under its names.
-    static const char s_szPlacedStep[];
     // The step a run notes before its complete copy of the backup takes the backup's place by one
     // rename (CBackupWorkingCopy): found under the backup's name, that copy is the backup.
     static const char s_szReplacingStep[];
@@ -36,11 +39,12 @@ public:
     // The path of part nPart of the backup (name.000, name.001, ...).
     static CString PartPath(const CString& strBackup, int nPart);
     // What runs ended from outside left, sorted out from their records as above.
-    static void Recover(const CString& strBackup);
+    static void Recover(const CString& strBackup, CStringArray* pNotices = nullptr);
     // The same for an opening of the backup, unless a live run holds the backup's lock.
-    static void RecoverAside(const CString& strBackup);
-    // A run's own record sorted out as above at the run's end, and ended when that settled it.
-    static BOOL Settle(CRunRecord& record);
+    static void RecoverAside(const CString& strBackup, CStringArray* pNotices = nullptr);
+    // A run's own record sorted out as above at the run's end, and ended when that settled it;
+    // a run that completed then sorts out the records of earlier runs as superseded.
+    static BOOL Settle(CRunRecord& record, CStringArray* pNotices = nullptr);
 
     // Sets aside the backup's file, then the parts its trailer lists, as they are found under
     // their names, each noted in the run's record first; FALSE when one cannot be moved (the run's

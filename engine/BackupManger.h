@@ -34,6 +34,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CAppCommandLine;
@@ -310,6 +312,11 @@ public:
     // self-extractor that took the backup's place), the line takes the new size.
     void ReportWrittenSize();
     void ReportWrittenSize(ULONGLONG uBytes);
+    // What a recovery of the backup left for the person to know (a run that did not end whose
+    // record waits or cannot be read, an earlier backup kept under another name): each sentence
+    // goes into the run's report once, however many times the run's steps sorted it out. The
+    // thread of the run (the window's before the worker starts, then the worker's).
+    void ReportRecoveryNotices(const CStringArray& notices);
     // The project header maindata.ini and the selection tree treeobj.zdat in the job's temporary
     // folder, both added to the manager's own list: 1, or 0 when either cannot be written (a
     // report line) or added.
@@ -461,6 +468,8 @@ private:
     CString m_strDiscFolder;
     // The report's size line as the run last gave it; empty while it holds no size.
     CString m_strReportedSize;
+    // The recovery notices the run's report has (ReportRecoveryNotices).
+    std::set<std::string> m_reportedNotices;
     CBackupItem* m_items[slotCount] = {};
     CProgramsCollector* m_pPrograms = nullptr;
     CMapStringToPtr m_identities;

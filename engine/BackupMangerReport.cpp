@@ -57,6 +57,17 @@ void CBackupManger::WriteBackupReport()
     if (project.m_nMediaKind == CProjectData::mediaDisc && project.m_bDiscIsFolder)
         m_report.AddLine(LoadText(IDS_REPORT_DISC_FOLDER));
     m_report.SetMarker(g_szBackupStMarker);
+    m_reportedNotices.clear();
+}
+
+void CBackupManger::ReportRecoveryNotices(const CStringArray& notices)
+{
+    for (INT_PTR i = 0; i < notices.GetSize(); ++i) {
+        if (!m_reportedNotices.insert((LPCSTR)notices[i]).second)
+            continue;
+        m_report.AddLine("");
+        AddTextLine(m_report, notices[i]);
+    }
 }
 
 void CBackupManger::ReportWrittenSize()

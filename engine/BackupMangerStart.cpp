@@ -131,10 +131,12 @@ int CBackupManger::StartBackup(HWND hWindow)
     // writing the same backup), and this run's worker then fails without touching anything.
     const BOOL bBurned = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
     if (!IsWorkerRunning() && LockBackup() == CBackupLock::lockTaken && !bBurned) {
+        CStringArray notices;
         if (project.m_nStorage == CProjectData::storageOneFile && project.m_nMediaKind == CProjectData::mediaFolder)
-            CBackupAside::Recover(project.GetBackupFilePath());
+            CBackupAside::Recover(project.GetBackupFilePath(), &notices);
         if (project.m_nStorage == CProjectData::storageVolumeSet)
-            CSetStaging::Recover(GetVolumeSetFolder(project));
+            CSetStaging::Recover(GetVolumeSetFolder(project), &notices);
+        ReportRecoveryNotices(notices);
     }
     Worker nWorker = ChooseBackupWorker(project.m_nStorage, project.m_nBackupType, BackupExists(project));
     if (nWorker == workerNone || WorkerProc(nWorker) == nullptr || IsWorkerRunning()) {

@@ -77,8 +77,10 @@ BOOL CJobControl::Step(LONGLONG nStep)
 bool CJobControl::Callback(int iProgress)
 {
     // Held before the stop is looked at: a stop asked meanwhile ends the archive action here,
-    // in the middle of its file.
+    // in the middle of its file (or of the entries a deletion moves).
     CStepHold::Reach("archive-chunk");
+    if (m_iType == cbDelete)
+        CStepHold::Reach("delete-chunk");
     return Step(iProgress) != FALSE;
 }
 

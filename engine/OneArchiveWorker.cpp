@@ -151,7 +151,9 @@ BOOL COneArchiveWorker::IsWrittenInPlace() const
 
 BOOL COneArchiveWorker::BeginRecord()
 {
-    CBackupAside::Recover(m_strBackupPath);
+    CStringArray notices;
+    CBackupAside::Recover(m_strBackupPath, &notices);
+    Engine().ReportRecoveryNotices(notices);
     if (m_record.Begin(m_strBackupPath))
         return TRUE;
     Report(IDS_REPORT_CANNOT_CREATE);
@@ -172,10 +174,12 @@ void COneArchiveWorker::UndoFailedBackup()
     // The run's record knows each part and each earlier file, and what shows them the run's: a
     // disk changed meanwhile is never taken for the run's, and what cannot be reached now is
     // left to a later recovery with the record.
+    CStringArray notices;
     if (m_record.IsOpen())
-        CBackupAside::Settle(m_record);
+        CBackupAside::Settle(m_record, &notices);
     else
         m_newFiles.DeleteAll();
+    Engine().ReportRecoveryNotices(notices);
 }
 
 ULONGLONG COneArchiveWorker::SplitSize() const
@@ -676,8 +680,10 @@ BOOL COneArchiveWorker::FinishBackup()
 void COneArchiveWorker::EndSwap()
 {
     // The new backup is complete under its names: the old one may go now, and so may the record.
-    m_record.NoteStep(CBackupAside::s_szPlacedStep);
-    CBackupAside::Settle(m_record);
+    m_record.NoteStep(CRunRecord::s_szPlacedStep);
+    CStringArray notices;
+    CBackupAside::Settle(m_record, &notices);
+    Engine().ReportRecoveryNotices(notices);
 }
 
 BOOL COneArchiveWorker::CreatePart(CString& strPart)
@@ -698,7 +704,7 @@ BOOL COneArchiveWorker::CreatePart(CString& strPart)
             strPart.Format("%s%d", (LPCSTR)strBase, n - 1);
         if (::GetFileAttributesA(strPart) != INVALID_FILE_ATTRIBUTES)
             continue;
-        const int nNoted = m_record.IsOpen() ? m_record.NoteMaking(strPart, CRunRecord::kindPart, strRunId) : -1;
+        const int nNoted = m_record.IsOpen() ? m_record.NoteMaking(strPart, CRunRecord::kindMarkedFile, strRunId) : -1;
         if (m_record.IsOpen() && nNoted < 0)
             return FALSE;
         CFileHandle part(::CreateFileA(strPart, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -6,17 +6,23 @@
 #include "foundation/AppPaths.h"
 #include "foundation/FileHandle.h"
 #include "foundation/FileLists.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
+#include "resources/ResourceIds.h"
 #include "zip/ZipArchive.h"
 
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
 
 const char CRunRecord::s_szFolderMark[] = "zelvo.run";
+const char CRunRecord::s_szPlacedStep[] = "placed";
+const char CRunRecord::s_szSupersededStep[] = "superseded";
 
 namespace {
 
@@ -25,9 +31,6 @@ const char kExtension[] = ".zrun";
 const char kMarkText[] = "Zelvo run ";
 // What a print reads at each end of a file.
 const DWORD kPrintBytes = 4096;
-// A local header's fixed part; what a head hash reads of a file that starts with none.
-const DWORD kLocalHeaderBytes = 30;
-const DWORD kPlainHeadBytes = 512;
 
 struct Info
 {
@@ -158,7 +161,8 @@ FileIdentity ParseIdentity(const std::vector<std::string>& fields, size_t nFirst
     return identity;
 }
 
-const char kKinds[] = "wpcmd";
+// The letters of the kinds in a record, in the order of CRunRecord::Kind.
+const char kKinds[] = "wpmd";
 
 // The folder a backup file or set folder lies in; a drive's root itself.
 CString PlaceOf(const CString& strTarget)
@@ -233,7 +237,16 @@ BOOL CRunRecord::Begin(const CString& strTarget)
         LogPrintf("Failed to make the run's record in %s (system error %lu)", (LPCSTR)strFolder, ::GetLastError());
         return FALSE;
     }
-    if (!WriteLine(kHeader) || !WriteLine("target\t" + strTarget)) {
+    // Runs of one process (a test's, say) begun within one tick of the clock still come in order.
+    static std::atomic<ULONGLONG> s_uLastBegun(0);
+    FILETIME now = {};
+    ::GetSystemTimeAsFileTime(&now);
+    ULONGLONG uLast = s_uLastBegun.load();
+    do
+        m_uBegun = std::max((ULONGLONG)now.dwHighDateTime << 32 | now.dwLowDateTime, uLast + 1);
+    while (!s_uLastBegun.compare_exchange_weak(uLast, m_uBegun));
+    m_strTarget = strTarget;
+    if (!WriteLine(kHeader) || !WriteLine("target\t" + strTarget) || !WriteLine("begun\t" + Hex(m_uBegun))) {
         End();
         return FALSE;
     }
@@ -257,6 +270,12 @@ void CRunRecord::NotePlace(const CString& strTarget)
     m_place = info.identity;
     m_strPlace = strPlace;
     m_bRemovable = bRemovable;
+    // The disk's label names it to the person while the record waits for it.
+    char szLabel[MAX_PATH] = "";
+    if (bRemovable && ::GetVolumeInformationA(strPlace.Left(3), szLabel, sizeof(szLabel), nullptr, nullptr, nullptr,
+                                              nullptr, 0) &&
+        szLabel[0] != '\0' && WriteLine(CString("label\t") + szLabel))
+        m_strLabel = szLabel;
 }
 
 BOOL CRunRecord::WriteLine(const CString& strLine, BOOL bFlush)
@@ -288,10 +307,7 @@ int CRunRecord::NoteMaking(const CString& strPath, Kind nKind, LPCSTR pszMark)
     noted.nRole = roleNew;
     noted.nKind = nKind;
     noted.bFolder = nKind == kindMarkedFolder || nKind == kindFolder;
-    if (nKind == kindCopy)
-        noted.heads.push_back(_strtoui64(pszMark, nullptr, 16));
-    else
-        noted.strMark = pszMark;
+    noted.strMark = pszMark;
     noted.paths.push_back(strPath);
     CString strLine;
     strLine.Format("making\t%c\t%s\t%s", kKinds[nKind], pszMark, (LPCSTR)strPath);
@@ -358,14 +374,6 @@ int CRunRecord::Note(const CString& strPath, Role nRole)
     return (int)m_noted.size() - 1;
 }
 
-BOOL CRunRecord::NoteHead(int nNoted, ULONGLONG uHead)
-{
-    if (!WriteAbout(nNoted, "head", Hex(uHead)))
-        return FALSE;
-    m_noted[(size_t)nNoted].heads.push_back(uHead);
-    return TRUE;
-}
-
 BOOL CRunRecord::NoteInside(int nFolder, const CString& strName)
 {
     if (!WriteAbout(nFolder, "in", strName, FALSE))
@@ -425,10 +433,17 @@ BOOL CRunRecord::EndIfSettled()
         End();
         return TRUE;
     }
-    LogPrintf("The record %s stays for a later recovery: %s", (LPCSTR)m_strPath,
-              m_bFailed ? "what it names could not all be put right"
-                        : "what it names is not where it was, and the run's own place was not seen (another disk, "
-                          "or a folder out of reach)");
+    // Said once a process: a run sorts out the records of its backup at more than one step.
+    static std::mutex s_guard;
+    static std::set<std::string> s_said;
+    const CString strWaiting = Waiting();
+    BOOL bNew = FALSE;
+    {
+        std::lock_guard<std::mutex> lock(s_guard);
+        bNew = s_said.insert(std::string(m_strPath) + "\n" + (LPCSTR)strWaiting).second;
+    }
+    if (bNew)
+        LogPrintf("The record %s stays for a later recovery: %s", (LPCSTR)m_strPath, (LPCSTR)strWaiting);
     Close();
     return FALSE;
 }
@@ -447,8 +462,55 @@ BOOL CRunRecord::Remove(const CString& strPath)
     ::SetFileAttributesA(strPath, FILE_ATTRIBUTE_NORMAL);
     if (::DeleteFileA(strPath))
         return TRUE;
-    LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, ::GetLastError());
+    const DWORD dwError = ::GetLastError();
+    LogPrintf("Failed to remove %s (system error %lu)", (LPCSTR)strPath, dwError);
+    ::SetLastError(dwError);
     return FALSE;
+}
+
+BOOL CRunRecord::RemoveFound(const CString& strPath)
+{
+    if (Remove(strPath))
+        return TRUE;
+    FailedToRemove(strPath);
+    return FALSE;
+}
+
+void CRunRecord::FailedToRemove(const CString& strPath)
+{
+    CString strWhy;
+    AfxFormatString2(strWhy, IDS_RECOVERY_NOT_REMOVED, strPath, SystemErrorText(::GetLastError(), false));
+    Failed(strWhy);
+}
+
+BOOL CRunRecord::PutBack(const Noted& noted, const CString& strNow)
+{
+    const CString& strName = noted.paths[0];
+    if (::MoveFileA(strNow, strName)) {
+        LogPrintf("Putting back the backup %s %s", noted.bFolder ? "set" : "file", (LPCSTR)strName);
+        return TRUE;
+    }
+    const DWORD dwError = ::GetLastError();
+    LogPrintf("Failed to put the earlier backup back : %s (system error %lu)", (LPCSTR)strName, dwError);
+    CString strWhy;
+    if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS) {
+        AfxFormatString2(strWhy, IDS_RECOVERY_NAME_TAKEN, strNow, strName);
+    } else {
+        LPCSTR texts[] = {strNow, strName, SystemErrorText(dwError, false)};
+        AfxFormatStrings(strWhy, LoadText(IDS_RECOVERY_NOT_PUT_BACK), texts, 3);
+    }
+    Failed(strWhy);
+    return FALSE;
+}
+
+void CRunRecord::KeepAside(const Noted& noted, const CString& strNow)
+{
+    LogPrintf("The earlier backup %s stays as it lies: a later backup took its place", (LPCSTR)strNow);
+    if (noted.paths[0].CompareNoCase(m_strTarget) != 0)
+        return;
+    CString strNotice;
+    AfxFormatString2(strNotice, IDS_RECOVERY_EARLIER_KEPT, m_strTarget, strNow);
+    Tell(strNotice);
 }
 
 BOOL CRunRecord::RemoveFolderContents(const CRunRecord& record, const Noted& noted, const CString& strFolder,
@@ -497,25 +559,6 @@ BOOL CRunRecord::RemoveFolderMark(const Noted& noted, const CString& strFolder)
            Remove(JoinPath(strFolder, s_szFolderMark));
 }
 
-ULONGLONG CRunRecord::HeadHash(const CString& strPath, ULONGLONG uAt)
-{
-    CFileHandle file(OpenToRead(strPath, GENERIC_READ));
-    if (!file.IsOpen())
-        return 0;
-    std::vector<char> bytes(kLocalHeaderBytes + 2 * 0xFFFF);
-    const DWORD nRead = ReadAt(file.Get(), uAt, bytes.data(), (DWORD)bytes.size());
-    if (nRead == 0)
-        return 0;
-    DWORD nHead = std::min(nRead, kPlainHeadBytes);
-    if (nRead >= kLocalHeaderBytes && memcmp(bytes.data(), "PK\x03\x04", 4) == 0) {
-        const BYTE* p = reinterpret_cast<const BYTE*>(bytes.data());
-        const DWORD nLocal = kLocalHeaderBytes + (p[26] | p[27] << 8) + (p[28] | p[29] << 8);
-        if (nLocal <= nRead)
-            nHead = nLocal;
-    }
-    return Fnv(kFnvStart, bytes.data(), nHead);
-}
-
 CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath) const
 {
     Info info;
@@ -531,15 +574,10 @@ CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath
             return uPrint != noted.uPrint ? foundNone : uPrint == 0 ? foundEmpty : foundOwn;
         }
         return info.uSize == noted.uSize && FilePrint(strPath) == noted.uPrint ? foundOwn : foundNone;
-    case kindPart:
+    case kindMarkedFile:
         if (info.uSize == 0)
             return foundEmpty;
         return CZipArchive::ReadHeadMark(strPath) == noted.strMark ? foundOwn : foundNone;
-    case kindCopy:
-        if (info.uSize == 0)
-            return foundEmpty;
-        return std::find(noted.heads.begin(), noted.heads.end(), HeadHash(strPath)) != noted.heads.end() ? foundOwn
-                                                                                                     : foundNone;
     case kindMarkedFolder:
         if (ReadFolderMark(strPath) == noted.strMark)
             return foundOwn;
@@ -559,23 +597,90 @@ CString CRunRecord::Locate(const Noted& noted)
         m_bPlaceSeen = m_bPlaceSeen || nFound == foundOwn;
         return noted.paths[i];
     }
-    // A thing the run never made was never anywhere.
-    if (!noted.paths.empty()) {
+    // A thing the run never made was never anywhere. What is missing is said once, by the record
+    // that stays (Waiting).
+    if (!noted.paths.empty())
         m_bMissing = TRUE;
-        LogPrintf("%s, named in the run's record %s, is not where the run left it", (LPCSTR)noted.paths.back(),
-                  (LPCSTR)m_strPath);
-    }
     return CString();
+}
+
+void CRunRecord::BeginSortOut()
+{
+    m_bFailed = m_bMissing = m_bPlaceSeen = FALSE;
+    m_strWhyFailed.Empty();
+    m_notices.RemoveAll();
+}
+
+void CRunRecord::Failed(const CString& strWhy)
+{
+    if (!m_bFailed)
+        m_strWhyFailed = strWhy;
+    m_bFailed = TRUE;
+}
+
+BOOL CRunRecord::IsPlaceHere() const
+{
+    if (m_bPlaceSeen)
+        return TRUE;
+    Info info;
+    return m_bPlaceNoted && !m_bRemovable && ReadInfo(m_strPlace, info) && info.bFolder && info.identity == m_place;
 }
 
 BOOL CRunRecord::IsSettled() const
 {
-    if (m_bFailed)
-        return FALSE;
-    if (!m_bMissing || m_bPlaceSeen)
-        return TRUE;
-    Info info;
-    return m_bPlaceNoted && !m_bRemovable && ReadInfo(m_strPlace, info) && info.bFolder && info.identity == m_place;
+    return !m_bFailed && (!m_bMissing || IsPlaceHere());
+}
+
+void CRunRecord::LookAround()
+{
+    BeginSortOut();
+    for (const Noted& noted : m_noted)
+        Locate(noted);
+}
+
+BOOL CRunRecord::FoundABackup() const
+{
+    for (const Noted& noted : m_noted) {
+        if (noted.nRole == roleOld)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CString CRunRecord::EarlierBackup() const
+{
+    for (const Noted& noted : m_noted) {
+        if (noted.nRole != roleOld || noted.paths.size() < 2 || noted.paths[0].CompareNoCase(m_strTarget) != 0)
+            continue;
+        for (size_t i = noted.paths.size(); i-- > 1;) {
+            if (Confirm(noted, noted.paths[i]) != foundNone)
+                return noted.paths[i];
+        }
+        return noted.paths.back();
+    }
+    return CString();
+}
+
+CString CRunRecord::Waiting() const
+{
+    CString strWhy;
+    if (m_bFailed) {
+        AfxFormatString2(strWhy, IDS_RECOVERY_FAILED, m_strTarget, m_strWhyFailed);
+    } else if (m_bRemovable) {
+        const CString strDisk = m_strLabel.IsEmpty() ? CString() : " \"" + m_strLabel + "\"";
+        const CString strDrive = m_strPlace.Left(2);
+        LPCSTR texts[] = {m_strTarget, strDisk, strDrive};
+        AfxFormatStrings(strWhy, LoadText(IDS_RECOVERY_WAITS_DISK), texts, 3);
+    } else {
+        AfxFormatString2(strWhy, IDS_RECOVERY_WAITS_FOLDER, m_strTarget, m_bPlaceNoted ? m_strPlace : m_strTarget);
+    }
+    const CString strEarlier = EarlierBackup();
+    if (!strEarlier.IsEmpty()) {
+        CString strLies;
+        AfxFormatString1(strLies, IDS_RECOVERY_EARLIER_LIES, strEarlier);
+        strWhy += " " + strLies;
+    }
+    return strWhy;
 }
 
 BOOL CRunRecord::Parse(const CString& strText)
@@ -600,10 +705,15 @@ BOOL CRunRecord::Parse(const CString& strText)
         const std::string& kind = fields[0];
         // The lines that name a thing already noted.
         size_t nNoted = fields.size() > 1 ? (size_t)strtoul(fields[1].c_str(), nullptr, 10) : 0;
-        const BOOL bOfNoted = kind == "made" || kind == "notmade" || kind == "head" || kind == "in" || kind == "move";
+        const BOOL bOfNoted = kind == "made" || kind == "notmade" || kind == "in" || kind == "move";
         if (bOfNoted && nNoted >= m_noted.size())
             return FALSE;
         if (kind == "target" && fields.size() == 2) {
+            m_strTarget = fields[1].c_str();
+        } else if (kind == "begun" && fields.size() == 2) {
+            m_uBegun = _strtoui64(fields[1].c_str(), nullptr, 16);
+        } else if (kind == "label" && fields.size() == 2) {
+            m_strLabel = fields[1].c_str();
         } else if (kind == "place" && fields.size() == 6) {
             m_bPlaceNoted = TRUE;
             m_place = ParseIdentity(fields, 1);
@@ -618,8 +728,6 @@ BOOL CRunRecord::Parse(const CString& strText)
             m_noted[nNoted].identity = ParseIdentity(fields, 2);
         } else if (kind == "notmade" && fields.size() == 2) {
             m_noted[nNoted].paths.clear();
-        } else if (kind == "head" && fields.size() == 3) {
-            m_noted[nNoted].heads.push_back(_strtoui64(fields[2].c_str(), nullptr, 16));
         } else if (kind == "in" && fields.size() == 3) {
             m_noted[nNoted].inside.push_back(fields[2].c_str());
         } else if (kind == "making" && fields.size() == 4 && fields[1].size() == 1 &&
@@ -627,10 +735,7 @@ BOOL CRunRecord::Parse(const CString& strText)
             Noted noted;
             noted.nKind = (Kind)(strchr(kKinds, fields[1][0]) - kKinds);
             noted.bFolder = noted.nKind == kindMarkedFolder || noted.nKind == kindFolder;
-            if (noted.nKind == kindCopy)
-                noted.heads.push_back(_strtoui64(fields[2].c_str(), nullptr, 16));
-            else
-                noted.strMark = fields[2].c_str();
+            noted.strMark = fields[2].c_str();
             noted.paths.push_back(fields[3].c_str());
             m_noted.push_back(noted);
         } else if (kind == "note" && fields.size() == 9 && (fields[1] == "n" || fields[1] == "o")) {
@@ -650,7 +755,41 @@ BOOL CRunRecord::Parse(const CString& strText)
     return TRUE;
 }
 
-void CRunRecord::FindEnded(const CString& strTarget, std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive)
+CString CRunRecord::UnreadNotice(const CString& strTarget, const CString& strRecord, const std::string& text)
+{
+    // Nothing of the record is acted on; what it names beside the backup under an earlier
+    // backup's name is only told to the person.
+    CString strNotice;
+    AfxFormatString2(strNotice, IDS_RECOVERY_UNREADABLE, strTarget, strRecord);
+    const CString strFolder = PlaceOf(strTarget);
+    const CString strStem = RemoveExtension(GetFileNamePart(strTarget)) + ".";
+    std::set<std::string> seen;
+    CString strFiles;
+    size_t nStart = 0;
+    while (nStart < text.size()) {
+        size_t nEnd = text.find_first_of("\t\r\n", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = text.size();
+        const CString strField(text.c_str() + nStart, (int)(nEnd - nStart));
+        nStart = nEnd + 1;
+        CString strName = GetFileNamePart(strField), strUpper = strName;
+        strUpper.MakeUpper();
+        if (strField.CompareNoCase(strTarget) == 0 || PlaceOf(strField).CompareNoCase(strFolder) != 0 ||
+            strName.Left(strStem.GetLength()).CompareNoCase(strStem) != 0 || strUpper.Find(".OLD") < 0 ||
+            ::GetFileAttributesA(strField) == INVALID_FILE_ATTRIBUTES || !seen.insert((LPCSTR)strUpper).second)
+            continue;
+        strFiles += (strFiles.IsEmpty() ? "" : ", ") + strField;
+    }
+    if (!strFiles.IsEmpty()) {
+        CString strMay;
+        AfxFormatString1(strMay, IDS_RECOVERY_EARLIER_MAY_LIE, strFiles);
+        strNotice += " " + strMay;
+    }
+    return strNotice;
+}
+
+void CRunRecord::FindEnded(const CString& strTarget, std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive,
+                           std::vector<Unread>* pUnread)
 {
     ended.clear();
     bLive = FALSE;
@@ -679,14 +818,77 @@ void CRunRecord::FindEnded(const CString& strTarget, std::vector<std::unique_ptr
         BOOL bRead = dwSize != INVALID_FILE_SIZE &&
                      (text.empty() || ::ReadFile(pRecord->m_hFile, &text[0], dwSize, &dwRead, nullptr)) &&
                      dwRead == dwSize;
+        // A record without the time its run began (an earlier program's) is as old as its file.
+        const ULONGLONG uMade = (ULONGLONG)data.ftCreationTime.dwHighDateTime << 32 | data.ftCreationTime.dwLowDateTime;
         if (!bRead || !pRecord->Parse(CString(text.c_str(), (int)text.size()))) {
             LogPrintf("The record %s of an ended run cannot be read: nothing of that run is sorted out",
                       (LPCSTR)pRecord->m_strPath);
+            if (pUnread != nullptr) {
+                const size_t nBegun = text.find("\nbegun\t");
+                const ULONGLONG uBegun = nBegun == std::string::npos ? 0 : _strtoui64(text.c_str() + nBegun + 7, nullptr, 16);
+                pUnread->push_back({uBegun != 0 ? uBegun : uMade, UnreadNotice(strTarget, pRecord->m_strPath, text)});
+            }
             continue;
         }
+        if (pRecord->m_uBegun == 0)
+            pRecord->m_uBegun = uMade;
+        if (pRecord->m_strTarget.IsEmpty())
+            pRecord->m_strTarget = strTarget;
         // Records are appended to: a later line goes to the record's end.
         ::SetFilePointer(pRecord->m_hFile, 0, nullptr, FILE_END);
         ended.push_back(std::move(pRecord));
     } while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
+    std::stable_sort(ended.begin(), ended.end(),
+                     [](const std::unique_ptr<CRunRecord>& a, const std::unique_ptr<CRunRecord>& b) {
+                         return a->m_uBegun > b->m_uBegun;
+                     });
+}
+
+void CRunRecord::MarkSuperseded()
+{
+    LogPrintf("A later run of %s made what the run of the record %s set aside the older backup: it is not put back",
+              (LPCSTR)m_strTarget, (LPCSTR)m_strPath);
+    // Known from now on even when the line cannot be written: this sort-out puts nothing back.
+    if (!HasStep(s_szSupersededStep) && !NoteStep(s_szSupersededStep))
+        m_steps.push_back(s_szSupersededStep);
+}
+
+int CRunRecord::SortOutEnded(const CString& strTarget, BOOL bCompleted, const std::function<void(CRunRecord&)>& sortOut,
+                              CStringArray* pNotices)
+{
+    std::vector<std::unique_ptr<CRunRecord>> ended;
+    std::vector<Unread> unread;
+    BOOL bLive = FALSE;
+    FindEnded(strTarget, ended, bLive, &unread);
+    if (bLive)
+        return -1;
+    // A record that cannot be read may be of a later run that found a backup under the names:
+    // an earlier run's backup is not put back in its stead.
+    ULONGLONG uNewestUnread = 0;
+    for (const Unread& record : unread) {
+        uNewestUnread = std::max(uNewestUnread, record.uBegun);
+        if (pNotices != nullptr)
+            pNotices->Add(record.strNotice);
+    }
+    BOOL bLater = bCompleted;
+    for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
+        CRunRecord& record = *pRecord;
+        const BOOL bOlder = bLater || pRecord->m_uBegun < uNewestUnread;
+        if (bOlder && !record.HasStep(s_szPlacedStep) && !record.HasStep(s_szSupersededStep)) {
+            record.LookAround();
+            if (record.IsPlaceHere())
+                record.MarkSuperseded();
+        }
+        sortOut(record);
+        if (record.IsPlaceHere() && (record.HasStep(s_szPlacedStep) || record.FoundABackup()))
+            bLater = TRUE;
+        const BOOL bEnded = record.EndIfSettled();
+        if (pNotices == nullptr)
+            continue;
+        pNotices->Append(record.Notices());
+        if (!bEnded)
+            pNotices->Add(record.Waiting());
+    }
+    return (int)(ended.size() + unread.size());
 }

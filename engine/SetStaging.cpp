@@ -9,8 +9,10 @@
 #include "engine/VolumeSetFiles.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
+#include "resources/ResourceIds.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +20,6 @@
 const char CSetStaging::s_szStagingSuffix[] = ".zbnew";
 const char CSetStaging::s_szAsideSuffix[] = ".zbold";
 const char CSetStaging::s_szReadyStep[] = "ready";
-const char CSetStaging::s_szPlacedStep[] = "placed";
 
 namespace {
 
@@ -55,6 +56,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
     m_bBlowfish = bBlowfish;
     m_staged.RemoveAll();
     m_dropped.RemoveAll();
+    m_notices.RemoveAll();
     m_stagedKeys.clear();
     m_nStaging = -1;
     if (bInPlace) {
@@ -67,7 +69,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
         }
     } else {
         // Left by a run that was killed, as its record names it.
-        Recover(strSetFolder);
+        Recover(strSetFolder, &m_notices);
         m_strFolder = MakeStagingFolder(strSetFolder);
         if (m_strFolder.IsEmpty())
             return FALSE;
@@ -107,7 +109,7 @@ CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
             return strFolder;
         // Made a moment ago, empty or holding no more than its mark: it goes again by the record.
         m_nStaging = -1;
-        Settle(m_record, strSetFolder);
+        Settle(m_record, strSetFolder, &m_notices);
         return CString();
     }
     LogPrintf("Failed to create a folder beside the set %s (system error %lu)", (LPCSTR)strSetFolder, ::GetLastError());
@@ -162,7 +164,7 @@ BOOL CSetStaging::CommitNewSet(CCDTOCItemManager& catalog)
     m_bActive = FALSE;
     CStepHold::Reach("set-swap");
     // The earlier set aside and the run's mark go as a recovery would take them.
-    Settle(m_record, m_strSetFolder);
+    Settle(m_record, m_strSetFolder, &m_notices);
     return TRUE;
 }
 
@@ -226,7 +228,7 @@ BOOL CSetStaging::PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CStr
             ::MoveFileA(strAside, strSetFolder);
         return FALSE;
     }
-    return record.NoteStep(s_szPlacedStep);
+    return record.NoteStep(CRunRecord::s_szPlacedStep);
 }
 
 BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
@@ -234,7 +236,7 @@ BOOL CSetStaging::CommitUpdate(CCDTOCItemManager& catalog)
     if (!StagingCatalog() || !catalog.WriteVolumeSetCatalog(m_strFolder, FALSE, FALSE) || !SwapFiles())
         return FALSE;
     // What was put aside goes with the folder beside the set, as a recovery would take them.
-    Settle(m_record, m_strSetFolder);
+    Settle(m_record, m_strSetFolder, &m_notices);
     return TRUE;
 }
 
@@ -276,7 +278,7 @@ BOOL CSetStaging::SwapFiles()
     // aside and takes out what came in, as a recovery would.
     if (!bDone)
         return FALSE;
-    if (!m_record.NoteStep(s_szPlacedStep))
+    if (!m_record.NoteStep(CRunRecord::s_szPlacedStep))
         LogPrintf("The backup set %s is updated; its run's record lacks its last step", (LPCSTR)m_strSetFolder);
     m_bActive = FALSE;
     CStepHold::Reach("set-committed");
@@ -318,26 +320,33 @@ BOOL CSetStaging::MakeSetFolders(const CString& strSub)
     return m_record.NoteMade(nNoted);
 }
 
-void CSetStaging::Recover(const CString& strSetFolder)
+void CSetStaging::Recover(const CString& strSetFolder, CStringArray* pNotices)
 {
-    std::vector<std::unique_ptr<CRunRecord>> ended;
-    BOOL bLive = FALSE;
-    CRunRecord::FindEnded(strSetFolder, ended, bLive);
-    if (bLive) {
+    const int nRecords = CRunRecord::SortOutEnded(
+        strSetFolder, FALSE, [&strSetFolder](CRunRecord& record) { SortOut(record, strSetFolder, TRUE); }, pNotices);
+    if (nRecords < 0)
         LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
-        return;
-    }
-    if (ended.empty() && HasNamesOfRunFolders(strSetFolder))
+    else if (nRecords == 0 && HasNamesOfRunFolders(strSetFolder))
         LogPrintf("No record of an ended run of the backup set %s: nothing beside it is touched",
                   (LPCSTR)strSetFolder);
-    for (const std::unique_ptr<CRunRecord>& pRecord : ended)
-        Settle(*pRecord, strSetFolder);
 }
 
-BOOL CSetStaging::Settle(CRunRecord& record, const CString& strSetFolder)
+BOOL CSetStaging::Settle(CRunRecord& record, const CString& strSetFolder, CStringArray* pNotices)
 {
     SortOut(record, strSetFolder, TRUE);
-    return record.EndIfSettled();
+    const BOOL bCompleted = record.HasStep(CRunRecord::s_szPlacedStep);
+    const BOOL bEnded = record.EndIfSettled();
+    if (pNotices != nullptr) {
+        pNotices->Append(record.Notices());
+        if (!bEnded)
+            pNotices->Add(record.Waiting());
+    }
+    // A run that completed makes what earlier runs of the set put aside the older sets.
+    if (bCompleted)
+        CRunRecord::SortOutEnded(
+            strSetFolder, TRUE, [&strSetFolder](CRunRecord& earlier) { SortOut(earlier, strSetFolder, TRUE); },
+            pNotices);
+    return bEnded;
 }
 
 int CSetStaging::StagingOf(const CRunRecord& record)
@@ -356,8 +365,11 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
     record.BeginSortOut();
     const std::vector<CRunRecord::Noted>& files = record.Files();
     const int nNew = StagingOf(record);
-    BOOL bPlaced = record.HasStep(s_szPlacedStep);
-    if (bFinishReady && !bPlaced && record.HasStep(s_szReadyStep) && nNew >= 0) {
+    BOOL bPlaced = record.HasStep(CRunRecord::s_szPlacedStep);
+    // A later run made what this one put aside the older set: nothing of it takes the set's
+    // place, neither its new set nor what it put aside.
+    const BOOL bSuperseded = !bPlaced && record.HasStep(CRunRecord::s_szSupersededStep);
+    if (bFinishReady && !bPlaced && !bSuperseded && record.HasStep(s_szReadyStep) && nNew >= 0) {
         // A full run killed once its new set was complete beside the set: it is the newest, and
         // takes the set's place as that run would have put it, the renames noted in its record.
         CString strNew = record.Locate(files[(size_t)nNew]);
@@ -369,15 +381,19 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
             }
             LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
             if (!PlaceNewSet(record, nNew, nOld, strSetFolder, "set-recover-swap")) {
+                const DWORD dwError = ::GetLastError();
                 LogPrintf("The ended run of %s is left for a later run to sort out", (LPCSTR)record.GetPath());
-                record.Failed();
+                CString strWhy;
+                LPCSTR texts[] = {strNew, strSetFolder, SystemErrorText(dwError, false)};
+                AfxFormatStrings(strWhy, LoadText(IDS_RECOVERY_NOT_PLACED), texts, 3);
+                record.Failed(strWhy);
                 return;
             }
             bPlaced = TRUE;
         }
     }
     LogPrintf("Sorting out the run of %s: its %s backup set stays", (LPCSTR)record.GetPath(),
-              bPlaced ? "new" : "earlier");
+              bPlaced ? "new" : bSuperseded ? "later" : "earlier");
     CStepHold::Reach("set-recover");
     if (bPlaced) {
         // What the run had put aside goes; then its folder beside the set, when it is still there
@@ -397,8 +413,7 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
                 RemoveSetAside(strNow);
             } else {
                 LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-                if (!CRunRecord::Remove(strNow))
-                    record.Failed();
+                record.RemoveFound(strNow);
             }
         }
         const CString strNew = nNew >= 0 ? record.Locate(files[(size_t)nNew]) : CString();
@@ -407,9 +422,9 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         if (strNew.CompareNoCase(files[(size_t)nNew].paths[0]) == 0) {
             LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNew);
             if (!CRunRecord::RemoveFolderContents(record, files[(size_t)nNew], strNew, TRUE))
-                record.Failed();
+                record.FailedToRemove(strNew);
         } else if (!CRunRecord::RemoveFolderMark(files[(size_t)nNew], strNew)) {
-            record.Failed();
+            record.FailedToRemove(JoinPath(strNew, CRunRecord::s_szFolderMark));
         }
         return;
     }
@@ -423,8 +438,10 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         if (strNow.IsEmpty() || (noted.bFolder && strNow.CompareNoCase(noted.paths[0]) == 0))
             continue;
         LogPrintf("Removing the unfinished backup %s %s", noted.bFolder ? "set" : "file", (LPCSTR)strNow);
-        if (!(noted.bFolder ? CRunRecord::RemoveFolderContents(record, noted, strNow, TRUE) : CRunRecord::Remove(strNow)))
-            record.Failed();
+        if (!noted.bFolder)
+            record.RemoveFound(strNow);
+        else if (!CRunRecord::RemoveFolderContents(record, noted, strNow, TRUE))
+            record.FailedToRemove(strNow);
     }
     for (const CRunRecord::Noted& noted : files) {
         if (noted.nRole != CRunRecord::roleOld)
@@ -432,13 +449,10 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         const CString strNow = record.Locate(noted);
         if (strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
             continue;
-        if (::MoveFileA(strNow, noted.paths[0])) {
-            LogPrintf("Putting back the backup file %s", (LPCSTR)noted.paths[0]);
-        } else {
-            LogPrintf("Failed to put the backup file back : %s (system error %lu)", (LPCSTR)noted.paths[0],
-                      ::GetLastError());
-            record.Failed();
-        }
+        if (bSuperseded)
+            record.KeepAside(noted, strNow);
+        else
+            record.PutBack(noted, strNow);
     }
     // The folders it made: in the set once empty, the deepest first; its own beside the set with
     // the files it named there, and once it holds nothing else.
@@ -451,20 +465,20 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         if ((int)i == nNew) {
             LogPrintf("Removing the folder %s of an ended run", (LPCSTR)strNow);
             if (!CRunRecord::RemoveFolderContents(record, files[i], strNow, TRUE))
-                record.Failed();
+                record.FailedToRemove(strNow);
         } else {
             ::RemoveDirectoryA(strNow);
         }
     }
 }
 
-void CSetStaging::RecoverAside(const CString& strSetFolder)
+void CSetStaging::RecoverAside(const CString& strSetFolder, CStringArray* pNotices)
 {
     if (CBackupLock::IsTaken(strSetFolder)) {
         LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
         return;
     }
-    Recover(strSetFolder);
+    Recover(strSetFolder, pNotices);
 }
 
 BOOL CSetStaging::HoldsOnlyItsOwnFiles(const CString& strFolder, CStringArray& copies)
@@ -522,7 +536,9 @@ void CSetStaging::Discard()
     // puts its new set in place.
     if (m_bActive && !m_bInPlace) {
         SortOut(m_record, m_strSetFolder, FALSE);
-        m_record.EndIfSettled();
+        m_notices.Append(m_record.Notices());
+        if (!m_record.EndIfSettled())
+            m_notices.Add(m_record.Waiting());
     }
     m_bActive = FALSE;
 }

@@ -53,9 +53,9 @@ public:
     // old set aside as ("<set>.zbold", or "<set>.zbold1", ... when that name is taken).
     static const char s_szStagingSuffix[];
     static const char s_szAsideSuffix[];
-    // The steps a run notes: its new set complete beside the set; its new set under the set's name.
+    // The step a run notes once its new set is complete beside the set (CRunRecord::s_szPlacedStep
+    // once it is under the set's name).
     static const char s_szReadyStep[];
-    static const char s_szPlacedStep[];
 
     CSetStaging() = default;
     CSetStaging(const CSetStaging&) = delete;
@@ -81,13 +81,16 @@ public:
     BOOL CommitUpdate(CCDTOCItemManager& catalog);
     // After a failure: everything this run wrote goes; the set stays as it was.
     void Discard();
+    // What the person must know of the recoveries this run made so far (CRunRecord::Waiting and
+    // the like), for the run's report.
+    const CStringArray& Notices() const { return m_notices; }
 
     // What a killed run left, sorted out as above by the holder of the set's lock: before
     // anything looks at the set (whether it exists, its catalog), so that the set answers as a
     // whole.
-    static void Recover(const CString& strSetFolder);
+    static void Recover(const CString& strSetFolder, CStringArray* pNotices = nullptr);
     // The same for an opening of the set, unless a live run holds the set's lock.
-    static void RecoverAside(const CString& strSetFolder);
+    static void RecoverAside(const CString& strSetFolder, CStringArray* pNotices = nullptr);
 
 private:
     CString CopyName(const CString& strStoredName) const;
@@ -124,7 +127,8 @@ private:
     // One run's record carried out, as above (a new set that was ready put in place only with
     // bFinishReady); then the record ends when that settled everything it names.
     static void SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady);
-    static BOOL Settle(CRunRecord& record, const CString& strSetFolder);
+    // A run that completed then sorts out the records of earlier runs as superseded.
+    static BOOL Settle(CRunRecord& record, const CString& strSetFolder, CStringArray* pNotices);
     // The number of the run's folder beside the set in its record; -1 when it made none.
     static int StagingOf(const CRunRecord& record);
 
@@ -142,5 +146,6 @@ private:
     BOOL m_bActive = FALSE;
     CStringArray m_staged;          // file names below the folder, as written
     CStringArray m_dropped;         // file names below the set folder
+    CStringArray m_notices;
     std::set<std::string> m_stagedKeys;   // upper-case, so that no new copy is dropped
 };

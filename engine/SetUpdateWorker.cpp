@@ -91,7 +91,9 @@ BOOL CSetUpdateWorker::OpenSetForUpdate()
     archive.SetAdvanced(1500000, 65536, 32768);
     archive.SetVolumeBoundaryMode(0);
     // New copies go beside the set: its own stay as they are until the run has succeeded.
-    if (!m_staging.Begin(m_strSetFolder, FALSE, project.m_nProtection == 2)) {
+    const BOOL bBegun = m_staging.Begin(m_strSetFolder, FALSE, project.m_nProtection == 2);
+    Engine().ReportRecoveryNotices(m_staging.Notices());
+    if (!bBegun) {
         Report(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
@@ -338,6 +340,7 @@ void CSetUpdateWorker::UndoFailedBackup()
 {
     Archive().ResetStorageCounters();
     m_staging.Discard();
+    Engine().ReportRecoveryNotices(m_staging.Notices());
 }
 
 void CSetUpdateWorker::DeleteStaleCopies()
@@ -372,7 +375,9 @@ BOOL CSetUpdateWorker::WriteCatalog()
     // The archive holds the folder of its last copy open: the copies are moved out of it.
     // A folder-form archive has nothing of its own to write.
     Archive().Close(CZipArchive::afAfterException);
-    if (!m_staging.CommitUpdate(Engine().GetCatalog())) {
+    const BOOL bCommitted = m_staging.CommitUpdate(Engine().GetCatalog());
+    Engine().ReportRecoveryNotices(m_staging.Notices());
+    if (!bCommitted) {
         ReportFormatted(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
         return FALSE;
     }

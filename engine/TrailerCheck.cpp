@@ -57,12 +57,12 @@ BOOL IsOnWriterDisc(LPCSTR pszBackupPath)
 
 }  // namespace
 
-BOOL ReadBackupTrailer(LPCSTR pszBackupPath)
+BOOL ReadBackupTrailer(LPCSTR pszBackupPath, CStringArray* pNotices)
 {
     CCurrentJob& job = GetCurrentJob();
     job.ClearRestoreState();
     // What a run ended from outside left aside is the backup: it opens under its name.
-    CBackupAside::RecoverAside(pszBackupPath);
+    CBackupAside::RecoverAside(pszBackupPath, pNotices);
     BYTE record[trailerSize];
     if (!ReadTrailerOfFile(pszBackupPath, record)) {
         LogPrintf("%s", g_szTreeObjOpenFailed);
@@ -92,23 +92,23 @@ CString SetFolderOfPath(LPCSTR pszPath)
     return strPath;
 }
 
-BOOL IsSetHeaderToOpen(LPCSTR pszPath)
+BOOL IsSetHeaderToOpen(LPCSTR pszPath, CStringArray* pNotices)
 {
     CString strPath = pszPath;
     if (GetFileNamePart(strPath).CompareNoCase("main.zbm") != 0 || IsExistingFile(strPath))
         return FALSE;
-    CSetStaging::RecoverAside(GetFolderPart(strPath));
+    CSetStaging::RecoverAside(GetFolderPart(strPath), pNotices);
     return IsExistingFile(strPath);
 }
 
-BOOL ReadVolumeSetHeader(LPCSTR pszPath)
+BOOL ReadVolumeSetHeader(LPCSTR pszPath, CStringArray* pNotices)
 {
     CCurrentJob& job = GetCurrentJob();
     job.ClearRestoreState();
     // Sorted out first: a set killed between the renames of its commit has no folder under its
     // name until then.
     CString strSetFolder = SetFolderOfPath(pszPath);
-    CSetStaging::RecoverAside(strSetFolder);
+    CSetStaging::RecoverAside(strSetFolder, pNotices);
     CString strHeader = JoinPath(strSetFolder, "main.zbm");
     BYTE header[volumeSetHeaderSize] = {};
     CFile file;

@@ -180,13 +180,18 @@ BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
         return FALSE;
     }
     DWORD dwError = 0;
-    if (!m_pCopy->Make(dwError)) {
+    CStringArray notices;
+    const BOOL bMade = m_pCopy->Make(dwError, &notices);
+    Engine().ReportRecoveryNotices(notices);
+    if (!bMade) {
         ReportFormatted(IDS_REPORT_WRITE_FAILED, WriteErrorText(dwError));
         return FALSE;
     }
     try {
         Archive().SetAdvanced(1000000, 65536, 32768);
         Archive().Open(m_pCopy->GetPath(), CZipArchive::zipOpen, 0);
+        // Whichever entry comes to the copy's start keeps showing the copy as the run's.
+        Archive().SetHeadMark(m_pCopy->GetRunId());
     } catch (CException* e) {
         ArchiveFault(e);
         return FALSE;
@@ -308,17 +313,6 @@ BOOL CUpdateWorker::DeleteOldEntries()
     }
     if (old.GetSize() == 0)
         return TRUE;
-    // The first entry deleted, the first one kept moves to the copy's start: its head is noted
-    // first, so that the copy stays known as the run's.
-    if (old[0] == 0 && m_pCopy) {
-        DWORD nKept = 0;
-        while (nKept < (DWORD)old.GetSize() && old[nKept] == nKept)
-            ++nKept;
-        if (nKept < (DWORD)Archive().GetCount() && !m_pCopy->NoteNextHead(Archive().GetEntryStart((WORD)nKept))) {
-            ReportFormatted(IDS_REPORT_WRITE_FAILED, WriteErrorText(ERROR_WRITE_FAULT));
-            return FALSE;
-        }
-    }
     // The entries moved to close the gaps are no files of the job: their bytes are not counted.
     Job().CountSteps(FALSE);
     try {
@@ -360,7 +354,10 @@ BOOL CUpdateWorker::PutInPlace()
         return FALSE;
     }
     DWORD dwError = 0;
-    if (!m_pCopy->PutInPlace(dwError)) {
+    CStringArray notices;
+    const BOOL bPlaced = m_pCopy->PutInPlace(dwError, &notices);
+    Engine().ReportRecoveryNotices(notices);
+    if (!bPlaced) {
         ReportFormatted(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
         return FALSE;
     }
@@ -369,6 +366,9 @@ BOOL CUpdateWorker::PutInPlace()
 
 void CUpdateWorker::UndoFailedBackup()
 {
-    if (m_pCopy)
-        m_pCopy->Discard();
+    if (!m_pCopy)
+        return;
+    CStringArray notices;
+    m_pCopy->Discard(&notices);
+    Engine().ReportRecoveryNotices(notices);
 }

@@ -65,6 +65,7 @@ void CVolumeSetWorker::UndoFailedBackup()
 {
     Archive().ResetStorageCounters();
     m_staging.Discard();
+    Engine().ReportRecoveryNotices(m_staging.Notices());
 }
 
 BOOL CVolumeSetWorker::OpenSet()
@@ -95,6 +96,7 @@ BOOL CVolumeSetWorker::OpenSet()
     // The set already there stays as it was until the new one is whole: the copies go into a
     // folder beside it, unless the set is spread over disks or burned.
     m_staging.Begin(m_strSetFolder, bOnDisks || m_bDiscMode, project.m_nProtection == 2);
+    Engine().ReportRecoveryNotices(m_staging.Notices());
     CString strWriteFolder = m_staging.GetFolder();
     // Beside the set already there, the new one needs room for all its copies and its catalog.
     if (!bOnDisks && !m_bDiscMode && IsExistingFolder(strWriteFolder)) {
@@ -275,7 +277,9 @@ BOOL CVolumeSetWorker::FinishSet()
         // The archive holds the folder of its last copy open: the new set's folder is moved.
         // A folder-form archive has nothing of its own to write.
         Archive().Close(CZipArchive::afAfterException);
-        if (!m_staging.CommitNewSet(catalog)) {
+        const BOOL bCommitted = m_staging.CommitNewSet(catalog);
+        Engine().ReportRecoveryNotices(m_staging.Notices());
+        if (!bCommitted) {
             ReportFormatted(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
             return FALSE;
         }

@@ -280,15 +280,6 @@ bool CZipArchive::GetFileInfo(CZipFileHeader& fhInfo, WORD uIndex) const
     return true;
 }
 
-DWORD CZipArchive::GetEntryStart(WORD uIndex)
-{
-    if (IsClosed() || !m_centralDir.IsValidIndex(uIndex))
-        return 0;
-    if (!m_storage.IsReadOnly())
-        m_storage.Flush();
-    return m_centralDir.GetAt(uIndex)->m_uOffset + m_centralDir.GetBytesBefore();
-}
-
 void CZipArchive::SetBlowfishMode(bool bBlowfish, LPCSTR lpszFolder)
 {
     m_bBlowfish = bBlowfish;

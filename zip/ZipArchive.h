@@ -100,18 +100,20 @@ public:
     CString GetGlobalComment() const;
     // A short text the archive's first entry carries in its extra field (empty: none), written
     // with that entry's local header, so that a file cut short before its directory still shows
-    // whose it is. Entries copied in from elsewhere lose a mark they carried. Closing the archive
-    // forgets the mark.
+    // whose it is. Entries copied in from elsewhere lose a mark they carried. When the first
+    // entry is deleted, the entry that takes its place at the file's start takes the mark, in its
+    // local header before any data moves. Closing the archive forgets the mark.
     void SetHeadMark(LPCSTR lpszMark) { m_szHeadMark = lpszMark; }
+    // Gives the head mark carried by the local header at the start of the bytes a new text of the
+    // same length; false (nothing changed) when the bytes do not start with a whole local header
+    // that carries a mark of that length.
+    static bool RemarkHead(char* pBytes, DWORD uLength, LPCSTR lpszMark);
     // The bytes the head mark adds to the archive while it has no entry yet.
     DWORD GetPendingHeadMarkSize() const;
     // The head mark of the file: what the local header at its start carries; empty for a file
     // that starts with no local header or one without a mark.
     static CString ReadHeadMark(LPCSTR lpszPath);
     bool GetFileInfo(CZipFileHeader& fhInfo, WORD uIndex) const;
-    // Where the entry's local header starts in the file (bytes in front counted), the bytes
-    // written so far flushed to the file, so that it can be read there; 0 for none.
-    DWORD GetEntryStart(WORD uIndex);
     int FindFile(LPCSTR lpszFileName, int iCaseSensitive = ffDefault, bool bFileNameOnly = false);
     CString PredictFileNameInZip(LPCSTR lpszFilePath, bool bFullPath, int iWhat = prAuto) const;
     // The disk path an extraction would write. The stored name cannot leave the target folder:
@@ -279,6 +281,10 @@ protected:
     void FlushWorkBuffer();
     // Moves [uStartOffset, uEndOffset) of the file by uMoveBy; false when the functor asked to
     // stop (the move is finished all the same: half-moved data would be lost data).
+    // Writes the local header of the entry found at uFrom again uDistance bytes before it, its
+    // extra field carrying the head mark, and marks its central record; the header's length
+    // before and after.
+    void WriteMarkedLocalHeader(WORD uIndex, DWORD uFrom, DWORD uDistance, DWORD& uOldSize, DWORD& uNewSize);
     bool MovePackedFiles(DWORD uStartOffset, DWORD uEndOffset, DWORD uMoveBy, CZipActionCallback* pCallback,
                          bool bForward);
     // Makes the room of entry uIndex uNeeded bytes long; false when the functor asked to stop.

@@ -104,18 +104,30 @@ void CZipArchive::DeleteFiles(CWordArray& indexes)
     DWORD uDistance = 0;
     bool bPending = false;
     DWORD uPendingStart = 0;
+    // The entry that comes to the file's start takes the head mark first: the file shows whose
+    // it is at every moment of the move. Its header grows by the mark, less than the first
+    // entry it replaces took.
+    bool bMarkFirst = !m_szHeadMark.IsEmpty() && toDelete[0] == 0;
     for (size_t i = 0; i < work.size(); ++i) {
+        const WORD uIndex = (WORD)(toDelete[0] + i);
         if (work[i].bDelete) {
             if (bPending && !MovePackedFiles(uPendingStart, work[i].uStart, uDistance, pCallback, false))
                 bCancelled = true;
             bPending = false;
             uDistance += work[i].uEnd - work[i].uStart;
-        } else {
-            if (!bPending) {
-                bPending = true;
-                uPendingStart = work[i].uStart;
-            }
-            m_centralDir.GetAt(toDelete[0] + (int)i)->m_uOffset -= uDistance;
+            continue;
+        }
+        m_centralDir.GetAt(uIndex)->m_uOffset -= uDistance;
+        if (bPending)
+            continue;
+        bPending = true;
+        uPendingStart = work[i].uStart;
+        if (bMarkFirst) {
+            bMarkFirst = false;
+            DWORD uOldSize = 0, uNewSize = 0;
+            WriteMarkedLocalHeader(uIndex, work[i].uStart, uDistance, uOldSize, uNewSize);
+            uPendingStart += uOldSize;
+            uDistance = uDistance + uOldSize - uNewSize;
         }
     }
     if (bPending && !MovePackedFiles(uPendingStart, uDataEnd, uDistance, pCallback, false))
@@ -127,6 +139,43 @@ void CZipArchive::DeleteFiles(CWordArray& indexes)
     EndCallback(pCallback);
     if (bCancelled)
         CZipException::ThrowError(CZipException::abortedSafely, m_storage.m_pFile->GetFilePath());
+}
+
+void CZipArchive::WriteMarkedLocalHeader(WORD uIndex, DWORD uFrom, DWORD uDistance, DWORD& uOldSize, DWORD& uNewSize)
+{
+    m_storage.Flush();
+    CZipAbstractFile* pFile = m_storage.m_pFile;
+    char fixed[CZipFileHeader::localSize];
+    pFile->Seek(uFrom, CZipAbstractFile::begin);
+    if (pFile->Read(fixed, sizeof(fixed)) != sizeof(fixed) ||
+        ZipBytes::ReadDword(fixed) != (DWORD)CZipFileHeader::localSignature)
+        ThrowError(CZipException::badZipFile);
+    const DWORD uName = ZipBytes::ReadWord(fixed + 26);
+    const DWORD uExtra = ZipBytes::ReadWord(fixed + 28);
+    std::vector<char> name(uName + 1);
+    CZipFileHeader local;
+    local.m_pExtraField.Allocate(uExtra);
+    if (pFile->Read(name.data(), uName) != uName || (uExtra > 0 && pFile->Read(local.m_pExtraField, uExtra) != uExtra))
+        ThrowError(CZipException::badZipFile);
+    // Only the extra field changes: sizes, checksum and flags stay as the entry was written.
+    MarkHead(local, true);
+    const DWORD uNewExtra = local.m_pExtraField.GetSize();
+    if (uNewExtra > 0xFFFF)
+        ThrowError(CZipException::internalError);
+    uOldSize = sizeof(fixed) + uName + uExtra;
+    uNewSize = sizeof(fixed) + uName + uNewExtra;
+    // Written where the entries deleted before it lay, it must end before its own data begins.
+    if (uNewSize > uOldSize + uDistance)
+        ThrowError(CZipException::internalError);
+    ZipBytes::WriteWord(fixed + 28, (WORD)uNewExtra);
+    std::vector<char> header(uNewSize);
+    memcpy(header.data(), fixed, sizeof(fixed));
+    memcpy(header.data() + sizeof(fixed), name.data(), uName);
+    if (uNewExtra > 0)
+        memcpy(header.data() + sizeof(fixed) + uName, local.m_pExtraField, uNewExtra);
+    pFile->Seek(uFrom - uDistance, CZipAbstractFile::begin);
+    pFile->Write(header.data(), (UINT)header.size());
+    MarkHead(*m_centralDir.GetAt(uIndex), true);
 }
 
 bool CZipArchive::MovePackedFiles(DWORD uStartOffset, DWORD uEndOffset, DWORD uMoveBy,

@@ -131,6 +131,31 @@ DWORD CZipArchive::GetPendingHeadMarkSize() const
     return m_szHeadMark.IsEmpty() || GetCount() > 0 ? 0 : 2 * (4 + (DWORD)m_szHeadMark.GetLength());
 }
 
+bool CZipArchive::RemarkHead(char* pBytes, DWORD uLength, LPCSTR lpszMark)
+{
+    const DWORD uMark = (DWORD)strlen(lpszMark);
+    if (uLength < (DWORD)CZipFileHeader::localSize ||
+        ZipBytes::ReadDword(pBytes) != (DWORD)CZipFileHeader::localSignature)
+        return false;
+    const DWORD uExtraStart = CZipFileHeader::localSize + ZipBytes::ReadWord(pBytes + 26);
+    const DWORD uExtraEnd = uExtraStart + ZipBytes::ReadWord(pBytes + 28);
+    if (uExtraEnd > uLength)
+        return false;
+    for (DWORD uAt = uExtraStart; uAt + 4 <= uExtraEnd;) {
+        const DWORD uBlock = ZipBytes::ReadWord(pBytes + uAt + 2);
+        if (uAt + 4 + uBlock > uExtraEnd)
+            return false;
+        if (ZipBytes::ReadWord(pBytes + uAt) == CZipFileHeader::headMarkTag) {
+            if (uBlock != uMark)
+                return false;
+            memcpy(pBytes + uAt + 4, lpszMark, uMark);
+            return true;
+        }
+        uAt += 4 + uBlock;
+    }
+    return false;
+}
+
 CString CZipArchive::ReadHeadMark(LPCSTR lpszPath)
 {
     HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -11,6 +11,7 @@
 #include "engine/TrailerCheck.h"
 #include "engine/TrailerRecord.h"
 #include "engine/tests/BackupRunSupport.h"
+#include "mfc/testkit/ResourceModule.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 
@@ -110,7 +111,7 @@ protected:
             });
         }
         nInPlace = steps.size();
-        steps.push_back([this] { EXPECT_TRUE(m_pRecord->NoteStep(CBackupAside::s_szPlacedStep)); });
+        steps.push_back([this] { EXPECT_TRUE(m_pRecord->NoteStep(CRunRecord::s_szPlacedStep)); });
         for (const std::string& name : oldNames)
             steps.push_back([this, name] { Delete(name + ".old"); });
         steps.push_back([this] { m_pRecord->End(); });
@@ -257,6 +258,86 @@ TEST(BackupAsideNamesTest, FilesSetAsideTakeFreeNamesAndComeBackAfterAKill)
     Files after = users;
     after.insert(backup.begin(), backup.end());
     EXPECT_TRUE(after == ReadFolderFiles(folder.Path()));
+}
+
+}  // namespace
+
+namespace {
+
+// What a run did to one backup: it set aside what lay under the name (when something did), made
+// a new file, and was killed there, or completed with the new file under the name.
+void RunOn(TempFolder& folder, const std::string& newBytes, bool bComplete, CStringArray& notices)
+{
+    const CString strBackup = folder.PathOf("B.zbm").c_str();
+    CRunRecord record;
+    ASSERT_TRUE(record.Begin(strBackup));
+    ASSERT_TRUE(CBackupAside::SetAside(strBackup, record));
+    const std::string made = folder.PathOf("B.000.new");
+    ASSERT_TRUE(WriteWholeFile(made, newBytes));
+    const int nMade = record.Note(made.c_str(), CRunRecord::roleNew);
+    ASSERT_LE(0, nMade);
+    // Killed here, the run leaves its record as it is.
+    if (!bComplete)
+        return;
+    ASSERT_TRUE(record.NoteMove(nMade, strBackup));
+    ASSERT_TRUE(::MoveFileA(made.c_str(), strBackup));
+    ASSERT_TRUE(record.NoteStep(CRunRecord::s_szPlacedStep));
+    CBackupAside::Settle(record, &notices);
+}
+
+std::string Joined(const CStringArray& notices)
+{
+    std::string text;
+    for (INT_PTR i = 0; i < notices.GetSize(); ++i)
+        text += std::string(notices[i]) + "\n";
+    return text;
+}
+
+// Two killed runs of one backup meet: the first set the first backup aside, then the person
+// copied a backup of their own under the name, so that the first run's record waits. What a later
+// run finds under the name is newer than what an earlier run set aside: whichever way the later
+// run ends (completed, killed after it set that backup aside, killed before it found one), the
+// newest complete backup ends under the name, and what the earlier run set aside is never put in
+// its place; it stays under the name it has, and the person is told where.
+TEST(BackupAsideRecordsTest, AnEarlierRunsBackupNeverTakesTheNameALaterRunCompletedOrSetFree)
+{
+    const struct
+    {
+        const char* pszCase;
+        bool bPersonsCopy;   // the person copies a backup of their own under the name
+        bool bComplete;      // the later run completes
+        std::string under;   // what lies under the name in the end
+    } cases[] = {
+        {"a later run completed", true, true, "the later run's"},
+        {"a later run killed with the person's backup aside", true, false, "the person's"},
+        {"a later run killed where nothing lay under the name", false, false, "the first"},
+    };
+    CTestResourceModule pentra("Pentra.dll");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        TempFolder folder;
+        const CString strBackup = folder.PathOf("B.zbm").c_str();
+        ASSERT_TRUE(folder.WriteBytes("B.zbm", "the first"));
+        CStringArray notices;
+        ASSERT_NO_FATAL_FAILURE(RunOn(folder, "an unfinished one", false, notices));
+        ASSERT_EQ("the first", ReadWholeFile(folder.PathOf("B.zbm.old")));
+        if (c.bPersonsCopy) {
+            ASSERT_TRUE(folder.WriteBytes("B.zbm", "the person's"));
+        }
+        // The later run's start cannot put the first backup back where the person's lies.
+        CBackupAside::Recover(strBackup, &notices);
+        ASSERT_NO_FATAL_FAILURE(RunOn(folder, "the later run's", c.bComplete, notices));
+        CBackupAside::Recover(strBackup, &notices);
+        EXPECT_EQ(c.under, ReadWholeFile(folder.PathOf("B.zbm")));
+        Files expected = {{"B.zbm", c.under}};
+        if (c.bPersonsCopy) {
+            expected["B.zbm.old"] = "the first";
+            EXPECT_NE(std::string::npos, Joined(notices).find(folder.PathOf("B.zbm.old"))) << Joined(notices);
+        }
+        EXPECT_TRUE(expected == ReadFolderFiles(folder.Path())) << "left beside the backup";
+        CBackupAside::Recover(strBackup);
+        EXPECT_TRUE(expected == ReadFolderFiles(folder.Path())) << "a record stayed and acted again";
+    }
 }
 
 }  // namespace

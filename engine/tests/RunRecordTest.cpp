@@ -1,6 +1,6 @@
 // A run's record knows each thing the run made or set aside by its identity and, above that, by
-// what only the run could have put there: a part's head mark, a working copy's first bytes, a
-// folder's mark file, an earlier backup's bytes. The same number under the same name proves
+// what only the run could have put there: the head mark of a part or working copy, a folder's
+// mark file, an earlier backup's bytes. The same number under the same name proves
 // nothing: a file saved over another keeps its number, and every disk in a removable drive reports
 // one volume serial. A record goes only once all it names is settled: a recovery that finds none of
 // the run's things on the disk in the drive leaves the other disk's files and keeps the record, and
@@ -66,7 +66,7 @@ const std::string kEarlier = "an earlier backup's bytes" + std::string(6000, 'e'
 std::string MakeRunsPart(CRunRecord& record, TempFolder& folder)
 {
     const std::string path = folder.PathOf("B.000.new");
-    MakeNoted(record, path, CRunRecord::kindPart, kRunId);
+    MakeNoted(record, path, CRunRecord::kindMarkedFile, kRunId);
     WritePart(path, kRunId, "the part's file");
     return path;
 }
@@ -75,18 +75,19 @@ const ThingCase kThings[] = {
     {"a part", MakeRunsPart, [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, "the person's own file")); }},
     {"a part of another run saved over it", MakeRunsPart,
      [](const std::string& path) { WritePart(path, "7F7F7F7F7F7F7F7F", "another run's file"); }},
-    {"a working copy",
+    {"a working copy, the backup's own bytes saved over it",
      [](CRunRecord& record, TempFolder& folder) {
-         EXPECT_TRUE(folder.WriteBytes("B.zbm", kEarlier));
-         char szHead[17];
-         snprintf(szHead, sizeof(szHead), "%016llX",
-                  (unsigned long long)CRunRecord::HeadHash(folder.PathOf("B.zbm").c_str()));
+         WritePart(folder.PathOf("B.zbm"), "1111111111111111", "the backup's file");
+         std::string bytes = ReadWholeFile(folder.PathOf("B.zbm"));
+         EXPECT_TRUE(CZipArchive::RemarkHead(&bytes[0], (DWORD)bytes.size(), kRunId));
          const std::string path = folder.PathOf("B.zbm.new");
-         MakeNoted(record, path, CRunRecord::kindCopy, szHead);
-         EXPECT_TRUE(WriteWholeFile(path, kEarlier + "and entries added"));
+         MakeNoted(record, path, CRunRecord::kindMarkedFile, kRunId);
+         EXPECT_TRUE(WriteWholeFile(path, bytes));
          return path;
      },
-     [](const std::string& path) { EXPECT_TRUE(WriteWholeFile(path, "the person's own file")); }},
+     [](const std::string& path) {
+         EXPECT_TRUE(WriteWholeFile(path, ReadWholeFile(path.substr(0, path.size() - 4))));
+     }},
     {"an earlier backup set aside",
      [](CRunRecord& record, TempFolder& folder) {
          EXPECT_TRUE(folder.WriteBytes("B.zbm", kEarlier));
@@ -141,10 +142,10 @@ TEST(RunRecordTest, WhatTheRunMadeEmptyIsFoundAndWhatItNeverMadeIsNot)
     CRunRecord record;
     ASSERT_TRUE(record.Begin(folder.PathOf("B.zbm").c_str()));
     const std::string part = folder.PathOf("B.000.new");
-    MakeNoted(record, part, CRunRecord::kindPart, kRunId);
+    MakeNoted(record, part, CRunRecord::kindMarkedFile, kRunId);
     EXPECT_EQ(part, std::string(record.Locate(record.Files().back())));
     const std::string unmade = folder.PathOf("B.001.new");
-    const int nUnmade = record.NoteMaking(unmade.c_str(), CRunRecord::kindPart, kRunId);
+    const int nUnmade = record.NoteMaking(unmade.c_str(), CRunRecord::kindMarkedFile, kRunId);
     ASSERT_TRUE(WriteWholeFile(unmade, ""));
     ASSERT_TRUE(record.NoteNotMade(nUnmade));
     record.BeginSortOut();
@@ -179,7 +180,7 @@ TEST(RunRecordTest, ARecoveryLeavesAnotherDisksFilesAndTheRecordForTheRunsOwnDis
         const int nOld = record.Note(backup.c_str(), CRunRecord::roleOld);
         ASSERT_TRUE(record.NoteMove(nOld, (backup + ".old").c_str()));
         ASSERT_TRUE(::MoveFileA(backup.c_str(), (backup + ".old").c_str()));
-        const int nPart = MakeNoted(record, drive + "B.000.new", CRunRecord::kindPart, kRunId);
+        const int nPart = MakeNoted(record, drive + "B.000.new", CRunRecord::kindMarkedFile, kRunId);
         WritePart(drive + "B.000.new", kRunId, "the new part");
         ASSERT_TRUE(record.NoteMove(nPart, (drive + "B.000").c_str()));
         ASSERT_TRUE(::MoveFileA((drive + "B.000.new").c_str(), (drive + "B.000").c_str()));

@@ -778,7 +778,7 @@ TEST_F(VolumeSetFaultTest, AFullRunKilledInItsSwapLeavesTheNewestCompleteSetUnde
                     ASSERT_TRUE(::MoveFileA(staging.c_str(), m_set.c_str()));
                 }
                 if (bRecord && c.bPlaced) {
-                    ASSERT_TRUE(record.NoteStep(CSetStaging::s_szPlacedStep));
+                    ASSERT_TRUE(record.NoteStep(CRunRecord::s_szPlacedStep));
                 }
                 if (c.bAsideCut) {
                     for (const auto& file : older) {

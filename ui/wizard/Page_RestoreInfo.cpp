@@ -165,24 +165,36 @@ void CPage_RestoreInfo::OpenBackupFile(LPCSTR pszPath)
     // set killed between the renames of its commit gets its header back first. A folder (the
     // program started on a set's folder) opens by the header in it.
     const CString strHeader = IsExistingFolder(strPath) ? JoinPath(strPath, "main.zbm") : strPath;
-    if (IsSetHeaderToOpen(strHeader) || GetFileSize64(strHeader) == volumeSetHeaderSize) {
-        if (ReadSetHeader(strHeader)) {
+    CStringArray notices;
+    if (IsSetHeaderToOpen(strHeader, &notices) || GetFileSize64(strHeader) == volumeSetHeaderSize) {
+        if (ReadSetHeader(strHeader, notices)) {
             m_strPath = GetFolderPart(strHeader);
             UpdateData(FALSE);
             LoadProjectHeader();
         }
     } else {
         m_strPath = strPath;
-        if (ReadBackupTrailer(strPath)) {
+        if (ReadBackupTrailer(strPath, &notices)) {
             UpdateData(FALSE);
             LoadProjectHeader();
         }
     }
     UpdateData(FALSE);
     UpdateNextButton();
+    if (!m_bLoaded && notices.GetSize() > 0)
+        SayLeftByRuns(strPath, notices);
 }
 
-BOOL CPage_RestoreInfo::ReadSetHeader(const CString& strPath)
+void CPage_RestoreInfo::SayLeftByRuns(const CString& strPath, const CStringArray& notices)
+{
+    CString strText;
+    AfxFormatString1(strText, IDS_OPEN_AFTER_RECOVERY, strPath);
+    for (INT_PTR i = 0; i < notices.GetSize(); ++i)
+        strText += "\n\n" + notices[i];
+    CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONEXCLAMATION, m_hWnd);
+}
+
+BOOL CPage_RestoreInfo::ReadSetHeader(const CString& strPath, CStringArray& notices)
 {
     BYTE header[volumeSetHeaderSize] = {};
     CString strStored;
@@ -205,7 +217,7 @@ BOOL CPage_RestoreInfo::ReadSetHeader(const CString& strPath)
         CPromptLayer::MessageBox(LoadText(IDS_BACKUP_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP, m_hWnd);
         return FALSE;
     }
-    return ReadVolumeSetHeader(strPath);
+    return ReadVolumeSetHeader(strPath, &notices);
 }
 
 void CPage_RestoreInfo::LoadProjectHeader()

@@ -9,6 +9,7 @@
 #include "classlib/GPageDlg.h"
 #include "classlib/ImageButton.h"
 #include "controls/CaptionPanel.h"
+#include "mfc/StringArray.h"
 #include "ui/wizard/HeaderBand.h"
 
 class CPage_RestoreInfo : public CGPageDlg
@@ -40,7 +41,10 @@ private:
     // The file the user picks; FALSE when the dialog was cancelled.
     BOOL AskForBackupFile(CString& strPath);
     // A volume set's header: FALSE (with message 128 when it is damaged) when it was not opened.
-    BOOL ReadSetHeader(const CString& strPath);
+    BOOL ReadSetHeader(const CString& strPath, CStringArray& notices);
+    // An opening of the backup at the path failed after a recovery of it left something the
+    // person must know (where the earlier backup lies): it is said.
+    void SayLeftByRuns(const CString& strPath, const CStringArray& notices);
     // The engine opens the backup; its header is shown.
     void LoadProjectHeader();
     void ClearTexts();

@@ -307,6 +307,79 @@ TEST_F(ZipArchiveRearrangeTest, CancellingWhileDataMovesFinishesTheDeletion)
     CloseAndExpect("cancelled-delete.zip");
 }
 
+// What the file's first local header carries as its head mark each time data has moved.
+class HeadMarkWatch : public CZipActionCallback
+{
+public:
+    explicit HeadMarkWatch(const std::string& path) : m_path(path) {}
+    bool Callback(int) override
+    {
+        m_marks.push_back((LPCSTR)CZipArchive::ReadHeadMark(m_path.c_str()));
+        return true;
+    }
+    std::string m_path;
+    std::vector<std::string> m_marks;
+};
+
+// An archive with a head mark whose first entries are deleted: the entry that comes to the file's
+// start takes the mark before any data moves, so that at every moment of the move (the moment a
+// process could be killed) the file shows it; the archive then reads back whole, its new first
+// entry marked in its local header and its central record alike.
+TEST_F(ZipArchiveRearrangeTest, TheEntryThatComesFirstTakesTheHeadMarkBeforeAnyDataMoves)
+{
+    const std::string mark = "0123456789ABCDEF";
+    MakeFive("deleted-first-marked.zip");
+    m_zip.SetHeadMark(mark.c_str());
+    HeadMarkWatch watch(m_path);
+    m_zip.SetCallback(&watch, CZipActionCallback::cbDelete);
+    CWordArray indexes;
+    for (WORD i : {0, 1, 3})
+        indexes.Add(i);
+    m_zip.DeleteFiles(indexes);
+    m_expected.erase(m_expected.begin() + 3);
+    m_expected.erase(m_expected.begin(), m_expected.begin() + 2);
+    ASSERT_FALSE(watch.m_marks.empty());
+    for (const std::string& seen : watch.m_marks)
+        EXPECT_EQ(mark, seen) << "the file showed another head while its entries moved";
+    CZipFileHeader first;
+    ASSERT_TRUE(m_zip.GetFileInfo(first, 0));
+    EXPECT_EQ(mark, std::string(first.GetExtraText(CZipFileHeader::headMarkTag)));
+    CloseAndExpect("deleted-first-marked.zip");
+    EXPECT_EQ(mark, std::string(CZipArchive::ReadHeadMark(m_path.c_str())));
+}
+
+// A head mark of the same length is rewritten in the bytes of a first local header that carries
+// one; any other start is left as it is.
+TEST(ZipArchiveHeadMarkTest, AHeadMarkIsRewrittenOnlyWhereOneOfItsLengthIs)
+{
+    const std::string path = WrittenPath("remarked.zip");
+    {
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(path.c_str(), CZipArchive::zipCreate));
+        zip.SetHeadMark("0123456789ABCDEF");
+        Add(zip, "a.txt", Content(1, 500));
+        zip.Close();
+    }
+    const std::string bytes = ReadWholeFile(path);
+    const std::string plain = "plain text, no archive at all";
+    const struct
+    {
+        std::string start;
+        const char* pszMark;
+    } refused[] = {{bytes, "SHORT"}, {bytes, "FEDCBA98765432100"}, {bytes.substr(0, 40), "FEDCBA9876543210"}, {plain, "FEDCBA9876543210"}};
+    for (const auto& c : refused) {
+        std::string copy = c.start;
+        EXPECT_FALSE(CZipArchive::RemarkHead(&copy[0], (DWORD)copy.size(), c.pszMark)) << c.pszMark;
+        EXPECT_TRUE(copy == c.start) << "bytes changed for " << c.pszMark;
+    }
+    std::string remarked = bytes;
+    ASSERT_TRUE(CZipArchive::RemarkHead(&remarked[0], (DWORD)remarked.size(), "FEDCBA9876543210"));
+    ASSERT_TRUE(WriteWholeFile(path, remarked));
+    WriteExpectedNames("remarked.zip", {"a.txt"});
+    EXPECT_EQ("FEDCBA9876543210", std::string(CZipArchive::ReadHeadMark(path.c_str())));
+    EXPECT_EQ(Content(1, 500), ReadEntries(path).at(0).second);
+}
+
 TEST_F(ZipArchiveRearrangeTest, CancellingWhileCountingChangesNothing)
 {
     MakeFive("cancelled-count.zip");

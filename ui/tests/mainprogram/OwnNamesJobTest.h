@@ -93,8 +93,17 @@ inline void OpenOnRestorePage(HWND hMain, const std::string& path)
         },
         (LPARAM)&hName);
     ASSERT_NE(nullptr, hName) << "the file dialog has no box for the file's name: " << WindowText(hDialog);
-    ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)path.c_str());
-    ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
+    // The dialog may still be settling as it shows, and clear the box: the name is typed again
+    // while it is not there, and OK pressed again until the dialog has taken it.
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        if (!::IsWindow(hDialog))
+            return true;
+        if (WindowText(hName) != path)
+            ::SendMessageA(hName, WM_SETTEXT, 0, (LPARAM)path.c_str());
+        else
+            ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
+        return false;
+    })) << "the file dialog did not take the name " << path;
 }
 
 class OwnNamesJobTest : public ::testing::Test
