@@ -37,7 +37,6 @@ public:
     BOOL IsDamaged() const { return m_bDamaged; }
     const CString& GetPath() const { return m_strPath; }
     std::vector<Kept>& Reports() { return m_reports; }
-    const std::vector<Kept>& Reports() const { return m_reports; }
     // Writes the reports now noted in the note's place, or removes the note when none are left.
     // FALSE when it cannot (the run log says why).
     BOOL Write();

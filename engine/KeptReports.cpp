@@ -51,13 +51,9 @@ KeptStanding KeptNotOpened(DWORD dwError)
 // another file. Reads from the file's start.
 KeptStanding LookAtKept(HANDLE hFile, const CKeptReportNote::Kept& kept, FILETIME* pWritten)
 {
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!::GetFileInformationByHandle(hFile, &info))
-        return keptUnknown;
     FileIdentity identity;
-    identity.dwVolume = info.dwVolumeSerialNumber;
-    identity.dwIndexHigh = info.nFileIndexHigh;
-    identity.dwIndexLow = info.nFileIndexLow;
+    if (!GetHandleIdentity(hFile, identity))
+        return keptUnknown;
     if (!(identity == kept.identity))
         return keptGone;
     const CString strMark = KeptReportMark(kept.strKey);
@@ -67,9 +63,7 @@ KeptStanding LookAtKept(HANDLE hFile, const CKeptReportNote::Kept& kept, FILETIM
         return keptUnknown;
     if (nRead != start.size() || start != (LPCSTR)strMark)
         return keptGone;
-    if (pWritten != nullptr)
-        *pWritten = info.ftLastWriteTime;
-    return keptOwn;
+    return pWritten == nullptr || ::GetFileTime(hFile, nullptr, nullptr, pWritten) ? keptOwn : keptUnknown;
 }
 
 // The file's last writing when it begins with a kept report's mark.
@@ -77,14 +71,12 @@ BOOL BearsKeptMark(const CString& strPath, FILETIME& written)
 {
     CFileHandle file(::CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, 0, nullptr));
-    BY_HANDLE_FILE_INFORMATION info = {};
     std::string start((size_t)KeptReportMarkLength(), '\0');
     DWORD nRead = 0;
-    if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info) ||
+    if (!file.IsOpen() || !::GetFileTime(file.Get(), nullptr, nullptr, &written) ||
         !::ReadFile(file.Get(), &start[0], (DWORD)start.size(), &nRead, nullptr))
         return FALSE;
     start.resize(nRead);
-    written = info.ftLastWriteTime;
     return BeginsWithKeptReportMark(start);
 }
 
