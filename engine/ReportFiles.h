@@ -8,7 +8,7 @@ class CProjectData;
 
 // Each replaces its file with the text, line ends written as CRLF; FALSE when it cannot be made.
 // A job's report that cannot replace its backup.html (someone holds the one before open) is kept
-// beside it under a name made new, which the run log names, until a later report takes the place.
+// beside it (CKeptReports), named in the run log, until a later report takes the place.
 BOOL WriteBackupSkinFile(const CProjectData& project, LPCSTR pszHtml);
 BOOL WriteTestLogHtml(LPCSTR pszHtml);
 BOOL WriteRestoreSkinFile(LPCSTR pszHtml);
@@ -16,7 +16,7 @@ BOOL WriteRestoreSkinFile(LPCSTR pszHtml);
 // a page of that name someone else put there stays). Any thread.
 void RemoveWrittenTestLog();
 
-// The job's last report: the one kept beside backup.html while there is one, else backup.html.
+// The job's report: the newest of backup.html and the reports kept beside it.
 CString GetBackupSkinPath(const CProjectData& project);
 CString GetTestLogPath();
 CString GetRestoreReportPath();

@@ -45,8 +45,13 @@ BOOL GetFileIdentity(LPCSTR pszPath, FileIdentity& identity)
 {
     CFileHandle file(::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, 0, nullptr));
+    return file.IsOpen() && GetHandleIdentity(file.Get(), identity);
+}
+
+BOOL GetHandleIdentity(HANDLE hFile, FileIdentity& identity)
+{
     BY_HANDLE_FILE_INFORMATION info = {};
-    if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &info))
+    if (!::GetFileInformationByHandle(hFile, &info))
         return FALSE;
     identity.dwVolume = info.dwVolumeSerialNumber;
     identity.dwIndexHigh = info.nFileIndexHigh;

@@ -25,6 +25,8 @@ struct FileIdentity
 };
 // FALSE when the file cannot be opened to ask.
 BOOL GetFileIdentity(LPCSTR pszPath, FileIdentity& identity);
+// The same for a file open under the handle.
+BOOL GetHandleIdentity(HANDLE hFile, FileIdentity& identity);
 BOOL RenameFile(LPCSTR pszOldPath, LPCSTR pszNewPath);
 // Job names end up in double quotes on command lines: besides \ / : * ? < > | a double quote and
 // control characters are refused too. An empty name is valid.

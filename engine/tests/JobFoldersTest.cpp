@@ -61,6 +61,8 @@ protected:
         return jobs;
     }
 
+    static std::string JobFolder(LPCSTR pszJob) { return (LPCSTR)GetAppDataProductFolder(pszJob); }
+
     static std::string JobFile(LPCSTR pszJob, LPCSTR pszFile)
     {
         return std::string(GetAppDataProductFolder(pszJob)) + "\\" + pszFile;
@@ -338,6 +340,141 @@ TEST_F(JobFolders, AKeptReportThatThePersonReplacedIsNeitherShownNorRemoved)
     EXPECT_EQ(copy, ReadWholeFile(kept));
     EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
     ::DeleteFileA(kept.c_str());
+}
+
+// The reports of one job's folder whose names begin with "backup".
+std::vector<std::string> BackupReportNames(const std::string& folder)
+{
+    CStringArray names;
+    ListFolderEntries(names, folder.c_str(), "backup*", TRUE);
+    std::vector<std::string> sorted;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        sorted.push_back((LPCSTR)names[i]);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// A reader that holds a report open as a browser does: others may read it, nobody write it or
+// remove it.
+HANDLE HoldForReading(const std::string& path)
+{
+    return ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The report is written again at each step of a run: while backup.html is held, every step's text
+// goes into the one report kept beside it, and the run log names it once.
+TEST_F(JobFolders, AReportWrittenAgainWhileBackupHtmlIsHeldGoesIntoTheOneKeptBesideIt)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    const std::string report = JobFile("Daily", "backup.html");
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nfirst\n</html>"));
+    RunLogCapture log;
+    {
+        CFileHandle reader(HoldForReading(report));
+        ASSERT_TRUE(reader.IsOpen());
+        for (const char* pszStep : {"<html>\nthe backup\n</html>", "<html>\nthe backup, validated\n</html>"})
+            ASSERT_TRUE(WriteBackupSkinFile(job, pszStep));
+    }
+    const std::string kept = JobFile("Daily", "backup.kept.html");
+    EXPECT_EQ((std::vector<std::string>{"backup.html", "backup.kept.html"}), BackupReportNames(JobFolder("Daily")));
+    EXPECT_EQ(kept, std::string(GetBackupSkinPath(job)));
+    const std::string text = ReadWholeFile(kept);
+    EXPECT_NE(std::string::npos, text.find("<html>\r\nthe backup, validated\r\n</html>")) << text;
+    EXPECT_EQ(std::string::npos, text.find("</html><")) << "the earlier step's text is left in the kept report: " << text;
+    const std::string line = "The report is kept as " + kept;
+    const std::string logged = log.Text();
+    EXPECT_NE(std::string::npos, logged.find(line)) << logged;
+    EXPECT_EQ(logged.find("The report is kept as "), logged.rfind("The report is kept as ")) << logged;
+}
+
+// The person opens the kept report too. A report that finds both held is kept under a name of its
+// own, the one held staying noted beside it; the report that takes backup.html's place again cannot
+// remove the one held either: its note stays, backup.html is the job's report, and the next report
+// after the kept one is let go removes it with its note.
+TEST_F(JobFolders, AKeptReportHeldOpenStaysNotedUntilALaterReportCanRemoveIt)
+{
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    const std::string report = JobFile("Daily", "backup.html");
+    const std::string kept = JobFile("Daily", "backup.kept.html");
+    const std::string note = JobFile("Daily", "KeptReport.dat");
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\ncompleted\n</html>"));
+    {
+        CFileHandle reader(HoldForReading(report));
+        ASSERT_TRUE(reader.IsOpen());
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nfailed\n</html>"));
+        ASSERT_EQ(kept, std::string(GetBackupSkinPath(job)));
+        CFileHandle keptReader(HoldForReading(kept));
+        ASSERT_TRUE(keptReader.IsOpen());
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\nfailed again\n</html>"));
+    }
+    const std::string kept1 = JobFile("Daily", "backup.kept1.html");
+    EXPECT_EQ(kept1, std::string(GetBackupSkinPath(job)));
+    EXPECT_NE(std::string::npos, ReadWholeFile(kept1).find("failed again"));
+    EXPECT_EQ((std::vector<std::string>{"backup.html", "backup.kept.html", "backup.kept1.html"}),
+              BackupReportNames(JobFolder("Daily")));
+    {
+        CFileHandle keptReader(HoldForReading(kept));
+        ASSERT_TRUE(keptReader.IsOpen());
+        RunLogCapture log;
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\ncompleted again\n</html>"));
+        EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
+        EXPECT_EQ("<html>\r\ncompleted again\r\n</html>", ReadWholeFile(report));
+        EXPECT_EQ((std::vector<std::string>{"backup.html", "backup.kept.html"}), BackupReportNames(JobFolder("Daily")));
+        EXPECT_TRUE(EngineTest::Exists(note)) << "the note of the kept report held open is gone";
+        EXPECT_TRUE(log.Contains(kept + " was not removed: ")) << log.Text();
+    }
+    EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
+    ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\ncompleted once more\n</html>"));
+    EXPECT_EQ((std::vector<std::string>{"backup.html"}), BackupReportNames(JobFolder("Daily")));
+    EXPECT_FALSE(EngineTest::Exists(note));
+    EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
+}
+
+// A note of the kept reports that cannot be read (damaged, cut short, emptied) never makes the
+// earlier backup.html the job's report: the newest report in the job's folder stands. What it
+// cannot confirm as its own the program never removes: the kept report stays when backup.html
+// takes a later report, which is then the job's report.
+TEST_F(JobFolders, AKeptReportsNoteThatCannotBeReadLeavesTheNewestReportTheJobsReport)
+{
+    struct Damage
+    {
+        const char* pszName;
+        std::function<std::string(std::string)> damage;
+    };
+    const std::vector<Damage> damages = {
+        {"cut short", [](std::string note) { return note.substr(0, note.size() - 7); }},
+        {"its header changed", [](std::string note) { return note.replace(0, 5, "Zolvo"); }},
+        {"a number damaged", [](std::string note) { return note.replace(note.find('\t') + 1, 1, "x"); }},
+        {"emptied", [](std::string) { return std::string(); }},
+        {"of other bytes", [](std::string note) { return std::string(note.size(), '\xFF'); }},
+    };
+    MakeJob("Daily", "C:\\Daily");
+    CCurrentJob& job = GetCurrentJob();
+    const std::string report = JobFile("Daily", "backup.html");
+    const std::string note = JobFile("Daily", "KeptReport.dat");
+    std::vector<std::string> stay;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.pszName);
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\ncompleted\n</html>"));
+        {
+            CFileHandle reader(HoldForReading(report));
+            ASSERT_TRUE(reader.IsOpen());
+            ASSERT_TRUE(WriteBackupSkinFile(job, (std::string("<html>\nfailed, ") + damage.pszName + "\n</html>").c_str()));
+        }
+        const std::string kept = (LPCSTR)GetBackupSkinPath(job);
+        ASSERT_NE(report, kept);
+        ASSERT_TRUE(WriteWholeFile(note, damage.damage(ReadWholeFile(note))));
+        EXPECT_EQ(kept, std::string(GetBackupSkinPath(job))) << "the earlier report is taken for the job's";
+        EXPECT_NE(std::string::npos, ReadWholeFile(kept).find(damage.pszName));
+
+        ASSERT_TRUE(WriteBackupSkinFile(job, "<html>\ncompleted later\n</html>"));
+        EXPECT_EQ(report, std::string(GetBackupSkinPath(job)));
+        stay.push_back(kept);
+        for (const std::string& earlier : stay)
+            EXPECT_TRUE(EngineTest::Exists(earlier)) << "removed without its note: " << earlier;
+    }
 }
 
 TEST_F(JobFolders, ReportOfAJobWithoutOneIsNotOpened)
