@@ -179,7 +179,7 @@ TEST_F(ProgramRecordsTest, AnUpdatesCopyIsKnownByItsRunsMarkNotByTheBackupsBytes
     ASSERT_EQ(0u, RunJob()) << Report();
     GetCurrentJob().m_nBackupType = 1;
     ASSERT_TRUE(SaveCurrentJob());
-    const char* holds[] = {"copy-chunk#2", "copy-made#1", "delete-chunk#1"};
+    const char* holds[] = {"copy-made#1", "copy-chunk#2", "delete-chunk#1"};
     int nVersion = 1;
     Files users;
     for (const char* pszHold : holds) {
