@@ -7,6 +7,7 @@
 #include "engine/RestoreJournal.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/FileLists.h"
+#include "foundation/tests/RunLogCapture.h"
 #include "mfc/testkit/FileHolder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
@@ -312,7 +313,8 @@ TEST(RestoreJournal, AFileMadeButNotYetNotedGoesOnlyWhileEmptyAndNew)
 
 // A record cut short, the record of the version before (which printed only the file's first
 // bytes), a file of the records' kind that no run wrote, and the record of a run that still
-// lives: nothing they name goes, and only the run's own record goes with its run.
+// lives: nothing they name goes (the run log says why of the first two), and only the run's own
+// record goes with its run.
 TEST(RestoreJournal, NoRecordDamagedForeignOfAnotherVersionOrLiveRemovesAnything)
 {
     TempFolder records, target, earlierRecords;
@@ -328,7 +330,14 @@ TEST(RestoreJournal, NoRecordDamagedForeignOfAnotherVersionOrLiveRemovesAnything
     ASSERT_TRUE(WriteWholeFile(records.PathOf("earlier.zrun"), earlier));
     const std::string foreign = "a file of the person's named like a record";
     ASSERT_TRUE(WriteWholeFile(records.PathOf("notes.zrun"), foreign));
-    EXPECT_EQ(0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+    {
+        RunLogCapture log;
+        EXPECT_EQ(0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+        EXPECT_TRUE(log.Contains(records.PathOf("earlier.zrun") + " is no record this version of the restore writes: "
+                                                                   "nothing it names is removed"))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("The restore's record " + records.PathOf("ended.zrun") + " is damaged")) << log.Text();
+    }
     EXPECT_EQ(100000u, ReadWholeFile(path).size());
     EXPECT_EQ(100000u, ReadWholeFile(earlierPath).size());
     EXPECT_EQ(20u, ReadWholeFile(records.PathOf("ended.zrun")).size());
