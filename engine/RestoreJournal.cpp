@@ -6,7 +6,6 @@
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 
-#include <algorithm>
 #include <atomic>
 #include <string.h>
 #include <winternl.h>
@@ -15,7 +14,7 @@ namespace {
 
 const char kRecordPattern[] = "*.zrun";
 // The magic number says the record's version: a record of another one is left as it is.
-const DWORD kMagic = 0x344A525A;   // "ZRJ4"
+const DWORD kMagic = 0x354A525A;   // "ZRJ5"
 // A record holds one path: anything longer is not recorded.
 const DWORD kMostPath = 32768;
 // What dwWriting says of the file of the path.
@@ -43,43 +42,19 @@ struct RecordHead
     DWORD dwIndexLow;
     DWORD dwReplacement;   // 1: a copy beside the file it is to replace
     ULONGLONG uWhole;      // the file's size once whole
-    ULONGLONG uWritten;    // the bytes written into it so far
     DWORD dwPathLength;
     DWORD dwRunStart;      // when the run's record was made (SecondsOf)
-    // Prints (PrintOf) of the file's first bytes: of those written, and of those there once the
-    // write under way is done. A length of 0: no print.
-    DWORD dwWrittenHead;
-    DWORD dwWritingHead;
+    // The count and the print (CBytePrint) of every byte the run wrote into the file: of those
+    // written, and of those there once the write under way is done. Each pair is noted while the
+    // other tells what the file holds, so that a kill at any point leaves one of them right.
+    ULONGLONG uWritten;
     ULONGLONG uWrittenPrint;
+    ULONGLONG uWriting;
     ULONGLONG uWritingPrint;
 };
 static_assert(sizeof(RecordHead) == 72, "the record is laid out alike in both builds");
 
 const DWORD kRecordSize = (DWORD)sizeof(RecordHead) + kMostPath;
-
-// 64 bits that tell the bytes from any others but by a chance of about one in 2^64, eight bytes a
-// step: each step is one-to-one for a given state, so bytes that differ in one word always differ.
-ULONGLONG PrintOf(const BYTE* pBytes, DWORD dwLength)
-{
-    const ULONGLONG kOdd = 0x9E3779B97F4A7C15ull;
-    ULONGLONG uPrint = kOdd * (dwLength + 1ull);
-    auto take = [&uPrint](ULONGLONG uWord) {
-        uPrint = (uPrint ^ uWord) * kOdd;
-        uPrint ^= uPrint >> 29;
-    };
-    DWORD dwAt = 0;
-    for (; dwLength - dwAt >= 8; dwAt += 8) {
-        ULONGLONG uWord;
-        memcpy(&uWord, pBytes + dwAt, 8);
-        take(uWord);
-    }
-    ULONGLONG uLast = 0;
-    memcpy(&uLast, pBytes + dwAt, dwLength - dwAt);
-    take(uLast);
-    uPrint ^= uPrint >> 33;
-    uPrint *= 0xFF51AFD7ED558CCDull;
-    return uPrint ^ (uPrint >> 33);
-}
 
 class ScopedHandle
 {
@@ -154,8 +129,7 @@ RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& hea
     if (head.dwMagic != kMagic)
         return recordForeign;
     if (head.dwWriting > kCreating || head.dwReplacement > 1 || head.dwPathLength == 0 ||
-        head.dwPathLength > dwRead - sizeof(head) || head.dwWrittenHead > CRestoreJournal::kHeadBytes ||
-        head.dwWritingHead > CRestoreJournal::kHeadBytes)
+        head.dwPathLength > dwRead - sizeof(head))
         return head.dwWriting == kNotWriting ? recordRead : recordDamaged;
     strPath = CString(bytes.data() + sizeof(head), (int)head.dwPathLength);
     return recordRead;
@@ -169,26 +143,25 @@ BOOL IsNoOlderThanRun(const BY_HANDLE_FILE_INFORMATION& info, const RecordHead& 
     return (ULONGLONG)SecondsOf(info.ftCreationTime) + kTimeSlack >= head.dwRunStart;
 }
 
-// Whether the file begins with bytes whose print the run took: those it wrote, or those of the
-// write under way (ended part-way, the file may hold only the earlier ones).
-BOOL BeginsAsWritten(HANDLE hFile, const RecordHead& head)
+// Whether the file holds the very bytes the run wrote into it, all of them read: those written, or
+// those there once the write under way was done (ended before it, the file holds only the others).
+BOOL HoldsAsWritten(HANDLE hFile, const RecordHead& head)
 {
-    BYTE first[CRestoreJournal::kHeadBytes];
-    DWORD dwRead = 0;
-    if (!::ReadFile(hFile, first, sizeof(first), &dwRead, nullptr))
-        return FALSE;
-    const DWORD lengths[] = {head.dwWritingHead, head.dwWrittenHead};
-    const ULONGLONG prints[] = {head.uWritingPrint, head.uWrittenPrint};
-    for (int i = 0; i < 2; ++i) {
-        if (lengths[i] != 0 && lengths[i] <= dwRead && PrintOf(first, lengths[i]) == prints[i])
-            return TRUE;
+    std::vector<BYTE> chunk(CRestoreJournal::kChunk);
+    CBytePrint print;
+    for (DWORD dwRead = 1; dwRead != 0;) {
+        if (!::ReadFile(hFile, chunk.data(), (DWORD)chunk.size(), &dwRead, nullptr))
+            return FALSE;
+        print.Add(chunk.data(), dwRead);
     }
-    return FALSE;
+    const ULONGLONG uPrint = print.Value();
+    return (print.Count() == head.uWritten && uPrint == head.uWrittenPrint) ||
+           (print.Count() == head.uWriting && uPrint == head.uWritingPrint);
 }
 
-// Removes the file the record names when it is still what the run left: the same file, of a size
-// within one chunk of what the run wrote into it, beginning with the bytes the run wrote (or, empty,
-// no older than the run), and not whole in its place.
+// Removes the file the record names when it is still what the run left: the same file, holding
+// the very bytes the run wrote into it (or, empty, no older than the run), and not whole in its
+// place.
 Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
 {
     {
@@ -207,8 +180,9 @@ Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
         const BOOL bSameFile = info.dwVolumeSerialNumber == head.dwVolume && info.nFileIndexHigh == head.dwIndexHigh &&
                                info.nFileIndexLow == head.dwIndexLow &&
                                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-        // A file made in the place of one deleted may get its index: its size tells it apart.
-        const BOOL bAsLeft = uSize >= head.uWritten && uSize - head.uWritten <= CRestoreJournal::kChunk;
+        // A file made in the place of one deleted may get its index: its size may tell it apart
+        // before its bytes are read.
+        const BOOL bAsLeft = uSize == head.uWritten || uSize == head.uWriting;
         if (!bSameFile || !bAsLeft) {
             LogPrintf("%s is no longer the file an ended restore was writing: it stays", (LPCSTR)strPath);
             return leftoverStays;
@@ -217,9 +191,9 @@ Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
             LogPrintf("%s is whole: it stays", (LPCSTR)strPath);
             return leftoverStays;
         }
-        // A person's file of the same size copied over it keeps its index: only the bytes the
-        // run wrote tell the run's file.
-        if (uSize == 0 ? !IsNoOlderThanRun(info, head) : !BeginsAsWritten(file.Get(), head)) {
+        // A person's file of the same size copied over it keeps its index, and another version of
+        // the file shares its first bytes: only all the bytes the run wrote tell the run's file.
+        if (uSize == 0 ? !IsNoOlderThanRun(info, head) : !HoldsAsWritten(file.Get(), head)) {
             LogPrintf("%s does not hold what an ended restore wrote there: it stays", (LPCSTR)strPath);
             return leftoverStays;
         }
@@ -334,10 +308,12 @@ BOOL CRestoreJournal::NamePath(LPCSTR lpszPath)
     pHead->dwPathLength = dwPathLength;
     pHead->dwReplacement = m_bNextReplacement ? 1 : 0;
     pHead->uWhole = m_uNextWhole;
+    m_print.Reset();
+    const ULONGLONG uNothing = m_print.Value();
     pHead->uWritten = 0;
-    pHead->dwWrittenHead = 0;
-    pHead->dwWritingHead = 0;
-    m_dwHeadKept = 0;
+    pHead->uWrittenPrint = uNothing;
+    pHead->uWriting = 0;
+    pHead->uWritingPrint = uNothing;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     pHead->dwWriting = kCreating;
     return TRUE;
@@ -388,34 +364,23 @@ void CRestoreJournal::TargetCreated(LPCSTR lpszPath, HANDLE hFile)
 
 void CRestoreJournal::TargetWriting(const void* pData, DWORD dwBytes)
 {
-    // Past the file's head a write costs one comparison.
-    if (!m_bWriting || m_dwHeadKept == kHeadBytes || dwBytes == 0)
+    if (!m_bWriting || dwBytes == 0)
         return;
-    const DWORD dwTaken = std::min(dwBytes, kHeadBytes - m_dwHeadKept);
-    memcpy(m_head + m_dwHeadKept, pData, dwTaken);
-    m_dwHeadKept += dwTaken;
-    // A print half stored is none: its length goes last.
+    m_print.Add(pData, dwBytes);
     volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
-    pHead->dwWritingHead = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    pHead->uWritingPrint = PrintOf(m_head, m_dwHeadKept);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    pHead->dwWritingHead = m_dwHeadKept;
+    pHead->uWriting = m_print.Count();
+    pHead->uWritingPrint = m_print.Value();
+    CStepHold::Reach("restore-write");
 }
 
-void CRestoreJournal::TargetWritten(DWORD dwBytes)
+void CRestoreJournal::TargetWritten()
 {
     if (!m_bWriting)
         return;
+    CStepHold::Reach("restore-written");
     volatile RecordHead* pHead = static_cast<RecordHead*>(m_pHead);
-    pHead->uWritten += dwBytes;
-    if (pHead->dwWrittenHead == m_dwHeadKept)
-        return;
-    pHead->dwWrittenHead = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pHead->uWritten = pHead->uWriting;
     pHead->uWrittenPrint = pHead->uWritingPrint;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    pHead->dwWrittenHead = m_dwHeadKept;
 }
 
 void CRestoreJournal::FileEnded()

@@ -5,23 +5,27 @@
 // record names it with its identity (volume serial and file index), the size the file has when
 // whole and whether it is such a copy (its path, size and kind already just before it is made,
 // when nothing can have been in its place: a file the run made but could not note yet is removed
-// only while it is empty and no older than the run); as the file grows, the record keeps the
-// bytes written, and a print of the file's first bytes (up to kHeadBytes) taken before they are
-// written: identity and size alone prove nothing, as file systems give indexes again and a copy
-// over a file keeps its index. The next restore, or the next start of either program, removes the
-// file named only when it is still the file the run made (same identity, a size within one chunk
-// of what the record says was written, and first bytes of the print the run took; an empty one
-// only while it is no older than the run) and not whole in its place: a whole restored file
-// stays, and so does a person's file that took the name or was copied over it since, whatever its
-// times say. A record that is missing or damaged, or of another version, removes nothing, and the
-// run log says so. Each run has a record file of its own, held open for as long as the run lives,
-// denying others the right to write: an open that denies writing fails on a live run's record,
-// and succeeds once the run has ended.
+// only while it is empty and no older than the run). Before each write the record notes the count
+// and a print (CBytePrint) of all the bytes the file will hold once the write is done, beside
+// those of the bytes it holds, and after the write it takes the new ones as those it holds: a
+// kill at any point leaves the file as one of the two says. Identity, size and first bytes prove
+// nothing: file systems give indexes again, a copy over a file keeps its index, and another
+// version of the file (or any copy of the same data) shares its first bytes. The next restore, or
+// the next start of either program, removes the file named only when it is still the file the
+// run made (same identity, and of the very count and print of bytes of one of the two noted; an
+// empty one only while it is no older than the run) and not whole in its place: a whole restored
+// file stays, and so does a person's file that took the name or was copied over it since, and a
+// file the system cut short in the middle of a write, whatever its times say. A record that is
+// missing or damaged, or of another version, removes nothing, and the run log says so. Each run
+// has a record file of its own, held open for as long as the run lives, denying others the right
+// to write: an open that denies writing fails on a live run's record, and succeeds once the run
+// has ended.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
 // each target it creates and of the bytes it writes there); the static functions run on any thread.
 #pragma once
 
+#include "engine/BytePrint.h"
 #include "foundation/FileUtils.h"
 #include "mfc/String.h"
 #include "zip/ZipTargetObserver.h"
@@ -34,8 +38,6 @@ public:
     // The most bytes the archive engine writes between two reports of what it wrote: the chunk
     // the restore extracts by.
     static const DWORD kChunk = 65536;
-    // The first bytes of a file that its print covers.
-    static const DWORD kHeadBytes = 4096;
 
     // A copy of a file being replaced, as a run's record names it.
     struct RecordedCopy
@@ -61,10 +63,10 @@ public:
     void TargetNotCreated() override;
     // The file the extraction created is the one the run writes from now on.
     void TargetCreated(LPCSTR lpszPath, HANDLE hFile) override;
-    // The record takes the print of the file's first bytes as they will be once these are
-    // written, before they are; then the bytes written.
+    // The record notes the count and print of the file's bytes as they will be once these are
+    // written, before they are; then takes them as what the file holds.
     void TargetWriting(const void* pData, DWORD dwBytes) override;
-    void TargetWritten(DWORD dwBytes) override;
+    void TargetWritten() override;
     // The file recorded is done with: whole in its place, or removed again.
     void FileEnded();
     // The end of the run: a file still recorded is not whole and goes, and so does the record.
@@ -92,8 +94,7 @@ private:
     CString m_strVolumeRoot;   // the root of the volume whose serial the run knows, upper case
     DWORD m_dwVolume = 0;
     BOOL m_bNextReplacement = FALSE;
-    // The first bytes of the file being written, as far as the run has them: a file cut across
-    // parts may get its first kHeadBytes from more than one piece.
-    BYTE m_head[kHeadBytes] = {};
-    DWORD m_dwHeadKept = 0;
+    // Every byte the file being written is given, the pieces of a file cut across parts one
+    // after the other.
+    CBytePrint m_print;
 };

@@ -326,7 +326,7 @@ int CZipArchive::CopyDeciphered(const std::function<DWORD(void*, DWORD)>& read, 
                 m_pTargetObserver->TargetWriting(pData, uWrite);
             target.Write(pData, uWrite);
             if (m_pTargetObserver != nullptr)
-                m_pTargetObserver->TargetWritten(uWrite);
+                m_pTargetObserver->TargetWritten();
             uToWrite -= uWrite;
             if (pCallback != nullptr && !pCallback->RequestCallback((int)uRead)) {
                 iCause = CancelCause(uRead == nBufSize && moreLeft());

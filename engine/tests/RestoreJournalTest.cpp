@@ -1,12 +1,13 @@
 // What a restore ended from outside leaves, as its record tells the next start: the file the run
-// made goes while it is still that file, beginning with the bytes the run wrote, and not whole in
-// its place; a whole file, a person's file put in its place or copied over it, and everything
+// made goes while it is still that file, holding all the bytes the run wrote and no others, and
+// not whole in its place; a whole file, a person's file put in its place or copied over it, and everything
 // named by a record that is damaged, of another version or no record, stay. The run's record is
 // taken as the kill leaves it: read while the run holds it, and kept under a name of its own once
 // the run has closed.
 #include "engine/RestoreJournal.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/FileLists.h"
+#include "foundation/tests/RunLogCapture.h"
 #include "mfc/testkit/FileHolder.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
@@ -54,13 +55,17 @@ std::string WholeBytes(size_t nWhole)
     return EngineTest::MakeBytes(nWhole, 7, false);
 }
 
+// Where in its last write a run is ended from outside: after it, after the record noted it and
+// before its bytes went in, after its bytes went in and before the record took them, or with
+// only some of its bytes in (the system cut the write short).
+enum LastWrite { lastWritten, lastNotIn, lastNotTaken, lastCutShort };
+
 // A run that makes the file of WholeBytes(nWhole) at the path and writes it, write by write of the
-// lengths given, as the archive engine does (its first bytes shown to the record before each
-// write), then is ended from outside: the record it leaves, kept as "ended.zrun". With
-// bLastNotWritten the kill comes after the last write was shown to the record, before its bytes
-// went in.
+// lengths given, as the archive engine does (the bytes shown to the record before each write, the
+// record told after it), then is ended from outside as the last write says: the record it leaves,
+// kept as "ended.zrun".
 void KilledWhileWriting(const std::string& records, const std::string& path, size_t nWhole,
-                        const std::vector<size_t>& writes, BOOL bCopy, bool bLastNotWritten = false)
+                        const std::vector<size_t>& writes, BOOL bCopy, LastWrite last = lastWritten)
 {
     CRestoreJournal journal;
     ASSERT_TRUE(journal.Open(records.c_str()));
@@ -72,14 +77,19 @@ void KilledWhileWriting(const std::string& records, const std::string& path, siz
     const std::string bytes = WholeBytes(nWhole);
     size_t nDone = 0;
     for (size_t i = 0; i < writes.size(); ++i) {
-        const DWORD dwChunk = (DWORD)writes[i];
+        const bool bLast = i + 1 == writes.size();
+        DWORD dwChunk = (DWORD)writes[i];
         journal.TargetWriting(bytes.data() + nDone, dwChunk);
-        if (bLastNotWritten && i + 1 == writes.size())
+        if (bLast && last == lastNotIn)
             break;
+        if (bLast && last == lastCutShort)
+            dwChunk /= 2;
         DWORD dwWritten = 0;
         ASSERT_TRUE(::WriteFile(hFile, bytes.data() + nDone, dwChunk, &dwWritten, nullptr));
-        journal.TargetWritten(dwWritten);
         nDone += dwWritten;
+        if (bLast && last != lastWritten)
+            break;
+        journal.TargetWritten();
     }
     ::CloseHandle(hFile);
     const std::string record = LiveRecord(records);
@@ -129,54 +139,77 @@ TEST(RestoreJournal, TheNextStartRemovesOnlyWhatTheEndedRunLeft)
     }
 }
 
-// The person copies a file of theirs over what an ended run left half written, of its very size:
-// the copy keeps the file's index, and only the bytes the run wrote tell its file from the
-// person's. The next start removes what the run left while it begins with the bytes the run
-// wrote, its first piece shorter than the head or not, the run ended before or after the bytes of
-// its last write went in (empty, it goes only while no older than the run); a copy of other bytes,
-// or of the run's own bytes but one in the head, stays byte for byte.
-TEST(RestoreJournal, TheNextStartRemovesAFileOnlyWhileItBeginsWithTheBytesTheRunWrote)
+// The person copies a file of theirs over what an ended run left half written: the copy keeps the
+// file's index, and only the bytes the run wrote, all of them, tell its file from the person's:
+// another version of the file shares its first bytes, and may be of the size the run noted. The
+// next start removes what the run left while it holds the very bytes the run wrote, the file's
+// pieces of any length, the run ended before or after the bytes of its last write went in (empty,
+// it goes only while no older than the run); a copy of other bytes, of the run's own bytes but
+// one, or of the same first 4 KB and other bytes after, of the size left or of the other size the
+// record noted, stays byte for byte, and so does a file the system cut short in a write.
+TEST(RestoreJournal, TheNextStartRemovesAFileOnlyWhileItHoldsTheBytesTheRunWrote)
 {
-    enum After { nothing, personsCopy, copyOtherInTheHead, madeBeforeTheRun };
+    enum After { nothing, personsCopy, oneByteOther, otherVersion, madeBeforeTheRun };
     const struct
     {
         const char* what;
         std::vector<size_t> writes;
         BOOL bCopy;
-        bool bLastNotWritten;
+        LastWrite last;
         After after;
+        size_t nByte;        // oneByteOther: the byte changed
+        long nSizeChange;    // otherVersion: of its size, from the size left
         bool bRemoved;
     } cases[] = {
-        {"half written, a person's file copied over it", Chunks(200000), FALSE, false, personsCopy, false},
-        {"half written, the run's bytes but one in the head copied over it", Chunks(200000), FALSE, false,
-         copyOtherInTheHead, false},
-        {"a half-written copy, a person's file copied over it", Chunks(200000), TRUE, false, personsCopy, false},
-        {"a first piece shorter than the head, then the next", {1000, 65536}, FALSE, false, nothing, true},
+        {"half written, a person's file copied over it", Chunks(200000), FALSE, lastWritten, personsCopy, 0, 0, false},
+        {"half written, the run's bytes but one in the head copied over it", Chunks(200000), FALSE, lastWritten,
+         oneByteOther, 4095, 0, false},
+        {"half written, the run's bytes but the last copied over it", Chunks(200000), FALSE, lastWritten,
+         oneByteOther, 199999, 0, false},
+        {"half written, another version of its size copied over it", Chunks(200000), FALSE, lastWritten,
+         otherVersion, 0, 0, false},
+        {"half written, another version 40,000 bytes longer copied over it", Chunks(200000), FALSE, lastWritten,
+         otherVersion, 0, 40000, false},
+        {"a half-written copy, a person's file copied over it", Chunks(200000), TRUE, lastWritten, personsCopy, 0, 0, false},
+        {"a first piece shorter than the head, then the next", {1000, 65536}, FALSE, lastWritten, nothing, 0, 0, true},
         {"a first piece shorter than the head, then the next; the run's bytes but one in the head copied over it",
-         {1000, 65536}, FALSE, false, copyOtherInTheHead, false},
-        {"its first write shown to the record, its bytes not in", {65536}, FALSE, true, nothing, true},
-        {"between the pieces, the next piece shown to the record, its bytes not in", {1000, 65536}, FALSE, true,
-         nothing, true},
-        {"empty, and older than the run", {}, FALSE, false, madeBeforeTheRun, false},
+         {1000, 65536}, FALSE, lastWritten, oneByteOther, 4095, 0, false},
+        {"pieces of odd lengths", {65536, 1001, 65536, 33, 7}, FALSE, lastWritten, nothing, 0, 0, true},
+        {"pieces of odd lengths, the run's bytes but the last copied over it", {65536, 1001, 65536, 33, 7}, FALSE,
+         lastWritten, oneByteOther, 132112, 0, false},
+        {"its first write shown to the record, its bytes not in", {65536}, FALSE, lastNotIn, nothing, 0, 0, true},
+        {"between the pieces, the next piece shown to the record, its bytes not in", {1000, 65536}, FALSE, lastNotIn,
+         nothing, 0, 0, true},
+        {"a write shown to the record, its bytes not in; another version of the size noted copied over it",
+         Chunks(200000), FALSE, lastNotIn, otherVersion, 0, 200000 - 3 * 65536, false},
+        {"a write in, not yet taken by the record", Chunks(200000), FALSE, lastNotTaken, nothing, 0, 0, true},
+        {"a write in, not yet taken by the record; another version of the size before copied over it",
+         Chunks(200000), FALSE, lastNotTaken, otherVersion, 0, 3 * 65536 - 200000, false},
+        {"a write cut short by the system", Chunks(200000), FALSE, lastCutShort, nothing, 0, 0, false},
+        {"empty, and older than the run", {}, FALSE, lastWritten, madeBeforeTheRun, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder records, target;
         const std::string path = target.PathOf("big.bin");
-        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, c.writes, c.bCopy, c.bLastNotWritten));
+        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, c.writes, c.bCopy, c.last));
         const std::string left = ReadWholeFile(path);
         std::string after = left;
-        if (c.after == personsCopy || c.after == copyOtherInTheHead) {
-            if (c.after == personsCopy)
-                after = EngineTest::MakeBytes(left.size(), 99, false);
-            else
-                after[CRestoreJournal::kHeadBytes - 1] ^= 0x55;
+        if (c.after == personsCopy) {
+            after = EngineTest::MakeBytes(left.size(), 99, false);
+        } else if (c.after == oneByteOther) {
+            after[c.nByte] ^= 0x55;
+        } else if (c.after == otherVersion) {
+            const size_t nHead = 4096;
+            after = left.substr(0, nHead) + EngineTest::MakeBytes((size_t)((long long)left.size() + c.nSizeChange) - nHead, 99, false);
+        }
+        if (c.after == personsCopy || c.after == oneByteOther || c.after == otherVersion) {
             ASSERT_TRUE(WriteWholeFile(target.PathOf("persons.bin"), after));
-            FileIdentity before, after;
+            FileIdentity before, copied;
             ASSERT_TRUE(GetFileIdentity(path.c_str(), before));
             ASSERT_TRUE(::CopyFileA(target.PathOf("persons.bin").c_str(), path.c_str(), FALSE));
-            ASSERT_TRUE(GetFileIdentity(path.c_str(), after));
-            ASSERT_TRUE(before == after) << "the copy did not keep the file's index";
+            ASSERT_TRUE(GetFileIdentity(path.c_str(), copied));
+            ASSERT_TRUE(before == copied) << "the copy did not keep the file's index";
         } else if (c.after == madeBeforeTheRun) {
             HANDLE hFile = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          0, nullptr);
@@ -278,17 +311,18 @@ TEST(RestoreJournal, AFileMadeButNotYetNotedGoesOnlyWhileEmptyAndNew)
     }
 }
 
-// A record cut short, the record of the version before (which took no print of the file's first
+// A record cut short, the record of the version before (which printed only the file's first
 // bytes), a file of the records' kind that no run wrote, and the record of a run that still
-// lives: nothing they name goes, and only the run's own record goes with its run.
+// lives: nothing they name goes (the run log says why of the first two), and only the run's own
+// record goes with its run.
 TEST(RestoreJournal, NoRecordDamagedForeignOfAnotherVersionOrLiveRemovesAnything)
 {
     TempFolder records, target, earlierRecords;
     const std::string earlierPath = target.PathOf("earlier.bin");
     ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(earlierRecords.Path(), earlierPath, 300000, Chunks(100000), FALSE));
     std::string earlier = ReadWholeFile(earlierRecords.PathOf("ended.zrun"));
-    ASSERT_EQ("ZRJ4", earlier.substr(0, 4));
-    earlier[3] = '3';
+    ASSERT_EQ("ZRJ5", earlier.substr(0, 4));
+    earlier[3] = '4';
     const std::string path = target.PathOf("big.bin");
     ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, Chunks(100000), FALSE));
     const std::string record = ReadWholeFile(records.PathOf("ended.zrun"));
@@ -296,7 +330,14 @@ TEST(RestoreJournal, NoRecordDamagedForeignOfAnotherVersionOrLiveRemovesAnything
     ASSERT_TRUE(WriteWholeFile(records.PathOf("earlier.zrun"), earlier));
     const std::string foreign = "a file of the person's named like a record";
     ASSERT_TRUE(WriteWholeFile(records.PathOf("notes.zrun"), foreign));
-    EXPECT_EQ(0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+    {
+        RunLogCapture log;
+        EXPECT_EQ(0, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
+        EXPECT_TRUE(log.Contains(records.PathOf("earlier.zrun") + " is no record this version of the restore writes: "
+                                                                   "nothing it names is removed"))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("The restore's record " + records.PathOf("ended.zrun") + " is damaged")) << log.Text();
+    }
     EXPECT_EQ(100000u, ReadWholeFile(path).size());
     EXPECT_EQ(100000u, ReadWholeFile(earlierPath).size());
     EXPECT_EQ(20u, ReadWholeFile(records.PathOf("ended.zrun")).size());

@@ -5,8 +5,11 @@
 #include "controls/tests/ShellTreeHost.h"
 #include "engine/JobFolders.h"
 #include "foundation/Settings.h"
+#include "mfc/testkit/HeldProgram.h"
 #include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/Screenshot.h"
 #include "resources/ResourceIds.h"
+#include "ui/wizard/GPage_SummaryWnd.h"
 #include "ui/wizard/Page_RestoreFolders.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +187,25 @@ void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& fo
         bGone = ProgramRun::WaitUntil([hConfirm] { return !::IsWindow(hConfirm); });
     }
     ASSERT_TRUE(bGone) << "the restore confirmation stays";
+}
+
+void RestoreBelowUntilHeld(HeldProgram& run, const std::string& job, const std::string& folder, const std::string& hold)
+{
+    ASSERT_TRUE(run.Run().Started());
+    HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, "Zelvo Backup");
+    ASSERT_NE(nullptr, hMain);
+    ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, job, folder, 2));
+    // A click on Restore Now that comes before the confirmation is ready to take it is lost: the
+    // person clicks again.
+    const bool bHeld = WaitLong(
+        [&run] {
+            if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
+                ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+            return run.IsHeld();
+        },
+        120000);
+    if (!bHeld)
+        SaveScreenshot(::GetDesktopWindow(), "program_restore_not_held");
+    ASSERT_TRUE(bHeld) << "the restore never reached " << hold << ": "
+                       << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
 }

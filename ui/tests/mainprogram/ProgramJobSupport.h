@@ -10,6 +10,7 @@
 #include <vector>
 
 class CSettings;
+class HeldProgram;
 
 // Ticks the folder in a shell tree filled from the desktop, as the folders page shows it, and
 // saves the ticks into the current job's folder; false when the folder is not in the tree or the
@@ -42,3 +43,8 @@ bool WaitLong(const std::function<bool()>& condition, DWORD dwMs);
 // with nFileExists 0 to 2 the advanced settings' choice for files already there (keep, replace an
 // older one, always replace) is clicked too. Ends once Restore Now in the confirmation took (the box is gone).
 void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& folder, int nFileExists = -1);
+
+// The program, started on the job's backup and held at a step (HeldProgram), restores it below
+// the folder with files already there always replaced (StartRestoreBelow) until the restore
+// reaches its hold.
+void RestoreBelowUntilHeld(HeldProgram& run, const std::string& job, const std::string& folder, const std::string& hold);

@@ -307,23 +307,7 @@ protected:
     // already there always replaced) until the restore reaches the step.
     void RestoreUntilHeld(HeldProgram& run, const std::string& folder, const std::string& hold)
     {
-        ASSERT_TRUE(run.Run().Started());
-        HWND hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kProgramCaption);
-        ASSERT_NE(nullptr, hMain);
-        ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kPartsJob, folder, 2));
-        // A click on Restore Now that comes before the confirmation is ready to take it is
-        // lost: the person clicks again.
-        const bool bHeld = WaitLong(
-            [&run] {
-                if (HWND hConfirm = ::FindWindowA(nullptr, "Restore Confirmation"))
-                    ::PostMessageA(::GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
-                return run.IsHeld();
-            },
-            120000);
-        if (!bHeld)
-            SaveScreenshot(::GetDesktopWindow(), "program_parts_not_held");
-        ASSERT_TRUE(bHeld) << "the restore never reached " << hold << ": "
-                           << WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+        RestoreBelowUntilHeld(run, kPartsJob, folder, hold);
     }
 
     std::string PartPath(int nPart) const
