@@ -7,8 +7,6 @@
 #include "foundation/StepHold.h"
 #include "mfc/StringArray.h"
 
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -48,12 +46,7 @@ BOOL CBackupAside::Settle(CRunRecord& record, CStringArray* pNotices)
     SortOut(record);
     const BOOL bCompleted = record.HasStep(CRunRecord::s_szPlacedStep);
     const CString strBackup = record.GetTarget();
-    const BOOL bEnded = record.EndIfSettled();
-    if (pNotices != nullptr) {
-        pNotices->Append(record.Notices());
-        if (!bEnded)
-            pNotices->Add(record.Waiting());
-    }
+    const BOOL bEnded = record.EndIfSettled(pNotices);
     if (bCompleted)
         CRunRecord::SortOutEnded(strBackup, TRUE, SortOut, pNotices);
     return bEnded;

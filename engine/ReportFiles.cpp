@@ -3,6 +3,7 @@
 #include "engine/JobFolders.h"
 #include "engine/KeptReports.h"
 #include "engine/PathChecks.h"
+#include "engine/ProjectData.h"
 #include "engine/ReportWriting.h"
 #include "engine/WrittenFiles.h"
 #include "foundation/AppPaths.h"

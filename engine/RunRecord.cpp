@@ -425,10 +425,12 @@ void CRunRecord::End()
         LogPrintf("Failed to remove the run's record %s (system error %lu)", (LPCSTR)m_strPath, ::GetLastError());
 }
 
-BOOL CRunRecord::EndIfSettled()
+BOOL CRunRecord::EndIfSettled(CStringArray* pNotices)
 {
     if (!IsOpen())
         return TRUE;
+    if (pNotices != nullptr)
+        pNotices->Append(m_notices);
     if (IsSettled()) {
         End();
         return TRUE;
@@ -437,6 +439,8 @@ BOOL CRunRecord::EndIfSettled()
     static std::mutex s_guard;
     static std::set<std::string> s_said;
     const CString strWaiting = Waiting();
+    if (pNotices != nullptr)
+        pNotices->Add(strWaiting);
     BOOL bNew = FALSE;
     {
         std::lock_guard<std::mutex> lock(s_guard);
@@ -496,7 +500,8 @@ BOOL CRunRecord::PutBack(const Noted& noted, const CString& strNow)
     if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS) {
         AfxFormatString2(strWhy, IDS_RECOVERY_NAME_TAKEN, strNow, strName);
     } else {
-        LPCSTR texts[] = {strNow, strName, SystemErrorText(dwError, false)};
+        const CString strError = SystemErrorText(dwError, false);
+        LPCSTR texts[] = {strNow, strName, strError};
         AfxFormatStrings(strWhy, LoadText(IDS_RECOVERY_NOT_PUT_BACK), texts, 3);
     }
     Failed(strWhy);
@@ -883,12 +888,7 @@ int CRunRecord::SortOutEnded(const CString& strTarget, BOOL bCompleted, const st
         sortOut(record);
         if (record.IsPlaceHere() && (record.HasStep(s_szPlacedStep) || record.FoundABackup()))
             bLater = TRUE;
-        const BOOL bEnded = record.EndIfSettled();
-        if (pNotices == nullptr)
-            continue;
-        pNotices->Append(record.Notices());
-        if (!bEnded)
-            pNotices->Add(record.Waiting());
+        record.EndIfSettled(pNotices);
     }
     return (int)(ended.size() + unread.size());
 }

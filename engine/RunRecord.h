@@ -107,8 +107,9 @@ public:
     // The run ended with everything settled: the record goes.
     void End();
     // Ends the record when the sort-out just made settled everything it names; otherwise keeps it
-    // for a later recovery, saying why in the run log. TRUE when it went.
-    BOOL EndIfSettled();
+    // for a later recovery, saying why in the run log. What the person must know of the sort-out
+    // (Tell, and Waiting when the record stays) is added to pNotices. TRUE when it went.
+    BOOL EndIfSettled(CStringArray* pNotices = nullptr);
 
     // Sorts out the records of the target's ended runs, newest first, each by sortOut, and ends
     // each record that settled; an earlier record is marked superseded first (see above) when a
@@ -123,8 +124,6 @@ public:
     const CString& GetPath() const { return m_strPath; }
     // The backup's file or set folder the run wrote.
     const CString& GetTarget() const { return m_strTarget; }
-    // What the person must know of the last sort-out (Tell).
-    const CStringArray& Notices() const { return m_notices; }
 
     // A sort-out of the record, by whoever carries it out, begins here. Where the noted thing lies now, found
     // by its identity and confirmed by its mark or its bytes; empty when it lies nowhere it was

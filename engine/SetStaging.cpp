@@ -9,12 +9,10 @@
 #include "engine/VolumeSetFiles.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
-#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 #include "resources/ResourceIds.h"
 
-#include <memory>
 #include <vector>
 
 const char CSetStaging::s_szStagingSuffix[] = ".zbnew";
@@ -335,12 +333,7 @@ BOOL CSetStaging::Settle(CRunRecord& record, const CString& strSetFolder, CStrin
 {
     SortOut(record, strSetFolder, TRUE);
     const BOOL bCompleted = record.HasStep(CRunRecord::s_szPlacedStep);
-    const BOOL bEnded = record.EndIfSettled();
-    if (pNotices != nullptr) {
-        pNotices->Append(record.Notices());
-        if (!bEnded)
-            pNotices->Add(record.Waiting());
-    }
+    const BOOL bEnded = record.EndIfSettled(pNotices);
     // A run that completed makes what earlier runs of the set put aside the older sets.
     if (bCompleted)
         CRunRecord::SortOutEnded(
@@ -381,11 +374,9 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
             }
             LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
             if (!PlaceNewSet(record, nNew, nOld, strSetFolder, "set-recover-swap")) {
-                const DWORD dwError = ::GetLastError();
                 LogPrintf("The ended run of %s is left for a later run to sort out", (LPCSTR)record.GetPath());
                 CString strWhy;
-                LPCSTR texts[] = {strNew, strSetFolder, SystemErrorText(dwError, false)};
-                AfxFormatStrings(strWhy, LoadText(IDS_RECOVERY_NOT_PLACED), texts, 3);
+                AfxFormatString2(strWhy, IDS_RECOVERY_NOT_PLACED, strNew, strSetFolder);
                 record.Failed(strWhy);
                 return;
             }
@@ -536,9 +527,7 @@ void CSetStaging::Discard()
     // puts its new set in place.
     if (m_bActive && !m_bInPlace) {
         SortOut(m_record, m_strSetFolder, FALSE);
-        m_notices.Append(m_record.Notices());
-        if (!m_record.EndIfSettled())
-            m_notices.Add(m_record.Waiting());
+        m_record.EndIfSettled(&m_notices);
     }
     m_bActive = FALSE;
 }

@@ -171,6 +171,14 @@ protected:
     std::string InDestination(const std::string& name) const { return Destination() + "\\" + name; }
     std::string Report() const { return ReadReplacedFile((LPCSTR)GetBackupSkinPath(GetCurrentJob())); }
 
+    // Runs the job held at the step and kills it there.
+    void KillAt(const std::string& hold)
+    {
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), hold);
+        ASSERT_TRUE(run.WaitHeld()) << "the run never reached " << hold;
+        ASSERT_TRUE(run.Run().Kill(99));
+    }
+
     DWORD RunJob()
     {
         ProgramRun run(Program(), JobArguments(), TestProgramFolder());

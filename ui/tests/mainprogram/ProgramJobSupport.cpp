@@ -83,6 +83,28 @@ HWND FindPopupMenu()
     return hMenu;
 }
 
+HWND FindMessageBoxOf(HWND hOwner)
+{
+    struct Search
+    {
+        HWND hOwner;
+        HWND hBox;
+    } search = {hOwner, nullptr};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            char szClass[16] = "";
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            if (!::IsWindowVisible(hWnd) || ::GetWindow(hWnd, GW_OWNER) != pSearch->hOwner ||
+                strcmp(szClass, "#32770") != 0 || ::GetDlgItem(hWnd, kMessageBoxTextId) == nullptr)
+                return TRUE;
+            pSearch->hBox = hWnd;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.hBox;
+}
+
 HWND FindWindowWith(int nID)
 {
     struct Search

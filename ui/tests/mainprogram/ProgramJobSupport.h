@@ -32,6 +32,10 @@ HWND FindPopupMenu();
 // The visible top-level window that holds the control, NULL when none shows.
 HWND FindWindowWith(int nID);
 
+// The message box the window shows: a dialog it owns that holds a message text (pages have
+// controls of that id too); NULL when none shows.
+HWND FindMessageBoxOf(HWND hOwner);
+
 // The window's text; empty when there is no window.
 std::string WindowText(HWND hWnd);
 

@@ -20,14 +20,6 @@ protected:
         ASSERT_TRUE(WriteWholeFile(path, bytes));
         ASSERT_TRUE(before == EngineTest::IdentityOf(path)) << "the file system gave the file a number of its own";
     }
-
-    // Runs the job held at the step and kills it there.
-    void KillAt(const std::string& hold)
-    {
-        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), hold);
-        ASSERT_TRUE(run.WaitHeld()) << "the run never reached " << hold;
-        ASSERT_TRUE(run.Run().Kill(99));
-    }
 };
 
 // A backup in parts: a run killed while it writes, over whose part the person saves a file of

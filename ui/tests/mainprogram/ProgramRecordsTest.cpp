@@ -27,14 +27,6 @@ protected:
         ::CreateDirectoryA(m_folder.PathOf("Disks").c_str(), nullptr);
     }
 
-    // Runs the job held at the step and kills it there.
-    void KillAt(const std::string& hold)
-    {
-        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), hold);
-        ASSERT_TRUE(run.WaitHeld()) << "the run never reached " << hold;
-        ASSERT_TRUE(run.Run().Kill(99));
-    }
-
     // The version of the tree that the backup's file under the name holds; 0 when none does.
     int VersionUnderTheName(size_t nBig) const
     {
@@ -71,7 +63,7 @@ protected:
         HWND hBox = nullptr;
         // Opened, the page shows the job's name from the backup's header.
         EXPECT_TRUE(ProgramRun::WaitUntil([&] {
-            hBox = FindMessageBox(hMain);
+            hBox = FindMessageBoxOf(hMain);
             return hBox != nullptr ||
                    (PathShown(hMain) == BackupPath() && WindowText(FindDescendant(hMain, IDC_RINFO_NAME)) == kJob);
         })) << "the opening neither showed the backup nor said anything: " << PathShown(hMain);
@@ -84,30 +76,6 @@ protected:
         EXPECT_TRUE(CloseMainWindow(hMain));
         EXPECT_TRUE(second.WaitForExit());
         return said;
-    }
-
-    // The message box the main window shows (a dialog it owns with a message text); NULL when
-    // none shows.
-    static HWND FindMessageBox(HWND hMain)
-    {
-        struct Search
-        {
-            HWND hMain;
-            HWND hBox;
-        } search = {hMain, nullptr};
-        ::EnumWindows(
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                Search& s = *reinterpret_cast<Search*>(lParam);
-                char szClass[16] = "";
-                ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-                if (!::IsWindowVisible(hWnd) || ::GetWindow(hWnd, GW_OWNER) != s.hMain ||
-                    strcmp(szClass, "#32770") != 0 || ::GetDlgItem(hWnd, kMessageBoxTextId) == nullptr)
-                    return TRUE;
-                s.hBox = hWnd;
-                return FALSE;
-            },
-            (LPARAM)&search);
-        return search.hBox;
     }
 
     // The records of ended runs in the program's data folder.
