@@ -28,7 +28,7 @@ CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 
 void CBackupAside::Recover(const CString& strBackup, CStringArray* pNotices)
 {
-    if (CRunRecord::SortOutEnded(strBackup, FALSE, SortOut, pNotices) < 0)
+    if (CRunRecord::SortOutEnded(strBackup, nullptr, SortOut, pNotices) < 0)
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
 }
 
@@ -44,12 +44,11 @@ void CBackupAside::RecoverAside(const CString& strBackup, CStringArray* pNotices
 BOOL CBackupAside::Settle(CRunRecord& record, CStringArray* pNotices)
 {
     SortOut(record);
-    const BOOL bCompleted = record.HasStep(CRunRecord::s_szPlacedStep);
-    const CString strBackup = record.GetTarget();
-    const BOOL bEnded = record.EndIfSettled(pNotices);
-    if (bCompleted)
-        CRunRecord::SortOutEnded(strBackup, TRUE, SortOut, pNotices);
-    return bEnded;
+    // A run that completed makes what earlier runs of the backup set aside the older backups: they
+    // are marked so while its own record, which shows it completed, still stands.
+    if (record.HasStep(CRunRecord::s_szPlacedStep))
+        CRunRecord::SortOutEnded(record.GetTarget(), &record, SortOut, pNotices);
+    return record.EndIfSettled(pNotices);
 }
 
 void CBackupAside::SortOut(CRunRecord& record)

@@ -8,6 +8,7 @@
 #include "foundation/FileLists.h"
 #include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
+#include "foundation/StepHold.h"
 #include "resources/ResourceIds.h"
 #include "zip/ZipArchive.h"
 
@@ -793,8 +794,8 @@ CString CRunRecord::UnreadNotice(const CString& strTarget, const CString& strRec
     return strNotice;
 }
 
-void CRunRecord::FindEnded(const CString& strTarget, std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive,
-                           std::vector<Unread>* pUnread)
+void CRunRecord::FindEnded(const CString& strTarget, const CString& strOwn,
+                           std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive, std::vector<Unread>* pUnread)
 {
     ended.clear();
     bLive = FALSE;
@@ -810,6 +811,8 @@ void CRunRecord::FindEnded(const CString& strTarget, std::vector<std::unique_ptr
             continue;
         std::unique_ptr<CRunRecord> pRecord(new CRunRecord);
         pRecord->m_strPath = strFolder + "\\" + data.cFileName;
+        if (pRecord->m_strPath.CompareNoCase(strOwn) == 0)
+            continue;
         pRecord->m_hFile = ::CreateFileA(pRecord->m_strPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (!pRecord->IsOpen()) {
@@ -859,13 +862,13 @@ void CRunRecord::MarkSuperseded()
         m_steps.push_back(s_szSupersededStep);
 }
 
-int CRunRecord::SortOutEnded(const CString& strTarget, BOOL bCompleted, const std::function<void(CRunRecord&)>& sortOut,
-                              CStringArray* pNotices)
+int CRunRecord::SortOutEnded(const CString& strTarget, const CRunRecord* pCompleted,
+                             const std::function<void(CRunRecord&)>& sortOut, CStringArray* pNotices)
 {
     std::vector<std::unique_ptr<CRunRecord>> ended;
     std::vector<Unread> unread;
     BOOL bLive = FALSE;
-    FindEnded(strTarget, ended, bLive, &unread);
+    FindEnded(strTarget, pCompleted != nullptr ? pCompleted->GetPath() : CString(), ended, bLive, &unread);
     if (bLive)
         return -1;
     // A record that cannot be read may be of a later run that found a backup under the names:
@@ -876,14 +879,16 @@ int CRunRecord::SortOutEnded(const CString& strTarget, BOOL bCompleted, const st
         if (pNotices != nullptr)
             pNotices->Add(record.strNotice);
     }
-    BOOL bLater = bCompleted;
+    BOOL bLater = pCompleted != nullptr;
     for (const std::unique_ptr<CRunRecord>& pRecord : ended) {
         CRunRecord& record = *pRecord;
         const BOOL bOlder = bLater || pRecord->m_uBegun < uNewestUnread;
         if (bOlder && !record.HasStep(s_szPlacedStep) && !record.HasStep(s_szSupersededStep)) {
             record.LookAround();
-            if (record.IsPlaceHere())
+            if (record.IsPlaceHere()) {
                 record.MarkSuperseded();
+                CStepHold::Reach("record-superseded");
+            }
         }
         sortOut(record);
         if (record.IsPlaceHere() && (record.HasStep(s_szPlacedStep) || record.FoundABackup()))

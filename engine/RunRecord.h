@@ -113,12 +113,13 @@ public:
 
     // Sorts out the records of the target's ended runs, newest first, each by sortOut, and ends
     // each record that settled; an earlier record is marked superseded first (see above) when a
-    // later run in the place seen now completed (bCompleted: the caller's run just did) or set a
-    // backup aside. What the person must know (a backup kept under another name, a record that
-    // stays or cannot be read) is added to pNotices. The number of records found; -1, with
-    // nothing touched, while a live run holds a record of the target.
-    static int SortOutEnded(const CString& strTarget, BOOL bCompleted, const std::function<void(CRunRecord&)>& sortOut,
-                             CStringArray* pNotices);
+    // later run in the place seen now completed or set a backup aside. pCompleted: the caller's
+    // own run, which just completed there, and whose record (still held) is not among them. What
+    // the person must know (a backup kept under another name, a record that stays or cannot be
+    // read) is added to pNotices. The number of records found; -1, with nothing touched, while a
+    // live run holds a record of the target.
+    static int SortOutEnded(const CString& strTarget, const CRunRecord* pCompleted,
+                            const std::function<void(CRunRecord&)>& sortOut, CStringArray* pNotices);
     const std::vector<Noted>& Files() const { return m_noted; }
     BOOL HasStep(LPCSTR pszStep) const;
     const CString& GetPath() const { return m_strPath; }
@@ -178,10 +179,10 @@ private:
         CString strNotice;
     };
     // The records of the target's runs that have ended, read and held, newest first; bLive tells
-    // whether a run of the target is alive. A record that cannot be read is left as it is: the run
-    // log names it, and pUnread gets it.
-    static void FindEnded(const CString& strTarget, std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive,
-                          std::vector<Unread>* pUnread);
+    // whether a run of the target other than the one whose record is strOwn is alive. A record
+    // that cannot be read is left as it is: the run log names it, and pUnread gets it.
+    static void FindEnded(const CString& strTarget, const CString& strOwn,
+                          std::vector<std::unique_ptr<CRunRecord>>& ended, BOOL& bLive, std::vector<Unread>* pUnread);
     // The sentence for a record that cannot be read, with the files it names beside the backup
     // under an earlier backup's name.
     static CString UnreadNotice(const CString& strTarget, const CString& strRecord, const std::string& text);

@@ -321,7 +321,7 @@ BOOL CSetStaging::MakeSetFolders(const CString& strSub)
 void CSetStaging::Recover(const CString& strSetFolder, CStringArray* pNotices)
 {
     const int nRecords = CRunRecord::SortOutEnded(
-        strSetFolder, FALSE, [&strSetFolder](CRunRecord& record) { SortOut(record, strSetFolder, TRUE); }, pNotices);
+        strSetFolder, nullptr, [&strSetFolder](CRunRecord& record) { SortOut(record, strSetFolder, TRUE); }, pNotices);
     if (nRecords < 0)
         LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
     else if (nRecords == 0 && HasNamesOfRunFolders(strSetFolder))
@@ -332,14 +332,13 @@ void CSetStaging::Recover(const CString& strSetFolder, CStringArray* pNotices)
 BOOL CSetStaging::Settle(CRunRecord& record, const CString& strSetFolder, CStringArray* pNotices)
 {
     SortOut(record, strSetFolder, TRUE);
-    const BOOL bCompleted = record.HasStep(CRunRecord::s_szPlacedStep);
-    const BOOL bEnded = record.EndIfSettled(pNotices);
-    // A run that completed makes what earlier runs of the set put aside the older sets.
-    if (bCompleted)
+    // A run that completed makes what earlier runs of the set put aside the older sets: they are
+    // marked so while its own record, which shows it completed, still stands.
+    if (record.HasStep(CRunRecord::s_szPlacedStep))
         CRunRecord::SortOutEnded(
-            strSetFolder, TRUE, [&strSetFolder](CRunRecord& earlier) { SortOut(earlier, strSetFolder, TRUE); },
+            strSetFolder, &record, [&strSetFolder](CRunRecord& earlier) { SortOut(earlier, strSetFolder, TRUE); },
             pNotices);
-    return bEnded;
+    return record.EndIfSettled(pNotices);
 }
 
 int CSetStaging::StagingOf(const CRunRecord& record)

@@ -93,35 +93,46 @@ protected:
     RemovableDisks m_disks;
 };
 
-// A backup of one archive on a removable disk. A run killed while it writes sets the first
-// backup aside; the person copies that file back under the backup's name by hand, so that this
-// run's record cannot put it back and waits. A later run completes; another one is killed with
-// that backup aside. However the records are listed, an opening puts the newest complete backup
-// back under the name: the first one, older, stays under the name it has, and the person is told
+// A backup of one archive on a removable disk. A run killed while it writes sets the backup
+// aside; the person copies that file back under the backup's name by hand, so that the run's
+// record cannot put it back and waits. A later run completes (or is killed just as it marks that
+// record superseded, its backup complete under the name); another one is killed with that backup
+// aside. However the records are listed, an opening puts the newest complete backup back under
+// the name: the earlier one stays under the name it has, and the completing run's report says
 // where. Done twice: a record listed first in one round may come second in the next.
 TEST_F(ProgramRecordsTest, TheNewestCompleteBackupEndsUnderTheNameWhateverOrderTheRecordsMeetIn)
 {
     const size_t nBig = 3000000;
     ASSERT_TRUE(m_disks.Insert("A"));
-    WriteSources(1, nBig);
     SaveJob("R:\\", 1, CProjectData::mediaRemovable);
+    int nVersion = 1;
+    WriteSources(nVersion, nBig);
     ASSERT_EQ(0u, RunJob()) << Report();
-    const std::string first = ReadWholeFile(BackupPath());
-    WriteSources(2, nBig);
-    ASSERT_NO_FATAL_FAILURE(KillAt("archive-chunk#30"));
-    ASSERT_EQ(first, ReadWholeFile(BackupPath() + ".old")) << "the first backup is not aside";
-    ASSERT_TRUE(::CopyFileA((BackupPath() + ".old").c_str(), BackupPath().c_str(), TRUE));
-
-    int nVersion = 2;
+    Files kept = {{".windows-label", "A\n"}};
     for (int nRound = 1; nRound <= 2; ++nRound) {
         SCOPED_TRACE("round " + std::to_string(nRound));
+        const std::string earlier = ReadWholeFile(BackupPath());
         WriteSources(++nVersion, nBig);
-        ASSERT_EQ(0u, RunJob()) << Report();
-        ASSERT_EQ(nVersion, VersionUnderTheName(nBig));
-        if (nRound == 1) {
-            EXPECT_NE(std::string::npos, Report().find(BackupPath() + ".old"))
-                << "the report does not say where the first backup stays: " << Report();
+        ASSERT_NO_FATAL_FAILURE(KillAt("archive-chunk#30"));
+        std::string aside;
+        for (const auto& file : EngineTest::ReadFolderFiles(Destination())) {
+            if (file.second == earlier && file.first != "Docs.zbm")
+                aside = file.first;
         }
+        ASSERT_FALSE(aside.empty()) << "the backup is not aside";
+        const std::string asidePath = BackupPath().substr(0, BackupPath().rfind('\\') + 1) + aside;
+        ASSERT_TRUE(::CopyFileA(asidePath.c_str(), BackupPath().c_str(), TRUE));
+        kept[aside] = earlier;
+
+        WriteSources(++nVersion, nBig);
+        if (nRound == 1) {
+            ASSERT_EQ(0u, RunJob()) << Report();
+            EXPECT_NE(std::string::npos, Report().find(asidePath))
+                << "the report does not say where the earlier backup stays: " << Report();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(KillAt("record-superseded#1"));
+        }
+        ASSERT_EQ(nVersion, VersionUnderTheName(nBig));
         const std::string complete = ReadWholeFile(BackupPath());
         const std::string copy = KeepCopy();
         WriteSources(nVersion + 1, nBig);
@@ -129,9 +140,11 @@ TEST_F(ProgramRecordsTest, TheNewestCompleteBackupEndsUnderTheNameWhateverOrderT
         ASSERT_FALSE(Exists(BackupPath())) << "the killed run left something under the name";
         EXPECT_EQ("", OpenAsAPerson(copy));
         EXPECT_TRUE(complete == ReadWholeFile(BackupPath())) << "an older backup took the newest one's name";
+        Files expected = kept;
+        expected["Docs.zbm"] = complete;
+        EXPECT_TRUE(expected == EngineTest::ReadFolderFiles(Destination())) << "the earlier backups did not stay as they were";
         ++nVersion;
     }
-    EXPECT_EQ(first, ReadWholeFile(BackupPath() + ".old")) << "the first backup did not stay as it was";
 }
 
 // An update of a one-file backup killed while it copies the backup, once it made its copy and
