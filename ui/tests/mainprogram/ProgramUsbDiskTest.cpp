@@ -1,6 +1,7 @@
 // Vaultra.exe in its own process on jobs whose backups go to the removable drive R:, as a person
 // uses a USB disk: the disk out of the drive when a run starts, run as the schedule runs it and in
-// the window, where a removable disk is asked for by name; the disk taken out while a run writes.
+// the window, where a removable disk is asked for by name; the disk taken out while a run writes;
+// a backup on the disk opened on the restore page and tested before it is restored.
 // What the person reads is that the destination cannot be reached, said once in plain words; the
 // person's own files and the program's temporary files are not blamed for it, and the progress
 // page of a failed run keeps what the run did. The disk is taken out by pointing R: at a folder
@@ -271,6 +272,58 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         EXPECT_EQ(std::string::npos, log.find("removed since the files were listed")) << log;
         ASSERT_NO_FATAL_FAILURE(RunWithTheDiskBack("A"));
     }
+}
+
+// On the restore page the person opens a backup in parts on the disk, then tests it (Tools, Test a
+// backup, Test, Close) and goes on with Next: the restore still has the backup as it was opened,
+// its folders to choose from, and restores every file.
+TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
+{
+    const size_t nBig = 2500000;
+    WriteSources(1, nBig);
+    ASSERT_TRUE(m_disks.Insert("A"));
+    SaveJob("R:\\Parts", 1000000);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    CStringArray parts;
+    ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), parts));
+    ASSERT_LT(1, parts.GetSize()) << "the backup is not in parts";
+
+    ProgramRun run(Program(), "", TestProgramFolder());
+    ASSERT_TRUE(run.Started());
+    HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
+    ASSERT_NE(nullptr, hMain);
+    HWND hRestore = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hRestore = FindDescendant(hMain, IDC_HOME_RESTORE)) != nullptr; }));
+    ::PostMessageA(hRestore, BM_CLICK, 0, 0);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
+
+    ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_TEST_BACKUP, 0);
+    HWND hTest = run.WaitForWindow(IDC_TEST_START);
+    ASSERT_NE(nullptr, hTest);
+    HWND hStart = ::GetDlgItem(hTest, IDC_TEST_START);
+    ASSERT_TRUE(ProgramRun::WaitUntil([hStart] { return ::IsWindowEnabled(hStart) != FALSE; }));
+    ::PostMessageA(hTest, WM_COMMAND, MAKEWPARAM(IDC_TEST_START, BN_CLICKED), (LPARAM)hStart);
+    const std::string passed = (LPCSTR)LoadText(IDS_TEST_PASSED);
+    ASSERT_TRUE(WaitLong([&] { return std::string(GetControlText(hTest, IDC_TEST_STATUS)) == passed; }, 60000))
+        << GetControlText(hTest, IDC_TEST_STATUS);
+    ::PostMessageA(hTest, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hTest, IDOK));
+    ASSERT_TRUE(ProgramRun::WaitUntil([hTest] { return ::IsWindow(hTest) == FALSE; }));
+
+    TempFolder target;
+    ASSERT_NO_FATAL_FAILURE(StartRestoreBelow(hMain, kJob, target.Path(), 2));
+    const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
+    std::string status;
+    EXPECT_TRUE(WaitLong([&] { return (status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS))) == done; }, 60000))
+        << status;
+    std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_restored_after_test") << std::endl;
+    for (const char* pszFile : {"notes.txt", "big.bin"}) {
+        const std::string back = target.Path() + std::string(kSource).substr(2) + "\\" + pszFile;
+        EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == ReadWholeFile(back)) << back;
+    }
+    ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(run.WaitForExit());
 }
 
 }  // namespace ProgramOwnNamesTests
