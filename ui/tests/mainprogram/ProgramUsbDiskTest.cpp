@@ -1,11 +1,13 @@
 // Vaultra.exe in its own process on jobs whose backups go to the removable drive R:, as a person
 // uses a USB disk: the disk out of the drive when a run starts, run as the schedule runs it and in
 // the window, where a removable disk is asked for by name; the disk taken out while a run writes;
-// a backup on the disk opened on the restore page and tested before it is restored.
+// a backup on the disk opened on the restore page and tested before it is restored; a leftover of
+// a killed run that the person emptied.
 // What the person reads is that the destination cannot be reached, said once in plain words; the
 // person's own files and the program's temporary files are not blamed for it, and the progress
 // page of a failed run keeps what the run did. The disk is taken out by pointing R: at a folder
 // that is not there.
+#include "foundation/FileHandle.h"
 #include "mfc/testkit/RemovableDisks.h"
 #include "ui/tests/mainprogram/OwnNamesJobTest.h"
 
@@ -324,6 +326,30 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
     }
     ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(run.WaitForExit());
+}
+
+// A run killed while it writes its first part leaves that part; the person empties it (the same
+// file, cut to no bytes): it holds nothing of theirs, and the next run takes it away with the rest
+// of what the killed run left, and makes its backup.
+TEST_F(ProgramUsbDiskTest, AnEmptiedLeftoverPartGoesWithTheNextRun)
+{
+    const size_t nBig = 2500000;
+    WriteSources(1, nBig);
+    ASSERT_TRUE(m_disks.Insert("A"));
+    SaveJob("R:\\Backups", 1000000);
+    {
+        HeldProgram run(Program(), JobArguments(), TestProgramFolder(), "archive-chunk#5");
+        ASSERT_TRUE(run.WaitHeld()) << "the run never wrote";
+        ASSERT_TRUE(run.Run().Kill(99));
+    }
+    const std::string leftover = InDestination("Docs.000.new");
+    {
+        CFileHandle part(::CreateFileA(leftover.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr));
+        ASSERT_TRUE(part.IsOpen()) << "the killed run left no part " << leftover;
+    }
+    ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_FALSE(Exists(leftover)) << "the emptied leftover stays";
+    ExpectBackupAndUsersFiles(1, nBig, {});
 }
 
 }  // namespace ProgramOwnNamesTests
