@@ -257,7 +257,8 @@ BOOL CBackupWorker::DestinationLost()
         return TRUE;
     const CCurrentJob& project = Project();
     const CString strFolder = project.GetDestinationFolder();
-    if ((project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder) || IsExistingFolder(strFolder))
+    if ((project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder) || strFolder.IsEmpty() ||
+        IsExistingFolder(strFolder))
         return FALSE;
     m_bDestinationLost = TRUE;
     CString strLine = LostDestinationText(strFolder);

@@ -71,6 +71,8 @@ protected:
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
+    // The reason of the run's failure when another part of the engine wrote its report lines.
+    void NoteFailureReason(LPCSTR pszReason) { m_strLastReason = pszReason; }
     // A line saying why the backup cannot be written or finished, formatted as Report or
     // ReportFormatted; when the destination went away meanwhile, that is the reason given instead.
     void ReportWriteFailure(UINT nStringId, LPCSTR pszValue = nullptr);

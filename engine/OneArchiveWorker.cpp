@@ -368,14 +368,14 @@ BOOL COneArchiveWorker::PlanMediumPart()
         m_uMediumLimit = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
         return SplitSize() != 0 && SplitSize() < m_uMediumLimit ? SplitSize() : m_uMediumLimit;
     };
-    // A medium is asked for whenever the backup does not fit on the one in the drive, and for
-    // every part after the first (the one before filled its medium), also one that goes on with
-    // a cut file.
     // A drive without a disk has no room either: the disk is asked for as what it is.
     auto trouble = [this] {
         const CString strFolder = Project().GetDestinationFolder();
         return IsPathRootReachable(strFolder) ? LoadText(IDS_DISK_FULL) : NoDiskInDriveText(strFolder);
     };
+    // A medium is asked for whenever the backup does not fit on the one in the drive, and for
+    // every part after the first (the one before filled its medium), also one that goes on with
+    // a cut file.
     m_uPartLimit = measure();
     BOOL bAsk = m_nPart > 0 || m_uTotalCost > m_uPartLimit;
     CString strTrouble;
@@ -473,14 +473,8 @@ BOOL COneArchiveWorker::HandleAddFault(CException* pException, const CAddInfo& f
         pException->Delete();
         return FALSE;
     }
-    // The destination gone, nothing can be written any more: neither the file nor the archive is
-    // to blame.
-    if (DestinationLost()) {
-        Engine().SetArchiveDamaged();
-        pException->Delete();
-        return TRUE;
-    }
-    if (IsSourceFault(pException, file)) {
+    // The destination gone, nothing can be written any more: the file is not to blame.
+    if (!DestinationLost() && IsSourceFault(pException, file)) {
         LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(pException));
         return FALSE;
     }
@@ -550,10 +544,11 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
         // A file that fails part-way is not in the backup at all.
         ForgetEntries(m_pieceNames);
         m_pieceNames.RemoveAll();
-        if (!Job().IsStopRequested() && DestinationLost())
-            return jobFailed;
-        if (!Job().IsStopRequested())
+        if (!Job().IsStopRequested()) {
+            if (DestinationLost())
+                return jobFailed;
             FileFailed(file, TRUE, m_uPieceOffset);
+        }
         m_uPieceOffset = 0;
         m_nPiece = 0;
         return StepFile() ? fileDone : jobFailed;
@@ -800,8 +795,10 @@ BOOL COneArchiveWorker::CopyToDisc()
     CString strDestination = Project().GetDestinationFolder();
     if (m_nPart == 0) {
         ULONGLONG uSize = GetFileSize64(m_strBackupPath);
-        if (!CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0))
+        if (!CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0)) {
+            NoteFailureReason(LoadText(IDS_BURN_FAILED));
             return FALSE;
+        }
         m_uCopiedToDisc += uSize;
         return TRUE;
     }
@@ -818,6 +815,8 @@ BOOL COneArchiveWorker::CopyPartsToDisc()
     BOOL bCopied = CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0);
     if (bCopied)
         m_uCopiedToDisc += uSize;
+    else
+        NoteFailureReason(LoadText(IDS_BURN_FAILED));
     m_discParts.RemoveAll();
     m_discNames.RemoveAll();
     return bCopied;

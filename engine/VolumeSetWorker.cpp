@@ -238,12 +238,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
             return FALSE;
         }
         // The destination gone, the copy could not be written: the file is not to blame.
-        if (DestinationLost()) {
-            e->Delete();
-            bJobFailed = TRUE;
-            return FALSE;
-        }
-        if (!IsSourceFault(e, file)) {
+        if (DestinationLost() || !IsSourceFault(e, file)) {
             ArchiveFault(e);
             bJobFailed = TRUE;
             return FALSE;
@@ -254,12 +249,14 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     }
     range.Close();
     if (!bAdded) {
-        if (!Job().IsStopRequested() && DestinationLost()) {
-            bJobFailed = TRUE;
-            return FALSE;
-        }
-        if (!Job().IsStopRequested())
+        if (!Job().IsStopRequested()) {
+            // The destination gone, the copy could not be made: the file is not to blame.
+            if (DestinationLost()) {
+                bJobFailed = TRUE;
+                return FALSE;
+            }
             FileFailed(file, bWithReason, uOffset, OpenFailure(file.m_strPath, dwError));
+        }
         bJobFailed = Job().IsStopRequested() && !StepFile();
         return FALSE;
     }

@@ -68,26 +68,6 @@ protected:
     // The program's question box (captioned with the program's name), once it shows.
     static HWND WaitForQuestion(ProgramRun& run) { return run.WaitForWindow(kMessageBoxTextId, "Vaultra"); }
 
-    // The program started as a person starts it, the job chosen from the home page's jobs menu:
-    // it runs at once, its questions asked in the window.
-    static void RunFromJobsMenu(HWND hMain)
-    {
-        CStringArray names;
-        ListJobNames(names);
-        int nIndex = -1;
-        for (int i = 0; i < names.GetSize(); ++i)
-            nIndex = names[i] == kJob ? i : nIndex;
-        ASSERT_GE(nIndex, 0);
-        HWND hJobs = nullptr;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hJobs = FindDescendant(hMain, IDC_HOME_JOBS)) != nullptr; }));
-        ::PostMessageA(hJobs, BM_CLICK, 0, 0);
-        HWND hMenu = nullptr;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&hMenu] { return (hMenu = FindPopupMenu()) != nullptr; })) << "no jobs menu";
-        for (int i = 0; i <= nIndex; ++i)
-            ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
-    }
-
     // The finished progress page's text of the control; empty while the page does not show it.
     static std::string PageText(HWND hMain, int nID) { return WindowText(FindDescendant(hMain, nID)); }
 
@@ -182,7 +162,7 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
         ASSERT_TRUE(run.Started());
         HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
         ASSERT_NE(nullptr, hMain);
-        ASSERT_NO_FATAL_FAILURE(RunFromJobsMenu(hMain));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromJobsMenu(hMain, kJob));
         HWND hBox = WaitForQuestion(run);
         ASSERT_NE(nullptr, hBox) << "the run asks for no disk";
         const std::string asked = (LPCSTR)GetControlText(hBox, kMessageBoxTextId);
@@ -237,7 +217,7 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
             ASSERT_TRUE(run.Run().Started());
             hMain = run.Run().WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
             ASSERT_NE(nullptr, hMain);
-            ASSERT_NO_FATAL_FAILURE(RunFromJobsMenu(hMain));
+            ASSERT_NO_FATAL_FAILURE(ChooseFromJobsMenu(hMain, kJob));
         }
         ASSERT_TRUE(run.WaitHeld()) << "the run never wrote";
         ASSERT_TRUE(m_disks.Eject());
