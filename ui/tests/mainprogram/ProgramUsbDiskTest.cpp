@@ -33,8 +33,10 @@ protected:
     // A few more of the person's files beside notes.txt and big.bin.
     void WriteMoreSources(int nCount)
     {
-        for (int i = 0; i < nCount; ++i)
-            ASSERT_TRUE(WriteWholeFile(SourcePath("a" + std::to_string(i) + ".txt"), MakeBytes(2000, 30 + (unsigned)i, true)));
+        for (int i = 0; i < nCount; ++i) {
+            const std::string name = "a" + std::to_string(i) + ".txt";
+            ASSERT_TRUE(WriteWholeFile(SourcePath(name), MakeBytes(2000, 30 + (unsigned)i, true)));
+        }
     }
 
     // The sizes of the program's run logs now.
@@ -75,12 +77,14 @@ protected:
     static std::string Digits(const std::string& text)
     {
         std::string digits;
-        for (char c : text)
+        for (char c : text) {
             if (c >= '0' && c <= '9')
                 digits += c;
+        }
         return digits;
     }
 
+    // How many times the text holds what.
     static size_t Count(const std::string& text, const std::string& what)
     {
         size_t n = 0;
@@ -171,7 +175,8 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
         EXPECT_EQ(0u, asked.find((LPCSTR)strReason)) << asked;
         EXPECT_NE(std::string::npos, asked.find((LPCSTR)strInsert)) << asked;
         EXPECT_EQ(std::string::npos, asked.find((LPCSTR)LoadText(IDS_DISK_FULL))) << asked;
-        std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_no_disk_asked") << std::endl;
+        std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_no_disk_asked")
+                  << std::endl;
         ASSERT_TRUE(m_disks.Insert(c.pszDisk));
         ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hBox, IDOK));
         const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
@@ -226,7 +231,8 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
             const std::string failed = (LPCSTR)LoadText(IDS_BPROG_FAILED);
             ASSERT_TRUE(WaitLong([&] { return PageText(hMain, IDC_BPROG_STATUS).find(failed) == 0; }, 60000))
                 << PageText(hMain, IDC_BPROG_STATUS);
-            std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_pulled_page") << std::endl;
+            std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_pulled_page")
+                      << std::endl;
             const std::string status = PageText(hMain, IDC_BPROG_STATUS);
             EXPECT_NE(std::string::npos, status.find((LPCSTR)strReason)) << status;
             // The file being written when the disk went out is the item shown; those before it were
@@ -299,7 +305,8 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
     std::string status;
     EXPECT_TRUE(WaitLong([&] { return (status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS))) == done; }, 60000))
         << status;
-    std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_restored_after_test") << std::endl;
+    std::cout << "picture: " << (LPCSTR)SaveScreenshot(::GetDesktopWindow(), "program_usb_restored_after_test")
+              << std::endl;
     for (const char* pszFile : {"notes.txt", "big.bin"}) {
         const std::string back = target.Path() + std::string(kSource).substr(2) + "\\" + pszFile;
         EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == ReadWholeFile(back)) << back;
