@@ -156,7 +156,8 @@ public:
     // backup type outside the tables, a worker still running or a worker not available.
     int StartBackup(HWND hWindow);
     // Starts the validation of the backup at the path (oneArchive: a one-file backup; ownMarker 0:
-    // the report gets the backup marker). startRefused as above.
+    // the report gets the backup marker). The validation reads through an archive and a catalog
+    // of its own: a backup opened for restore stays open as it is. startRefused as above.
     int StartValidate(HWND hWindow, LPCSTR pszPath, int nOneArchive, int nOwnMarker);
     // The project folder exists; the items tree's ticks and the items' selections are saved into
     // it. FALSE when the folder cannot be made.
@@ -224,6 +225,7 @@ public:
     // The archive engine's disk-change functor the start operations install (NULL: none); the
     // manager's own volume-change handler from its construction on.
     void SetVolumeChangeHandler(CZipSpanCallback* pHandler) { m_pVolumeChange = pHandler; }
+    CZipSpanCallback* GetVolumeChangeHandler() const { return m_pVolumeChange; }
 
     CBackupArchive& GetArchive() { return m_archive; }
     CCDTOCItemManager& GetCatalog() { return m_catalog; }
@@ -326,8 +328,10 @@ public:
     int ReadProjectHeaderFiles();
     // The catalog of the volume set in the folder, as the validation and the update open a set:
     // index.zdx and the name map of indexq.zdx (with indexcrc.zdx when there). 1 when both index
-    // files loaded and the map is the volumes' own; else 0, with the catalog left empty.
+    // files loaded and the map is the volumes' own; else 0, with the catalog left empty. The first
+    // form loads the engine's own catalog.
     int LoadVolumeSetCatalog(LPCSTR pszFolder);
+    static int LoadVolumeSetCatalog(CCDTOCItemManager& catalog, LPCSTR pszFolder);
     // A catalog file into the manager's own list: 0, 8 (no such file) or 7 (the user cancelled).
     int AddCatalogFile(LPCSTR pszPath);
     CString m_strBackupName;   // the name of the backup opened for restore

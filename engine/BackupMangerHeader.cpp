@@ -100,14 +100,19 @@ int CBackupManger::ReadProjectHeaderFiles()
 
 int CBackupManger::LoadVolumeSetCatalog(LPCSTR pszFolder)
 {
-    m_catalog.Reset();
+    return LoadVolumeSetCatalog(m_catalog, pszFolder);
+}
+
+int CBackupManger::LoadVolumeSetCatalog(CCDTOCItemManager& catalog, LPCSTR pszFolder)
+{
+    catalog.Reset();
     // A name map that is not the volumes' own (damaged, or left by another run of the set) would
     // send names to other entries: the files of an update to the wrong copies.
-    if (!m_catalog.LoadIndex(pszFolder) || !m_catalog.LoadNameIndex(pszFolder) || !m_catalog.NameMapFitsVolumes()) {
+    if (!catalog.LoadIndex(pszFolder) || !catalog.LoadNameIndex(pszFolder) || !catalog.NameMapFitsVolumes()) {
         LogPrintf("The catalog of the volume set in %s is missing or damaged", pszFolder);
-        m_catalog.Reset();
+        catalog.Reset();
         return 0;
     }
-    m_catalog.LoadCrcIndex(pszFolder);
+    catalog.LoadCrcIndex(pszFolder);
     return 1;
 }

@@ -53,7 +53,10 @@ void CBackupManger::WriteBackupReport()
     m_report.AddLine(LoadText(IDS_REPORT_SIZE) + " " + g_szBackupSizeMarker);
     m_strReportedSize.Empty();
     AddLabelledLine(m_report, IDS_REPORT_PROTECTION, LoadText(ProtectionText(project.m_nProtection)));
-    AddLabelledLine(m_report, IDS_REPORT_FREE_SPACE, FormatFileSize(project.GetDestinationFreeSpace()));
+    // A drive that does not answer has no free space to tell.
+    AddLabelledLine(m_report, IDS_REPORT_FREE_SPACE,
+                    project.IsDestinationReachable() ? FormatFileSize(project.GetDestinationFreeSpace())
+                                                     : LoadText(IDS_SIZECALC_UNREACHABLE));
     if (project.m_nMediaKind == CProjectData::mediaDisc && project.m_bDiscIsFolder)
         m_report.AddLine(LoadText(IDS_REPORT_DISC_FOLDER));
     m_report.SetMarker(g_szBackupStMarker);

@@ -193,19 +193,20 @@ int CBackupManger::StartValidate(HWND hWindow, LPCSTR pszPath, int nOneArchive, 
         CBackupAside::RecoverAside(pszPath);
     else
         CSetStaging::RecoverAside(IsExistingFolder(pszPath) ? CString(pszPath) : RemoveExtension(pszPath));
-    CloseArchive();
     m_strValidatePath = pszPath;
     m_nValidateOwnMarker = nOwnMarker;
     m_nValidateOneArchive = nOneArchive;
-    m_archive.SetMode(nOneArchive != 0 ? CBackupArchive::modeOneArchive : CBackupArchive::modeVolumeSet);
     return StartWorker(workerValidate, hWindow);
 }
 
 int CBackupManger::StartWorker(Worker nWorker, HWND hWindow)
 {
     ReleaseWorker();
-    m_archive.SetCallback(&m_jobControl, CZipActionCallback::cbAll);
-    m_archive.SetSpanCallback(m_pVolumeChange);
+    // The validation reads through an archive of its own.
+    if (nWorker != workerValidate) {
+        m_archive.SetCallback(&m_jobControl, CZipActionCallback::cbAll);
+        m_archive.SetSpanCallback(m_pVolumeChange);
+    }
     m_jobControl.Bind(this, hWindow);
     m_jobControl.ClearStop();
     m_jobControl.SetRunning();

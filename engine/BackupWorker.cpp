@@ -10,6 +10,7 @@
 #include "engine/PathChecks.h"
 #include "engine/ReportFiles.h"
 #include "engine/TrailerRecord.h"
+#include "engine/UnreachableDestination.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
@@ -115,6 +116,8 @@ UINT CBackupWorker::Run()
     }
     // Nothing of the backup's files changes any more: an opening may sort out what lies there.
     Engine().UnlockBackup();
+    if (!bDone && !m_job.IsStopRequested() && Engine().GetFailureCause().IsEmpty())
+        Engine().SetFailureCause(m_strLastReason);
     if (!bDone)
         Report(IDS_REPORT_BACKUP_FAILED);
     else if (m_nFailed > 0)
@@ -127,10 +130,6 @@ UINT CBackupWorker::Run()
     else
         Engine().ReportWrittenSize();
     WriteBackupSkinFile(Project(), Engine().m_report.GetText());
-    if (!bDone && m_nFilesAdded > 0) {
-        m_nFilesAdded = 0;
-        m_job.PostStatus(1, 0);
-    }
     m_job.JobFinished(bDone ? 0 : 1);
     m_job.PostStatus(bDone ? 10 : 11, bDone ? m_nFailed : 0);
     return bDone ? 0 : 1;
@@ -225,6 +224,18 @@ void CBackupWorker::Report(UINT nStringId)
 void CBackupWorker::ReportLine(LPCSTR pszLine)
 {
     Engine().m_report.AddLine(pszLine);
+    if (pszLine != nullptr && *pszLine != '\0')
+        m_strLastReason = pszLine;
+}
+
+void CBackupWorker::ReportWriteFailure(UINT nStringId, LPCSTR pszValue)
+{
+    if (DestinationLost())
+        return;
+    if (pszValue != nullptr)
+        ReportFormatted(nStringId, pszValue);
+    else
+        Report(nStringId);
 }
 
 void CBackupWorker::ReportCount(UINT nStringId, int nCount)
@@ -232,7 +243,29 @@ void CBackupWorker::ReportCount(UINT nStringId, int nCount)
     CString strCount, strLine;
     strCount.Format("%d", nCount);
     AfxFormatString1(strLine, nStringId, strCount);
+    Engine().m_report.AddLine(strLine);
+}
+
+void CBackupWorker::ReportHeading(UINT nStringId)
+{
+    Engine().m_report.AddLine(LoadText(nStringId));
+}
+
+BOOL CBackupWorker::DestinationLost()
+{
+    if (m_bDestinationLost)
+        return TRUE;
+    const CCurrentJob& project = Project();
+    const CString strFolder = project.GetDestinationFolder();
+    if ((project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder) || strFolder.IsEmpty() ||
+        IsExistingFolder(strFolder))
+        return FALSE;
+    m_bDestinationLost = TRUE;
+    CString strLine = LostDestinationText(strFolder);
+    LogPrintf("%s", (LPCSTR)strLine);
     ReportLine(strLine);
+    Engine().SetFailureCause(strLine);
+    return TRUE;
 }
 
 BOOL CBackupWorker::CheckRoom(const CString& strFolder, ULONGLONG uNeeded, UINT nStringId)
@@ -298,7 +331,7 @@ void CBackupWorker::UpdateFileFailed(const CAddInfo& file, BOOL bAccessDenied, c
     }
     CString strLine = LoadText(IDS_REPORT_FILE_FAILED);
     strLine.Replace("%s", file.m_strPath);
-    ReportLine(strLine + "..." + strWhy.Left(255));
+    Engine().m_report.AddLine(strLine + "..." + strWhy.Left(255));
     LogPrintf("Failed to add file : %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)strWhy);
     ++m_nFailed;
     m_job.m_uTotalToDo = file.m_nSize;
@@ -320,7 +353,7 @@ void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG
         strReason.LoadString(IDS_REPORT_FILE_UNREADABLE);
         strLine += strReason;
     }
-    ReportLine(strLine);
+    Engine().m_report.AddLine(strLine);
     LogPrintf("Failed to add file : %s : %s", (LPCSTR)file.m_strPath,
               pszWhy != nullptr && *pszWhy != '\0' ? pszWhy : "it could not be opened or read");
     ++m_nFailed;
@@ -330,11 +363,12 @@ void CBackupWorker::FileFailed(const CAddInfo& file, BOOL bWithReason, ULONGLONG
     m_job.m_uTotalToDo = uSize > uCountedBefore ? uSize - uCountedBefore : 0;
 }
 
-CString CBackupWorker::OpenFailure(DWORD dwError)
+CString CBackupWorker::OpenFailure(const CString& strPath, DWORD dwError)
 {
     if (dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION)
         return "another program holds it open";
-    if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+    // A name not found may be the backup's, not the file's: only a file that is gone was removed.
+    if ((dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND) && !PathExists(strPath))
         return "it was removed since the files were listed";
     CString strReason;
     strReason.Format("it could not be opened or read (system error %lu)", dwError);
@@ -458,6 +492,8 @@ CString CBackupWorker::ArchiveFault(CException* pException)
 {
     CString strMessage = TakeExceptionMessage(pException);
     LogPrintf("Backup write failed : %s", (LPCSTR)strMessage);
+    if (DestinationLost())
+        return Engine().GetFailureCause();
     ReportFormatted(IDS_REPORT_WRITE_FAILED, strMessage);
     return strMessage;
 }

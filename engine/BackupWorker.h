@@ -5,8 +5,10 @@
 //
 // The end of a job is always the same: the report's last line and page, then JobFinished (the job
 // no longer runs), then the final status 10 (with the number of files that could not be added)
-// or 11, and nothing after. A new backup that failed keeps none of its files: before its end it
-// tells the window so (status 1 with 0).
+// or 11, and nothing after. The window keeps the figures of what a failed run did; the engine's
+// failure cause says why it failed, as the report does (empty for a stop the person asked for).
+// A destination that went away while the run wrote is the reason of its failure, said once: no
+// file is blamed for it.
 #pragma once
 
 #include "engine/JobControl.h"
@@ -64,12 +66,25 @@ protected:
     // it or when the lock cannot be made. A folder that is not there yet holds no lock: the
     // worker takes it once it has made the folder.
     BOOL LockBackup();
-    // The UI string as a report line; with a value, the string formats it ("%s").
+    // The UI string as a report line; with a value, the string formats it ("%s"). The last line
+    // given so is the reason of a failure that gave no other.
     void Report(UINT nStringId);
     void ReportLine(LPCSTR pszLine);
     void ReportFormatted(UINT nStringId, LPCSTR pszValue);
+    // The reason of the run's failure when another part of the engine wrote its report lines.
+    void NoteFailureReason(LPCSTR pszReason) { m_strLastReason = pszReason; }
+    // A line saying why the backup cannot be written or finished, formatted as Report or
+    // ReportFormatted; when the destination went away meanwhile, that is the reason given instead.
+    void ReportWriteFailure(UINT nStringId, LPCSTR pszValue = nullptr);
     // The UI string with the count as its "%1".
     void ReportCount(UINT nStringId, int nCount);
+    // The UI string as the heading of the lines that follow.
+    void ReportHeading(UINT nStringId);
+    // Whether the folder the backup goes into can no longer be reached (its disk taken out, its
+    // folder gone), asked after a failure before anything is blamed for it. The first time, the
+    // reason goes into the report, the run log and the engine's failure cause. A disc, written
+    // through the temporary folder, is not asked for here.
+    BOOL DestinationLost();
     // The job control's range: the bytes of the files the person chose. Nothing counts until
     // the first of them is announced (reading an earlier backup is no file's bytes).
     void StartFigures();
@@ -93,9 +108,9 @@ protected:
     void UpdateFileFailed(const CAddInfo& file, BOOL bAccessDenied, const CString& strWhy);
     // Whether the exception is the file exception of a file the rights keep out.
     static BOOL IsAccessDenied(CException* pException);
-    // The run log's reason for a file the archive engine could not open (dwError: the system's
-    // error just after, 0 when unknown).
-    static CString OpenFailure(DWORD dwError);
+    // The run log's reason for the file, which the archive engine could not open (dwError: the
+    // system's error just after, 0 when unknown).
+    static CString OpenFailure(const CString& strPath, DWORD dwError);
     // Counts what the archive engine did not count of the file; FALSE (report line 204) when the
     // user asked the job to stop.
     BOOL StepFile();
@@ -127,8 +142,8 @@ protected:
     // What the file's copy (or entry) takes on the drive with its record beside it: the file and
     // two headers and names, rounded up to the drive's clusters.
     static ULONGLONG RoomForCopy(const CAddInfo& file, DWORD nCluster);
-    // Report line of an archive fault, with the exception's message, which is returned; the
-    // exception is deleted.
+    // Report line of an archive fault, with the exception's message, which is returned (the
+    // destination's reason instead when it went away); the exception is deleted.
     CString ArchiveFault(CException* pException);
     // The catalog entries of a file that failed part-way: a file is in the backup whole or not at all.
     void ForgetEntries(const CStringArray& names);
@@ -153,4 +168,6 @@ private:
     // Per gathered file its number among the chosen ones, 0 for one of the job's own.
     std::vector<int> m_chosenNumbers;
     int m_nFilesAdded = 0;
+    CString m_strLastReason;   // the last line of ReportLine
+    BOOL m_bDestinationLost = FALSE;
 };

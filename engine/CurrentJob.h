@@ -99,6 +99,9 @@ public:
     // is no CD-ROM drive of the system and shows itself as a folder is used as one). 0 when it
     // cannot be told.
     ULONGLONG GetDestinationFreeSpace();
+    // Whether the drive of the destination folder answers (a disk in it, its folder there); a
+    // disc is measured in its writer instead, and counts as reached.
+    BOOL IsDestinationReachable() const;
     // A new destination or medium: the next query measures again.
     void ForgetMeasuredDisc();
     // The room of the disc in the job's drive when it was last looked at (0: not known); the

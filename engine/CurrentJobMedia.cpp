@@ -69,6 +69,11 @@ ULONGLONG CCurrentJob::GetDestinationFreeSpace()
     return m_uDiscRoom;
 }
 
+BOOL CCurrentJob::IsDestinationReachable() const
+{
+    return m_nMediaKind == mediaDisc || IsPathRootReachable(GetDestinationFolder());
+}
+
 ULONGLONG CCurrentJob::MeasureDisc()
 {
     if (m_uMeasuredCapacity == 0 || m_nMeasuredDrive != m_nDiscDrive)

@@ -14,6 +14,18 @@ CString GetPathRoot(LPCSTR pszPath)
     return (nEnd < 0 ? strPath : strPath.Left(nEnd)) + "\\";
 }
 
+CString GetPathDrive(LPCSTR pszPath)
+{
+    CString strRoot = GetPathRoot(pszPath);
+    return strRoot.IsEmpty() ? strRoot : strRoot.Left(strRoot.GetLength() - 1);
+}
+
+BOOL IsPathRootReachable(LPCSTR pszPath)
+{
+    CString strRoot = GetPathRoot(pszPath);
+    return strRoot.IsEmpty() || ::GetFileAttributesA(strRoot) != INVALID_FILE_ATTRIBUTES;
+}
+
 ULONGLONG GetDiskFreeSpaceMB(LPCSTR pszPath)
 {
     CString strRoot = GetPathRoot(pszPath);

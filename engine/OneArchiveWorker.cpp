@@ -12,6 +12,7 @@
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
 #include "engine/TrailerRecord.h"
+#include "engine/UnreachableDestination.h"
 #include "engine/VolumePrompts.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileHandle.h"
@@ -74,7 +75,7 @@ BOOL COneArchiveWorker::WriteParts()
         }
         // A part that takes nothing would be followed by another like it without end.
         if (m_nEntries == 0 && nItem < ItemCount()) {
-            ReportFormatted(IDS_REPORT_WRITE_FAILED, LoadText(IDS_DISK_FULL));
+            ReportWriteFailure(IDS_REPORT_WRITE_FAILED, LoadText(IDS_DISK_FULL));
             return FALSE;
         }
         if (nItem >= ItemCount())
@@ -116,22 +117,13 @@ BOOL COneArchiveWorker::PreparePath()
     }
     if (!m_bTempBackup) {
         m_strBackupPath = project.GetBackupFilePath();
-        // A destination folder that is not there yet is made. A removable disk may still have
-        // to be put in: its failure shows when the first part cannot be created.
-        int nSlash = m_strBackupPath.ReverseFind('\\');
-        CString strFolder = nSlash > 0 ? m_strBackupPath.Left(nSlash) : CString();
-        if (project.m_nMediaKind == CProjectData::mediaRemovable)
-            CreateFolderPath(strFolder);
-        else if (!strFolder.IsEmpty() && !MakeDestinationFolder(strFolder))
-            return FALSE;
-        // Made just now, the folder may hold the lock only now.
-        if (!LockBackup())
-            return FALSE;
         // The parts are written beside what lies there and renamed when finished.
         m_strPartSuffix = CBackupAside::s_szNewSuffix;
-        if (!BeginRecord())
-            return FALSE;
-        return !IsWrittenInPlace() || SetAsideOldBackup();
+        // A removable disk not in the drive yet is asked for with the first part: the backup's
+        // place is taken on it once it is in.
+        if (IsWrittenInPlace() && !IsPathRootReachable(m_strBackupPath))
+            return TRUE;
+        return TakeBackupPlace();
     }
     CString strFolder = CreateUniqueTempFolder(project.GetBackupTempDir());
     if (strFolder.IsEmpty()) {
@@ -141,6 +133,22 @@ BOOL COneArchiveWorker::PreparePath()
     m_strBackupPath = JoinPath(strFolder, GetFileNamePart(project.GetBackupFilePath()));
     project.m_strTempBackupPath = m_strBackupPath;
     return TRUE;
+}
+
+BOOL COneArchiveWorker::TakeBackupPlace()
+{
+    // A destination folder that is not there yet is made.
+    int nSlash = m_strBackupPath.ReverseFind('\\');
+    CString strFolder = nSlash > 0 ? m_strBackupPath.Left(nSlash) : CString();
+    if (Project().m_nMediaKind == CProjectData::mediaRemovable)
+        CreateFolderPath(strFolder);
+    else if (!strFolder.IsEmpty() && !MakeDestinationFolder(strFolder))
+        return FALSE;
+    // Made just now, the folder may hold the lock only now.
+    if (!LockBackup() || !BeginRecord())
+        return FALSE;
+    m_bPlaceTaken = TRUE;
+    return !IsWrittenInPlace() || SetAsideOldBackup();
 }
 
 BOOL COneArchiveWorker::IsWrittenInPlace() const
@@ -163,7 +171,7 @@ BOOL COneArchiveWorker::BeginRecord()
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
     if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
-        Report(IDS_REPORT_CANNOT_CREATE);
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
     return TRUE;
@@ -364,6 +372,11 @@ BOOL COneArchiveWorker::PlanMediumPart()
         m_uMediumLimit = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
         return SplitSize() != 0 && SplitSize() < m_uMediumLimit ? SplitSize() : m_uMediumLimit;
     };
+    // A drive without a disk has no room either: the disk is asked for as what it is.
+    auto trouble = [this] {
+        const CString strFolder = Project().GetDestinationFolder();
+        return IsPathRootReachable(strFolder) ? LoadText(IDS_DISK_FULL) : NoDiskInDriveText(strFolder);
+    };
     // A medium is asked for whenever the backup does not fit on the one in the drive, and for
     // every part after the first (the one before filled its medium), also one that goes on with
     // a cut file.
@@ -371,7 +384,7 @@ BOOL COneArchiveWorker::PlanMediumPart()
     BOOL bAsk = m_nPart > 0 || m_uTotalCost > m_uPartLimit;
     CString strTrouble;
     if (m_uPartLimit < CPartPlan::leastPart) {
-        strTrouble = LoadText(IDS_DISK_FULL);
+        strTrouble = trouble();
         bAsk = TRUE;
     }
     while (bAsk) {
@@ -381,8 +394,8 @@ BOOL COneArchiveWorker::PlanMediumPart()
         m_uPartLimit = measure();
         if (m_uPartLimit >= CPartPlan::leastPart)
             break;
-        // Nobody changes the medium of a run that asks nothing: a full one ends it.
-        strTrouble = LoadText(IDS_DISK_FULL);
+        // Nobody changes the medium of a run that asks nothing: a full one, or none, ends it.
+        strTrouble = trouble();
         if (!bAsked) {
             ReportLine(strTrouble);
             Report(IDS_REPORT_CANNOT_CREATE);
@@ -402,7 +415,7 @@ BOOL COneArchiveWorker::StartPart()
         if (!PlanDiscPart())
             return FALSE;
     } else if (IsWrittenInPlace()) {
-        if (!PlanMediumPart())
+        if (!PlanMediumPart() || (!m_bPlaceTaken && !TakeBackupPlace()))
             return FALSE;
     } else {
         m_uPartLimit = project.m_nMediaKind == CProjectData::mediaFolder
@@ -413,7 +426,7 @@ BOOL COneArchiveWorker::StartPart()
 
     CString strPart;
     if (!CreatePart(strPart)) {
-        Report(IDS_REPORT_CANNOT_CREATE);
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
     CBackupArchive& archive = Archive();
@@ -422,7 +435,7 @@ BOOL COneArchiveWorker::StartPart()
         archive.Open(strPart, CZipArchive::zipCreate);
     } catch (CException* e) {
         LogPrintf("Failed to create the part %s : %s", (LPCSTR)strPart, (LPCSTR)TakeExceptionMessage(e));
-        Report(IDS_REPORT_CANNOT_CREATE);
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
     if (!ApplyProtection(""))
@@ -432,7 +445,7 @@ BOOL COneArchiveWorker::StartPart()
     Engine().GetCatalog().NewVolume();
     // The run's files are listed under one heading, whatever number of parts they fill.
     if (m_nPart == 0) {
-        Report(IDS_REPORT_ADDING_FILES);
+        ReportHeading(IDS_REPORT_ADDING_FILES);
         ReportLine("");
     }
     m_nEntries = 0;
@@ -464,7 +477,8 @@ BOOL COneArchiveWorker::HandleAddFault(CException* pException, const CAddInfo& f
         pException->Delete();
         return FALSE;
     }
-    if (IsSourceFault(pException, file)) {
+    // The destination gone, nothing can be written any more: the file is not to blame.
+    if (!DestinationLost() && IsSourceFault(pException, file)) {
         LogPrintf("Failed to read %s : %s", (LPCSTR)file.m_strPath, (LPCSTR)TakeExceptionMessage(pException));
         return FALSE;
     }
@@ -496,7 +510,9 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddWhole(const CAddInfo& file, c
                                        CatalogTime(info.m_tModTime));
         ++m_nEntries;
     } else if (!Job().IsStopRequested()) {
-        FileFailed(file, TRUE, 0, OpenFailure(dwError));
+        if (DestinationLost())
+            return jobFailed;
+        FileFailed(file, TRUE, 0, OpenFailure(file.m_strPath, dwError));
     }
     return StepFile() ? fileDone : jobFailed;
 }
@@ -532,8 +548,11 @@ COneArchiveWorker::AddResult COneArchiveWorker::AddPiece(const CAddInfo& file, c
         // A file that fails part-way is not in the backup at all.
         ForgetEntries(m_pieceNames);
         m_pieceNames.RemoveAll();
-        if (!Job().IsStopRequested())
+        if (!Job().IsStopRequested()) {
+            if (DestinationLost())
+                return jobFailed;
             FileFailed(file, TRUE, m_uPieceOffset);
+        }
         m_uPieceOffset = 0;
         m_nPiece = 0;
         return StepFile() ? fileDone : jobFailed;
@@ -604,7 +623,7 @@ BOOL COneArchiveWorker::AddCatalogFiles()
     if (!strFolder.IsEmpty())
         ::RemoveDirectoryA(strFolder);
     if (!bAdded)
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, strFailed);
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, strFailed);
     return bAdded;
 }
 
@@ -648,9 +667,9 @@ BOOL COneArchiveWorker::MovePartInPlace(int nPart, const CString& strTo)
     DWORD dwError = ::GetLastError();
     LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strFrom, (LPCSTR)strTo, dwError);
     if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS)
-        ReportFormatted(IDS_REPORT_NAME_IN_THE_WAY, strTo);
+        ReportWriteFailure(IDS_REPORT_NAME_IN_THE_WAY, strTo);
     else
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, strTo);
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, strTo);
     return FALSE;
 }
 
@@ -734,7 +753,7 @@ BOOL COneArchiveWorker::PutInPlace()
     // so that a backup under it is always whole (CBackupAside::RecoverAside sorts out a run ended
     // in between).
     if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
         return FALSE;
     }
     for (int nPart = 0; nPart <= m_nPart; ++nPart) {
@@ -760,7 +779,7 @@ BOOL COneArchiveWorker::AppendTrailer(LPCSTR pszPath)
         file.Close();
     } catch (CException* e) {
         LogPrintf("Failed to create or open current playlist file");
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, TakeExceptionMessage(e));
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, TakeExceptionMessage(e));
         return FALSE;
     }
     return TRUE;
@@ -782,8 +801,10 @@ BOOL COneArchiveWorker::CopyToDisc()
     CString strDestination = Project().GetDestinationFolder();
     if (m_nPart == 0) {
         ULONGLONG uSize = GetFileSize64(m_strBackupPath);
-        if (!CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0))
+        if (!CopyFileToDisc(m_strBackupPath, DiscName(0, TRUE), TRUE, strDestination, 0)) {
+            NoteFailureReason(LoadText(IDS_BURN_FAILED));
             return FALSE;
+        }
         m_uCopiedToDisc += uSize;
         return TRUE;
     }
@@ -800,6 +821,8 @@ BOOL COneArchiveWorker::CopyPartsToDisc()
     BOOL bCopied = CopyFilesToDisc(m_discParts, m_discNames, TRUE, Project().GetDestinationFolder(), 0);
     if (bCopied)
         m_uCopiedToDisc += uSize;
+    else
+        NoteFailureReason(LoadText(IDS_BURN_FAILED));
     m_discParts.RemoveAll();
     m_discNames.RemoveAll();
     return bCopied;

@@ -89,8 +89,12 @@ protected:
     std::vector<int> m_partNotes; // per part: its number in the record
 
 private:
-    // The backup's path, its old files set aside. FALSE: report line, job fails.
+    // The backup's path, and its place taken unless its removable disk is still to be put in.
+    // FALSE: report line, job fails.
     BOOL PreparePath();
+    // The backup's folder made, its lock and this run's record taken, its old files set aside
+    // when the parts are written in their places. FALSE: report line, job fails.
+    BOOL TakeBackupPlace();
     // The new backup is all under its names: the record says so, the old files go, the record ends.
     void EndSwap();
     // The file of part m_nPart, made new under a free name, noted. FALSE: run-log line.
@@ -158,6 +162,7 @@ private:
     CString DiscName(int nPart, BOOL bLast) const;
 
     BOOL m_bTempBackup = FALSE;
+    BOOL m_bPlaceTaken = FALSE;      // TakeBackupPlace was done
     ULONGLONG m_uPartLimit = 0;      // the most the part being written may hold, everything counted
     ULONGLONG m_uMediumLimit = 0;    // the same without the volume size chosen for it: what the medium takes
     ULONGLONG m_uTotalCost = 0;      // the files' bytes with what their entries may add

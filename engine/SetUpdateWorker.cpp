@@ -127,7 +127,7 @@ BOOL CSetUpdateWorker::DoBackup()
         return FALSE;
     GatherFiles();
     m_strSetFolder = GetVolumeSetFolder(Project());
-    Report(IDS_REPORT_ADDING_FILES);
+    ReportHeading(IDS_REPORT_ADDING_FILES);
     ReportLine("");
     StartFigures();
     if (!OpenSetForUpdate())
@@ -359,7 +359,7 @@ void CSetUpdateWorker::DeleteStaleCopies()
     ReportCount(IDS_UPDATE_DELETED, (int)stale.GetSize());
     if (stale.GetSize() > 0) {
         ReportLine("");
-        Report(IDS_UPDATE_DELETING);
+        ReportHeading(IDS_UPDATE_DELETING);
     }
     // Sent: the page shows the deletion before it begins, and may stop it.
     Job().SendStatus(0, stale.GetSize());

@@ -101,7 +101,7 @@ BOOL CUpdateWorker::DoBackup()
         return FALSE;
     GatherFiles();
     CString strPath = project.GetBackupFilePath();
-    Report(IDS_REPORT_ADDING_FILES);
+    ReportHeading(IDS_REPORT_ADDING_FILES);
     ReportLine("");
     StartFigures();
     if (!ReadBackup(strPath))
@@ -306,7 +306,7 @@ BOOL CUpdateWorker::DeleteOldEntries()
         ReportCount(IDS_UPDATE_DELETED, nStale);
         if (nStale > 0) {
             ReportLine("");
-            Report(IDS_UPDATE_DELETING);
+            ReportHeading(IDS_UPDATE_DELETING);
         }
         // Sent: the page shows the deletion before it begins, and may stop it.
         Job().SendStatus(0, nStale);

@@ -15,8 +15,19 @@
 #include "resources/ResourceIds.h"
 #include "zip/ZipException.h"
 
-CValidateWorker::CValidateWorker(CJobControl& job) : m_job(job), m_engine(*job.GetEngine())
+CValidateWorker::CValidateWorker(CJobControl& job)
+    : m_job(job), m_engine(*job.GetEngine()), m_archive(m_setCatalog, m_engine.GetDiscFolder()),
+      m_strPassword(GetCurrentJob().GetPassword())
 {
+    m_archive.SetCallback(&m_job, CZipActionCallback::cbAll);
+    m_archive.SetSpanCallback(m_engine.GetVolumeChangeHandler());
+}
+
+void CValidateWorker::CloseArchive()
+{
+    // Read only: nothing of the backup is written, whatever a test met.
+    if (!m_archive.IsClosed() || !m_archive.IsClosed(false))
+        m_archive.Close(CZipArchive::afAfterException);
 }
 
 UINT CValidateWorker::ThreadProc(LPVOID pParam)
@@ -52,7 +63,7 @@ void CValidateWorker::WritePage()
 
 UINT CValidateWorker::Abandon()
 {
-    m_engine.CloseArchive();
+    CloseArchive();
     m_engine.m_report.AddLine(LoadText(IDS_VERIFY_NOT_POSSIBLE));
     WritePage();
     m_job.JobFinished(1);
@@ -67,8 +78,7 @@ UINT CValidateWorker::Run()
     m_job.PostProgress(1);
     CString strPath = m_engine.m_strValidatePath;
     BOOL bOneArchive = m_engine.m_nValidateOneArchive != 0;
-    CBackupArchive& archive = m_engine.GetArchive();
-    archive.SetBlowfishMode(false, "");
+    CBackupArchive& archive = m_archive;
     if (!bOneArchive) {
         CString strFolder = IsExistingFolder(strPath) ? strPath : RemoveExtension(strPath);
         strPath = strFolder;
@@ -105,7 +115,7 @@ UINT CValidateWorker::Run()
     if (!bOneArchive || nLastPart == 0 || CheckPart(nLastPart, strPath))
         TestEntries(bOneArchive);
     else
-        m_engine.CloseArchive();
+        CloseArchive();
     CString strBase = RemoveExtension(strPath);
     for (int nPart = nLastPart; bOneArchive && !m_bStopped && nPart > 0;) {
         --nPart;
@@ -120,22 +130,21 @@ UINT CValidateWorker::Run()
         if (CheckPart(nPart, strPart))
             TestEntries(TRUE);
         else
-            m_engine.CloseArchive();
+            CloseArchive();
     }
     return Finish();
 }
 
 BOOL CValidateWorker::OpenPart(const CString& strPath, BOOL bOneArchive)
 {
-    CBackupArchive& archive = m_engine.GetArchive();
-    CCurrentJob& job = GetCurrentJob();
+    CBackupArchive& archive = m_archive;
     m_engine.m_report.AddLine("");
     ReportFormatted(IDS_VERIFY_PART, strPath);
-    m_engine.CloseArchive();
+    CloseArchive();
     if (!bOneArchive) {
         archive.SetMode(CBackupArchive::modeVolumeSet);
         archive.SetReadFolder(strPath);
-        while (!m_engine.LoadVolumeSetCatalog(strPath)) {
+        while (!CBackupManger::LoadVolumeSetCatalog(m_setCatalog, strPath)) {
             if (CPromptLayer::MessageBox(LoadText(IDS_CATALOG_RETRY), nullptr, MB_RETRYCANCEL | MB_ICONSTOP) != IDRETRY) {
                 m_engine.m_report.AddLine(LoadText(IDS_CATALOG_UNREADABLE));
                 CPromptLayer::MessageBox(LoadText(IDS_CATALOG_UNREADABLE), nullptr, MB_OK | MB_ICONSTOP);
@@ -153,7 +162,7 @@ BOOL CValidateWorker::OpenPart(const CString& strPath, BOOL bOneArchive)
         m_engine.m_report.AddLine(TakeExceptionMessage(e));
         return FALSE;
     }
-    if (!job.GetPassword().IsEmpty() && !archive.SetPassword(job.GetPassword())) {
+    if (!m_strPassword.IsEmpty() && !archive.SetPassword(m_strPassword)) {
         m_engine.m_report.AddLine(LoadText(IDS_REPORT_PASSWORD_REFUSED));
         return FALSE;
     }
@@ -162,8 +171,8 @@ BOOL CValidateWorker::OpenPart(const CString& strPath, BOOL bOneArchive)
 
 void CValidateWorker::TestEntries(BOOL bOneArchive)
 {
-    CBackupArchive& archive = m_engine.GetArchive();
-    int nCount = bOneArchive ? archive.GetCount() : m_engine.GetCatalog().GetCount();
+    CBackupArchive& archive = m_archive;
+    int nCount = bOneArchive ? archive.GetCount() : m_setCatalog.GetCount();
     CString strCount;
     strCount.Format("%d", nCount);
     ReportFormatted(IDS_VERIFY_ENTRY_COUNT, strCount);
@@ -208,14 +217,14 @@ void CValidateWorker::TestEntries(BOOL bOneArchive)
         m_engine.m_report.AddLine("");
         m_engine.m_report.AddLine(LoadText(IDS_VERIFY_NOT_POSSIBLE));
     }
-    m_engine.CloseArchive();
+    CloseArchive();
 }
 
 void CValidateWorker::ReadCatalog(int nLastPart, const CString& strStoredKey)
 {
     // The entries are tested as stored; the catalog of a Blowfish backup is read deciphered, under
     // the password its trailer keeps.
-    CBackupArchive& archive = m_engine.GetArchive();
+    CBackupArchive& archive = m_archive;
     archive.SetBlowfishMode(!strStoredKey.IsEmpty(), "");
     archive.SetBlowfishKey(strStoredKey);
     m_bCatalog = archive.ReadPartsCatalog(m_catalog, GetCurrentJob().GetBackupTempDir()) &&
@@ -233,7 +242,7 @@ BOOL CValidateWorker::CheckPart(int nPart, const CString& strPath)
 {
     if (!m_bCatalog)
         return TRUE;
-    CBackupArchive& archive = m_engine.GetArchive();
+    CBackupArchive& archive = m_archive;
     const CCDTOCItem* pVolume = m_catalog.GetVolume(nPart);
     const CString& strRunId = m_catalog.GetRunId();
     if (!strRunId.IsEmpty() && !IsPartOfRun(archive, strRunId, nPart)) {
@@ -287,7 +296,7 @@ void CValidateWorker::NameFailedFile(const CCDObject& entry)
 
 BOOL CValidateWorker::TestEntry(int nEntry)
 {
-    CBackupArchive& archive = m_engine.GetArchive();
+    CBackupArchive& archive = m_archive;
     for (;;) {
         try {
             return archive.TestFile(nEntry, 65536);
@@ -307,19 +316,17 @@ BOOL CValidateWorker::TestEntry(int nEntry)
         CString strPassword, strText;
         AfxFormatString1(strText, IDS_ENTER_PASSWORD, GetFileNamePart(m_engine.m_strValidatePath));
         if (CEngineDialogs::AskPassword(strText, strPassword) != IDOK) {
-            GetCurrentJob().SetPassword("");
+            m_strPassword.Empty();
             return FALSE;
         }
-        GetCurrentJob().SetPassword(strPassword);
+        m_strPassword = strPassword;
         archive.SetPassword(strPassword);
     }
 }
 
 UINT CValidateWorker::Finish()
 {
-    m_engine.CloseArchive();
-    m_engine.GetArchive().SetReadFolder("");
-    m_engine.GetArchive().SetBlowfishMode(false, "");
+    CloseArchive();
     m_engine.m_report.AddLine("");
     BOOL bClean = !m_bStopped && m_nFailures == 0;
     m_engine.m_report.AddLine(LoadText(bClean ? IDS_VERIFY_PASSED : IDS_VERIFY_FAILED));

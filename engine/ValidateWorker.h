@@ -9,8 +9,12 @@
 // end 17 with 0 after a clean run or 16 with the number of failed entries. The report page (the
 // test log, or the backup's report for a validation inside a backup job) is written before the
 // job ends. Run never throws.
+//
+// It reads through an archive, a set's catalog and a password of its own: the engine's archive and
+// catalog, and the job's password, stay as a backup opened for restore meanwhile has them.
 #pragma once
 
+#include "engine/BackupArchive.h"
 #include "engine/CDTOCItemManager.h"
 #include "mfc/StringArray.h"
 #include "mfc/String.h"
@@ -58,11 +62,15 @@ private:
     // The end of a run that could not check the backup: line 193, the page, status 16.
     UINT Abandon();
     UINT Finish();
+    void CloseArchive();
 
     CJobControl& m_job;
     CBackupManger& m_engine;
+    CCDTOCItemManager m_setCatalog;   // the catalog of a volume set
+    CBackupArchive m_archive;
+    CString m_strPassword;
     CStringArray m_names;
-    CCDTOCItemManager m_catalog;
+    CCDTOCItemManager m_catalog;   // the catalog a backup of several parts carries
     BOOL m_bCatalog = FALSE;
     std::set<std::string> m_failedFiles;   // the files named as not whole, in upper case
     int m_nFailures = 0;

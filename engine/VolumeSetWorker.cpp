@@ -48,7 +48,7 @@ BOOL CVolumeSetWorker::DoBackup()
     m_strSetFolder = GetVolumeSetFolder(Project());
     Archive().SetVolumeBoundaryMode(0);
     m_uReserve = (ULONGLONG)m_files.GetSize() * ReservePerFile(m_files.GetSize());
-    Report(IDS_REPORT_ADDING_FILES);
+    ReportHeading(IDS_REPORT_ADDING_FILES);
     StartFigures();
     if (!OpenSet())
         return FALSE;
@@ -113,7 +113,7 @@ BOOL CVolumeSetWorker::OpenSet()
         archive.OpenEx(strWriteFolder, nMode, record.m_uVolumeSize, true);
     } catch (CException* e) {
         LogPrintf("Failed to open the volume set %s : %s", (LPCSTR)m_strSetFolder, (LPCSTR)TakeExceptionMessage(e));
-        Report(IDS_REPORT_CANNOT_CREATE);
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
         archive.ResetStorageCounters();
         return FALSE;
     }
@@ -215,7 +215,7 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     DWORD dwError = 0;
     Job().m_uTotalToDo = Job().m_uTotalSoFar = 0;
     if (!m_bDiscMode && !m_staging.Staging(strName)) {
-        Report(IDS_REPORT_CANNOT_CREATE);
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
         bJobFailed = TRUE;
         return FALSE;
     }
@@ -239,7 +239,8 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
             bJobFailed = !StepFile();
             return FALSE;
         }
-        if (!IsSourceFault(e, file)) {
+        // The destination gone, the copy could not be written: the file is not to blame.
+        if (DestinationLost() || !IsSourceFault(e, file)) {
             ArchiveFault(e);
             bJobFailed = TRUE;
             return FALSE;
@@ -250,8 +251,14 @@ BOOL CVolumeSetWorker::CopyOne(const CAddInfo& file, const CString& strName, ULO
     }
     range.Close();
     if (!bAdded) {
-        if (!Job().IsStopRequested())
-            FileFailed(file, bWithReason, uOffset, OpenFailure(dwError));
+        if (!Job().IsStopRequested()) {
+            // The destination gone, the copy could not be made: the file is not to blame.
+            if (DestinationLost()) {
+                bJobFailed = TRUE;
+                return FALSE;
+            }
+            FileFailed(file, bWithReason, uOffset, OpenFailure(file.m_strPath, dwError));
+        }
         bJobFailed = Job().IsStopRequested() && !StepFile();
         return FALSE;
     }
@@ -280,13 +287,13 @@ BOOL CVolumeSetWorker::FinishSet()
         const BOOL bCommitted = m_staging.CommitNewSet(catalog);
         Engine().ReportRecoveryNotices(m_staging.Notices());
         if (!bCommitted) {
-            ReportFormatted(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
+            ReportWriteFailure(IDS_REPORT_FINISH_FAILED, JoinPath(m_strSetFolder, "index.zdx"));
             return FALSE;
         }
         return TRUE;
     }
     if (!catalog.WriteVolumeSetCatalog("", TRUE, FALSE)) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, "index.zdx");
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, "index.zdx");
         return FALSE;
     }
     return catalog.BurnCurrentVolume(Engine().GetDiscFolder(), 1);

@@ -369,16 +369,27 @@ CString CPromptLayer::Describe(const CPromptQuestion& q)
         line = "Print dialog";
         break;
     }
-    LPCSTR name = q.kind != promptDialog ? AnswerName(q.nAnswer) : nullptr;
+    // The program's own dialogs answer with codes of their own.
     CString answer;
-    if (name != nullptr)
-        answer = name;
+    if (q.kind != promptDialog)
+        answer = AnswerText(q.nAnswer);
     else
         answer.Format("%d", q.nAnswer);
     line += ": " + answer;
     for (const CString& path : q.paths)
         line += " " + Quoted(path);
     return line;
+}
+
+CString CPromptLayer::AnswerText(int nAnswer)
+{
+    LPCSTR name = AnswerName(nAnswer);
+    CString answer;
+    if (name != nullptr)
+        answer = name;
+    else
+        answer.Format("%d", nAnswer);
+    return answer;
 }
 
 int CPromptLayer::AfxMessageBoxHandler(LPCSTR lpszText, UINT nType, UINT nIDHelp)

@@ -62,6 +62,9 @@ public:
     static BOOL IsButtonOf(UINT nType, int nAnswer);
     // One line telling a question and its answer, for the run log.
     static CString Describe(const CPromptQuestion& q);
+    // The answer as the button a person would have clicked ("OK", "Cancel", ...); its number when
+    // no button has it.
+    static CString AnswerText(int nAnswer);
 
     // The program's AfxMessageBox: a box owned by the thread's active window, captioned with the
     // default caption.

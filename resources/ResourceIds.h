@@ -390,6 +390,14 @@
 #define IDS_REPORT_NAME_IN_THE_WAY 23897
 #define IDS_REPORT_CATALOG_TOO_LARGE 23898
 #define IDS_REPORT_CATALOG_OVER_VOLUME 23899
+// The destination's drive does not answer (no disk in it, or the folder it stands for is not
+// there): before a run, and when it went away while a run wrote.
+#define IDS_DESTINATION_UNREACHABLE 23961
+#define IDS_NO_DISK_IN_DRIVE 23962
+#define IDS_DESTINATION_LOST 23963
+#define IDS_SIZECALC_UNREACHABLE 23964
+// A question an unattended run answered itself, as its report tells it.
+#define IDS_REPORT_ANSWERED 23965
 #define IDS_MISSING_VOLUME 359
 #define IDS_BURN_FAILED 375
 #define IDS_ALL_FOLDERS_FILTER 418

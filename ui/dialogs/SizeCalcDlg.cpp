@@ -7,6 +7,7 @@
 #include "engine/JobFolders.h"
 #include "engine/PathChecks.h"
 #include "engine/RunOptions.h"
+#include "engine/UnreachableDestination.h"
 #include "foundation/AppPaths.h"
 #include "foundation/BusyGuard.h"
 #include "foundation/FileLists.h"
@@ -76,8 +77,14 @@ BOOL CSizeCalcDlg::OnInitDialog()
     // A folder below a file has no free space: the drive's would look as if all were well.
     BOOL bFolderBlocked = job.m_nMediaKind == CProjectData::mediaFolder &&
                           !FileInFolderPath(job.GetDestinationFolder()).IsEmpty();
-    SetDlgItemText(IDC_SIZECALC_FREE,
-                   bFolderBlocked ? LoadText(IDS_SIZECALC_FOLDER_NOT_MADE) : FormatFileSize(DestinationFreeSpace()));
+    CString strFree;
+    if (!job.IsDestinationReachable())
+        strFree = LoadText(IDS_SIZECALC_UNREACHABLE);
+    else if (bFolderBlocked)
+        strFree = LoadText(IDS_SIZECALC_FOLDER_NOT_MADE);
+    else
+        strFree = FormatFileSize(DestinationFreeSpace());
+    SetDlgItemText(IDC_SIZECALC_FREE, strFree);
     SetDlgItemText(IDC_SIZECALC_TYPE, job.GetBackupModeText());
     CString strPath = job.GetOwnBackupPath();
     CWnd* pPath = GetDlgItem(IDC_SIZECALC_PATH);
@@ -232,11 +239,13 @@ BOOL CSizeCalcDlg::UpdatesBackupOfOneFile() const
     return !ReadLastPartNumber(job.GetBackupFilePath(), nLastPart) || nLastPart == 0;
 }
 
-void CSizeCalcDlg::EndWithError(UINT nID, int nResult)
+void CSizeCalcDlg::EndWithError(const CString& strText, int nResult)
 {
-    CString strText = LoadText(nID);
+    m_strEndReason = strText;
     SetDlgItemText(IDC_SIZECALC_STATUS, strText);
-    CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONERROR, m_hWnd);
+    // Nobody is there to read a box: the reason ends the job, and its report says it.
+    if (!m_bUnattended)
+        CPromptLayer::MessageBox(strText, nullptr, MB_OK | MB_ICONERROR, m_hWnd);
     GetBackupManager().GetVolumeSizeRecord().Reset();
     EndDialog(nResult);
 }
@@ -296,15 +305,19 @@ LRESULT CSizeCalcDlg::OnTotals(WPARAM wParam, LPARAM)
     PlayEndSound();
 
     if (m_uTotalSize == 0) {
-        EndWithError(IDS_SIZECALC_NOTHING, IDCANCEL);
+        EndWithError(LoadText(IDS_SIZECALC_NOTHING), IDCANCEL);
         return 0;
     }
     if (GetCurrentJob().IsSplitVolumeSetOnDisc(GetCurrentJob().m_nStorage)) {
-        EndWithError(IDS_DISC_SET_SPLIT, IDCANCEL);
+        EndWithError(LoadText(IDS_DISC_SET_SPLIT), IDCANCEL);
+        return 0;
+    }
+    CCurrentJob& job = GetCurrentJob();
+    if (job.m_nMediaKind == CProjectData::mediaFolder && !job.IsDestinationReachable()) {
+        EndWithError(UnreachableDestinationText(job.GetDestinationFolder()), resultNoSpace);
         return 0;
     }
     ULONGLONG uAvailable = DestinationFreeSpace() + ExistingBackupSize();
-    CCurrentJob& job = GetCurrentJob();
     BOOL bGoOn = TRUE;
     if (job.m_nMediaKind == CProjectData::mediaFolder)
         bGoOn = CheckFolderJob(m_uTotalSize, uAvailable);
@@ -330,7 +343,7 @@ BOOL CSizeCalcDlg::CheckFolderJob(ULONGLONG uTotal, ULONGLONG uAvailable)
     CVolumeSizeRecord& record = GetBackupManager().GetVolumeSizeRecord();
     record.m_bInputFlag = 1;
     if (uTotal > uAvailable) {
-        EndWithError(IDS_SIZECALC_NO_SPACE, resultNoSpace);
+        EndWithError(LoadText(IDS_SIZECALC_NO_SPACE), resultNoSpace);
         return FALSE;
     }
     BOOL bOneFile = job.m_nStorage == CProjectData::storageOneFile;
@@ -382,7 +395,7 @@ BOOL CSizeCalcDlg::CheckDiscJob(ULONGLONG uTotal, ULONGLONG uAvailable)
     if (job.m_bSpanDiscs) {
         job.m_nBackupType = 0;
     } else if (uAvailable == 0 || uTotal > uAvailable) {
-        EndWithError(IDS_SIZECALC_NO_SPACE, resultNoSpace);
+        EndWithError(LoadText(IDS_SIZECALC_NO_SPACE), resultNoSpace);
         return FALSE;
     }
     // The image is written in the temporary folder first: it needs the room the disc offers.
@@ -414,7 +427,8 @@ BOOL CSizeCalcDlg::CheckRemovableJob(ULONGLONG uTotal, ULONGLONG uAvailable)
     CCurrentJob& job = GetCurrentJob();
     CVolumeSizeRecord& record = GetBackupManager().GetVolumeSizeRecord();
     record.m_bInputFlag = 1;
-    if (uTotal > uAvailable && job.m_nBackupType != 0) {
+    // With no disk in the drive nothing is full: the run asks for the disk.
+    if (uTotal > uAvailable && job.m_nBackupType != 0 && job.IsDestinationReachable()) {
         if (!AskToChangeJob(IDS_SIZECALC_MEDIA_FULL, MB_ICONWARNING)) {
             EndDialog(IDCANCEL);
             return FALSE;

@@ -1,11 +1,14 @@
 // CSizeCalcDlg: between the wizard and the backup run. A worker lets the engine gather the files
 // of every checked item (PrepareJob), then the dialog shows the total size and file count and
-// checks the current job against its destination: free space, what one archive can hold, a name
-// that fits a disc, the destination folder. Where a setting cannot be kept it asks; it ends with
+// checks the current job against its destination: whether its drive answers, free space, what
+// one archive can hold, a name that fits a disc, the destination folder. Where a setting cannot be
+// kept it asks; it ends with
 //   1    checks passed (OK, or at once for a job run from the command line)
 //   2    cancelled, a question declined, nothing to back up, or the gathering failed unattended
 //   3    button 3: the selection is saved, the backup not started
-//   202  not enough space, or the temporary space question declined
+//   202  a folder that cannot be reached, not enough space, or the temporary space question
+//        declined
+// A removable disk that is not in the drive is no reason to end: the run asks for it.
 //
 // Threads: the worker runs the engine's gathering and posts one message, always, with the
 // gathering's result; the totals are read on the dialog's thread after it. Cancel and button 3
@@ -32,6 +35,8 @@ public:
     void OnCancel() override;
 
     ULONGLONG GetTotalSize() const { return m_uTotalSize; }
+    // What ended the checks, as the status line and the box said it; empty when no check did.
+    const CString& GetEndReason() const { return m_strEndReason; }
     int GetFileCount() const { return m_nFileCount; }
 
 protected:
@@ -64,8 +69,9 @@ private:
     BOOL AskToChangeJob(UINT nID, UINT nIcon);
     // The job updates a backup of one file that is there: an update writes one file again.
     BOOL UpdatesBackupOfOneFile() const;
-    // The message in the status line and a box, the engine's size record reset, the end.
-    void EndWithError(UINT nID, int nResult);
+    // The message in the status line and, when someone is there, a box; the engine's size record
+    // reset, the end.
+    void EndWithError(const CString& strText, int nResult);
     void PlayEndSound();
 
     ULONGLONG m_uTotalSize;
@@ -74,6 +80,7 @@ private:
     BOOL m_bUnattended;
     BOOL m_bClosing;   // Cancel or button 3 pressed: the totals that still come are not looked at
     BOOL m_bJobChanged;   // a question was answered OK: the job is saved with the answer
+    CString m_strEndReason;
     CManualEvent m_evRunning;
     CStandardButtons m_buttons;
 };

@@ -183,9 +183,11 @@ BOOL CPage_BackupProgress::RunSizeCheck()
     EnableAfterRunButtons(TRUE);
     EnableStop(FALSE);
     if (GetRunOptions().bUnattended) {
-        // Nobody is there to choose another page: the size check's refusal ends the job.
-        CString strReason;
-        strReason.Format("The size check of the job ended with %d: the backup was not started.", (int)nResult);
+        // Nobody is there to choose another page: the size check's refusal ends the job, with the
+        // reason it gave when it gave one.
+        CString strReason = dialog.GetEndReason();
+        if (strReason.IsEmpty())
+            strReason.Format("The size check of the job ended with %d: the backup was not started.", (int)nResult);
         EndJobEarly(strReason);
         return FALSE;
     }
@@ -343,14 +345,9 @@ LRESULT CPage_BackupProgress::OnJobProgress(WPARAM wParam, LPARAM lParam)
     int nKind = pJob->GetKind();
     if (!pJob->IsRunning()) {
         // The running job posts its progress at intervals: the last it posted may be long before
-        // the end, and the count must not stay there at 100 %. A failed job's backup holds none of
-        // its files.
-        if (lParam == 0) {
-            pJob->ClearRangeChanged();
-            m_bar.SetPos(pJob->GetTotal());
-        } else {
-            m_bar.SetPos(0ULL);
-        }
+        // the end, and the count must not stay there at 100 %. A failed job shows what it did.
+        pJob->ClearRangeChanged();
+        m_bar.SetPos(lParam == 0 ? pJob->GetTotal() : pJob->GetDone());
         SetDlgItemText(IDC_BPROG_BYTES, ByteCountText(m_bar.GetPos_Total()));
         return 0;
     }
@@ -480,21 +477,26 @@ void CPage_BackupProgress::BackupFailed()
 {
     PlayJobSound(5);
     StopElapsedTimer();
-    // The cause, when the run knew it, is what the person can act on. It follows on the same row, so
-    // that a long path has both of the status line's rows to wrap in.
-    CString strStatus = LoadText(IDS_BPROG_FAILED);
-    const CString& strCause = GetBackupManager().GetFailureCause();
-    if (!strCause.IsEmpty())
-        strStatus += " " + strCause;
-    ShowStatus(strStatus);
+    // The figures stay as the run left them: what it did before it failed.
+    ShowStatus(FailureText());
     m_nBackupResult = resultFailed;
     m_nValidationResult = resultNone;
     EnableAfterRunButtons(TRUE);
     GetDlgItem(IDC_BPROG_VALIDATE)->EnableWindow(FALSE);
     EnableStop(FALSE);
-    m_bar.SetPosMin();
     EnableMainMenu(TRUE);
     m_steps.AfterBackupFailed();
+}
+
+CString CPage_BackupProgress::FailureText() const
+{
+    // The cause, when the run knew it, is what the person can act on. It follows on the same row, so
+    // that a long path has both of the status line's rows to wrap in.
+    CString strText = LoadText(IDS_BPROG_FAILED);
+    const CString& strCause = GetBackupManager().GetFailureCause();
+    if (!strCause.IsEmpty())
+        strText += " " + strCause;
+    return strText;
 }
 
 void CPage_BackupProgress::ValidationEnded(BOOL bPassed)

@@ -55,6 +55,8 @@ public:
     // The elapsed time goes on counting from where it stands (validation), or stops.
     void StartElapsedTimer();
     void StopElapsedTimer();
+    // The line of a failed backup: its cause follows when the run knew it.
+    CString FailureText() const;
     // The job ends here without running on: the reason in the report and the run log, and the
     // run ended as failed.
     void EndJobEarly(const CString& strReason);

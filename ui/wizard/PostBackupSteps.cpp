@@ -258,5 +258,5 @@ void CPostBackupSteps::Finish(BOOL bFailure)
         OpenBackupSkinIfExists(project);
     // The window ends a run the command line asked for (unless -noexit), with the run's result.
     m_page.EndRun(bFailure ? CJobRunHost::runFailed : CJobRunHost::runSucceeded,
-                  bFailure ? (LPCSTR)LoadText(IDS_BPROG_FAILED) : nullptr);
+                  bFailure ? (LPCSTR)m_page.FailureText() : nullptr);
 }

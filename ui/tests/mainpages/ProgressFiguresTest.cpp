@@ -3,7 +3,7 @@
 // each file's bytes once and the files as the report counts them (the job's own data files are no
 // files of the person), its bar never runs ahead of the files done and stands at 100 % at the
 // end; an update counts the same files as added, updated or unchanged; a run stopped part-way
-// keeps none of its files.
+// shows what it did before the stop.
 #include "ui/tests/mainpages/ProgressRun.h"
 
 #include "engine/BackupManger.h"
@@ -221,9 +221,10 @@ TEST_F(ProgressFiguresTest, AValidationOfABackupInPartsShowsTheBackupsBytesAndFi
     EXPECT_LE(kFiles, nFiles);
 }
 
-// The person stops the run at the third file: the backup holds none of its files, and the page
-// says so with its bar.
-TEST_F(ProgressFiguresTest, AStoppedRunShowsNoFilesAdded)
+// The person stops the run at the third file: the page keeps what the run did (the two files
+// before it, their bytes and those of the third written so far, the bar where it stood) and says
+// it failed or was stopped, with no other cause.
+TEST_F(ProgressFiguresTest, AStoppedRunKeepsTheFiguresOfWhatItDid)
 {
     PrepareCutJob(CProjectData::storageOneFile);
     CreateHost(IDD_PAGE_HOME);
@@ -236,9 +237,15 @@ TEST_F(ProgressFiguresTest, AStoppedRunShowsNoFilesAdded)
     };
     ASSERT_TRUE(RunPage());
     ASSERT_EQ(CPage_BackupProgress::resultFailed, Page()->GetBackupResult()) << BackupReport();
-    EXPECT_EQ(0, atoi(Text(IDC_BPROG_ADDED))) << (LPCSTR)Text(IDC_BPROG_ADDED);
-    EXPECT_EQ("0", Digits(Text(IDC_BPROG_BYTES))) << (LPCSTR)Text(IDC_BPROG_BYTES);
-    EXPECT_EQ(0, BarPosition());
+    EXPECT_EQ(LoadText(IDS_BPROG_FAILED), Text(IDC_BPROG_STATUS));
+    EXPECT_EQ(2, atoi(Text(IDC_BPROG_ADDED))) << (LPCSTR)Text(IDC_BPROG_ADDED);
+    const std::string digits = Digits(Text(IDC_BPROG_BYTES));
+    ASSERT_FALSE(digits.empty());
+    EXPECT_LE(FileBytes(0) + FileBytes(1), std::stoull(digits)) << (LPCSTR)Text(IDC_BPROG_BYTES);
+    EXPECT_GT(TotalBytes(), std::stoull(digits)) << (LPCSTR)Text(IDC_BPROG_BYTES);
+    EXPECT_LT(0, BarPosition());
+    EXPECT_GT(BarEnd(), BarPosition());
+    SaveScreenshot(m_pHost->m_hWnd, "backup-progress-stopped-figures");
 }
 
 }  // namespace

@@ -257,11 +257,10 @@ TEST_F(ProgressPageTest, UnattendedRunsThatCannotGoOnEndByThemselvesFailed)
     {
         const char* what;
         std::function<void()> arrange;
-        const char* pszReportPart;
+        UINT nReportPart;   // the string the report gives the reason with, 0 when none is asked for
     };
     const Case cases[] = {
-        {"nothing to back up", [this] { m_pTree->Tree().UnCheckAll(); },
-         "The size check of the job ended"},
+        {"nothing to back up", [this] { m_pTree->Tree().UnCheckAll(); }, IDS_SIZECALC_NOTHING},
         {"a destination whose parent is a file",
          [this] {
              m_pTree->Tree().CheckAll();
@@ -269,7 +268,7 @@ TEST_F(ProgressPageTest, UnattendedRunsThatCannotGoOnEndByThemselvesFailed)
              Job().m_strFolder = m_scratch.PathOf("blocker\\dest").c_str();
              Job().BuildBackupFileName();
          },
-         nullptr},
+         0},
     };
     PrepareJob();
     CreateHost(IDD_PAGE_HOME);
@@ -291,8 +290,8 @@ TEST_F(ProgressPageTest, UnattendedRunsThatCannotGoOnEndByThemselvesFailed)
         EXPECT_EQ(nRunsBefore + 1, m_pHost->GetRunsEnded());
         EXPECT_EQ(1, m_pHost->GetLastExitCode());
         EXPECT_FALSE(m_pHost->IsJobRunning());
-        if (c.pszReportPart != nullptr) {
-            EXPECT_NE(std::string::npos, BackupReport().find(c.pszReportPart)) << BackupReport();
+        if (c.nReportPart != 0) {
+            EXPECT_NE(std::string::npos, BackupReport().find((LPCSTR)LoadText(c.nReportPart))) << BackupReport();
         }
         m_pHost->ShowPage(IDD_PAGE_HOME);
     }

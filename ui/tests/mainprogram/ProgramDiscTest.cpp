@@ -262,25 +262,6 @@ protected:
         ASSERT_TRUE(SaveMyFilesTick(kDiscSource)) << "the tree's folder was not ticked";
     }
 
-    // Chooses the job from the home page's jobs menu, as a person does.
-    void RunFromJobsMenu(HWND hMain)
-    {
-        CStringArray names;
-        ListJobNames(names);
-        int nIndex = -1;
-        for (int i = 0; i < names.GetSize(); ++i)
-            nIndex = names[i] == kDiscJob ? i : nIndex;
-        ASSERT_GE(nIndex, 0);
-        HWND hJobs = FindDescendant(hMain, IDC_HOME_JOBS);
-        ASSERT_NE(nullptr, hJobs);
-        ::PostMessageA(hJobs, BM_CLICK, 0, 0);
-        HWND hMenu = nullptr;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&hMenu] { return (hMenu = FindPopupMenu()) != nullptr; })) << "no jobs menu";
-        for (int i = 0; i <= nIndex; ++i)
-            ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
-    }
-
     // The shelf disc of the prompt: disc0 for what the drive held at the first prompt, disc1 at the
     // second, ...
     std::string ShelfDisc(const std::string& shelf) const { return shelf + "\\disc" + std::to_string(m_nPrompts - 1); }
@@ -331,7 +312,7 @@ protected:
         // The report of the run before must not be taken for this one's.
         ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
         const int nBefore = m_nPrompts;
-        RunFromJobsMenu(hMain);
+        ChooseFromJobsMenu(hMain, kDiscJob);
         if (HasFatalFailure())
             return -1;
         const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);

@@ -153,6 +153,24 @@ void ClickDescendant(HWND hMain, int nID)
 
 }  // namespace
 
+void ChooseFromJobsMenu(HWND hMain, const std::string& job)
+{
+    CStringArray names;
+    ListJobNames(names);
+    int nIndex = -1;
+    for (int i = 0; i < names.GetSize(); ++i)
+        nIndex = job == (LPCSTR)names[i] ? i : nIndex;
+    ASSERT_GE(nIndex, 0) << "no saved job " << job;
+    HWND hJobs = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hJobs = FindDescendant(hMain, IDC_HOME_JOBS)) != nullptr; }));
+    ::PostMessageA(hJobs, BM_CLICK, 0, 0);
+    HWND hMenu = nullptr;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&hMenu] { return (hMenu = FindPopupMenu()) != nullptr; })) << "no jobs menu";
+    for (int i = 0; i <= nIndex; ++i)
+        ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
 void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& folder, int nFileExists)
 {
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowText(FindDescendant(hMain, IDC_RINFO_NAME)) == job; }))

@@ -42,6 +42,10 @@ std::string WindowText(HWND hWnd);
 // As ProgramRun::WaitUntil, for waits longer than one of its rounds.
 bool WaitLong(const std::function<bool()>& condition, DWORD dwMs);
 
+// Chooses the saved job from the home page's jobs menu in the program's main window, as a person
+// does: the job runs at once, its own questions asked in the window.
+void ChooseFromJobsMenu(HWND hMain, const std::string& job);
+
 // The restore road in the program's main window hMain from the backup of the job the program was
 // started on: the backup's contents, its folders with the drive ticked, restored below the folder;
 // with nFileExists 0 to 2 the advanced settings' choice for files already there (keep, replace an

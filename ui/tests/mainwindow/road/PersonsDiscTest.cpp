@@ -467,10 +467,13 @@ TEST_F(PersonsDiscTest, AFailedDiscWriteEndsTheRunAsFailedOnceThePersonClosesIt)
     ASSERT_NE(std::string::npos, nFailed) << report;
     for (const std::string& why : {std::string("Writing Error: (3)"), std::string(CDiscErrorTexts::DeviceError(1021))})
         EXPECT_NE(std::string::npos, report.find(why, nFailed)) << why << "\n" << report;
-    // Nothing reached a disc: the finished page adds no file and no byte, as the report's size.
+    // Nothing reached a disc, as the report's size says; the finished page keeps what the run did
+    // before the write failed, and says why.
     EXPECT_NE(std::string::npos, report.find(std::string(LoadText(IDS_REPORT_SIZE)) + " 0<")) << report;
-    EXPECT_EQ(0, atoi(ProgressText(IDC_BPROG_ADDED))) << (LPCSTR)ProgressText(IDC_BPROG_ADDED);
-    EXPECT_EQ(CString("0"), ProgressText(IDC_BPROG_BYTES));
+    EXPECT_EQ(LoadText(IDS_BPROG_FAILED) + " " + LoadText(IDS_BURN_FAILED), ProgressText(IDC_BPROG_STATUS));
+    EXPECT_NE(CString("0"), ProgressText(IDC_BPROG_BYTES));
+    EXPECT_EQ(atoi(ProgressText(IDC_BPROG_ITEM)) - 1, atoi(ProgressText(IDC_BPROG_ADDED)))
+        << (LPCSTR)ProgressText(IDC_BPROG_ITEM) << ", " << (LPCSTR)ProgressText(IDC_BPROG_ADDED);
 }
 
 // The person gives up at the prompt for the second disc: the run ends as failed, and its report
