@@ -18,16 +18,27 @@ namespace {
 
 const char kReportKeptBeside[] = "backup.html";
 
-// The kept reports this process named in its run log: each is named once, however often its run
+// The kept reports this process wrote, each named once in its run log however often its run
 // writes it.
 std::mutex g_keptNamedLock;
 std::set<std::string> g_keptNamed;
 
+std::string KeptEntry(const CString& strPath, const CString& strKey)
+{
+    return std::string(strPath) + "|" + (LPCSTR)strKey;
+}
+
 void NameKeptInRunLog(const CString& strPath, const CString& strKey)
 {
     std::lock_guard<std::mutex> guard(g_keptNamedLock);
-    if (g_keptNamed.insert(std::string(strPath) + "|" + (LPCSTR)strKey).second)
+    if (g_keptNamed.insert(KeptEntry(strPath, strKey)).second)
         LogPrintf("The report is kept as %s", (LPCSTR)strPath);
+}
+
+BOOL WrittenByThisProcess(const CString& strPath, const CString& strKey)
+{
+    std::lock_guard<std::mutex> guard(g_keptNamedLock);
+    return g_keptNamed.count(KeptEntry(strPath, strKey)) != 0;
 }
 
 // Whether the file goes when its last handle is closed, its process ended included.
@@ -114,6 +125,15 @@ void CKeptReports::Settle()
         return;
     LogKeptNoteDamaged(note);
     RemoveAllBut(note, CString());
+}
+
+BOOL CKeptReports::KeptByThisProcess() const
+{
+    CKeptReportNote note(m_strFolder);
+    if (!note.Read() || note.IsDamaged() || note.Reports().empty())
+        return FALSE;
+    const Kept& newest = note.Reports().back();
+    return WrittenByThisProcess(PathOf(newest.strName), newest.strKey);
 }
 
 CString CKeptReports::NewestReport() const

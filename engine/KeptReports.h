@@ -21,6 +21,9 @@ public:
     // backup.html took the newest report: the kept reports go, those that cannot yet (someone
     // holds them) staying noted until a later report removes them.
     void Settle();
+    // Whether the newest kept report is one this process kept: its reader of backup.html held on
+    // longer than a move waits, and is not waited for again.
+    BOOL KeptByThisProcess() const;
     // The job's report: the newest (last written) of backup.html and the kept reports the program
     // confirms as its own. While the note cannot be read nothing can be confirmed: the newest of
     // backup.html and the files that bear a kept report's mark under a kept report's name stands.

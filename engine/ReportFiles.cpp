@@ -71,7 +71,10 @@ BOOL WriteBackupSkinFile(const CProjectData& project, LPCSTR pszHtml)
     const CString strFolder = GetAppDataProductFolder(project.m_strName);
     const CString strText = WithCrLf(pszHtml);
     CKeptReports kept(strFolder);
-    const ReportReplacing nResult = ReplaceReportFile(strFolder + "\\" + kBackupReport, strText);
+    // Once a report of this process was kept, its run's later steps take backup.html only when it
+    // is free at once: whoever held it then is not waited for again at every step.
+    const ReportReplacing nResult =
+        ReplaceReportFile(strFolder + "\\" + kBackupReport, strText, !kept.KeptByThisProcess());
     if (nResult == reportReplaced) {
         kept.Settle();
         return TRUE;

@@ -33,7 +33,7 @@ BOOL WriteAll(HANDLE hFile, const CString& strBytes)
     return nLength == 0 || (::WriteFile(hFile, (LPCSTR)strBytes, nLength, &nWritten, nullptr) && nWritten == nLength);
 }
 
-ReportReplacing ReplaceReportFile(const CString& strPath, const CString& strText)
+ReportReplacing ReplaceReportFile(const CString& strPath, const CString& strText, BOOL bWaitForReaders)
 {
     // A report is written again at each step of a run: whoever reads it meanwhile (a browser, the
     // person) finds a whole one.
@@ -54,7 +54,8 @@ ReportReplacing ReplaceReportFile(const CString& strPath, const CString& strText
         return reportNotWritten;
     }
     // A report someone reads (a browser showing the one before) is replaced once they let it go.
-    if (MoveOverWhenFree(strWriting, strPath))
+    if (bWaitForReaders ? MoveOverWhenFree(strWriting, strPath)
+                        : ::MoveFileExA(strWriting, strPath, MOVEFILE_REPLACE_EXISTING))
         return reportReplaced;
     const CString strReason = SystemMessageText(::GetLastError());
     LogPrintf("%s was not replaced: %s", (LPCSTR)strPath, (LPCSTR)strReason);

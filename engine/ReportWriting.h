@@ -16,6 +16,7 @@ BOOL WriteAll(HANDLE hFile, const CString& strBytes);
 
 enum ReportReplacing { reportReplaced, reportNotWritten, reportNotReplaced };
 // Writes the text beside the file ("<file>.writing", or ".writing1" and on) and moves it into the
-// file's place once its readers let it go, waiting for them as long as a move waits; what was
-// written beside goes when it cannot take the place, and the run log says why.
-ReportReplacing ReplaceReportFile(const CString& strPath, const CString& strText);
+// file's place once its readers let it go, waiting for them as long as a move waits (or not at all
+// when bWaitForReaders is FALSE); what was written beside goes when it cannot take the place, and
+// the run log says why.
+ReportReplacing ReplaceReportFile(const CString& strPath, const CString& strText, BOOL bWaitForReaders = TRUE);
