@@ -1,5 +1,6 @@
-// FileHolder: another process of this test program that keeps a file open without sharing, as
-// another program may, until the holder goes. The test program holds the helper test the child
+// FileHolder: another process of this test program that keeps a file open, as another program
+// may, until the holder goes: for reading and writing without sharing, or, as a viewer does, for
+// reading while it shares what it is told. The test program holds the helper test the child
 // runs, whose body is HoldFileForParent():
 //   TEST(FileHolderChild, HoldFileOpen) { HoldFileForParent(); }
 #pragma once
@@ -11,8 +12,9 @@
 class FileHolder
 {
 public:
-    // Starts the child (its helper test by name, "Suite.Name") and waits until it holds the file.
-    FileHolder(const std::string& path, const char* pszHelperTest);
+    // Starts the child (its helper test by name, "Suite.Name") and waits until it holds the file:
+    // without sharing when dwViewerShare is 0, else for reading, sharing those rights (FILE_SHARE_*).
+    FileHolder(const std::string& path, const char* pszHelperTest, DWORD dwViewerShare = 0);
     // Releases the file and waits for the child to end.
     ~FileHolder();
     FileHolder(const FileHolder&) = delete;
@@ -28,6 +30,6 @@ private:
     bool m_bHolding = false;
 };
 
-// The child's part: opens the file it was given without sharing and holds it until released.
+// The child's part: opens the file it was given as told and holds it until released.
 // Skips the test when the program was not started by a FileHolder.
 void HoldFileForParent();
