@@ -6,6 +6,7 @@
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string.h>
 #include <winternl.h>
@@ -135,7 +136,15 @@ RecordRead ReadRecord(const CString& strRecord, BOOL bEndedOnly, RecordHead& hea
     return recordRead;
 }
 
-enum Leftover { leftoverRemoved, leftoverStays, leftoverHeld };
+// leftoverHeld: another program holds the file open, not sharing its removal; leftoverNotRemoved:
+// it could not be removed for another reason. Both keep the record for the next start.
+enum Leftover { leftoverRemoved, leftoverStays, leftoverHeld, leftoverNotRemoved };
+
+// What a failed removal of a file leaves for the next start.
+Leftover NotRemoved(DWORD dwError)
+{
+    return dwError == ERROR_SHARING_VIOLATION ? leftoverHeld : leftoverNotRemoved;
+}
 
 // Whether the file is no older than the run: made by it, or made since.
 BOOL IsNoOlderThanRun(const BY_HANDLE_FILE_INFORMATION& info, const RecordHead& head)
@@ -160,8 +169,9 @@ BOOL HoldsAsWritten(HANDLE hFile, const RecordHead& head)
 }
 
 // Removes the file the record names when it is still what the run left: the same file, holding
-// the very bytes the run wrote into it (or, empty, no older than the run), and not whole in its
-// place.
+// the very bytes the run wrote into it (or, empty, no older than the run). A record names a file
+// at its own place only until the run noted it whole and checked: one of its whole size whose
+// check was not noted may hold damaged bytes, and goes as well.
 Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
 {
     {
@@ -187,10 +197,6 @@ Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
             LogPrintf("%s is no longer the file an ended restore was writing: it stays", (LPCSTR)strPath);
             return leftoverStays;
         }
-        if (head.dwReplacement == 0 && uSize == head.uWhole) {
-            LogPrintf("%s is whole: it stays", (LPCSTR)strPath);
-            return leftoverStays;
-        }
         // A person's file of the same size copied over it keeps its index, and another version of
         // the file shares its first bytes: only all the bytes the run wrote tell the run's file.
         if (uSize == 0 ? !IsNoOlderThanRun(info, head) : !HoldsAsWritten(file.Get(), head)) {
@@ -199,12 +205,12 @@ Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
         }
     }
     if (!::DeleteFileA(strPath)) {
-        LogPrintf("Cannot remove %s, which an ended restore left half written (error %lu)", (LPCSTR)strPath,
-                  ::GetLastError());
-        return leftoverHeld;
+        const DWORD dwError = ::GetLastError();
+        LogPrintf("Cannot remove %s, which an ended restore left unfinished (error %lu)", (LPCSTR)strPath, dwError);
+        return NotRemoved(dwError);
     }
     LogPrintf("Removed %s, which an ended restore left %s", (LPCSTR)strPath,
-              head.dwReplacement != 0 ? "as a copy that was to replace a file" : "half written");
+              head.dwReplacement != 0 ? "as a copy that was to replace a file" : "unfinished");
     return leftoverRemoved;
 }
 
@@ -227,9 +233,9 @@ Leftover RemoveCreated(const RecordHead& head, const CString& strPath)
         return leftoverStays;
     }
     if (!::DeleteFileA(strPath)) {
-        LogPrintf("Cannot remove %s, which an ended restore left empty (error %lu)", (LPCSTR)strPath,
-                  ::GetLastError());
-        return leftoverHeld;
+        const DWORD dwError = ::GetLastError();
+        LogPrintf("Cannot remove %s, which an ended restore left empty (error %lu)", (LPCSTR)strPath, dwError);
+        return NotRemoved(dwError);
     }
     LogPrintf("Removed %s, which an ended restore left empty", (LPCSTR)strPath);
     return leftoverRemoved;
@@ -245,7 +251,7 @@ CRestoreJournal::~CRestoreJournal()
 BOOL CRestoreJournal::Open(LPCSTR pszFolder)
 {
     Close();
-    RemoveLeftovers(pszFolder);
+    RemoveEndedRuns(pszFolder, &m_heldFiles);
     CreateFolderPath(pszFolder);
     static LONG s_nRecord = 0;
     for (int nTry = 0; nTry < 100 && m_hRecord == INVALID_HANDLE_VALUE; ++nTry) {
@@ -383,6 +389,12 @@ void CRestoreJournal::TargetWritten()
     pHead->uWrittenPrint = pHead->uWritingPrint;
 }
 
+void CRestoreJournal::FileChecked()
+{
+    if (m_bWriting && static_cast<const RecordHead*>(m_pHead)->dwReplacement == 0)
+        FileEnded();
+}
+
 void CRestoreJournal::FileEnded()
 {
     if (!m_bWriting)
@@ -412,9 +424,36 @@ void CRestoreJournal::Close()
         ::DeleteFileA(m_strRecordPath);
     }
     m_strRecordPath.Empty();
+    m_heldFiles.clear();
+}
+
+CRestoreJournal::EndedRunsFile CRestoreJournal::TakeEndedRunsFile(LPCSTR pszPath)
+{
+    auto held = std::find_if(m_heldFiles.begin(), m_heldFiles.end(),
+                             [pszPath](const HeldFile& file) { return file.strPath.CompareNoCase(pszPath) == 0; });
+    if (held == m_heldFiles.end())
+        return notEndedRunsFile;
+    RecordHead head = {};
+    CString strPath;
+    Leftover left = leftoverStays;
+    if (ReadRecord(held->strRecord, TRUE, head, strPath) == recordRead && head.dwWriting == kWriting &&
+        strPath == held->strPath)
+        left = RemoveLeftover(head, strPath);
+    if (left == leftoverHeld)
+        return endedRunsFileOpen;
+    if (left == leftoverNotRemoved)
+        return endedRunsFileNotRemoved;
+    ::DeleteFileA(held->strRecord);
+    m_heldFiles.erase(held);
+    return left == leftoverRemoved ? endedRunsFileRemoved : notEndedRunsFile;
 }
 
 int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
+{
+    return RemoveEndedRuns(pszFolder, nullptr);
+}
+
+int CRestoreJournal::RemoveEndedRuns(LPCSTR pszFolder, std::vector<HeldFile>* pHeld)
 {
     CStringArray names;
     if (!ListFolderEntries(names, pszFolder, kRecordPattern, TRUE))
@@ -446,9 +485,12 @@ int CRestoreJournal::RemoveLeftovers(LPCSTR pszFolder)
                                                       : leftoverStays;
         if (left == leftoverRemoved)
             ++nRemoved;
-        // A file that could not be removed now is tried again at the next start.
-        if (left != leftoverHeld)
+        // A file that could not be removed now is tried again at the next start, and by this run
+        // when it meets the file in its way.
+        if (left != leftoverHeld && left != leftoverNotRemoved)
             ::DeleteFileA(strRecord);
+        else if (pHeld != nullptr && head.dwWriting == kWriting)
+            pHeld->push_back({strRecord, strPath});
     }
     return nRemoved;
 }

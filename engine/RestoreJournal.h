@@ -10,16 +10,19 @@
 // those of the bytes it holds, and after the write it takes the new ones as those it holds: a
 // kill at any point leaves the file as one of the two says. Identity, size and first bytes prove
 // nothing: file systems give indexes again, a copy over a file keeps its index, and another
-// version of the file (or any copy of the same data) shares its first bytes. The next restore, or
-// the next start of either program, removes the file named only when it is still the file the
-// run made (same identity, and of the very count and print of bytes of one of the two noted; an
-// empty one only while it is no older than the run) and not whole in its place: a whole restored
-// file stays, and so does a person's file that took the name or was copied over it since, and a
-// file the system cut short in the middle of a write, whatever its times say. A record that is
-// missing or damaged, or of another version, removes nothing, and the run log says so. Each run
-// has a record file of its own, held open for as long as the run lives, denying others the right
-// to write: an open that denies writing fails on a live run's record, and succeeds once the run
-// has ended.
+// version of the file (or any copy of the same data) shares its first bytes. Once the file at its
+// own place came out whole, every piece through its check of the stored CRC, the record no longer
+// names it: it stays. The next restore, or the next start of either program, removes the file
+// named only when it is still the file the run made (same identity, and of the very count and
+// print of bytes of one of the two noted; an empty one only while it is no older than the run):
+// of its whole size or not, a file whose check the run did not note may hold damaged bytes. A
+// person's file that took the name or was copied over it since stays, and so does a file the
+// system cut short in the middle of a write, whatever its times say. A record that is missing or
+// damaged, or of another version, removes nothing, and the run log says so. Each run has a record
+// file of its own, held open for as long as the run lives, denying others the right to write: an
+// open that denies writing fails on a live run's record, and succeeds once the run has ended.
+// What an ended run left that another program held open when this run started is the run's to
+// take away as soon as it meets it in the way of a file it restores: it is never a person's file.
 //
 // A run's record is written by its restore worker's thread alone (the archive engine tells it of
 // each target it creates and of the bytes it writes there); the static functions run on any thread.
@@ -67,19 +70,45 @@ public:
     // written, before they are; then takes them as what the file holds.
     void TargetWriting(const void* pData, DWORD dwBytes) override;
     void TargetWritten() override;
+    // The file recorded came out whole, each piece through its check: at its own place it stays
+    // from now on, should the run be ended; a copy still goes until it has replaced the file in
+    // its way.
+    void FileChecked();
     // The file recorded is done with: whole in its place, or removed again.
     void FileEnded();
+
+    // What an ended run's record says of a file in the way of one this run restores.
+    enum EndedRunsFile
+    {
+        notEndedRunsFile,        // no ended run's file, or no longer what that run left: a person's
+        endedRunsFileRemoved,    // it was, and is removed now: nothing is in the way
+        endedRunsFileOpen,       // it is, and another program holds it open: it cannot go now
+        endedRunsFileNotRemoved  // it is, and could not be removed for another reason
+    };
+    // The file at the path, when it is one an ended run left that could not be removed as this
+    // run began (another program held it open): removed now when it can be.
+    EndedRunsFile TakeEndedRunsFile(LPCSTR pszPath);
     // The end of the run: a file still recorded is not whole and goes, and so does the record.
     void Close();
 
     // Removes the files that ended runs were writing, while they are what the runs left, and the
-    // records of those runs. Records of live runs, and files that are no records, stay. The
+    // records of those runs. Records of live runs, and files that are no records, stay; so do the
+    // records of files that could not be removed, which are tried again at the next start. The
     // number of files removed.
     static int RemoveLeftovers(LPCSTR pszFolder);
     // The copies that runs, live or ended, record as being written in the folder's records.
     static void ListCopies(LPCSTR pszFolder, std::vector<RecordedCopy>& copies);
 
 private:
+    // A file an ended run left that could not be removed as this run began, and that run's record.
+    struct HeldFile
+    {
+        CString strRecord;
+        CString strPath;
+    };
+
+    // RemoveLeftovers; the files not removed are added to pHeld when given.
+    static int RemoveEndedRuns(LPCSTR pszFolder, std::vector<HeldFile>* pHeld);
     // The record names the path (with the next target's size and kind) as about to be made;
     // FALSE when it cannot.
     BOOL NamePath(LPCSTR lpszPath);
@@ -97,4 +126,5 @@ private:
     // Every byte the file being written is given, the pieces of a file cut across parts one
     // after the other.
     CBytePrint m_print;
+    std::vector<HeldFile> m_heldFiles;
 };

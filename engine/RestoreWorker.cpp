@@ -296,7 +296,17 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             bMadeHere = archive.WasTargetCreated();
             archive.SetExtractToNewOnly(false);
             if (!bExtracted && archive.WasTargetInTheWay() && !m_bStopped) {
-                if (!m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
+                // What an ended run left unfinished there is no file of the person's to keep or
+                // ask about: it goes, or is replaced, unless another program holds it open.
+                const CRestoreJournal::EndedRunsFile ended = m_journal.TakeEndedRunsFile(strTarget);
+                if (ended == CRestoreJournal::endedRunsFileOpen) {
+                    LogPrintf("%s, which an ended restore left unfinished, is open in another program",
+                              (LPCSTR)strTarget);
+                    ReportFormatted(IDS_RESTORE_FILE_OPEN, strTarget);
+                    return fileFailed;
+                }
+                if (ended == CRestoreJournal::notEndedRunsFile &&
+                    !m_engine.PrepareRestoreTarget(strTarget, nCode, nEntry, (int)record.m_nEntryKind))
                     return fileSkipped;
                 // A file in the way is replaced only by a stored copy that came out whole (an
                 // Outlook store renamed aside is in the way no more). The copy goes to a name of
@@ -334,6 +344,9 @@ CRestoreWorker::FileResult CRestoreWorker::RestoreFile(int nCode, const CAddInfo
             break;
         CStepHold::Reach("restore-piece");
     }
+    // Every piece passed its check of the stored CRC: only now may the file stay should the run
+    // be ended.
+    m_journal.FileChecked();
     // Each piece gave the file the time it carries, and the pieces of backups written before
     // carry the time they were written at: a joined file takes its own, which the catalog keeps.
     if (nPieces > 1)

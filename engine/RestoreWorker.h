@@ -1,6 +1,8 @@
 // CRestoreWorker: the restore run on its own thread: for each item code the manager collected,
 // the item's restore list is extracted from the backup opened for restore, each file to the
-// target its item chose, a file already there replaced only once the stored copy came out whole;
+// target its item chose, a file already there replaced only once the stored copy came out whole
+// (a file an ended run left unfinished there is the run's own: it goes without the question the
+// person's files get, or, held open by another program, the file counts as not restored);
 // a stored file in pieces is joined again (and given its own time), and the parts of a one-file
 // backup of several parts are opened one after the other. A file with a piece that is missing,
 // short, or in a part that is missing, damaged or of another run fails, and nothing of it is left;

@@ -1629,6 +1629,8 @@
 #define IDS_RFOLD_MODE_INTO 20952
 // The restore's line for a target it refuses to write (a device, "..", outside the chosen folder).
 #define IDS_RESTORE_TARGET_REFUSED 20953
+// The restore's line for a file an ended restore left unfinished that another program holds open.
+#define IDS_RESTORE_FILE_OPEN 20954
 // ---- end of the restore road block ----
 
 // ---- The restore applications page (251) and its introduction (266) and details (265) pages; the

@@ -1,9 +1,10 @@
 // What a restore ended from outside leaves, as its record tells the next start: the file the run
-// made goes while it is still that file, holding all the bytes the run wrote and no others, and
-// not whole in its place; a whole file, a person's file put in its place or copied over it, and everything
-// named by a record that is damaged, of another version or no record, stay. The run's record is
-// taken as the kill leaves it: read while the run holds it, and kept under a name of its own once
-// the run has closed.
+// made goes while it is still that file, holding all the bytes the run wrote and no others, unless
+// the run noted it whole in its place and checked; such a file, a person's file put in its place
+// or copied over it, and everything named by a record that is damaged, of another version or no
+// record, stay. A run that meets in its way what an ended run left and another program held open
+// takes it for that run's file, not the person's. The run's record is taken as the kill leaves
+// it: read while the run holds it, and kept under a name of its own once the run has closed.
 #include "engine/RestoreJournal.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "foundation/FileLists.h"
@@ -62,10 +63,11 @@ enum LastWrite { lastWritten, lastNotIn, lastNotTaken, lastCutShort };
 
 // A run that makes the file of WholeBytes(nWhole) at the path and writes it, write by write of the
 // lengths given, as the archive engine does (the bytes shown to the record before each write, the
-// record told after it), then is ended from outside as the last write says: the record it leaves,
-// kept as "ended.zrun".
+// record told after it), then is ended from outside as the last write says (bChecked: after the
+// file passed its check): the record it leaves, kept as "ended.zrun".
 void KilledWhileWriting(const std::string& records, const std::string& path, size_t nWhole,
-                        const std::vector<size_t>& writes, BOOL bCopy, LastWrite last = lastWritten)
+                        const std::vector<size_t>& writes, BOOL bCopy, LastWrite last = lastWritten,
+                        bool bChecked = false)
 {
     CRestoreJournal journal;
     ASSERT_TRUE(journal.Open(records.c_str()));
@@ -92,6 +94,8 @@ void KilledWhileWriting(const std::string& records, const std::string& path, siz
         journal.TargetWritten();
     }
     ::CloseHandle(hFile);
+    if (bChecked)
+        journal.FileChecked();
     const std::string record = LiveRecord(records);
     journal.FileEnded();
     journal.Close();
@@ -106,23 +110,30 @@ TEST(RestoreJournal, TheNextStartRemovesOnlyWhatTheEndedRunLeft)
         const char* what;
         size_t nWhole, nWritten;
         BOOL bCopy;
+        bool bChecked;
         After after;
         bool bRemoved;
     } cases[] = {
-        {"half written at its place", 300000, 200000, FALSE, nothing, true},
-        {"between two pieces, the first whole", 300000, 131072, FALSE, nothing, true},
-        {"whole at its place, its times not yet set", 300000, 300000, FALSE, nothing, false},
-        {"a whole copy that was to replace a file", 300000, 300000, TRUE, nothing, true},
-        {"a half-written copy", 300000, 1000, TRUE, nothing, true},
-        {"half written, then read by another program", 300000, 200000, FALSE, readMeanwhile, true},
-        {"half written, then a person's file put in its place", 300000, 200000, FALSE, personsFileInPlace, false},
-        {"a copy, then a person's file of its name", 300000, 300000, TRUE, personsFileInPlace, false},
+        {"half written at its place", 300000, 200000, FALSE, false, nothing, true},
+        {"between two pieces, the first whole", 300000, 131072, FALSE, false, nothing, true},
+        {"whole at its place and checked, its times not yet set", 300000, 300000, FALSE, true, nothing, false},
+        {"whole at its place, its check not yet passed", 300000, 300000, FALSE, false, nothing, true},
+        {"a whole copy that was to replace a file", 300000, 300000, TRUE, false, nothing, true},
+        {"a whole copy, checked, that was still to replace a file", 300000, 300000, TRUE, true, nothing, true},
+        {"a half-written copy", 300000, 1000, TRUE, false, nothing, true},
+        {"half written, then read by another program", 300000, 200000, FALSE, false, readMeanwhile, true},
+        {"whole, its check not yet passed, then read by another program", 300000, 300000, FALSE, false,
+         readMeanwhile, true},
+        {"half written, then a person's file put in its place", 300000, 200000, FALSE, false, personsFileInPlace,
+         false},
+        {"a copy, then a person's file of its name", 300000, 300000, TRUE, false, personsFileInPlace, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder records, target;
         const std::string path = target.PathOf("big.bin");
-        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, c.nWhole, Chunks(c.nWritten), c.bCopy));
+        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, c.nWhole, Chunks(c.nWritten), c.bCopy,
+                                                   lastWritten, c.bChecked));
         if (c.after == personsFileInPlace) {
             ASSERT_TRUE(::DeleteFileA(path.c_str()));
             ASSERT_TRUE(WriteWholeFile(path, "the person's own big.bin"));
@@ -245,6 +256,61 @@ TEST(RestoreJournal, AFileHeldByAnotherProgramGoesAtTheStartAfterItIsLetGo)
     EXPECT_EQ(1, CRestoreJournal::RemoveLeftovers(records.Path().c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path.c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(records.PathOf("ended.zrun").c_str()));
+}
+
+// What an ended run left is held open by another program as the next run begins: sharing nothing,
+// or as a viewer that reads it and shares reads and writes. The run meets it in its way as that
+// run's file, open in another program (another path is no such file, whatever its case), and
+// removes it there once it is let go, its record with it. A file the other program wrote bytes of
+// its own into is the person's: it stays as it is, and its record goes.
+TEST(RestoreJournal, ARunTakesAFileAnEndedRunLeftOpenInAnotherProgramForThatRunsFile)
+{
+    const struct
+    {
+        const char* what;
+        DWORD dwShare;
+        bool bWrittenInto;
+    } cases[] = {
+        {"held sharing nothing", 0, false},
+        {"open in a viewer", FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+        {"open in a program that wrote bytes of its own into it", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder records, target;
+        const std::string path = target.PathOf("big.bin");
+        ASSERT_NO_FATAL_FAILURE(KilledWhileWriting(records.Path(), path, 300000, Chunks(100000), FALSE));
+        const std::string persons = EngineTest::MakeBytes(100000, 99, false);
+        CString strOtherCase = path.c_str();
+        strOtherCase.MakeUpper();
+        CRestoreJournal journal;
+        {
+            FileHolder holder(path, "FileCheckHelper.HoldFileOpen", c.dwShare);
+            ASSERT_TRUE(holder.IsHolding());
+            if (c.bWrittenInto) {
+                HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr);
+                ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+                DWORD dwWritten = 0;
+                EXPECT_TRUE(::WriteFile(hFile, persons.data(), (DWORD)persons.size(), &dwWritten, nullptr));
+                ::CloseHandle(hFile);
+            }
+            ASSERT_TRUE(journal.Open(records.Path().c_str()));
+            EXPECT_EQ(CRestoreJournal::notEndedRunsFile,
+                      journal.TakeEndedRunsFile(target.PathOf("other.bin").c_str()));
+            EXPECT_EQ(c.bWrittenInto ? CRestoreJournal::notEndedRunsFile : CRestoreJournal::endedRunsFileOpen,
+                      journal.TakeEndedRunsFile(strOtherCase));
+        }
+        EXPECT_EQ(c.bWrittenInto ? CRestoreJournal::notEndedRunsFile : CRestoreJournal::endedRunsFileRemoved,
+                  journal.TakeEndedRunsFile(strOtherCase));
+        if (c.bWrittenInto) {
+            EXPECT_TRUE(persons == ReadWholeFile(path)) << "the person's file changed";
+        } else {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path.c_str()));
+        }
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(records.PathOf("ended.zrun").c_str()));
+        journal.Close();
+    }
 }
 
 // A run ended between making its file and noting the file's identity leaves a record that names
