@@ -229,6 +229,21 @@ void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& fo
     ASSERT_TRUE(bGone) << "the restore confirmation stays";
 }
 
+std::string WaitForRestoreEnd(HWND hMain)
+{
+    const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
+    const std::string notDone = (LPCSTR)LoadText(IDS_RESTORE_NOT_DONE);
+    std::string status;
+    EXPECT_TRUE(WaitLong(
+        [&] {
+            status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
+            return status == done || status.compare(0, notDone.size(), notDone) == 0;
+        },
+        60000))
+        << "the restore does not end: " << status;
+    return status;
+}
+
 void RestoreBelowUntilHeld(HeldProgram& run, const std::string& job, const std::string& folder, const std::string& hold)
 {
     ASSERT_TRUE(run.Run().Started());

@@ -52,6 +52,11 @@ void ChooseFromJobsMenu(HWND hMain, const std::string& job);
 // older one, always replace) is clicked too. Ends once Restore Now in the confirmation took (the box is gone).
 void StartRestoreBelow(HWND hMain, const std::string& job, const std::string& folder, int nFileExists = -1);
 
+// Waits until the restore under way in the program's main window ends: the status line it shows
+// then (it says the restore succeeded, or begins by saying that it ended with errors); a failed
+// expectation when it does not end within a minute.
+std::string WaitForRestoreEnd(HWND hMain);
+
 // The program, started on the job's backup and held at a step (HeldProgram), restores it below
 // the folder with files already there always replaced (StartRestoreBelow) until the restore
 // reaches its hold.

@@ -287,16 +287,7 @@ protected:
         if (hMain == nullptr)
             return "";
         StartRestoreBelow(hMain, kPartsJob, folder, 2);
-        const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
-        const std::string failed = (LPCSTR)LoadText(IDS_RESTORE_FAILED);
-        std::string status;
-        EXPECT_TRUE(WaitLong(
-            [&] {
-                status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
-                return status == done || status.find(failed) != std::string::npos;
-            },
-            60000))
-            << "the restore does not end: " << status;
+        const std::string status = WaitForRestoreEnd(hMain);
         SaveScreenshot(::GetDesktopWindow(), "program_parts_restored");
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(run.WaitForExit());

@@ -167,19 +167,10 @@ protected:
         if (hMain == nullptr)
             return false;
         StartRestoreBelow(hMain, kLeftoverJob, folder, nFileExists);
-        const std::string done = (LPCSTR)LoadText(IDS_RESTORE_DONE);
-        const std::string notDone = (LPCSTR)LoadText(IDS_RESTORE_NOT_DONE);
-        std::string status;
-        EXPECT_TRUE(WaitLong(
-            [&] {
-                status = WindowText(FindDescendant(hMain, IDC_RPROG_STATUS));
-                return status == done || status.compare(0, notDone.size(), notDone) == 0;
-            },
-            60000))
-            << "the restore does not end: " << status;
+        const std::string status = WaitForRestoreEnd(hMain);
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_TRUE(run.WaitForExit());
-        return status == done;
+        return status == (LPCSTR)LoadText(IDS_RESTORE_DONE);
     }
 
     // What one case left, and what the person saved over it.
