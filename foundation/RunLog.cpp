@@ -7,6 +7,10 @@
 
 #include <stdio.h>
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace {
 
 const char kSeparator[] = "-------------------------------------------------------";
@@ -87,6 +91,32 @@ void LogPrintf(LPCSTR pszFormat, ...)
     va_start(args, pszFormat);
     WriteLine(szLine, pszFormat, args);
     va_end(args);
+}
+
+void LogOnce(LPCSTR pszFormat, ...)
+{
+    char szLine[kLineSize];
+    va_list args;
+    va_start(args, pszFormat);
+    _vsnprintf(szLine, kLineSize - 1, pszFormat, args);
+    va_end(args);
+    szLine[kLineSize - 1] = '\0';
+    static std::mutex s_guard;
+    static std::set<std::string> s_said;
+    {
+        std::lock_guard<std::mutex> lock(s_guard);
+        if (!s_said.insert(szLine).second)
+            return;
+    }
+    LogPrintf("%s", szLine);
+}
+
+void LogFiles(LPCSTR pszOne, LPCSTR pszMany, const std::vector<CString>& files)
+{
+    if (files.size() == 1)
+        LogPrintf(pszOne, (LPCSTR)files[0]);
+    else if (files.size() > 1)
+        LogPrintf(pszMany, (int)files.size(), (LPCSTR)files.front(), (LPCSTR)files.back());
 }
 
 void LogAndShow(LPCSTR pszFormat, ...)

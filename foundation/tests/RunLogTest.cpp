@@ -125,6 +125,24 @@ TEST_F(RunLogTest, LongLinesAreCut)
     EXPECT_EQ((std::vector<std::string>{std::string(2999, 'x'), "after"}), Lines(path));
 }
 
+// A run meets a waiting record at each of its steps, and may remove hundreds of parts: the log
+// says a thing once, and the files of one kind in one line with their number.
+TEST_F(RunLogTest, AThingMetAgainIsSaidOnceAndFilesOfOneKindInOneLine)
+{
+    CString path = InitLogFile();
+    GetRunLog().Enable(TRUE);
+    for (int i = 0; i < 3; ++i) {
+        LogOnce("Sorting out a run of %s", "R:\\A.zbm");
+        LogOnce("Sorting out a run of %s", "R:\\B.zbm");
+    }
+    const std::vector<std::vector<CString>> cases = {{}, {"R:\\A.000"}, {"R:\\A.000", "R:\\A.001", "R:\\A.zbm"}};
+    for (const std::vector<CString>& files : cases)
+        LogFiles("Removing the file %s", "Removing %d files, %s to %s", files);
+    EXPECT_EQ((std::vector<std::string>{"Sorting out a run of R:\\A.zbm", "Sorting out a run of R:\\B.zbm",
+                                        "Removing the file R:\\A.000", "Removing 3 files, R:\\A.000 to R:\\A.zbm"}),
+              Lines(path));
+}
+
 TEST_F(RunLogTest, TheMutexIsShared)
 {
     LogPrintf("creates the mutex");
