@@ -15,6 +15,8 @@ namespace {
 
 const char kSeparator[] = "-------------------------------------------------------";
 const int kLineSize = 3000;
+// The most numbers tried for a run's file: each number there is.
+const int kMaxLogNames = 0xFFFF;
 
 CMutex& LogMutex()
 {
@@ -42,16 +44,26 @@ CStatusLog& GetRunLog()
 CString InitLogFile()
 {
     CString strFolder = GetAppFilePath("");
-    char szTemp[MAX_PATH + 1] = "";
     CString strPath;
-    if (::GetTempFileNameA(strFolder, "LOG", 0, szTemp) != 0) {
-        ::DeleteFileA(szTemp);
-        strPath = szTemp;
-        int nDot = strPath.ReverseFind('.');
-        if (nDot > strPath.ReverseFind('\\'))
-            strPath = strPath.Left(nDot);
-        strPath += "_.log";
+    // The number comes from the clock, which gives it again a minute later: a number whose log an
+    // earlier run wrote is passed over. The temporary files are kept until a free one is found, so
+    // that each try gets another number.
+    std::vector<CString> tried;
+    for (int n = 0; n < kMaxLogNames && strPath.IsEmpty(); ++n) {
+        char szTemp[MAX_PATH + 1] = "";
+        if (::GetTempFileNameA(strFolder, "LOG", 0, szTemp) == 0)
+            break;
+        tried.push_back(szTemp);
+        CString strLog = szTemp;
+        int nDot = strLog.ReverseFind('.');
+        if (nDot > strLog.ReverseFind('\\'))
+            strLog = strLog.Left(nDot);
+        strLog += "_.log";
+        if (::GetFileAttributesA(strLog) == INVALID_FILE_ATTRIBUTES)
+            strPath = strLog;
     }
+    for (const CString& strTemp : tried)
+        ::DeleteFileA(strTemp);
 
     CStatusLog& log = GetRunLog();
     log.InitFullPath(strPath);

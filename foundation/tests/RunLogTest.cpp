@@ -5,6 +5,7 @@
 #include "mfc/tests/TempFolder.h"
 
 #include <process.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,31 @@ TEST_F(RunLogTest, EveryRunNamesItsOwnFileAndLeavesNothingBehind)
     } while (::FindNextFileA(h, &data));
     ::FindClose(h);
     EXPECT_EQ((std::vector<std::string>{".", ".."}), entries);
+}
+
+// A run's file is numbered from the clock, which gives a number again a minute later: a run never
+// writes on in the file of an earlier run that had the number, and leaves no other file.
+TEST_F(RunLogTest, ARunNeverWritesIntoAnEarlierRunsFile)
+{
+    const int nEarlier = 200;
+    const DWORD dwNow = ::GetTickCount();
+    for (DWORD n = dwNow; n < dwNow + nEarlier; ++n) {
+        char szName[32];
+        sprintf(szName, "LOG%lx_.log", (unsigned long)((n & 0xffff) != 0 ? n & 0xffff : 1));
+        ASSERT_TRUE(m_folder.WriteBytes(szName, "an earlier run's log\r\n"));
+    }
+    const CString path = InitLogFile();
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path)) << (LPCSTR)path;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(m_folder.PathOf("*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    int nFiles = 0;
+    do {
+        nFiles += (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+    EXPECT_EQ(nEarlier, nFiles);
 }
 
 TEST_F(RunLogTest, HeaderAndLinesAsTheyStand)
