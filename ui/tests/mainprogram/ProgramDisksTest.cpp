@@ -60,12 +60,12 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
     };
     WriteSources(1, nBig);
     SaveJob("R:\\", 1, CProjectData::mediaRemovable);
+    ASSERT_TRUE(m_disks.Insert("A"));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    // Each case begins with disk A in the drive holding a complete backup of the version.
     int nVersion = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
-        ASSERT_TRUE(m_disks.Insert("A"));
-        WriteSources(nVersion, nBig);
-        ASSERT_EQ(0u, RunJob()) << Report();
         ASSERT_NO_FATAL_FAILURE(KeepCopy());
         const Files earlier = DiskFiles("A");
         WriteSources(nVersion + 1, nBig);
@@ -95,7 +95,7 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
         ASSERT_EQ(0u, RunJob()) << Report();
         ExpectBackupOnDisk("A", nVersion + 3, nBig);
         EXPECT_EQ("", RunLogFaultsSince(logs)) << RunLogTextSince(logs);
-        nVersion += 4;
+        nVersion += 3;
     }
 }
 

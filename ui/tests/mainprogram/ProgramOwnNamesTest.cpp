@@ -19,36 +19,30 @@ class ProgramOwnNamesTest : public OwnNamesJobTest
 
 // The person's parts-in-the-making and older copies beside the backup's names: a first run and a
 // run over its backup (which sets the earlier one aside) leave every one, and end with the backup
-// whole; names with a number beyond any part's too.
+// whole; names with a number beyond any part's too. Then the person keeps a file under the name of
+// a part that the next backup takes (Docs.005, the new backup of nine parts): that run is refused
+// and says why once, in its report and in its run log in the same words; it takes away the parts
+// it wrote and puts the earlier backup back, each said in one line with the number of files, and
+// the earlier backup is whole under its names.
 TEST_F(ProgramOwnNamesTest, RunsLeaveThePersonsFilesNamedLikeTheirOwn)
 {
     const size_t nBig = 2500000;
     WriteSources(1, nBig);
     SaveJob(m_folder.PathOf("Folder"), 1000000);
-    const Files users = WriteUsersFiles({"Docs.000.new", "Docs.007.new", "Docs.zbm.new", "Docs.zbm.old",
-                                         "Docs.000.old", "Docs.001.old"});
+    Files users = WriteUsersFiles({"Docs.000.new", "Docs.007.new", "Docs.zbm.new", "Docs.zbm.old",
+                                   "Docs.000.old", "Docs.001.old"});
     for (int nVersion = 1; nVersion <= 2; ++nVersion) {
         SCOPED_TRACE("run " + std::to_string(nVersion));
         WriteSources(nVersion, nBig);
         ASSERT_EQ(0u, RunJob()) << Report();
         ExpectBackupAndUsersFiles(nVersion, nBig, users);
     }
-}
 
-// The person keeps a file under the name of a part that the new backup takes (Docs.005 beside a
-// backup of three parts, the new one of nine): the run is refused and says why once, in its
-// report and in its run log in the same words. It takes away the parts it wrote and puts the
-// earlier backup back, each said in one line with the number of files; the earlier backup is
-// whole under its names, and the person's file as it was.
-TEST_F(ProgramOwnNamesTest, APersonsFileUnderANewPartsNameIsRefusedInOneLine)
-{
-    SaveJob(m_folder.PathOf("Refused"), 1000000);
-    WriteSources(1, 2500000);
-    ASSERT_EQ(0u, RunJob()) << Report();
     CStringArray earlier;
     ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), earlier));
-    const Files users = WriteUsersFiles({"Docs.005"});
-    WriteSources(2, 8000000);
+    const Files theirs = WriteUsersFiles({"Docs.005"});
+    users.insert(theirs.begin(), theirs.end());
+    WriteSources(3, 8000000);
     const RunLogEnds logs = TakeRunLogEnds();
     EXPECT_NE(0u, RunJob()) << "a run over the person's file succeeded";
     std::string refused = (LPCSTR)LoadText(IDS_REPORT_NAME_IN_THE_WAY);
@@ -67,7 +61,7 @@ TEST_F(ProgramOwnNamesTest, APersonsFileUnderANewPartsNameIsRefusedInOneLine)
         << log;
     EXPECT_EQ(0u, count(log, "Removing the unfinished backup file") + count(log, "Putting back the backup file")) << log;
     EXPECT_EQ("", RunLogFaultsSince(logs)) << log;
-    ExpectBackupAndUsersFiles(1, 2500000, users);
+    ExpectBackupAndUsersFiles(2, nBig, users);
 }
 
 // The person moved a part of the backup away and keeps older copies of it under ".old" names:
