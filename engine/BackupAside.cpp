@@ -29,8 +29,9 @@ CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 
 void CBackupAside::Recover(const CString& strBackup, CStringArray* pNotices)
 {
-    if (CRunRecord::SortOutEnded(strBackup, nullptr, [](CRunRecord& record) { SortOut(record, FALSE); }, pNotices) <
-        0)
+    const int nRecords =
+        CRunRecord::SortOutEnded(strBackup, nullptr, [](CRunRecord& record) { SortOut(record, FALSE); }, pNotices);
+    if (nRecords < 0)
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
 }
 

@@ -844,9 +844,8 @@ void CRunRecord::FindEnded(const CString& strTarget, const CString& strOwn,
 
 void CRunRecord::MarkSuperseded()
 {
-    LogPrintf("A later run of %s made what an earlier run that did not end set aside the older backup: it is not put "
-              "back",
-              (LPCSTR)m_strTarget);
+    LogOnce("A later run of %s made what an earlier run that did not end set aside the older backup: it is not put back",
+            (LPCSTR)m_strTarget);
     // Known from now on even when the line cannot be written: this sort-out puts nothing back.
     if (!HasStep(s_szSupersededStep) && !NoteStep(s_szSupersededStep))
         m_steps.push_back(s_szSupersededStep);
