@@ -7,6 +7,7 @@
 #include "foundation/StepHold.h"
 #include "mfc/StringArray.h"
 
+#include <vector>
 
 namespace {
 
@@ -28,7 +29,9 @@ CString CBackupAside::PartPath(const CString& strBackup, int nPart)
 
 void CBackupAside::Recover(const CString& strBackup, CStringArray* pNotices)
 {
-    if (CRunRecord::SortOutEnded(strBackup, nullptr, SortOut, pNotices) < 0)
+    const int nRecords =
+        CRunRecord::SortOutEnded(strBackup, nullptr, [](CRunRecord& record) { SortOut(record, FALSE); }, pNotices);
+    if (nRecords < 0)
         LogPrintf("The backup %s is being written by a run: left as it lies", (LPCSTR)strBackup);
 }
 
@@ -43,23 +46,27 @@ void CBackupAside::RecoverAside(const CString& strBackup, CStringArray* pNotices
 
 BOOL CBackupAside::Settle(CRunRecord& record, CStringArray* pNotices)
 {
-    SortOut(record);
+    SortOut(record, TRUE);
     // A run that completed makes what earlier runs of the backup set aside the older backups: they
     // are marked so while its own record, which shows it completed, still stands.
     if (record.HasStep(CRunRecord::s_szPlacedStep))
-        CRunRecord::SortOutEnded(record.GetTarget(), &record, SortOut, pNotices);
+        CRunRecord::SortOutEnded(record.GetTarget(), &record, [](CRunRecord& earlier) { SortOut(earlier, FALSE); },
+                                 pNotices);
     return record.EndIfSettled(pNotices);
 }
 
-void CBackupAside::SortOut(CRunRecord& record)
+void CBackupAside::SortOut(CRunRecord& record, BOOL bOwn)
 {
     record.BeginSortOut();
     const BOOL bPlaced = record.HasStep(CRunRecord::s_szPlacedStep);
     const BOOL bReplacing = record.HasStep(s_szReplacingStep);
     const BOOL bSuperseded = !bPlaced && record.HasStep(CRunRecord::s_szSupersededStep);
-    LogPrintf("Sorting out the run of %s: its %s backup stays", (LPCSTR)record.GetPath(),
-              bPlaced ? "new" : bSuperseded ? "later" : "earlier");
+    // A record that waits is met at each step of a run that sorts out the backup's records.
+    LogOnce(bOwn ? "Sorting out this run of %s: its %s backup stays"
+                 : "Sorting out a run of %s that did not end: its %s backup stays",
+            (LPCSTR)record.GetTarget(), bPlaced ? "new" : bSuperseded ? "later" : "earlier");
     // The run's own files first: they may lie under the names the earlier ones take back.
+    std::vector<CString> unfinished;
     for (const CRunRecord::Noted& noted : record.Files()) {
         if (noted.nRole != CRunRecord::roleNew)
             continue;
@@ -71,9 +78,12 @@ void CBackupAside::SortOut(CRunRecord& record)
             LogPrintf("The updated backup %s took its place whole: it stays", (LPCSTR)strNow);
             continue;
         }
-        LogPrintf("Removing the unfinished backup file %s", (LPCSTR)strNow);
-        record.RemoveFound(strNow);
+        unfinished.push_back(strNow);
     }
+    LogFiles("Removing the unfinished backup file %s", "Removing %d unfinished backup files, %s to %s", unfinished);
+    for (const CString& strNow : unfinished)
+        record.RemoveFound(strNow);
+    std::vector<CString> earlier, kept, back;
     for (const CRunRecord::Noted& noted : record.Files()) {
         if (noted.nRole != CRunRecord::roleOld)
             continue;
@@ -81,14 +91,21 @@ void CBackupAside::SortOut(CRunRecord& record)
         if (strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
             continue;
         if (bPlaced) {
-            LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-            record.RemoveFound(strNow);
+            earlier.push_back(strNow);
         } else if (bSuperseded) {
             record.KeepAside(noted, strNow);
-        } else {
-            record.PutBack(noted, strNow);
+            kept.push_back(strNow);
+        } else if (record.PutBack(noted, strNow)) {
+            back.push_back(noted.paths[0]);
         }
     }
+    LogFiles("Removing the earlier backup file %s", "Removing %d earlier backup files, %s to %s", earlier);
+    for (const CString& strNow : earlier)
+        record.RemoveFound(strNow);
+    LogFiles("The earlier backup file %s stays as it lies: a later backup took its place",
+             "%d earlier backup files stay as they lie, %s to %s: a later backup took their place", kept);
+    LogFiles("The earlier backup file %s took its name back",
+             "%d earlier backup files took their names back, %s to %s", back);
 }
 
 BOOL CBackupAside::SetAside(const CString& strBackup, CRunRecord& record)

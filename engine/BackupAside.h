@@ -52,6 +52,6 @@ public:
     static BOOL SetAside(const CString& strBackup, CRunRecord& record);
 
 private:
-    // One run's record carried out.
-    static void SortOut(CRunRecord& record);
+    // One run's record carried out: the run's own (bOwn, at its end) or an ended run's.
+    static void SortOut(CRunRecord& record, BOOL bOwn);
 };

@@ -491,9 +491,11 @@ CString CBackupWorker::DrawRunId(const CCDTOCItemManager* pStored) const
 CString CBackupWorker::ArchiveFault(CException* pException)
 {
     CString strMessage = TakeExceptionMessage(pException);
-    LogPrintf("Backup write failed : %s", (LPCSTR)strMessage);
+    // A destination gone makes every write fail with the system's text of a bad path: its own
+    // reason is said instead.
     if (DestinationLost())
         return Engine().GetFailureCause();
+    LogPrintf("Backup write failed : %s", (LPCSTR)strMessage);
     ReportFormatted(IDS_REPORT_WRITE_FAILED, strMessage);
     return strMessage;
 }

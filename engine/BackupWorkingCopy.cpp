@@ -77,7 +77,6 @@ HANDLE CBackupWorkingCopy::CreateCopy(DWORD& dwError)
         ::CloseHandle(hCopy);
         return INVALID_HANDLE_VALUE;
     }
-    LogPrintf("Failed to make a copy of %s beside it : error %lu", (LPCSTR)m_strBackup, dwError);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -159,7 +158,6 @@ BOOL CBackupWorkingCopy::Make(DWORD& dwError, CStringArray* pNotices)
     if (bNoMark)
         bCopied = CopyEntries(dwError);
     if (!bCopied) {
-        LogPrintf("Failed to copy %s to %s : error %lu", (LPCSTR)m_strBackup, (LPCSTR)m_strCopy, dwError);
         Discard(pNotices);
         return FALSE;
     }
@@ -193,7 +191,6 @@ BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError, CStringArray* pNotices)
     dwError = ::GetLastError();
     if (dwAttributes != INVALID_FILE_ATTRIBUTES)
         ::SetFileAttributesA(m_strBackup, dwAttributes);
-    LogPrintf("Failed to put %s in the place of %s : error %lu", (LPCSTR)m_strCopy, (LPCSTR)m_strBackup, dwError);
     return FALSE;
 }
 

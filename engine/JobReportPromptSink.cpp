@@ -2,14 +2,16 @@
 
 #include "engine/BackupManger.h"
 #include "engine/RunOptions.h"
+#include "foundation/RunLog.h"
 #include "mfc/PromptLayer.h"
 #include "resources/ResourceIds.h"
 
 void CJobReportPromptSink::Log(const CPromptQuestion& q)
 {
-    CRunLogPromptSink::Log(q);
+    const CString strLine = ReportLine(q);
+    LogPrintf("%s", (LPCSTR)strLine);
     if (GetRunOptions().bUnattended)
-        GetBackupManager().m_report.AddLine(ReportLine(q));
+        GetBackupManager().m_report.AddLine(strLine);
 }
 
 CString CJobReportPromptSink::ReportLine(const CPromptQuestion& q)

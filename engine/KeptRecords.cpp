@@ -32,8 +32,10 @@ BOOL LoadRecords(const CString& strPath, COwnedObArray& records)
         SerializeOwnedArray(ar, records, RUNTIME_CLASS(CAddInfo));
         ar.Close();
     } catch (CException* e) {
-        LogPrintf("Not a list of records, kept as written : %s : %s", (LPCSTR)strPath,
-                  (LPCSTR)TakeExceptionMessage(e));
+        // The job's other data files (its settings, the trees) are no lists of records: the
+        // archive's own text of a bad format would tell the person nothing.
+        e->Delete();
+        LogPrintf("%s is not a list of records: it is kept as written", (LPCSTR)strPath);
         return FALSE;
     }
     return TRUE;

@@ -434,7 +434,10 @@ BOOL COneArchiveWorker::StartPart()
     try {
         archive.Open(strPart, CZipArchive::zipCreate);
     } catch (CException* e) {
-        LogPrintf("Failed to create the part %s : %s", (LPCSTR)strPart, (LPCSTR)TakeExceptionMessage(e));
+        const CString strWhy = TakeExceptionMessage(e);
+        // A destination gone is the reason, said once by the report's line.
+        if (!DestinationLost())
+            LogPrintf("Failed to create the part %s : %s", (LPCSTR)strPart, (LPCSTR)strWhy);
         ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
         return FALSE;
     }
@@ -665,11 +668,16 @@ BOOL COneArchiveWorker::MovePartInPlace(int nPart, const CString& strTo)
         return TRUE;
     }
     DWORD dwError = ::GetLastError();
-    LogPrintf("Failed to rename %s to %s : error %lu", (LPCSTR)strFrom, (LPCSTR)strTo, dwError);
-    if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS)
+    // A file of the person's under the name is the reason: the report's line says it, and the run
+    // log with the run's end.
+    if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS) {
         ReportWriteFailure(IDS_REPORT_NAME_IN_THE_WAY, strTo);
-    else
+    } else {
+        if (!DestinationLost())
+            LogPrintf("Failed to rename %s to %s : %s", (LPCSTR)strFrom, (LPCSTR)strTo,
+                      (LPCSTR)SystemErrorText(dwError, false));
         ReportWriteFailure(IDS_REPORT_FINISH_FAILED, strTo);
+    }
     return FALSE;
 }
 
@@ -733,7 +741,9 @@ BOOL COneArchiveWorker::CreatePart(CString& strPart)
                 m_record.NoteNotMade(nNoted);
             if (dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS)
                 continue;
-            LogPrintf("Failed to create the part %s (system error %lu)", (LPCSTR)strPart, dwError);
+            if (!DestinationLost())
+                LogPrintf("Failed to create the part %s : %s", (LPCSTR)strPart,
+                          (LPCSTR)SystemErrorText(dwError, false));
             return FALSE;
         }
         CStepHold::Reach("part-made");

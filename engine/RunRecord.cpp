@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -436,19 +435,11 @@ BOOL CRunRecord::EndIfSettled(CStringArray* pNotices)
         End();
         return TRUE;
     }
-    // Said once a process: a run sorts out the records of its backup at more than one step.
-    static std::mutex s_guard;
-    static std::set<std::string> s_said;
     const CString strWaiting = Waiting();
     if (pNotices != nullptr)
         pNotices->Add(strWaiting);
-    BOOL bNew = FALSE;
-    {
-        std::lock_guard<std::mutex> lock(s_guard);
-        bNew = s_said.insert(std::string(m_strPath) + "\n" + (LPCSTR)strWaiting).second;
-    }
-    if (bNew)
-        LogPrintf("The record %s stays for a later recovery: %s", (LPCSTR)m_strPath, (LPCSTR)strWaiting);
+    // Said once, in the report's words: a run sorts out the records of its backup at more than one step.
+    LogOnce("%s", (LPCSTR)strWaiting);
     Close();
     return FALSE;
 }
@@ -491,12 +482,10 @@ void CRunRecord::FailedToRemove(const CString& strPath)
 BOOL CRunRecord::PutBack(const Noted& noted, const CString& strNow)
 {
     const CString& strName = noted.paths[0];
-    if (::MoveFileA(strNow, strName)) {
-        LogPrintf("Putting back the backup %s %s", noted.bFolder ? "set" : "file", (LPCSTR)strName);
+    if (::MoveFileA(strNow, strName))
         return TRUE;
-    }
+    // Why it failed is said once, by the record that stays for it.
     const DWORD dwError = ::GetLastError();
-    LogPrintf("Failed to put the earlier backup back : %s (system error %lu)", (LPCSTR)strName, dwError);
     CString strWhy;
     if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS) {
         AfxFormatString2(strWhy, IDS_RECOVERY_NAME_TAKEN, strNow, strName);
@@ -511,7 +500,6 @@ BOOL CRunRecord::PutBack(const Noted& noted, const CString& strNow)
 
 void CRunRecord::KeepAside(const Noted& noted, const CString& strNow)
 {
-    LogPrintf("The earlier backup %s stays as it lies: a later backup took its place", (LPCSTR)strNow);
     if (noted.paths[0].CompareNoCase(m_strTarget) != 0)
         return;
     CString strNotice;
@@ -829,12 +817,13 @@ void CRunRecord::FindEnded(const CString& strTarget, const CString& strOwn,
         // A record without the time its run began (an earlier program's) is as old as its file.
         const ULONGLONG uMade = (ULONGLONG)data.ftCreationTime.dwHighDateTime << 32 | data.ftCreationTime.dwLowDateTime;
         if (!bRead || !pRecord->Parse(CString(text.c_str(), (int)text.size()))) {
-            LogPrintf("The record %s of an ended run cannot be read: nothing of that run is sorted out",
-                      (LPCSTR)pRecord->m_strPath);
+            const CString strNotice = UnreadNotice(strTarget, pRecord->m_strPath, text);
+            // A run meets its backup's records at several steps: the report's sentence is said once.
+            LogOnce("%s", (LPCSTR)strNotice);
             if (pUnread != nullptr) {
                 const size_t nBegun = text.find("\nbegun\t");
                 const ULONGLONG uBegun = nBegun == std::string::npos ? 0 : _strtoui64(text.c_str() + nBegun + 7, nullptr, 16);
-                pUnread->push_back({uBegun != 0 ? uBegun : uMade, UnreadNotice(strTarget, pRecord->m_strPath, text)});
+                pUnread->push_back({uBegun != 0 ? uBegun : uMade, strNotice});
             }
             continue;
         }
@@ -855,8 +844,8 @@ void CRunRecord::FindEnded(const CString& strTarget, const CString& strOwn,
 
 void CRunRecord::MarkSuperseded()
 {
-    LogPrintf("A later run of %s made what the run of the record %s set aside the older backup: it is not put back",
-              (LPCSTR)m_strTarget, (LPCSTR)m_strPath);
+    LogOnce("A later run of %s made what an earlier run that did not end set aside the older backup: it is not put back",
+            (LPCSTR)m_strTarget);
     // Known from now on even when the line cannot be written: this sort-out puts nothing back.
     if (!HasStep(s_szSupersededStep) && !NoteStep(s_szSupersededStep))
         m_steps.push_back(s_szSupersededStep);

@@ -155,10 +155,10 @@ public:
     // sort-out fails.
     void FailedToRemove(const CString& strPath);
     // A noted thing found at strNow takes the name it was noted under again; one that cannot (a
-    // file in its place) fails the sort-out. FALSE then.
+    // file in its place) fails the sort-out. FALSE then. The caller logs what went back.
     BOOL PutBack(const Noted& noted, const CString& strNow);
     // An earlier backup's file found at strNow stays there: a later backup took its place
-    // (superseded). The person is told of the backup's own file.
+    // (superseded). The person is told of the backup's own file; the caller logs the files.
     void KeepAside(const Noted& noted, const CString& strNow);
     // The files the run made inside the noted folder (found where Locate found it), the
     // sub-folders that they or other things the record names lay in once empty, and its mark

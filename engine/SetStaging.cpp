@@ -321,22 +321,22 @@ BOOL CSetStaging::MakeSetFolders(const CString& strSub)
 void CSetStaging::Recover(const CString& strSetFolder, CStringArray* pNotices)
 {
     const int nRecords = CRunRecord::SortOutEnded(
-        strSetFolder, nullptr, [&strSetFolder](CRunRecord& record) { SortOut(record, strSetFolder, TRUE); }, pNotices);
+        strSetFolder, nullptr, [&strSetFolder](CRunRecord& record) { SortOut(record, strSetFolder, TRUE, FALSE); },
+        pNotices);
     if (nRecords < 0)
         LogPrintf("The backup set %s is being written by a run: left as it lies", (LPCSTR)strSetFolder);
     else if (nRecords == 0 && HasNamesOfRunFolders(strSetFolder))
-        LogPrintf("No record of an ended run of the backup set %s: nothing beside it is touched",
-                  (LPCSTR)strSetFolder);
+        LogOnce("No record of an ended run of the backup set %s: nothing beside it is touched", (LPCSTR)strSetFolder);
 }
 
 BOOL CSetStaging::Settle(CRunRecord& record, const CString& strSetFolder, CStringArray* pNotices)
 {
-    SortOut(record, strSetFolder, TRUE);
+    SortOut(record, strSetFolder, TRUE, TRUE);
     // A run that completed makes what earlier runs of the set put aside the older sets: they are
     // marked so while its own record, which shows it completed, still stands.
     if (record.HasStep(CRunRecord::s_szPlacedStep))
         CRunRecord::SortOutEnded(
-            strSetFolder, &record, [&strSetFolder](CRunRecord& earlier) { SortOut(earlier, strSetFolder, TRUE); },
+            strSetFolder, &record, [&strSetFolder](CRunRecord& earlier) { SortOut(earlier, strSetFolder, TRUE, FALSE); },
             pNotices);
     return record.EndIfSettled(pNotices);
 }
@@ -352,7 +352,7 @@ int CSetStaging::StagingOf(const CRunRecord& record)
     return -1;
 }
 
-void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady)
+void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady, BOOL bOwn)
 {
     record.BeginSortOut();
     const std::vector<CRunRecord::Noted>& files = record.Files();
@@ -373,7 +373,7 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
             }
             LogPrintf("Putting the complete new backup set in place : %s", (LPCSTR)strSetFolder);
             if (!PlaceNewSet(record, nNew, nOld, strSetFolder, "set-recover-swap")) {
-                LogPrintf("The ended run of %s is left for a later run to sort out", (LPCSTR)record.GetPath());
+                LogPrintf("A run of %s that did not end is left for a later run to sort out", (LPCSTR)strSetFolder);
                 CString strWhy;
                 AfxFormatString2(strWhy, IDS_RECOVERY_NOT_PLACED, strNew, strSetFolder);
                 record.Failed(strWhy);
@@ -382,13 +382,16 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
             bPlaced = TRUE;
         }
     }
-    LogPrintf("Sorting out the run of %s: its %s backup set stays", (LPCSTR)record.GetPath(),
-              bPlaced ? "new" : bSuperseded ? "later" : "earlier");
+    // A record that waits is met at each step of a run that sorts out the set's records.
+    LogOnce(bOwn ? "Sorting out this run of %s: its %s backup set stays"
+                 : "Sorting out a run of %s that did not end: its %s backup set stays",
+            (LPCSTR)strSetFolder, bPlaced ? "new" : bSuperseded ? "later" : "earlier");
     CStepHold::Reach("set-recover");
     if (bPlaced) {
         // What the run had put aside goes; then its folder beside the set, when it is still there
         // (an update's, which held what it put aside), or its mark in the new set that took the
         // set's name. The files it moved into the set stay, and show the run's place.
+        std::vector<CString> removed;
         for (size_t i = 0; i < files.size(); ++i) {
             if (files[i].nRole != CRunRecord::roleOld) {
                 if (files[i].nKind == CRunRecord::kindWhole)
@@ -399,13 +402,15 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
             if (strNow.IsEmpty() || strNow.CompareNoCase(files[i].paths[0]) == 0)
                 continue;
             if (files[i].bFolder) {
-                LogPrintf("Removing the older backup set %s", (LPCSTR)strNow);
+                LogPrintf(bOwn ? "Removing the older backup set %s, set aside by this run"
+                               : "Removing the older backup set %s",
+                          (LPCSTR)strNow);
                 RemoveSetAside(strNow);
-            } else {
-                LogPrintf("Removing the earlier backup file %s", (LPCSTR)strNow);
-                record.RemoveFound(strNow);
+            } else if (record.RemoveFound(strNow)) {
+                removed.push_back(strNow);
             }
         }
+        LogFiles("Removed the earlier backup file %s", "Removed %d earlier backup files, %s to %s", removed);
         const CString strNew = nNew >= 0 ? record.Locate(files[(size_t)nNew]) : CString();
         if (strNew.IsEmpty())
             return;
@@ -420,6 +425,7 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
     }
     // The run's own files first: they may lie under the names the earlier ones take back. So may
     // a new set it had renamed into the set's place, unfinished: its files go too.
+    std::vector<CString> removed;
     for (size_t i = 0; i < files.size(); ++i) {
         const CRunRecord::Noted& noted = files[i];
         if (noted.nRole != CRunRecord::roleNew || (noted.bFolder && (int)i != nNew))
@@ -427,23 +433,34 @@ void CSetStaging::SortOut(CRunRecord& record, const CString& strSetFolder, BOOL 
         const CString strNow = record.Locate(noted);
         if (strNow.IsEmpty() || (noted.bFolder && strNow.CompareNoCase(noted.paths[0]) == 0))
             continue;
-        LogPrintf("Removing the unfinished backup %s %s", noted.bFolder ? "set" : "file", (LPCSTR)strNow);
-        if (!noted.bFolder)
-            record.RemoveFound(strNow);
-        else if (!CRunRecord::RemoveFolderContents(record, noted, strNow, TRUE))
+        if (!noted.bFolder) {
+            if (record.RemoveFound(strNow))
+                removed.push_back(strNow);
+            continue;
+        }
+        LogPrintf("Removing the unfinished backup set %s", (LPCSTR)strNow);
+        if (!CRunRecord::RemoveFolderContents(record, noted, strNow, TRUE))
             record.FailedToRemove(strNow);
     }
+    LogFiles("Removed the unfinished backup file %s", "Removed %d unfinished backup files, %s to %s", removed);
+    std::vector<CString> kept, back;
     for (const CRunRecord::Noted& noted : files) {
         if (noted.nRole != CRunRecord::roleOld)
             continue;
         const CString strNow = record.Locate(noted);
         if (strNow.IsEmpty() || strNow.CompareNoCase(noted.paths[0]) == 0)
             continue;
-        if (bSuperseded)
+        if (bSuperseded) {
             record.KeepAside(noted, strNow);
-        else
-            record.PutBack(noted, strNow);
+            kept.push_back(strNow);
+        } else if (record.PutBack(noted, strNow)) {
+            back.push_back(noted.paths[0]);
+        }
     }
+    LogFiles("The earlier backup %s stays as it lies: a later backup took its place",
+             "%d things of the earlier backup stay as they lie, %s to %s: a later backup took their place", kept);
+    LogFiles("The earlier backup's %s took its name back",
+             "%d things of the earlier backup took their names back, %s to %s", back);
     // The folders it made: in the set once empty, the deepest first; its own beside the set with
     // the files it named there, and once it holds nothing else.
     for (size_t i = files.size(); i-- > 0;) {
@@ -525,7 +542,7 @@ void CSetStaging::Discard()
     // What the run wrote goes by its record, as a recovery would take it, but a failed run never
     // puts its new set in place.
     if (m_bActive && !m_bInPlace) {
-        SortOut(m_record, m_strSetFolder, FALSE);
+        SortOut(m_record, m_strSetFolder, FALSE, TRUE);
         m_record.EndIfSettled(&m_notices);
     }
     m_bActive = FALSE;

@@ -124,9 +124,10 @@ private:
     // "placed" is noted. The step pszStep is reached before each rename. FALSE (a run-log line)
     // with the set as it was when a rename fails.
     static BOOL PlaceNewSet(CRunRecord& record, int nNew, int nOld, const CString& strSetFolder, LPCSTR pszStep);
-    // One run's record carried out, as above (a new set that was ready put in place only with
-    // bFinishReady); then the record ends when that settled everything it names.
-    static void SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady);
+    // One run's record, the run's own (bOwn) or an ended run's, carried out as above (a new set
+    // that was ready put in place only with bFinishReady); then the record ends when that settled
+    // everything it names.
+    static void SortOut(CRunRecord& record, const CString& strSetFolder, BOOL bFinishReady, BOOL bOwn);
     // A run that completed then sorts out the records of earlier runs as superseded.
     static BOOL Settle(CRunRecord& record, const CString& strSetFolder, CStringArray* pNotices);
     // The number of the run's folder beside the set in its record; -1 when it made none.

@@ -174,6 +174,9 @@ BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
     m_pCopy.reset(new CBackupWorkingCopy(strPath));
     ULONGLONG uNeeded = 0, uFree = 0;
     if (!m_pCopy->HasRoom(m_uToWrite, uNeeded, uFree)) {
+        // A drive gone has no free space either: that is not the reason.
+        if (DestinationLost())
+            return FALSE;
         CString strLine;
         AfxFormatString2(strLine, IDS_UPDATE_NO_ROOM, FormatFileSize(uNeeded), FormatFileSize(uFree));
         ReportLine(strLine);
@@ -184,7 +187,7 @@ BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
     const BOOL bMade = m_pCopy->Make(dwError, &notices);
     Engine().ReportRecoveryNotices(notices);
     if (!bMade) {
-        ReportFormatted(IDS_REPORT_WRITE_FAILED, WriteErrorText(dwError));
+        ReportWriteFailure(IDS_REPORT_WRITE_FAILED, WriteErrorText(dwError));
         return FALSE;
     }
     try {
@@ -350,7 +353,7 @@ BOOL CUpdateWorker::PutInPlace()
         file.Write(record, sizeof(record));
         file.Close();
     } catch (CException* e) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, TakeExceptionMessage(e));
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, TakeExceptionMessage(e));
         return FALSE;
     }
     DWORD dwError = 0;
@@ -358,7 +361,7 @@ BOOL CUpdateWorker::PutInPlace()
     const BOOL bPlaced = m_pCopy->PutInPlace(dwError, &notices);
     Engine().ReportRecoveryNotices(notices);
     if (!bPlaced) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
+        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
         return FALSE;
     }
     return TRUE;

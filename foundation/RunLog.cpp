@@ -7,10 +7,16 @@
 
 #include <stdio.h>
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace {
 
 const char kSeparator[] = "-------------------------------------------------------";
 const int kLineSize = 3000;
+// The most numbers tried for a run's file: each number there is.
+const int kMaxLogNames = 0xFFFF;
 
 CMutex& LogMutex()
 {
@@ -38,16 +44,26 @@ CStatusLog& GetRunLog()
 CString InitLogFile()
 {
     CString strFolder = GetAppFilePath("");
-    char szTemp[MAX_PATH + 1] = "";
     CString strPath;
-    if (::GetTempFileNameA(strFolder, "LOG", 0, szTemp) != 0) {
-        ::DeleteFileA(szTemp);
-        strPath = szTemp;
-        int nDot = strPath.ReverseFind('.');
-        if (nDot > strPath.ReverseFind('\\'))
-            strPath = strPath.Left(nDot);
-        strPath += "_.log";
+    // The number comes from the clock, which gives it again a minute later: a number whose log an
+    // earlier run wrote is passed over. The temporary files are kept until a free one is found, so
+    // that each try gets another number.
+    std::vector<CString> tried;
+    for (int n = 0; n < kMaxLogNames && strPath.IsEmpty(); ++n) {
+        char szTemp[MAX_PATH + 1] = "";
+        if (::GetTempFileNameA(strFolder, "LOG", 0, szTemp) == 0)
+            break;
+        tried.push_back(szTemp);
+        CString strLog = szTemp;
+        int nDot = strLog.ReverseFind('.');
+        if (nDot > strLog.ReverseFind('\\'))
+            strLog = strLog.Left(nDot);
+        strLog += "_.log";
+        if (::GetFileAttributesA(strLog) == INVALID_FILE_ATTRIBUTES)
+            strPath = strLog;
     }
+    for (const CString& strTemp : tried)
+        ::DeleteFileA(strTemp);
 
     CStatusLog& log = GetRunLog();
     log.InitFullPath(strPath);
@@ -87,6 +103,32 @@ void LogPrintf(LPCSTR pszFormat, ...)
     va_start(args, pszFormat);
     WriteLine(szLine, pszFormat, args);
     va_end(args);
+}
+
+void LogOnce(LPCSTR pszFormat, ...)
+{
+    char szLine[kLineSize];
+    va_list args;
+    va_start(args, pszFormat);
+    _vsnprintf(szLine, kLineSize - 1, pszFormat, args);
+    va_end(args);
+    szLine[kLineSize - 1] = '\0';
+    static std::mutex s_guard;
+    static std::set<std::string> s_said;
+    {
+        std::lock_guard<std::mutex> lock(s_guard);
+        if (!s_said.insert(szLine).second)
+            return;
+    }
+    LogPrintf("%s", szLine);
+}
+
+void LogFiles(LPCSTR pszOne, LPCSTR pszMany, const std::vector<CString>& files)
+{
+    if (files.size() == 1)
+        LogPrintf(pszOne, (LPCSTR)files[0]);
+    else if (files.size() > 1)
+        LogPrintf(pszMany, (int)files.size(), (LPCSTR)files.front(), (LPCSTR)files.back());
 }
 
 void LogAndShow(LPCSTR pszFormat, ...)

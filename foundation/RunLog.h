@@ -4,6 +4,8 @@
 
 #include "classlib/StatusLog.h"
 
+#include <vector>
+
 // The process's run log.
 CStatusLog& GetRunLog();
 
@@ -16,6 +18,13 @@ void WriteLogHeader();
 // Formats one line of at most 2999 characters and appends it to the run log under the log mutex;
 // what the arguments produce is written as it stands ("%" included).
 void LogPrintf(LPCSTR pszFormat, ...) AFX_MS_PRINTF(1, 2);
+// As LogPrintf, but a line that LogOnce wrote before in this process is not written again: a run
+// (one process, one log file) that meets the same thing at several of its steps says it once.
+void LogOnce(LPCSTR pszFormat, ...) AFX_MS_PRINTF(1, 2);
+// One line for files of one kind, so that hundreds of parts are not hundreds of lines: pszOne
+// ("%s") names the file when it is alone, pszMany ("%d", "%s", "%s") gives their number, the
+// first and the last. Nothing for none.
+void LogFiles(LPCSTR pszOne, LPCSTR pszMany, const std::vector<CString>& files);
 // As LogPrintf, then shows the text in a message box. The mutex is released before the box is
 // shown, so that the threads that log meanwhile do not wait for the user.
 void LogAndShow(LPCSTR pszFormat, ...) AFX_MS_PRINTF(1, 2);

@@ -5,6 +5,7 @@
 #include "mfc/tests/TempFolder.h"
 
 #include <process.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,31 @@ TEST_F(RunLogTest, EveryRunNamesItsOwnFileAndLeavesNothingBehind)
     EXPECT_EQ((std::vector<std::string>{".", ".."}), entries);
 }
 
+// A run's file is numbered from the clock, which gives a number again a minute later: a run never
+// writes on in the file of an earlier run that had the number, and leaves no other file.
+TEST_F(RunLogTest, ARunNeverWritesIntoAnEarlierRunsFile)
+{
+    const int nEarlier = 200;
+    const DWORD dwNow = ::GetTickCount();
+    for (DWORD n = dwNow; n < dwNow + nEarlier; ++n) {
+        char szName[32];
+        sprintf(szName, "LOG%lx_.log", (unsigned long)((n & 0xffff) != 0 ? n & 0xffff : 1));
+        ASSERT_TRUE(m_folder.WriteBytes(szName, "an earlier run's log\r\n"));
+    }
+    const CString path = InitLogFile();
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path)) << (LPCSTR)path;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(m_folder.PathOf("*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    int nFiles = 0;
+    do {
+        nFiles += (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+    EXPECT_EQ(nEarlier, nFiles);
+}
+
 TEST_F(RunLogTest, HeaderAndLinesAsTheyStand)
 {
     CString path = InitLogFile();
@@ -123,6 +149,24 @@ TEST_F(RunLogTest, LongLinesAreCut)
     LogPrintf("%s", std::string(5000, 'x').c_str());
     LogPrintf("after");
     EXPECT_EQ((std::vector<std::string>{std::string(2999, 'x'), "after"}), Lines(path));
+}
+
+// A run meets a waiting record at each of its steps, and may remove hundreds of parts: the log
+// says a thing once, and the files of one kind in one line with their number.
+TEST_F(RunLogTest, AThingMetAgainIsSaidOnceAndFilesOfOneKindInOneLine)
+{
+    CString path = InitLogFile();
+    GetRunLog().Enable(TRUE);
+    for (int i = 0; i < 3; ++i) {
+        LogOnce("Sorting out a run of %s", "R:\\A.zbm");
+        LogOnce("Sorting out a run of %s", "R:\\B.zbm");
+    }
+    const std::vector<std::vector<CString>> cases = {{}, {"R:\\A.000"}, {"R:\\A.000", "R:\\A.001", "R:\\A.zbm"}};
+    for (const std::vector<CString>& files : cases)
+        LogFiles("Removing the file %s", "Removing %d files, %s to %s", files);
+    EXPECT_EQ((std::vector<std::string>{"Sorting out a run of R:\\A.zbm", "Sorting out a run of R:\\B.zbm",
+                                        "Removing the file R:\\A.000", "Removing 3 files, R:\\A.000 to R:\\A.zbm"}),
+              Lines(path));
 }
 
 TEST_F(RunLogTest, TheMutexIsShared)

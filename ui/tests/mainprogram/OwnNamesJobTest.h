@@ -284,4 +284,76 @@ inline std::set<std::string> RunLogNames()
     return names;
 }
 
+// The sizes of the program's run logs now. A run's file is named by a number that an earlier
+// run's may have had: what a run writes is what lies beyond these sizes.
+typedef std::map<std::string, size_t> RunLogEnds;
+inline RunLogEnds TakeRunLogEnds()
+{
+    RunLogEnds sizes;
+    for (const std::string& name : RunLogNames())
+        sizes[name] = ReadWholeFile(TestProgramFolder() + "\\" + name).size();
+    return sizes;
+}
+
+// What the program wrote into each of its run logs since the sizes were taken.
+inline std::vector<std::string> RunLogTextsSince(const RunLogEnds& before)
+{
+    std::vector<std::string> texts;
+    for (const std::string& name : RunLogNames()) {
+        const std::string log = ReadWholeFile(TestProgramFolder() + "\\" + name);
+        auto it = before.find(name);
+        const size_t nFrom = it == before.end() || it->second > log.size() ? 0 : it->second;
+        if (nFrom < log.size())
+            texts.push_back(log.substr(nFrom));
+    }
+    return texts;
+}
+
+inline std::string RunLogTextSince(const RunLogEnds& before)
+{
+    std::string text;
+    for (const std::string& log : RunLogTextsSince(before))
+        text += log;
+    return text;
+}
+
+// What a person reading the run logs written since the sizes were taken stumbles on, each run's
+// text read on its own: a raw text of the system, of a stored file's reader or of a message box
+// (an error's number, "... contains an incorrect path.", "... has an invalid format.", a box's
+// caption and type) and a line said twice. Each such line once, in brackets; empty when the logs
+// read well.
+inline std::string RunLogFaultsSince(const RunLogEnds& before)
+{
+    std::string faults;
+    for (const std::string& log : RunLogTextsSince(before)) {
+        std::map<std::string, int> said;
+        size_t nStart = 0;
+        while (nStart < log.size()) {
+            size_t nEnd = log.find('\n', nStart);
+            if (nEnd == std::string::npos)
+                nEnd = log.size();
+            std::string line = log.substr(nStart, nEnd - nStart);
+            nStart = nEnd + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            // Each line starts with its time: "12/31/2026 23:59:59 : ".
+            if (line.size() > 22 && line.compare(19, 3, " : ") == 0)
+                line.erase(0, 22);
+            if (line.find_first_not_of('-') == std::string::npos)
+                continue;
+            if (++said[line] == 2)
+                faults += "[twice: " + line + "]";
+            bool bRaw = false;
+            for (const char* pszRaw :
+                 {"contains an incorrect path", "has an invalid format", "unexpected object", "Message box", "(caption"})
+                bRaw = bRaw || line.find(pszRaw) != std::string::npos;
+            for (size_t nAt = line.find("error "); !bRaw && nAt != std::string::npos; nAt = line.find("error ", nAt + 1))
+                bRaw = nAt + 6 < line.size() && line[nAt + 6] >= '0' && line[nAt + 6] <= '9';
+            if (bRaw && said[line] == 1)
+                faults += "[raw: " + line + "]";
+        }
+    }
+    return faults;
+}
+
 }  // namespace ProgramOwnNamesTests

@@ -44,7 +44,8 @@ protected:
 // backup (the earlier one set aside), or whose disk is taken out meanwhile, so that it fails and
 // cannot undo its work there. The next run meets the other disk of the rotation and writes its
 // backup there; with the first disk back an opening finds the earlier backup under its name and
-// nothing else of the run's on the disk, and the next run there succeeds.
+// nothing else of the run's on the disk, and the next run there succeeds. The runs' logs say
+// nothing twice and nothing in the system's raw words.
 TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
 {
     const size_t nBig = 3000000;
@@ -59,15 +60,16 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
     };
     WriteSources(1, nBig);
     SaveJob("R:\\", 1, CProjectData::mediaRemovable);
+    ASSERT_TRUE(m_disks.Insert("A"));
+    ASSERT_EQ(0u, RunJob()) << Report();
+    // Each case begins with disk A in the drive holding a complete backup of the version.
     int nVersion = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
-        ASSERT_TRUE(m_disks.Insert("A"));
-        WriteSources(nVersion, nBig);
-        ASSERT_EQ(0u, RunJob()) << Report();
         ASSERT_NO_FATAL_FAILURE(KeepCopy());
         const Files earlier = DiskFiles("A");
         WriteSources(nVersion + 1, nBig);
+        const RunLogEnds logs = TakeRunLogEnds();
         {
             HeldProgram run(Program(), JobArguments(), TestProgramFolder(), c.pszHold);
             ASSERT_TRUE(run.WaitHeld()) << "the run never reached " << c.pszHold;
@@ -92,7 +94,8 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
         WriteSources(nVersion + 3, nBig);
         ASSERT_EQ(0u, RunJob()) << Report();
         ExpectBackupOnDisk("A", nVersion + 3, nBig);
-        nVersion += 4;
+        EXPECT_EQ("", RunLogFaultsSince(logs)) << RunLogTextSince(logs);
+        nVersion += 3;
     }
 }
 

@@ -19,20 +19,49 @@ class ProgramOwnNamesTest : public OwnNamesJobTest
 
 // The person's parts-in-the-making and older copies beside the backup's names: a first run and a
 // run over its backup (which sets the earlier one aside) leave every one, and end with the backup
-// whole; names with a number beyond any part's too.
+// whole; names with a number beyond any part's too. Then the person keeps a file under the name of
+// a part that the next backup takes (Docs.005, the new backup of nine parts): that run is refused
+// and says why once, in its report and in its run log in the same words; it takes away the parts
+// it wrote and puts the earlier backup back, each said in one line with the number of files, and
+// the earlier backup is whole under its names.
 TEST_F(ProgramOwnNamesTest, RunsLeaveThePersonsFilesNamedLikeTheirOwn)
 {
     const size_t nBig = 2500000;
     WriteSources(1, nBig);
     SaveJob(m_folder.PathOf("Folder"), 1000000);
-    const Files users = WriteUsersFiles({"Docs.000.new", "Docs.007.new", "Docs.zbm.new", "Docs.zbm.old",
-                                         "Docs.000.old", "Docs.001.old"});
+    Files users = WriteUsersFiles({"Docs.000.new", "Docs.007.new", "Docs.zbm.new", "Docs.zbm.old",
+                                   "Docs.000.old", "Docs.001.old"});
     for (int nVersion = 1; nVersion <= 2; ++nVersion) {
         SCOPED_TRACE("run " + std::to_string(nVersion));
         WriteSources(nVersion, nBig);
         ASSERT_EQ(0u, RunJob()) << Report();
         ExpectBackupAndUsersFiles(nVersion, nBig, users);
     }
+
+    CStringArray earlier;
+    ASSERT_TRUE(ListBackupParts(BackupPath().c_str(), earlier));
+    const Files theirs = WriteUsersFiles({"Docs.005"});
+    users.insert(theirs.begin(), theirs.end());
+    WriteSources(3, 8000000);
+    const RunLogEnds logs = TakeRunLogEnds();
+    EXPECT_NE(0u, RunJob()) << "a run over the person's file succeeded";
+    std::string refused = (LPCSTR)LoadText(IDS_REPORT_NAME_IN_THE_WAY);
+    refused.replace(refused.find("%s"), 2, InDestination("Docs.005"));
+    const std::string log = RunLogTextSince(logs);
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t nAt = text.find(what); nAt != std::string::npos; nAt = text.find(what, nAt + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(1u, count(Report(), refused)) << Report();
+    EXPECT_EQ(1u, count(log, refused)) << log;
+    EXPECT_EQ(1u, count(log, " unfinished backup files, ")) << log;
+    EXPECT_EQ(1u, count(log, std::to_string(earlier.GetSize()) + " earlier backup files took their names back"))
+        << log;
+    EXPECT_EQ(0u, count(log, "Removing the unfinished backup file") + count(log, "Putting back the backup file")) << log;
+    EXPECT_EQ("", RunLogFaultsSince(logs)) << log;
+    ExpectBackupAndUsersFiles(2, nBig, users);
 }
 
 // The person moved a part of the backup away and keeps older copies of it under ".old" names:
@@ -313,15 +342,17 @@ TEST_F(ProgramOwnNamesTest, SetRunsAndTheirKillsLeaveThePersonsThingsNamedLikeTh
             EXPECT_FALSE(Exists(set + name)) << "left beside the set: " << name;
     };
 
-    const std::set<std::string> logs = RunLogNames();
+    const RunLogEnds logs = TakeRunLogEnds();
     WriteSources(2, nBig);
     ASSERT_EQ(0u, RunJob()) << Report();
-    EXPECT_NE(std::string::npos, NewRunLogs(logs).find("No record of an ended run of the backup set"));
+    EXPECT_NE(std::string::npos, RunLogTextSince(logs).find("No record of an ended run of the backup set"));
+    EXPECT_EQ("", RunLogFaultsSince(logs)) << RunLogTextSince(logs);
     expectSet(2);
 
     // Full runs killed at each step of the swap: 1 before their catalog is written, 2 once the new
     // set is complete and ready beside the set, 3 between the renames, 4 before the set aside is
-    // deleted. An opening sorts out the first and the last, the next run the others.
+    // deleted. An opening sorts out the first and the last, the next run the others, whose run
+    // log says nothing twice.
     int nVersion = 2;
     for (int nStep = 1; nStep <= 4; ++nStep) {
         SCOPED_TRACE("full run killed at step " + std::to_string(nStep) + " of its swap");
@@ -336,8 +367,10 @@ TEST_F(ProgramOwnNamesTest, SetRunsAndTheirKillsLeaveThePersonsThingsNamedLikeTh
                 --nVersion;
         } else {
             WriteSources(++nVersion, nBig);
+            const RunLogEnds next = TakeRunLogEnds();
             ASSERT_EQ(0u, RunJob()) << Report();
             expectSet(nVersion);
+            EXPECT_EQ("", RunLogFaultsSince(next)) << RunLogTextSince(next);
         }
     }
 

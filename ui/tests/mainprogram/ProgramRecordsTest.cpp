@@ -186,7 +186,8 @@ TEST_F(ProgramRecordsTest, AnUpdatesCopyIsKnownByItsRunsMarkNotByTheBackupsBytes
 
 // A run killed with the earlier backup aside leaves a record that the program cannot read (one of
 // an earlier program's form): nothing of it is acted on, and an opening of the backup, which finds
-// nothing under the name, says which file holds the earlier backup; so does the next run's report.
+// nothing under the name, says which file holds the earlier backup; so does the next run's report,
+// and its run log says it once, in the report's words.
 TEST_F(ProgramRecordsTest, ARecordThatCannotBeReadIsNamedWhereThePersonLooks)
 {
     const size_t nBig = 3000000;
@@ -217,13 +218,20 @@ TEST_F(ProgramRecordsTest, ARecordThatCannotBeReadIsNamedWhereThePersonLooks)
     EXPECT_TRUE(Exists(records[0]));
 
     WriteSources(3, nBig);
+    const RunLogEnds logs = TakeRunLogEnds();
     ASSERT_EQ(0u, RunJob()) << Report();
     EXPECT_NE(std::string::npos, Report().find(BackupPath() + ".old")) << Report();
+    const std::string log = RunLogTextSince(logs);
+    const std::string unread = "A run of " + BackupPath() + " that did not end left a record that cannot be read";
+    EXPECT_NE(std::string::npos, log.find(unread)) << log;
+    EXPECT_EQ("", RunLogFaultsSince(logs)) << log;
 }
 
 // A backup in parts on a removable disk, run killed on disk A; the next run meets disk B. Its run
-// log says once which record waits and for which disk, not once for each part the record names,
-// and its report names the waiting run with its disk.
+// log says once which backup's run waits and for which disk (named by the backup, not by the
+// record's file), not once for each part the record names nor at each step that meets the record,
+// and says nothing else twice; its report names the waiting run with its disk. With disk A back,
+// the run after puts the earlier backup back, and its log too says each thing once.
 TEST_F(ProgramRecordsTest, ARecordWaitingForItsDiskIsSaidOnce)
 {
     const size_t nBig = 4500000;
@@ -245,21 +253,26 @@ TEST_F(ProgramRecordsTest, ARecordWaitingForItsDiskIsSaidOnce)
     }
     ASSERT_FALSE(record.empty()) << "the killed run left no record";
     ASSERT_TRUE(m_disks.Insert("B"));
-    const std::set<std::string> logs = RunLogNames();
+    const RunLogEnds logs = TakeRunLogEnds();
     WriteSources(3, nBig);
     ASSERT_EQ(0u, RunJob()) << Report();
-    const std::string log = NewRunLogs(logs);
+    const std::string log = RunLogTextSince(logs);
+    const std::string waits = "A run of R:\\Docs.zbm that did not end waits for its disk";
     size_t nLines = 0;
-    for (size_t nAt = log.find(record); nAt != std::string::npos; nAt = log.find(record, nAt + 1))
-        nLines += log.compare(nAt + record.size(), 27, " stays for a later recovery") == 0 ? 1 : 0;
+    for (size_t nAt = log.find(waits); nAt != std::string::npos; nAt = log.find(waits, nAt + 1))
+        ++nLines;
     EXPECT_EQ(std::string::npos, log.find("is not where the run left it")) << log;
     EXPECT_EQ(1u, nLines) << log;
-    EXPECT_NE(std::string::npos, Report().find("A run of R:\\Docs.zbm that did not end waits for its disk")) << Report();
+    EXPECT_EQ(std::string::npos, log.find(record)) << log;
+    EXPECT_EQ("", RunLogFaultsSince(logs)) << log;
+    EXPECT_NE(std::string::npos, Report().find(waits)) << Report();
 
     // The disk back, the next run puts its earlier backup back first and leaves no record.
     ASSERT_TRUE(m_disks.Insert("A"));
     WriteSources(4, nBig);
+    const RunLogEnds backLogs = TakeRunLogEnds();
     ASSERT_EQ(0u, RunJob()) << Report();
+    EXPECT_EQ("", RunLogFaultsSince(backLogs)) << RunLogTextSince(backLogs);
     ExpectBackupAndUsersFiles(4, nBig, {{".windows-label", "A\n"}});
     EXPECT_FALSE(Exists(record)) << "the record stays";
 }

@@ -116,8 +116,9 @@ protected:
 // archive, or a volume set), run as the schedule runs it, ends before it writes anything, saying
 // the destination cannot be reached; a job onto removable disks says there is no disk in the
 // drive, and in the window it asks for the disk by that reason: the person puts in the disk that
-// holds the job's earlier backup, clicks OK, and the new backup takes its place. With the disk
-// back, each job runs.
+// holds the job's earlier backup, clicks OK, and the new backup takes its place. The run log of a
+// run as the schedule runs it says the question it answered in the report's words, and nothing
+// twice. With the disk back, each job runs.
 TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
 {
     const struct
@@ -132,7 +133,8 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
         {"one archive in a folder of the drive", "A", "R:\\Backups", 100000000, CProjectData::mediaFolder, false},
         {"a volume set in a folder of the drive", "B", "R:\\Sets", 0, CProjectData::mediaFolder, false},
         {"removable disks", "C", "R:\\", 1, CProjectData::mediaRemovable, false},
-        {"removable disks, in the window", "D", "R:\\", 1, CProjectData::mediaRemovable, true},
+        // The disk holds the backup that the case before made once its disk was back.
+        {"removable disks, in the window", "C", "R:\\", 1, CProjectData::mediaRemovable, true},
     };
     const size_t nBig = 300000;
     for (const auto& c : cases) {
@@ -140,9 +142,6 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
         WriteSources(1, nBig);
         ASSERT_TRUE(m_disks.Insert(c.pszDisk));
         SaveJob(c.pszDestination, c.nPartSize, c.nMediaKind);
-        if (c.bWindow) {
-            ASSERT_EQ(0u, RunJob()) << Report();
-        }
         ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
         ASSERT_TRUE(m_disks.Eject());
         CString strReason;
@@ -159,6 +158,7 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
             const std::string log = RunLogSince(logsBefore);
             EXPECT_NE(std::string::npos, log.find((LPCSTR)strReason)) << log;
             ASSERT_NO_FATAL_FAILURE(RunWithTheDiskBack(c.pszDisk));
+            EXPECT_EQ("", RunLogFaultsSince(logsBefore)) << RunLogSince(logsBefore);
             continue;
         }
         WriteSources(2, nBig);
@@ -189,10 +189,13 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
 }
 
 // The disk is taken out while the run writes: into one archive in parts, run in the window, and
-// into a volume set, run as the schedule runs it. The reason is the destination, said once; no file of
-// the person's nor of the program's own is blamed, and no line names a path without a reason.
-// The window's progress page keeps what the run did (its bytes, files and item, the bar where it
-// stood) and says why it failed. With the disk back, the job runs.
+// as the schedule runs it into a volume set, into parts just as one is made, and into the copy an
+// update of one archive writes. The reason is the destination, said once; no file of the person's
+// nor of the program's own is blamed, and no line names a path without a reason. The run log
+// says it in the report's words, before any other line about it, and says nothing twice, nor does
+// the log of the run that sorts out what was left once the disk is back. The window's progress
+// page keeps what the run did (its bytes, files and item, the bar where it stood) and says why it
+// failed. With the disk back, the job runs.
 TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
 {
     const struct
@@ -201,9 +204,13 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         const char* pszDestination;
         int nPartSize;   // 0: a volume set
         bool bWindow;
+        const char* pszHold;   // where the disk is taken out
+        bool bUpdate;          // an update of the job's earlier backup
     } cases[] = {
-        {"one archive in parts, in the window", "R:\\Backups", 1000000, true},
-        {"a volume set", "R:\\Sets", 0, false},
+        {"one archive in parts, in the window", "R:\\Backups", 1000000, true, "archive-chunk#5", false},
+        {"a volume set", "R:\\Sets", 0, false, "archive-chunk#5", false},
+        {"one archive in parts, as a part is made", "R:\\Parts", 1000000, false, "part-made#3", false},
+        {"an update of one archive", "R:\\Update", 100000000, false, "archive-chunk#5", true},
     };
     const size_t nBig = 4000000;
     WriteSources(1, nBig);
@@ -212,11 +219,17 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         SCOPED_TRACE(c.pszCase);
         ASSERT_TRUE(m_disks.Insert("A"));
         SaveJob(c.pszDestination, c.nPartSize);
+        if (c.bUpdate) {
+            ASSERT_EQ(0u, RunJob()) << Report();
+            GetCurrentJob().m_nBackupType = 1;
+            ASSERT_TRUE(SaveCurrentJob());
+            WriteSources(2, nBig);
+        }
         ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
         CString strReason;
         AfxFormatString2(strReason, IDS_DESTINATION_LOST, c.pszDestination, "R:");
         const std::map<std::string, size_t> logsBefore = RunLogSizes();
-        HeldProgram run(Program(), c.bWindow ? std::string() : JobArguments(), TestProgramFolder(), "archive-chunk#5");
+        HeldProgram run(Program(), c.bWindow ? std::string() : JobArguments(), TestProgramFolder(), c.pszHold);
         HWND hMain = nullptr;
         if (c.bWindow) {
             ASSERT_TRUE(run.Run().Started());
@@ -258,7 +271,11 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         EXPECT_EQ(std::string::npos, report.find(std::string("finished: ") + c.pszDestination)) << report;
         const std::string log = RunLogSince(logsBefore);
         EXPECT_EQ(std::string::npos, log.find("removed since the files were listed")) << log;
+        if (!c.bWindow) {
+            EXPECT_NE(std::string::npos, log.find((LPCSTR)strReason)) << log;
+        }
         ASSERT_NO_FATAL_FAILURE(RunWithTheDiskBack("A"));
+        EXPECT_EQ("", RunLogFaultsSince(logsBefore)) << RunLogSince(logsBefore);
     }
 }
 
@@ -317,7 +334,7 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
 
 // A run killed while it writes its first part leaves that part; the person empties it (the same
 // file, cut to no bytes): it holds nothing of theirs, and the next run takes it away with the rest
-// of what the killed run left, and makes its backup.
+// of what the killed run left, and makes its backup; its run log says nothing twice.
 TEST_F(ProgramUsbDiskTest, AnEmptiedLeftoverPartGoesWithTheNextRun)
 {
     const size_t nBig = 2500000;
@@ -334,8 +351,10 @@ TEST_F(ProgramUsbDiskTest, AnEmptiedLeftoverPartGoesWithTheNextRun)
         CFileHandle part(::CreateFileA(leftover.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr));
         ASSERT_TRUE(part.IsOpen()) << "the killed run left no part " << leftover;
     }
+    const RunLogEnds logs = TakeRunLogEnds();
     ASSERT_EQ(0u, RunJob()) << Report();
     EXPECT_FALSE(Exists(leftover)) << "the emptied leftover stays";
+    EXPECT_EQ("", RunLogFaultsSince(logs)) << RunLogTextSince(logs);
     ExpectBackupAndUsersFiles(1, nBig, {});
 }
 
