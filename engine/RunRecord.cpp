@@ -568,7 +568,7 @@ BOOL CRunRecord::RemoveFolderMark(const Noted& noted, const CString& strFolder)
 CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath) const
 {
     Info info;
-    if (!ReadInfo(strPath, info) || (noted.bKnown && !(info.identity == noted.identity)))
+    if (!ReadInfo(strPath, info) || (noted.bKnown && !IsSameNumber(info.identity, noted.identity)))
         return foundNone;
     if (info.bFolder != noted.bFolder)
         return foundNone;
@@ -592,6 +592,15 @@ CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath
         return IsFolderEmpty(strPath) ? foundEmpty : foundNone;
     }
     return foundNone;
+}
+
+BOOL CRunRecord::IsSameNumber(const FileIdentity& found, const FileIdentity& noted) const
+{
+    // A removable drive's volume serial tells no disk from another, and a drive that has just
+    // taken a disk reports none for a moment: there the file's number is what is compared.
+    if (m_bRemovable)
+        return found.dwIndexHigh == noted.dwIndexHigh && found.dwIndexLow == noted.dwIndexLow;
+    return found == noted;
 }
 
 CString CRunRecord::Locate(const Noted& noted)

@@ -9,7 +9,9 @@
 // complete beside the set) tell how far the run came. A file index alone proves nothing (file
 // systems give a freed index to the next file made, and every disk in a drive may report one
 // volume serial), and neither do bytes that any copy of the same data shares: a thing is the
-// run's only when what lies there shows the run's mark or the bytes it noted.
+// run's only when what lies there shows the run's mark or the bytes it noted. On a removable
+// drive the volume serial is not compared at all: a drive that has just taken a disk may report
+// none for a moment, or another one than later.
 //
 // One record file per run, in the program's own data folder, made new (never opened over) and
 // held open without sharing while the run lives: a recovery that cannot open it knows the run is
@@ -190,6 +192,8 @@ private:
     static CString FolderOf();
     static CString KeyOf(const CString& strTarget);
     Found Confirm(const Noted& noted, const CString& strPath) const;
+    // Whether a thing found has the number the record noted.
+    BOOL IsSameNumber(const FileIdentity& found, const FileIdentity& noted) const;
     BOOL WriteLine(const CString& strLine, BOOL bFlush = TRUE);
     // A line of the kind about noted thing nNoted (FALSE for a number the record has not).
     BOOL WriteAbout(int nNoted, LPCSTR pszKind, const CString& strRest, BOOL bFlush = TRUE);

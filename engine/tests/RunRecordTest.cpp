@@ -10,6 +10,8 @@
 #include "engine/TrailerRecord.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/RemovableDisks.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
 #include "zip/ZipArchive.h"
@@ -205,6 +207,55 @@ TEST(RunRecordTest, ARecoveryLeavesAnotherDisksFilesAndTheRecordForTheRunsOwnDis
     EXPECT_FALSE(Exists(backup + ".old"));
     ::DeleteFileA(backup.c_str());
     ::RemoveDirectoryA(aside.c_str());
+}
+
+// The volume serial the drive reports for a file on the disk in it now, and for the drive itself.
+DWORD SerialOfFile(const std::string& file)
+{
+    HANDLE hFile = ::CreateFileA(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION data = {};
+    const BOOL bRead = hFile != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(hFile, &data);
+    if (hFile != INVALID_HANDLE_VALUE)
+        ::CloseHandle(hFile);
+    return bRead ? data.dwVolumeSerialNumber : 0;
+}
+DWORD SerialOfDrive(const std::string& root)
+{
+    DWORD dwSerial = 0;
+    return ::GetVolumeInformationA(root.c_str(), nullptr, 0, &dwSerial, nullptr, nullptr, nullptr, 0) ? dwSerial : 0;
+}
+
+// A run goes on on a disk the person has just put into the removable drive, which reports for a
+// moment another volume serial for the disk's files than it does once it has settled (none, or
+// that of the file system under the disk): the run sets the earlier backup there aside and puts
+// its own part in place. Once the drive has settled, the record still finds both: its sort-out
+// removes the earlier backup and ends.
+TEST(RunRecordTest, WhatARunNotesOnADiskJustPutInIsFoundThereLater)
+{
+    TempFolder folder;
+    RemovableDisks disks(folder.Path());
+    const std::string drive = "R:\\";
+    const std::string backup = drive + "B.zbm";
+    ASSERT_TRUE(::CreateDirectoryA(disks.FolderOf("B").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(disks.FolderOf("B") + "\\B.zbm", LastPart("the disk's earlier backup", 0)));
+    ASSERT_TRUE(disks.Insert("B"));
+    CRunRecord record;
+    ASSERT_TRUE(record.Begin(backup.c_str()));
+    const int nOld = record.Note(backup.c_str(), CRunRecord::roleOld);
+    ASSERT_TRUE(record.NoteMove(nOld, (backup + ".old").c_str()));
+    ASSERT_TRUE(::MoveFileA(backup.c_str(), (backup + ".old").c_str()));
+    const int nPart = MakeNoted(record, drive + "B.zbm.new", CRunRecord::kindMarkedFile, kRunId);
+    WritePart(drive + "B.zbm.new", kRunId, "the new backup");
+    ASSERT_TRUE(record.NoteMove(nPart, backup.c_str()));
+    ASSERT_TRUE(::MoveFileA((drive + "B.zbm.new").c_str(), backup.c_str()));
+    ASSERT_TRUE(record.NoteStep(CRunRecord::s_szPlacedStep));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return SerialOfFile(backup) == SerialOfDrive(drive); }))
+        << "the drive does not settle";
+    const std::string placed = ReadWholeFile(backup);
+    EXPECT_TRUE(CBackupAside::Settle(record)) << "the record does not find the run's things on its disk";
+    EXPECT_FALSE(Exists(backup + ".old")) << "the earlier backup stays beside the new one";
+    EXPECT_EQ(placed, ReadWholeFile(backup));
 }
 
 }  // namespace
