@@ -116,6 +116,13 @@ private:
     // back with the reason and asked for again). FALSE: the person gave up, or an unattended run
     // found no disc it could write.
     BOOL TakeDisc();
+    // Whether the run asks for each medium (an unattended run told not to goes on without).
+    BOOL AsksForMedium() const;
+    // The place taken on the disk in the drive, given back before another disk is asked for while
+    // nothing of the new backup lies on it: the earlier backup set aside takes its name again,
+    // the record ends and the lock goes. FALSE when that cannot all be done: the record stays for
+    // a later recovery and says why in the report.
+    BOOL GiveBackPlace();
     // The prompt for the next medium, after the reason the last one was refused (when any);
     // bAsked is FALSE when the run asks nothing. FALSE: the person gave up.
     BOOL AskForMedium(const CString& strTrouble, BOOL& bAsked);
