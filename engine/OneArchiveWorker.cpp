@@ -443,6 +443,11 @@ BOOL COneArchiveWorker::PlanMediumPart()
     // Every medium asked for, or skipped by a run that asks nothing, is counted.
     if (bAsk || m_nMedium == 0)
         ++m_nMedium;
+    // What the run notes from here on lies on the medium now in the drive.
+    if (bAsk && m_record.IsOpen() && !m_record.NoteMedium(m_nMedium)) {
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -14,12 +14,14 @@
 #include "mfc/testkit/RemovableDisks.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipMemFile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +258,75 @@ TEST(RunRecordTest, WhatARunNotesOnADiskJustPutInIsFoundThereLater)
     EXPECT_TRUE(CBackupAside::Settle(record)) << "the record does not find the run's things on its disk";
     EXPECT_FALSE(Exists(backup + ".old")) << "the earlier backup stays beside the new one";
     EXPECT_EQ(placed, ReadWholeFile(backup));
+}
+
+// A run that wrote the first part of its backup onto one disk of the removable drive, the earlier
+// backup there set aside, and goes on with another disk: it completes there, or is killed there.
+// Its record waits for the first disk: the other disk's files stay as they are; once the first
+// disk is back, what the run set aside there is removed (it completed) or put back with the part
+// gone (it was killed), and the record goes: the other disk in the drive again meets nothing.
+TEST(RunRecordTest, ARunGoneOnToAnotherDiskWaitsForTheFirstDisk)
+{
+    for (const bool bCompleted : {true, false}) {
+        SCOPED_TRACE(bCompleted ? "completed on the other disk" : "killed on the other disk");
+        TempFolder folder;
+        RemovableDisks disks(folder.Path());
+        const std::string drive = "R:\\";
+        const std::string backup = drive + "Span.zbm";
+        const std::string earlier = LastPart("the first disk's earlier backup", 0);
+        ASSERT_TRUE(disks.Insert("A"));
+        ASSERT_TRUE(WriteWholeFile(backup, earlier));
+        std::unique_ptr<CRunRecord> pRecord(new CRunRecord);
+        CRunRecord& record = *pRecord;
+        ASSERT_TRUE(record.Begin(backup.c_str()));
+        const int nOld = record.Note(backup.c_str(), CRunRecord::roleOld);
+        ASSERT_TRUE(record.NoteMove(nOld, (backup + ".old").c_str()));
+        ASSERT_TRUE(::MoveFileA(backup.c_str(), (backup + ".old").c_str()));
+        const int nFirst = MakeNoted(record, drive + "Span.000.new", CRunRecord::kindMarkedFile, kRunId);
+        WritePart(drive + "Span.000.new", kRunId, "the first part");
+        ASSERT_TRUE(record.NoteMove(nFirst, (drive + "Span.000").c_str()));
+        ASSERT_TRUE(::MoveFileA((drive + "Span.000.new").c_str(), (drive + "Span.000").c_str()));
+        const std::string firstPart = ReadWholeFile(drive + "Span.000");
+
+        ASSERT_TRUE(disks.Insert("B"));
+        ASSERT_TRUE(record.NoteMedium(1));
+        const int nLast = MakeNoted(record, backup + ".new", CRunRecord::kindMarkedFile, kRunId);
+        WritePart(backup + ".new", kRunId, "the last part");
+        CStringArray notices;
+        if (bCompleted) {
+            ASSERT_TRUE(record.NoteMove(nLast, backup.c_str()));
+            ASSERT_TRUE(::MoveFileA((backup + ".new").c_str(), backup.c_str()));
+            ASSERT_TRUE(record.NoteStep(CRunRecord::s_szPlacedStep));
+            EXPECT_FALSE(CBackupAside::Settle(record, &notices)) << "the record went with the earlier backup on the other disk";
+        } else {
+            pRecord.reset();
+            CBackupAside::RecoverAside(backup.c_str(), &notices);
+        }
+        const std::map<std::string, std::string> other = ReadFolderFiles(disks.FolderOf("B"));
+        EXPECT_EQ(bCompleted ? 2u : 1u, other.size()) << "the other disk keeps the last part only when the run completed";
+        // The sentence of a record that waits for its disk, as far as the disk's name.
+        CString strWaits = LoadText(bCompleted ? IDS_RECOVERY_PLACED_WAITS_DISK : IDS_RECOVERY_WAITS_DISK);
+        strWaits = strWaits.Left(strWaits.Find("%2"));
+        strWaits.Replace("%1", backup.c_str());
+        ASSERT_EQ(1, notices.GetSize());
+        EXPECT_EQ(0, notices[0].Find(strWaits)) << (LPCSTR)notices[0];
+
+        ASSERT_TRUE(disks.Insert("A"));
+        notices.RemoveAll();
+        CBackupAside::RecoverAside(backup.c_str(), &notices);
+        EXPECT_EQ(0, notices.GetSize()) << "the record stays: " << (notices.GetSize() > 0 ? (LPCSTR)notices[0] : "");
+        std::map<std::string, std::string> expected = {{".windows-label", "A\n"}};
+        if (bCompleted)
+            expected["Span.000"] = firstPart;
+        else
+            expected["Span.zbm"] = earlier;
+        EXPECT_TRUE(expected == ReadFolderFiles(disks.FolderOf("A"))) << "the first disk is not put right";
+
+        ASSERT_TRUE(disks.Insert("B"));
+        CBackupAside::RecoverAside(backup.c_str(), &notices);
+        EXPECT_EQ(0, notices.GetSize()) << "a record stays for the other disk";
+        EXPECT_TRUE(other == ReadFolderFiles(disks.FolderOf("B"))) << "the other disk's files changed";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/tests/mainprogram/OwnNamesJobTest.h"
 
 #include <memory>
+#include <vector>
 
 namespace ProgramOwnNamesTests
 {
@@ -59,15 +60,21 @@ protected:
         EXPECT_EQ(std::string(strAsked), std::string(GetControlText(hBox, kMessageBoxTextId)));
         return hBox;
     }
-    // The same run answered once the person did what the answer needs: it completes, and the
-    // window is closed.
-    void AnswerAndComplete(const std::function<void()>& beforeAnswer)
+    // The same run answered at each of its questions once the person did what the answer needs:
+    // it completes, and the window is closed.
+    void AnswerAndComplete(const std::vector<std::function<void()>>& answers)
     {
         ProgramRun run(Program(), "", TestProgramFolder());
         HWND hBox = RunUntilAsked(run);
-        ASSERT_NE(nullptr, hBox);
-        beforeAnswer();
-        ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hBox, IDOK));
+        for (size_t i = 0; i < answers.size(); ++i) {
+            if (i > 0) {
+                ASSERT_TRUE(ProgramRun::WaitUntil([hBox] { return ::IsWindow(hBox) == FALSE; }));
+                hBox = run.WaitForWindow(kMessageBoxTextId, "Vaultra");
+            }
+            ASSERT_NE(nullptr, hBox) << "question " << i + 1 << " is not asked";
+            answers[i]();
+            ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hBox, IDOK));
+        }
         const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
         EXPECT_TRUE(WaitLong([&] { return Report().find(done) != std::string::npos; }, 60000)) << Report();
         HWND hMain = run.WaitForWindow(CGPage_SummaryWnd::kWindowId, kMainCaption);
@@ -113,9 +120,11 @@ protected:
 // nothing else of the run's on the disk, and the next run there succeeds.
 // The same with the first disk left too full by the person's own file for the new backup beside
 // the earlier one, run in the window: the run asks for a disk, and is killed at that question; the
-// next run is given the other disk at its question; the run on the first disk back is answered
-// once the person has deleted the file. The earlier backup never leaves its name on the first
-// disk, not even while the disk is asked for.
+// next run is given the other disk at its question. With the first disk back, a run is given that
+// disk as it is, which the backup's first part fills, and a blank disk at its next question;
+// the run after it on the first disk is answered once the person has deleted the file. The
+// earlier backup keeps its name on the first disk, even while a disk is asked for, as long as no
+// part of a newer backup lies there; once one does, it goes with the next run there.
 TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
 {
     const size_t nBig = 600000;
@@ -175,7 +184,7 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
         }
         WriteSources(nVersion + 2, nBig);
         if (c.nWay == asked) {
-            ASSERT_NO_FATAL_FAILURE(AnswerAndComplete([&] { ASSERT_TRUE(m_disks.Insert("B")); }));
+            ASSERT_NO_FATAL_FAILURE(AnswerAndComplete({[&] { ASSERT_TRUE(m_disks.Insert("B")); }}));
             CString strLeft;
             AfxFormatString2(strLeft, IDS_REPORT_EARLIER_LEFT_ON_DISK, "R:", BackupPath().c_str());
             EXPECT_NE(std::string::npos, Report().find((LPCSTR)strLeft)) << Report();
@@ -191,13 +200,28 @@ TEST_F(ProgramDisksTest, ABackupLeftOnADiskAwayIsPutBackWhenTheDiskReturns)
             OpenByCopy();
         EXPECT_TRUE(earlier == FilesOn(disks, "A")) << "the earlier backup is not back as it was";
         WriteSources(nVersion + 3, nBig);
-        if (c.nWay == asked) {
-            ASSERT_NO_FATAL_FAILURE(AnswerAndComplete([&] { ASSERT_TRUE(::DeleteFileA(persons.c_str())); }));
-        } else {
+        if (c.nWay != asked) {
             ASSERT_EQ(0u, RunJob()) << Report();
+            ExpectBackupOnDisk("A", nVersion + 3, nBig);
+            nVersion += 3;
+            continue;
         }
-        ExpectBackupOnDisk("A", nVersion + 3, nBig);
-        nVersion += 3;
+        // The same disk given at the question as it is: the backup's first part fills it, and a
+        // blank disk given at the next question takes the rest. The earlier backup on the first
+        // disk is the older one now: it goes once that disk is seen again.
+        ASSERT_NO_FATAL_FAILURE(AnswerAndComplete({[] {}, [&] { ASSERT_TRUE(m_disks.Insert("D")); }}));
+        CString strWaits = LoadText(IDS_RECOVERY_PLACED_WAITS_DISK);
+        strWaits = strWaits.Left(strWaits.Find("%2"));
+        strWaits.Replace("%1", BackupPath().c_str());
+        EXPECT_NE(std::string::npos, Report().find((LPCSTR)strWaits)) << Report();
+        ASSERT_TRUE(disks.Insert("A"));
+        const std::string firstPart = ReadWholeFile(InDestination("Docs.000"));
+        ASSERT_FALSE(firstPart.empty()) << "the backup's first part is not on the first disk";
+        // Given once the person has deleted the file, a run on the first disk completes there; the
+        // part of the backup that went on onto the other disk stays.
+        WriteSources(nVersion + 4, nBig);
+        ASSERT_NO_FATAL_FAILURE(AnswerAndComplete({[&] { ASSERT_TRUE(::DeleteFileA(persons.c_str())); }}));
+        ExpectBackupAndUsersFiles(nVersion + 4, nBig, {{".windows-label", "A\n"}, {"Docs.000", firstPart}});
     }
 }
 
