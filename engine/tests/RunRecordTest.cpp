@@ -267,14 +267,16 @@ TEST(RunRecordTest, WhatARunNotesOnADiskJustPutInIsFoundThereLater)
 // gone (it was killed), and the record goes: the other disk in the drive again meets nothing.
 TEST(RunRecordTest, ARunGoneOnToAnotherDiskWaitsForTheFirstDisk)
 {
+    TempFolder folder;
+    RemovableDisks disks(folder.Path());
     for (const bool bCompleted : {true, false}) {
         SCOPED_TRACE(bCompleted ? "completed on the other disk" : "killed on the other disk");
-        TempFolder folder;
-        RemovableDisks disks(folder.Path());
+        // Disks of their own for each case.
+        const std::string first = bCompleted ? "A" : "C", other = bCompleted ? "B" : "D";
         const std::string drive = "R:\\";
         const std::string backup = drive + "Span.zbm";
         const std::string earlier = LastPart("the first disk's earlier backup", 0);
-        ASSERT_TRUE(disks.Insert("A"));
+        ASSERT_TRUE(disks.Insert(first));
         ASSERT_TRUE(WriteWholeFile(backup, earlier));
         std::unique_ptr<CRunRecord> pRecord(new CRunRecord);
         CRunRecord& record = *pRecord;
@@ -288,7 +290,7 @@ TEST(RunRecordTest, ARunGoneOnToAnotherDiskWaitsForTheFirstDisk)
         ASSERT_TRUE(::MoveFileA((drive + "Span.000.new").c_str(), (drive + "Span.000").c_str()));
         const std::string firstPart = ReadWholeFile(drive + "Span.000");
 
-        ASSERT_TRUE(disks.Insert("B"));
+        ASSERT_TRUE(disks.Insert(other));
         ASSERT_TRUE(record.NoteMedium(1));
         const int nLast = MakeNoted(record, backup + ".new", CRunRecord::kindMarkedFile, kRunId);
         WritePart(backup + ".new", kRunId, "the last part");
@@ -302,8 +304,8 @@ TEST(RunRecordTest, ARunGoneOnToAnotherDiskWaitsForTheFirstDisk)
             pRecord.reset();
             CBackupAside::RecoverAside(backup.c_str(), &notices);
         }
-        const std::map<std::string, std::string> other = ReadFolderFiles(disks.FolderOf("B"));
-        EXPECT_EQ(bCompleted ? 2u : 1u, other.size()) << "the other disk keeps the last part only when the run completed";
+        const std::map<std::string, std::string> others = ReadFolderFiles(disks.FolderOf(other));
+        EXPECT_EQ(bCompleted ? 2u : 1u, others.size()) << "the other disk keeps the last part only when the run completed";
         // The sentence of a record that waits for its disk, as far as the disk's name.
         CString strWaits = LoadText(bCompleted ? IDS_RECOVERY_PLACED_WAITS_DISK : IDS_RECOVERY_WAITS_DISK);
         strWaits = strWaits.Left(strWaits.Find("%2"));
@@ -311,21 +313,21 @@ TEST(RunRecordTest, ARunGoneOnToAnotherDiskWaitsForTheFirstDisk)
         ASSERT_EQ(1, notices.GetSize());
         EXPECT_EQ(0, notices[0].Find(strWaits)) << (LPCSTR)notices[0];
 
-        ASSERT_TRUE(disks.Insert("A"));
+        ASSERT_TRUE(disks.Insert(first));
         notices.RemoveAll();
         CBackupAside::RecoverAside(backup.c_str(), &notices);
         EXPECT_EQ(0, notices.GetSize()) << "the record stays: " << (notices.GetSize() > 0 ? (LPCSTR)notices[0] : "");
-        std::map<std::string, std::string> expected = {{".windows-label", "A\n"}};
+        std::map<std::string, std::string> expected = {{".windows-label", first + "\n"}};
         if (bCompleted)
             expected["Span.000"] = firstPart;
         else
             expected["Span.zbm"] = earlier;
-        EXPECT_TRUE(expected == ReadFolderFiles(disks.FolderOf("A"))) << "the first disk is not put right";
+        EXPECT_TRUE(expected == ReadFolderFiles(disks.FolderOf(first))) << "the first disk is not put right";
 
-        ASSERT_TRUE(disks.Insert("B"));
+        ASSERT_TRUE(disks.Insert(other));
         CBackupAside::RecoverAside(backup.c_str(), &notices);
         EXPECT_EQ(0, notices.GetSize()) << "a record stays for the other disk";
-        EXPECT_TRUE(other == ReadFolderFiles(disks.FolderOf("B"))) << "the other disk's files changed";
+        EXPECT_TRUE(others == ReadFolderFiles(disks.FolderOf(other))) << "the other disk's files changed";
     }
 }
 
