@@ -1,8 +1,8 @@
 // Vaultra.exe in its own process, run as a schedule runs it (-e -job), on jobs whose backups lie on
 // the removable drive R: while a person changes its disks: two disks used in turn, a run killed on
 // one of them and the other put in the drive, a disk taken out while a run writes, a disk too full
-// for the new backup changed at the question of a run in the window. Every disk in the drive
-// reports the drive's one volume serial, so only what lies on a disk shows whose files are there: a
+// for the new backup changed at the question of a run in the window. Every disk in the drive may
+// report the drive's one volume serial, so only what lies on a disk shows whose files are there: a
 // run or an opening that meets another disk leaves that disk's backup as it is and the killed
 // run's record for later; once the run's own disk is back, an opening puts its earlier backup back
 // under its name and leaves nothing of the run's on it.
