@@ -177,6 +177,33 @@ BOOL COneArchiveWorker::SetAsideOldBackup()
     return TRUE;
 }
 
+BOOL COneArchiveWorker::GiveBackPlace()
+{
+    BOOL bEarlier = FALSE;
+    for (const CRunRecord::Noted& noted : m_record.Files())
+        bEarlier = bEarlier || noted.nRole == CRunRecord::roleOld;
+    CStringArray notices;
+    const BOOL bSettled = CBackupAside::Settle(m_record, &notices);
+    Engine().ReportRecoveryNotices(notices);
+    // The lock goes with the place: it is taken again on the disk that takes the new backup.
+    Engine().UnlockBackup();
+    m_bPlaceTaken = FALSE;
+    if (!bSettled) {
+        // The record's own sentence, in the report already, says what stays and why.
+        if (notices.GetSize() > 0)
+            NoteFailureReason(notices[notices.GetSize() - 1]);
+        return FALSE;
+    }
+    if (bEarlier) {
+        CString strLine;
+        AfxFormatString2(strLine, IDS_REPORT_EARLIER_LEFT_ON_DISK, GetPathDrive(m_strBackupPath), m_strBackupPath);
+        LogPrintf("%s", (LPCSTR)strLine);
+        ReportLine("");
+        ReportLine(strLine);
+    }
+    return TRUE;
+}
+
 void COneArchiveWorker::UndoFailedBackup()
 {
     // The run's record knows each part and each earlier file, and what shows them the run's: a
@@ -285,11 +312,16 @@ COneArchiveWorker::DiscCheck COneArchiveWorker::CheckDisc(ULONGLONG uRoom, CCurr
     return discTaken;
 }
 
-BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
+BOOL COneArchiveWorker::AsksForMedium() const
 {
     const RunOptions& options = GetRunOptions();
+    return !(options.bUnattended && !options.bDiscPrompts);
+}
+
+BOOL COneArchiveWorker::AskForMedium(const CString& strTrouble, BOOL& bAsked)
+{
     PlayDiskPromptSound();
-    bAsked = !(options.bUnattended && !options.bDiscPrompts);
+    bAsked = AsksForMedium();
     if (!bAsked)
         return TRUE;
     CString strFormat, strText;
@@ -388,6 +420,12 @@ BOOL COneArchiveWorker::PlanMediumPart()
         bAsk = TRUE;
     }
     while (bAsk) {
+        // Nothing of the new backup lies on the disk in the drive yet: before the person may put
+        // another disk in its place, or end the run at the question, that disk gets its earlier
+        // backup back under its name and keeps nothing of this run. The disk in the drive once
+        // the person answers takes the place anew.
+        if (m_bPlaceTaken && m_nPart == 0 && AsksForMedium() && !GiveBackPlace())
+            return FALSE;
         BOOL bAsked = FALSE;
         if (!AskForMedium(strTrouble, bAsked))
             return ReportMediumCancelled();
@@ -405,6 +443,11 @@ BOOL COneArchiveWorker::PlanMediumPart()
     // Every medium asked for, or skipped by a run that asks nothing, is counted.
     if (bAsk || m_nMedium == 0)
         ++m_nMedium;
+    // What the run notes from here on lies on the medium now in the drive.
+    if (bAsk && m_record.IsOpen() && !m_record.NoteMedium(m_nMedium)) {
+        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -23,7 +23,10 @@
 // head mark of its first entry and, with its number, in its comment, and the pieces of a cut file
 // are named with the identity (engine/PartIdentity.h).
 // On a removable disk the older backup is set aside while the new one is written beside it, each
-// part renamed into place when it is finished (the next part may go onto another disk). A name in
+// part renamed into place when it is finished (the next part may go onto another disk, which the
+// record notes). A disk that holds no part yet is never left with its backup aside: asked for
+// another disk, the run first puts that backup back and leaves nothing of its own there, and the
+// disk in the drive once the person answers takes the backup's place. A name in
 // the way that no backup of this name wrote is never written over: the run fails and leaves it.
 // After a failure the new parts are removed and the old backup is put back, by the run's record as
 // a recovery would (CBackupAside::Settle): what cannot be reached then (the disk taken out) stays
@@ -116,6 +119,13 @@ private:
     // back with the reason and asked for again). FALSE: the person gave up, or an unattended run
     // found no disc it could write.
     BOOL TakeDisc();
+    // Whether the run asks for each medium (an unattended run told not to goes on without).
+    BOOL AsksForMedium() const;
+    // The place taken on the disk in the drive, given back before another disk is asked for while
+    // nothing of the new backup lies on it: the earlier backup set aside takes its name again,
+    // the record ends and the lock goes. FALSE when that cannot all be done: the record stays for
+    // a later recovery and says why in the report.
+    BOOL GiveBackPlace();
     // The prompt for the next medium, after the reason the last one was refused (when any);
     // bAsked is FALSE when the run asks nothing. FALSE: the person gave up.
     BOOL AskForMedium(const CString& strTrouble, BOOL& bAsked);

@@ -218,6 +218,11 @@ BOOL CRunRecord::Begin(const CString& strTarget)
     m_noted.clear();
     m_steps.clear();
     m_bPlaceNoted = FALSE;
+    m_bRemovable = FALSE;
+    m_strPlace.Empty();
+    m_labels.clear();
+    m_nMedium = 0;
+    m_settledMedia.clear();
     CString strFolder = FolderOf();
     CreateFolderPath(strFolder);
     if (strFolder.IsEmpty() || !IsExistingFolder(strFolder)) {
@@ -275,7 +280,7 @@ void CRunRecord::NotePlace(const CString& strTarget)
     if (bRemovable && ::GetVolumeInformationA(strPlace.Left(3), szLabel, sizeof(szLabel), nullptr, nullptr, nullptr,
                                               nullptr, 0) &&
         szLabel[0] != '\0' && WriteLine(CString("label\t") + szLabel))
-        m_strLabel = szLabel;
+        m_labels[m_nMedium] = szLabel;
 }
 
 BOOL CRunRecord::WriteLine(const CString& strLine, BOOL bFlush)
@@ -309,6 +314,7 @@ int CRunRecord::NoteMaking(const CString& strPath, Kind nKind, LPCSTR pszMark)
     noted.bFolder = nKind == kindMarkedFolder || nKind == kindFolder;
     noted.strMark = pszMark;
     noted.paths.push_back(strPath);
+    noted.nMedium = m_nMedium;
     CString strLine;
     strLine.Format("making\t%c\t%s\t%s", kKinds[nKind], pszMark, (LPCSTR)strPath);
     if (!WriteLine(strLine))
@@ -364,6 +370,7 @@ int CRunRecord::Note(const CString& strPath, Role nRole)
     if (noted.bFolder)
         noted.uPrint = FolderPrint(strPath);
     noted.paths.push_back(strPath);
+    noted.nMedium = m_nMedium;
     CString strLine;
     strLine.Format("note\t%c\t%s\t%c\t%llu\t%s\t%s", nRole == roleOld ? 'o' : 'n', (LPCSTR)IdentityText(noted.identity),
                    noted.bFolder ? 'd' : 'f', (unsigned long long)noted.uSize, (LPCSTR)Hex(noted.uPrint),
@@ -408,6 +415,21 @@ BOOL CRunRecord::NoteMove(int nNoted, const CString& strTo)
     return TRUE;
 }
 
+BOOL CRunRecord::NoteMedium(int nMedium)
+{
+    CString strLine;
+    strLine.Format("medium\t%d", nMedium);
+    if (!WriteLine(strLine))
+        return FALSE;
+    m_nMedium = nMedium;
+    char szLabel[MAX_PATH] = "";
+    if (m_bRemovable && ::GetVolumeInformationA(m_strPlace.Left(3), szLabel, sizeof(szLabel), nullptr, nullptr, nullptr,
+                                                nullptr, 0) &&
+        szLabel[0] != '\0' && WriteLine(CString("label\t") + szLabel))
+        m_labels[m_nMedium] = szLabel;
+    return TRUE;
+}
+
 BOOL CRunRecord::NoteStep(LPCSTR pszStep)
 {
     if (!WriteLine(CString("step\t") + pszStep))
@@ -434,6 +456,15 @@ BOOL CRunRecord::EndIfSettled(CStringArray* pNotices)
     if (IsSettled()) {
         End();
         return TRUE;
+    }
+    // What this sort-out put right on the media it saw stays right while another is away.
+    if (!m_bFailed) {
+        for (int nMedium : m_seenMedia) {
+            CString strLine;
+            strLine.Format("settled\t%d", nMedium);
+            if (m_settledMedia.count(nMedium) == 0 && WriteLine(strLine))
+                m_settledMedia.insert(nMedium);
+        }
     }
     const CString strWaiting = Waiting();
     if (pNotices != nullptr)
@@ -556,7 +587,7 @@ BOOL CRunRecord::RemoveFolderMark(const Noted& noted, const CString& strFolder)
 CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath) const
 {
     Info info;
-    if (!ReadInfo(strPath, info) || (noted.bKnown && !(info.identity == noted.identity)))
+    if (!ReadInfo(strPath, info) || (noted.bKnown && !IsSameNumber(info.identity, noted.identity)))
         return foundNone;
     if (info.bFolder != noted.bFolder)
         return foundNone;
@@ -582,25 +613,39 @@ CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath
     return foundNone;
 }
 
+BOOL CRunRecord::IsSameNumber(const FileIdentity& found, const FileIdentity& noted) const
+{
+    // A removable drive's volume serial tells no disk from another, and a drive that has just
+    // taken a disk reports none for a moment: there the file's number is what is compared.
+    if (m_bRemovable)
+        return found.dwIndexHigh == noted.dwIndexHigh && found.dwIndexLow == noted.dwIndexLow;
+    return found == noted;
+}
+
 CString CRunRecord::Locate(const Noted& noted)
 {
+    if (m_settledMedia.count(noted.nMedium) != 0)
+        return CString();
     for (size_t i = noted.paths.size(); i-- > 0;) {
         const Found nFound = Confirm(noted, noted.paths[i]);
         if (nFound == foundNone)
             continue;
-        m_bPlaceSeen = m_bPlaceSeen || nFound == foundOwn;
+        if (nFound == foundOwn)
+            m_seenMedia.insert(noted.nMedium);
         return noted.paths[i];
     }
     // A thing the run never made was never anywhere. What is missing is said once, by the record
     // that stays (Waiting).
     if (!noted.paths.empty())
-        m_bMissing = TRUE;
+        m_missingMedia.insert(noted.nMedium);
     return CString();
 }
 
 void CRunRecord::BeginSortOut()
 {
-    m_bFailed = m_bMissing = m_bPlaceSeen = FALSE;
+    m_bFailed = FALSE;
+    m_missingMedia.clear();
+    m_seenMedia.clear();
     m_strWhyFailed.Empty();
     m_notices.RemoveAll();
 }
@@ -614,7 +659,7 @@ void CRunRecord::Failed(const CString& strWhy)
 
 BOOL CRunRecord::IsPlaceHere() const
 {
-    if (m_bPlaceSeen)
+    if (!m_seenMedia.empty())
         return TRUE;
     Info info;
     return m_bPlaceNoted && !m_bRemovable && ReadInfo(m_strPlace, info) && info.bFolder && info.identity == m_place;
@@ -622,7 +667,20 @@ BOOL CRunRecord::IsPlaceHere() const
 
 BOOL CRunRecord::IsSettled() const
 {
-    return !m_bFailed && (!m_bMissing || IsPlaceHere());
+    if (m_bFailed)
+        return FALSE;
+    if (m_missingMedia.empty() || (!m_bRemovable && IsPlaceHere()))
+        return TRUE;
+    return MediumAway() < 0;
+}
+
+int CRunRecord::MediumAway() const
+{
+    for (int nMedium : m_missingMedia) {
+        if (m_seenMedia.count(nMedium) == 0)
+            return nMedium;
+    }
+    return -1;
 }
 
 void CRunRecord::LookAround()
@@ -661,10 +719,13 @@ CString CRunRecord::Waiting() const
     if (m_bFailed) {
         AfxFormatString2(strWhy, IDS_RECOVERY_FAILED, m_strTarget, m_strWhyFailed);
     } else if (m_bRemovable) {
-        const CString strDisk = m_strLabel.IsEmpty() ? CString() : " \"" + m_strLabel + "\"";
+        const auto label = m_labels.find(std::max(MediumAway(), 0));
+        const CString strDisk = label == m_labels.end() ? CString() : " \"" + label->second + "\"";
         const CString strDrive = m_strPlace.Left(2);
         LPCSTR texts[] = {m_strTarget, strDisk, strDrive};
-        AfxFormatStrings(strWhy, LoadText(IDS_RECOVERY_WAITS_DISK), texts, 3);
+        // A run that completed on another medium waits only to remove the earlier backup there.
+        AfxFormatStrings(strWhy, LoadText(HasStep(s_szPlacedStep) ? IDS_RECOVERY_PLACED_WAITS_DISK : IDS_RECOVERY_WAITS_DISK),
+                         texts, 3);
     } else {
         AfxFormatString2(strWhy, IDS_RECOVERY_WAITS_FOLDER, m_strTarget, m_bPlaceNoted ? m_strPlace : m_strTarget);
     }
@@ -707,7 +768,11 @@ BOOL CRunRecord::Parse(const CString& strText)
         } else if (kind == "begun" && fields.size() == 2) {
             m_uBegun = _strtoui64(fields[1].c_str(), nullptr, 16);
         } else if (kind == "label" && fields.size() == 2) {
-            m_strLabel = fields[1].c_str();
+            m_labels[m_nMedium] = fields[1].c_str();
+        } else if (kind == "medium" && fields.size() == 2) {
+            m_nMedium = atoi(fields[1].c_str());
+        } else if (kind == "settled" && fields.size() == 2) {
+            m_settledMedia.insert(atoi(fields[1].c_str()));
         } else if (kind == "place" && fields.size() == 6) {
             m_bPlaceNoted = TRUE;
             m_place = ParseIdentity(fields, 1);
@@ -731,6 +796,7 @@ BOOL CRunRecord::Parse(const CString& strText)
             noted.bFolder = noted.nKind == kindMarkedFolder || noted.nKind == kindFolder;
             noted.strMark = fields[2].c_str();
             noted.paths.push_back(fields[3].c_str());
+            noted.nMedium = m_nMedium;
             m_noted.push_back(noted);
         } else if (kind == "note" && fields.size() == 9 && (fields[1] == "n" || fields[1] == "o")) {
             Noted noted;
@@ -741,6 +807,7 @@ BOOL CRunRecord::Parse(const CString& strText)
             noted.uSize = strtoull(fields[6].c_str(), nullptr, 10);
             noted.uPrint = _strtoui64(fields[7].c_str(), nullptr, 16);
             noted.paths.push_back(fields[8].c_str());
+            noted.nMedium = m_nMedium;
             m_noted.push_back(noted);
         } else {
             return FALSE;

@@ -9,7 +9,9 @@
 // complete beside the set) tell how far the run came. A file index alone proves nothing (file
 // systems give a freed index to the next file made, and every disk in a drive may report one
 // volume serial), and neither do bytes that any copy of the same data shares: a thing is the
-// run's only when what lies there shows the run's mark or the bytes it noted.
+// run's only when what lies there shows the run's mark or the bytes it noted. On a removable
+// drive the volume serial is not compared at all: a drive that has just taken a disk may report
+// none for a moment, or another one than later.
 //
 // One record file per run, in the program's own data folder, made new (never opened over) and
 // held open without sharing while the run lives: a recovery that cannot open it knows the run is
@@ -21,6 +23,11 @@
 // (Waiting) that the run log, the next run's report and a failed opening of the backup carry. Its
 // name starts with a number drawn from the target's path, so that a recovery reads only the
 // records of its own backup; the time the run began orders the records of one backup.
+// A run that goes on with another medium in a removable drive notes it (NoteMedium): what is
+// missing counts as gone only when something of the run's on its own medium was seen. A sort-out
+// that settles what lies on the medium in the drive while the record waits for another notes it,
+// and nothing of that medium is looked for again: once each medium has been in the drive, the
+// record goes.
 //
 // Records of one backup are sorted out newest first (SortOutEnded). Once a later run of the
 // backup completed in the same place, or found a backup under its names and set it aside, what an
@@ -38,7 +45,9 @@
 #include "mfc/StringArray.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +74,7 @@ public:
         CString strMark;                // a marked file's or folder's run identity
         std::vector<CString> paths;     // where it was noted, then each name it was to take
         std::vector<CString> inside;    // the names of the files the run made in a folder of its own
+        int nMedium = 0;                // the medium of a removable drive it lies on (NoteMedium)
     };
 
     // The file that marks a folder as a run's own, holding the run's identity.
@@ -103,6 +113,9 @@ public:
     BOOL MarkFolder(int nFolder);
     // Before the noted thing is renamed.
     BOOL NoteMove(int nNoted, const CString& strTo);
+    // The run goes on with another medium in the removable drive, numbered: what it notes from
+    // here on lies on that one (before, on medium 0). FALSE: run-log line.
+    BOOL NoteMedium(int nMedium);
     BOOL NoteStep(LPCSTR pszStep);
     // The run ended with everything settled: the record goes.
     void End();
@@ -140,7 +153,7 @@ public:
     // mark or its bytes, or, away from removable media, the folder it noted is still the one there.
     BOOL IsPlaceHere() const;
     // Whether the sort-out is settled: nothing failed, and whatever was missing is known gone,
-    // for the run's own place was seen.
+    // for the run's own place was seen (on removable media: the medium it lay on).
     BOOL IsSettled() const;
     // Why the record stays after a sort-out that did not settle it, in one sentence for the
     // person: which backup, where, what it waits for, and where its earlier backup lies.
@@ -190,6 +203,8 @@ private:
     static CString FolderOf();
     static CString KeyOf(const CString& strTarget);
     Found Confirm(const Noted& noted, const CString& strPath) const;
+    // Whether a thing found has the number the record noted.
+    BOOL IsSameNumber(const FileIdentity& found, const FileIdentity& noted) const;
     BOOL WriteLine(const CString& strLine, BOOL bFlush = TRUE);
     // A line of the kind about noted thing nNoted (FALSE for a number the record has not).
     BOOL WriteAbout(int nNoted, LPCSTR pszKind, const CString& strRest, BOOL bFlush = TRUE);
@@ -200,6 +215,8 @@ private:
     void LookAround();
     // Whether the run found a backup under the target's names (it noted one to set aside).
     BOOL FoundABackup() const;
+    // The medium the record waits for after a sort-out that did not settle it.
+    int MediumAway() const;
     // Where the earlier backup the run set aside lies now (or lay when last seen); empty when it
     // set none aside.
     CString EarlierBackup() const;
@@ -215,11 +232,15 @@ private:
     FileIdentity m_place;
     CString m_strPlace;
     BOOL m_bRemovable = FALSE;
-    CString m_strLabel;             // a removable disk's label, when it has one
+    std::map<int, CString> m_labels; // each removable medium's label, when it has one
+    int m_nMedium = 0;               // the medium what the run notes now lies on
+    // The media whose things a sort-out found and put right while the record waited for another:
+    // nothing of theirs is looked for again.
+    std::set<int> m_settledMedia;
     // The sort-out's state.
     BOOL m_bFailed = FALSE;
     CString m_strWhyFailed;
     CStringArray m_notices;
-    BOOL m_bMissing = FALSE;
-    BOOL m_bPlaceSeen = FALSE;
+    std::set<int> m_missingMedia;   // the media of things not found
+    std::set<int> m_seenMedia;      // the media of things found by what the run put there
 };

@@ -384,6 +384,10 @@
 #define IDS_OPEN_AFTER_RECOVERY 24109
 #define IDS_RECOVERY_NOT_PUT_BACK 24110
 #define IDS_RECOVERY_NOT_PLACED 24111
+// The disk in the drive has no room for the new backup beside its earlier one: that one stays there.
+#define IDS_REPORT_EARLIER_LEFT_ON_DISK 24130
+// A backup that went on onto other disks: the earlier one set aside on its first disk waits for that disk.
+#define IDS_RECOVERY_PLACED_WAITS_DISK 24131
 #define IDS_DISC_SET_SPLIT 23874
 #define IDS_DISC_TOO_SMALL_FOR_PART 23895
 #define IDS_DISK_FULL 23896

@@ -10,14 +10,18 @@
 #include "engine/TrailerRecord.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "mfc/testkit/ProgramRun.h"
+#include "mfc/testkit/RemovableDisks.h"
 #include "mfc/testkit/TestFiles.h"
 #include "mfc/tests/TempFolder.h"
+#include "resources/ResourceIds.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipMemFile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +209,126 @@ TEST(RunRecordTest, ARecoveryLeavesAnotherDisksFilesAndTheRecordForTheRunsOwnDis
     EXPECT_FALSE(Exists(backup + ".old"));
     ::DeleteFileA(backup.c_str());
     ::RemoveDirectoryA(aside.c_str());
+}
+
+// The volume serial the drive reports for a file on the disk in it now, and for the drive itself.
+DWORD SerialOfFile(const std::string& file)
+{
+    HANDLE hFile = ::CreateFileA(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION data = {};
+    const BOOL bRead = hFile != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(hFile, &data);
+    if (hFile != INVALID_HANDLE_VALUE)
+        ::CloseHandle(hFile);
+    return bRead ? data.dwVolumeSerialNumber : 0;
+}
+DWORD SerialOfDrive(const std::string& root)
+{
+    DWORD dwSerial = 0;
+    return ::GetVolumeInformationA(root.c_str(), nullptr, 0, &dwSerial, nullptr, nullptr, nullptr, 0) ? dwSerial : 0;
+}
+
+// A run goes on on a disk the person has just put into the removable drive, which reports for a
+// moment another volume serial for the disk's files than it does once it has settled (none, or
+// that of the file system under the disk): the run sets the earlier backup there aside and puts
+// its own part in place. Once the drive has settled, the record still finds both: its sort-out
+// removes the earlier backup and ends.
+TEST(RunRecordTest, WhatARunNotesOnADiskJustPutInIsFoundThereLater)
+{
+    TempFolder folder;
+    RemovableDisks disks(folder.Path());
+    const std::string drive = "R:\\";
+    const std::string backup = drive + "B.zbm";
+    ASSERT_TRUE(::CreateDirectoryA(disks.FolderOf("B").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(disks.FolderOf("B") + "\\B.zbm", LastPart("the disk's earlier backup", 0)));
+    ASSERT_TRUE(disks.Insert("B"));
+    CRunRecord record;
+    ASSERT_TRUE(record.Begin(backup.c_str()));
+    const int nOld = record.Note(backup.c_str(), CRunRecord::roleOld);
+    ASSERT_TRUE(record.NoteMove(nOld, (backup + ".old").c_str()));
+    ASSERT_TRUE(::MoveFileA(backup.c_str(), (backup + ".old").c_str()));
+    const int nPart = MakeNoted(record, drive + "B.zbm.new", CRunRecord::kindMarkedFile, kRunId);
+    WritePart(drive + "B.zbm.new", kRunId, "the new backup");
+    ASSERT_TRUE(record.NoteMove(nPart, backup.c_str()));
+    ASSERT_TRUE(::MoveFileA((drive + "B.zbm.new").c_str(), backup.c_str()));
+    ASSERT_TRUE(record.NoteStep(CRunRecord::s_szPlacedStep));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return SerialOfFile(backup) == SerialOfDrive(drive); }))
+        << "the drive does not settle";
+    const std::string placed = ReadWholeFile(backup);
+    EXPECT_TRUE(CBackupAside::Settle(record)) << "the record does not find the run's things on its disk";
+    EXPECT_FALSE(Exists(backup + ".old")) << "the earlier backup stays beside the new one";
+    EXPECT_EQ(placed, ReadWholeFile(backup));
+}
+
+// A run that wrote the first part of its backup onto one disk of the removable drive, the earlier
+// backup there set aside, and goes on with another disk: it completes there, or is killed there.
+// Its record waits for the first disk: the other disk's files stay as they are; once the first
+// disk is back, what the run set aside there is removed (it completed) or put back with the part
+// gone (it was killed), and the record goes: the other disk in the drive again meets nothing.
+TEST(RunRecordTest, ARunGoneOnToAnotherDiskWaitsForTheFirstDisk)
+{
+    TempFolder folder;
+    RemovableDisks disks(folder.Path());
+    for (const bool bCompleted : {true, false}) {
+        SCOPED_TRACE(bCompleted ? "completed on the other disk" : "killed on the other disk");
+        // Disks of their own for each case.
+        const std::string first = bCompleted ? "A" : "C", other = bCompleted ? "B" : "D";
+        const std::string drive = "R:\\";
+        const std::string backup = drive + "Span.zbm";
+        const std::string earlier = LastPart("the first disk's earlier backup", 0);
+        ASSERT_TRUE(disks.Insert(first));
+        ASSERT_TRUE(WriteWholeFile(backup, earlier));
+        std::unique_ptr<CRunRecord> pRecord(new CRunRecord);
+        CRunRecord& record = *pRecord;
+        ASSERT_TRUE(record.Begin(backup.c_str()));
+        const int nOld = record.Note(backup.c_str(), CRunRecord::roleOld);
+        ASSERT_TRUE(record.NoteMove(nOld, (backup + ".old").c_str()));
+        ASSERT_TRUE(::MoveFileA(backup.c_str(), (backup + ".old").c_str()));
+        const int nFirst = MakeNoted(record, drive + "Span.000.new", CRunRecord::kindMarkedFile, kRunId);
+        WritePart(drive + "Span.000.new", kRunId, "the first part");
+        ASSERT_TRUE(record.NoteMove(nFirst, (drive + "Span.000").c_str()));
+        ASSERT_TRUE(::MoveFileA((drive + "Span.000.new").c_str(), (drive + "Span.000").c_str()));
+        const std::string firstPart = ReadWholeFile(drive + "Span.000");
+
+        ASSERT_TRUE(disks.Insert(other));
+        ASSERT_TRUE(record.NoteMedium(1));
+        const int nLast = MakeNoted(record, backup + ".new", CRunRecord::kindMarkedFile, kRunId);
+        WritePart(backup + ".new", kRunId, "the last part");
+        CStringArray notices;
+        if (bCompleted) {
+            ASSERT_TRUE(record.NoteMove(nLast, backup.c_str()));
+            ASSERT_TRUE(::MoveFileA((backup + ".new").c_str(), backup.c_str()));
+            ASSERT_TRUE(record.NoteStep(CRunRecord::s_szPlacedStep));
+            EXPECT_FALSE(CBackupAside::Settle(record, &notices)) << "the record went with the earlier backup on the other disk";
+        } else {
+            pRecord.reset();
+            CBackupAside::RecoverAside(backup.c_str(), &notices);
+        }
+        const std::map<std::string, std::string> others = ReadFolderFiles(disks.FolderOf(other));
+        EXPECT_EQ(bCompleted ? 2u : 1u, others.size()) << "the other disk keeps the last part only when the run completed";
+        // The sentence of a record that waits for its disk, as far as the disk's name.
+        CString strWaits = LoadText(bCompleted ? IDS_RECOVERY_PLACED_WAITS_DISK : IDS_RECOVERY_WAITS_DISK);
+        strWaits = strWaits.Left(strWaits.Find("%2"));
+        strWaits.Replace("%1", backup.c_str());
+        ASSERT_EQ(1, notices.GetSize());
+        EXPECT_EQ(0, notices[0].Find(strWaits)) << (LPCSTR)notices[0];
+
+        ASSERT_TRUE(disks.Insert(first));
+        notices.RemoveAll();
+        CBackupAside::RecoverAside(backup.c_str(), &notices);
+        EXPECT_EQ(0, notices.GetSize()) << "the record stays: " << (notices.GetSize() > 0 ? (LPCSTR)notices[0] : "");
+        std::map<std::string, std::string> expected = {{".windows-label", first + "\n"}};
+        if (bCompleted)
+            expected["Span.000"] = firstPart;
+        else
+            expected["Span.zbm"] = earlier;
+        EXPECT_TRUE(expected == ReadFolderFiles(disks.FolderOf(first))) << "the first disk is not put right";
+
+        ASSERT_TRUE(disks.Insert(other));
+        CBackupAside::RecoverAside(backup.c_str(), &notices);
+        EXPECT_EQ(0, notices.GetSize()) << "a record stays for the other disk";
+        EXPECT_TRUE(others == ReadFolderFiles(disks.FolderOf(other))) << "the other disk's files changed";
+    }
 }
 
 }  // namespace

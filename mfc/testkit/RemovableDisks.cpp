@@ -44,6 +44,22 @@ std::string RemovableDisks::FolderOf(const std::string& disk) const
     return m_folder + "\\" + disk;
 }
 
+std::string RemovableDisks::OwnFolder() const
+{
+    // The environment's folder, which holds the drive's folder beside the prefix, lies in the
+    // build tree's root.
+    const size_t nFolder = m_ownFolder.rfind('/');
+    const size_t nEnvironment = nFolder == std::string::npos || nFolder == 0 ? std::string::npos : m_ownFolder.rfind('/', nFolder - 1);
+    if (nEnvironment == std::string::npos)
+        return std::string();
+    std::string folder = "Y:" + m_ownFolder.substr(nEnvironment);
+    for (char& c : folder) {
+        if (c == '/')
+            c = '\\';
+    }
+    return ::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : folder;
+}
+
 bool RemovableDisks::Insert(const std::string& disk)
 {
     const std::string folder = FolderOf(disk);

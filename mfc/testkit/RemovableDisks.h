@@ -26,6 +26,10 @@ public:
     bool Eject();
     // The disk's folder, to read it from outside the drive.
     std::string FolderOf(const std::string& disk) const;
+    // The drive's own folder, as the test reaches it whatever disk is in the drive (a folder of
+    // the build tree, drive Y:); empty when it lies elsewhere. The environment may mount a small
+    // file system there, for disks that fill up.
+    std::string OwnFolder() const;
 
 private:
     // Points the drive at the host folder and waits until it shows so.
