@@ -176,6 +176,8 @@ public:
     CBackupLock::State LockBackup();
     // Why the last LockBackup could not make the lock (CBackupLock::Cause).
     const CString& LockFailureCause() const { return m_backupLock.Cause(); }
+    // The lock, for the run's record to note it.
+    const CBackupLock& GetBackupLock() const { return m_backupLock; }
     // Given up by the worker when nothing more of the backup's files changes.
     void UnlockBackup() { m_backupLock.Release(); }
     // Asks the running job to stop and waits (handling messages) until its worker has ended.

@@ -162,7 +162,7 @@ BOOL COneArchiveWorker::BeginRecord()
     CStringArray notices;
     CBackupAside::Recover(m_strBackupPath, &notices);
     Engine().ReportRecoveryNotices(notices);
-    if (m_record.Begin(m_strBackupPath))
+    if (m_record.Begin(m_strBackupPath, &Engine().GetBackupLock()))
         return TRUE;
     Report(IDS_REPORT_CANNOT_CREATE);
     return FALSE;

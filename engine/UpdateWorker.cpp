@@ -171,7 +171,7 @@ void CUpdateWorker::DecideFiles()
 
 BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
 {
-    m_pCopy.reset(new CBackupWorkingCopy(strPath));
+    m_pCopy.reset(new CBackupWorkingCopy(strPath, &Engine().GetBackupLock()));
     ULONGLONG uNeeded = 0, uFree = 0;
     if (!m_pCopy->HasRoom(m_uToWrite, uNeeded, uFree)) {
         CString strLine;

@@ -7,6 +7,7 @@
 // person's own files and the program's temporary files are not blamed for it, and the progress
 // page of a failed run keeps what the run did. The disk is taken out by pointing R: at a folder
 // that is not there.
+#include "engine/BackupLock.h"
 #include "foundation/FileHandle.h"
 #include "mfc/testkit/RemovableDisks.h"
 #include "ui/tests/mainprogram/OwnNamesJobTest.h"
@@ -82,6 +83,13 @@ protected:
                 digits += c;
         }
         return digits;
+    }
+
+    // The path of the lock's name number nName beside the backup or set of the path.
+    static std::string LockPath(const std::string& target, int nName)
+    {
+        const size_t nSlash = target.rfind('\\');
+        return target.substr(0, nSlash + 1) + (LPCSTR)CBackupLock::LockName(target.substr(nSlash + 1).c_str(), nName);
     }
 
     // How many times the text holds what.
@@ -193,6 +201,10 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
 // the person's nor of the program's own is blamed, and no line names a path without a reason.
 // The window's progress page keeps what the run did (its bytes, files and item, the bar where it
 // stood) and says why it failed. With the disk back, the job runs.
+// The person keeps a file under the first name of the backup's lock, so the run's lock takes the
+// next one; the disk gone, the system cannot take that lock away, and it stays on the disk. With
+// the disk back it goes with the rest of what the pulled run left, the person's file stays as it
+// was, and no lock is left beside the backup.
 TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
 {
     const struct
@@ -213,6 +225,8 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         ASSERT_TRUE(m_disks.Insert("A"));
         SaveJob(c.pszDestination, c.nPartSize);
         ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
+        const std::string target = c.nPartSize > 0 ? BackupPath() : SetFolder();
+        ASSERT_TRUE(WriteWholeFile(LockPath(target, 0), "the person's notes"));
         CString strReason;
         AfxFormatString2(strReason, IDS_DESTINATION_LOST, c.pszDestination, "R:");
         const std::map<std::string, size_t> logsBefore = RunLogSizes();
@@ -258,7 +272,12 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         EXPECT_EQ(std::string::npos, report.find(std::string("finished: ") + c.pszDestination)) << report;
         const std::string log = RunLogSince(logsBefore);
         EXPECT_EQ(std::string::npos, log.find("removed since the files were listed")) << log;
+        ASSERT_TRUE(Exists(m_disks.FolderOf("A") + LockPath(target, 1).substr(2)))
+            << "the pulled run left no lock on its disk";
         ASSERT_NO_FATAL_FAILURE(RunWithTheDiskBack("A"));
+        EXPECT_EQ("the person's notes", ReadWholeFile(LockPath(target, 0)));
+        for (int nName = 1; nName < CBackupLock::s_nNames; ++nName)
+            EXPECT_FALSE(Exists(LockPath(target, nName))) << LockPath(target, nName);
     }
 }
 
