@@ -376,6 +376,10 @@ public:
     // folder; a zip password is asked for until it opens them or the user gives up. Interactive
     // runs show the wait dialog meanwhile.
     int OpenBackupForRestore(LPCSTR pszPath);
+    // The backup opened for restore let go (user-interface thread), once the person has left
+    // the restore pages: held open, its files could not make way for a run's new backup. Nothing
+    // while a worker reads or writes the archive.
+    void LetGoOfRestoreBackup();
     // The one-file backup opened read-only with the job's password and the restore key. 0, 10, 11.
     int OpenArchiveForRestore(LPCSTR pszPath);
     // The stored files of the names (a one-file backup: each from its part, asked for when it is

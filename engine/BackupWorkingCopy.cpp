@@ -2,6 +2,7 @@
 
 #include "engine/BackupAside.h"
 #include "engine/DiskSpace.h"
+#include "engine/HeldBackupText.h"
 #include "engine/PartIdentity.h"
 #include "foundation/FileHandle.h"
 #include "foundation/FileUtils.h"
@@ -194,7 +195,9 @@ BOOL CBackupWorkingCopy::PutInPlace(DWORD& dwError, CStringArray* pNotices)
     dwError = ::GetLastError();
     if (dwAttributes != INVALID_FILE_ATTRIBUTES)
         ::SetFileAttributesA(m_strBackup, dwAttributes);
-    LogPrintf("Failed to put %s in the place of %s : error %lu", (LPCSTR)m_strCopy, (LPCSTR)m_strBackup, dwError);
+    // A program holding the backup open is a reason the caller tells in plain words.
+    if (!IsBackupInTheWay(m_strBackup, dwError))
+        LogPrintf("Failed to put %s in the place of %s : error %lu", (LPCSTR)m_strCopy, (LPCSTR)m_strBackup, dwError);
     return FALSE;
 }
 

@@ -170,11 +170,16 @@ BOOL COneArchiveWorker::BeginRecord()
 
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
-    if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
-        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
-        return FALSE;
+    CString strWhy;
+    if (CBackupAside::SetAside(m_strBackupPath, m_record, &strWhy))
+        return TRUE;
+    // A disk taken out is the reason, told as such; else the file that stays and why, in the
+    // report, and in the run log as the cause the job ends with.
+    if (!DestinationLost()) {
+        ReportLine(strWhy);
+        Engine().SetFailureCause(strWhy);
     }
-    return TRUE;
+    return FALSE;
 }
 
 void COneArchiveWorker::UndoFailedBackup()
@@ -752,10 +757,8 @@ BOOL COneArchiveWorker::PutInPlace()
     // The earlier backup goes aside until the new parts are in; the backup's own name comes last,
     // so that a backup under it is always whole (CBackupAside::RecoverAside sorts out a run ended
     // in between).
-    if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
-        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
+    if (!SetAsideOldBackup())
         return FALSE;
-    }
     for (int nPart = 0; nPart <= m_nPart; ++nPart) {
         BOOL bLast = nPart == m_nPart;
         CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);

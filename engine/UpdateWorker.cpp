@@ -5,6 +5,7 @@
 #include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/HeldBackupText.h"
 #include "engine/KeptRecords.h"
 #include "engine/PartsUpdateWorker.h"
 #include "engine/SetUpdateWorker.h"
@@ -358,7 +359,14 @@ BOOL CUpdateWorker::PutInPlace()
     const BOOL bPlaced = m_pCopy->PutInPlace(dwError, &notices);
     Engine().ReportRecoveryNotices(notices);
     if (!bPlaced) {
-        ReportFormatted(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
+        // A program that holds the backup open keeps the update out of its place: said as such.
+        if (IsBackupInTheWay(project.GetBackupFilePath(), dwError)) {
+            const CString strWhy = BackupInTheWayText(project.GetBackupFilePath(), dwError);
+            ReportLine(strWhy);
+            Engine().SetFailureCause(strWhy);
+        } else {
+            ReportFormatted(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
+        }
         return FALSE;
     }
     return TRUE;

@@ -1,6 +1,7 @@
 #include "ui/wizard/Page_Home.h"
 
 #include "classlib/MemDC.h"
+#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "foundation/AppPaths.h"
@@ -190,6 +191,8 @@ void CPage_Home::OnSetActive()
     CGPageDlg::OnSetActive();
     StopMyFilesSizeScan();
     GetCurrentJob().ResetSelection();
+    // A backup opened on the restore page is not kept open behind the home page.
+    GetBackupManager().LetGoOfRestoreBackup();
     UpdateData(FALSE);
 }
 

@@ -105,6 +105,8 @@ void CPage_RestoreInfo::OnSetActive()
     // The restore pages build their trees anew for whatever is opened here.
     GetCurrentJob().ResetSelection();
     SetPageTargets(this, 0, IDD_PAGE_HOME);
+    // Each activation starts with no backup loaded, and none held open.
+    engine.LetGoOfRestoreBackup();
     m_bLoaded = FALSE;
     ClearTexts();
     UpdateData(FALSE);

@@ -1,12 +1,12 @@
 // Vaultra.exe in its own process on jobs whose backups go to the removable drive R:, as a person
 // uses a USB disk: the disk out of the drive when a run starts, run as the schedule runs it and in
 // the window, where a removable disk is asked for by name; the disk taken out while a run writes;
-// a backup on the disk opened on the restore page and tested before it is restored; a leftover of
-// a killed run that the person emptied.
+// a backup on the disk opened on the restore page and tested before it is restored, while the job
+// runs as its schedule runs it; a leftover of a killed run that the person emptied.
 // What the person reads is that the destination cannot be reached, said once in plain words; the
 // person's own files and the program's temporary files are not blamed for it, and the progress
 // page of a failed run keeps what the run did. The disk is taken out by pointing R: at a folder
-// that is not there.
+// that is not there (RemovableDisks).
 #include "engine/BackupLock.h"
 #include "foundation/FileHandle.h"
 #include "mfc/testkit/RemovableDisks.h"
@@ -90,6 +90,21 @@ protected:
     {
         const size_t nSlash = target.rfind('\\');
         return target.substr(0, nSlash + 1) + (LPCSTR)CBackupLock::LockName(target.substr(nSlash + 1).c_str(), nName);
+    }
+
+    // What a run says when the earlier backup is held open elsewhere, after the file it names.
+    static std::string HeldOpenReason()
+    {
+        const std::string text = (LPCSTR)LoadText(IDS_BACKUP_HELD_OPEN);
+        return text.substr(text.find("%1") + 2);
+    }
+
+    // A click on the visible control of the window, once it shows.
+    static void ClickWhenShown(HWND hMain, int nID)
+    {
+        HWND hControl = nullptr;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hControl = FindDescendant(hMain, nID)) != nullptr; })) << nID;
+        ::PostMessageA(hControl, BM_CLICK, 0, 0);
     }
 
     // How many times the text holds what.
@@ -284,6 +299,10 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
 // On the restore page the person opens a backup in parts on the disk, then tests it (Tools, Test a
 // backup, Test, Close) and goes on with Next: the restore still has the backup as it was opened,
 // its folders to choose from, and restores every file.
+// Meanwhile the job runs as its schedule runs it: while the window has the backup open, the run
+// fails and says once, in its report and its run log, that the earlier backup is open in another
+// window of the program and what to do, leaving the earlier backup as it was; once the window has
+// left the restore page (Home after the restore, or Back before it), the run makes its backup.
 TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
 {
     const size_t nBig = 2500000;
@@ -305,6 +324,19 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
     ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
+
+    {
+        const std::map<std::string, size_t> logsBefore = RunLogSizes();
+        EXPECT_NE(0u, RunJob()) << "the run replaced a backup open in the window";
+        const std::string report = Report();
+        const std::string log = RunLogSince(logsBefore);
+        const std::string held = HeldOpenReason();
+        EXPECT_EQ(1u, Count(report, held)) << report;
+        EXPECT_EQ(1u, Count(log, held)) << log;
+        EXPECT_EQ(0u, Count(report, (LPCSTR)LoadText(IDS_REPORT_CANNOT_CREATE))) << report;
+        EXPECT_EQ(0u, Count(log, "Failed to set")) << log;
+        ExpectBackupAndUsersFiles(1, nBig, {});
+    }
 
     ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_TEST_BACKUP, 0);
     HWND hTest = run.WaitForWindow(IDC_TEST_START);
@@ -329,6 +361,29 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
     for (const char* pszFile : {"notes.txt", "big.bin"}) {
         const std::string back = target.Path() + std::string(kSource).substr(2) + "\\" + pszFile;
         EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == ReadWholeFile(back)) << back;
+    }
+
+    // Home after the restore, or Back from the restore page with the backup opened again: the
+    // window holds the backup no more, and the next run makes its backup.
+    for (int nVersion : {2, 3}) {
+        SCOPED_TRACE(nVersion == 2 ? "home" : "back");
+        if (nVersion == 2) {
+            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_RPROG_HOME));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_HOME_RESTORE));
+            ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
+            ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
+            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_PAGES_PREVIOUS));
+        }
+        ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_HOME_RESTORE) != nullptr; }))
+            << "the home page does not show";
+        // The page shows before it is set up: the window's thread answers once it is done.
+        DWORD_PTR nAnswer = 0;
+        ASSERT_NE(0, ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &nAnswer));
+        WriteSources(nVersion, nBig);
+        ASSERT_EQ(0u, RunJob()) << Report();
+        ExpectBackupAndUsersFiles(nVersion, nBig, {});
     }
     ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(run.WaitForExit());
