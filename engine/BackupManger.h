@@ -316,6 +316,9 @@ public:
     // self-extractor that took the backup's place), the line takes the new size.
     void ReportWrittenSize();
     void ReportWrittenSize(ULONGLONG uBytes);
+    // The report's line of the free space at the destination measured again: a removable disk
+    // put in at the run's question is the one the run writes to. The worker's thread.
+    void ReportDestinationFreeSpace();
     // What a recovery of the backup left for the person to know (a run that did not end whose
     // record waits or cannot be read, an earlier backup kept under another name): each sentence
     // goes into the run's report once, however many times the run's steps sorted it out. The
@@ -469,6 +472,8 @@ private:
     void AddGatheredCategory(CBackupItem& item, const CString& strDataFile, LPCSTR pszText, DWORD nCode,
                              UINT nCountLineId, UINT nSizeLineId);
     HWND GetOwnerWindow() const;
+    // The report's free-space line: the destination's free space as it is now.
+    CString FreeSpaceLine();
     // A failed self-extractor: the text to the log and the report (and to the user when someone
     // is there), the job ended, 20 and 22 to the window.
     void FailSelfExtractor(const CString& strText);
@@ -478,6 +483,8 @@ private:
     CString m_strDiscFolder;
     // The report's size line as the run last gave it; empty while it holds no size.
     CString m_strReportedSize;
+    // The report's free-space line as it stands; empty before the report's head is written.
+    CString m_strReportedFreeSpace;
     // The recovery notices the run's report has (ReportRecoveryNotices).
     std::set<std::string> m_reportedNotices;
     CBackupItem* m_items[slotCount] = {};

@@ -397,8 +397,13 @@ BOOL COneArchiveWorker::PlanMediumPart()
         if (!AskForMedium(strTrouble, bAsked))
             return ReportMediumCancelled();
         m_uPartLimit = measure();
-        if (m_uPartLimit >= CPartPlan::leastPart)
+        if (m_uPartLimit >= CPartPlan::leastPart) {
+            // The report's head told the room of whatever was in the drive before the question:
+            // the first disk the run writes to is the one put in now.
+            if (bAsked && m_nMedium == 0)
+                Engine().ReportDestinationFreeSpace();
             break;
+        }
         // Nobody changes the medium of a run that asks nothing: a full one, or none, ends it.
         strTrouble = trouble();
         if (!bAsked) {

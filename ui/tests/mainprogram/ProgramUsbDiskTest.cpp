@@ -92,6 +92,17 @@ protected:
         return target.substr(0, nSlash + 1) + (LPCSTR)CBackupLock::LockName(target.substr(nSlash + 1).c_str(), nName);
     }
 
+    // The value of the report's line of the free space at the destination; empty without one.
+    static std::string FreeSpaceTold(const std::string& report)
+    {
+        const std::string label = std::string((LPCSTR)LoadText(IDS_REPORT_FREE_SPACE)) + " ";
+        const size_t nAt = report.find(label);
+        if (nAt == std::string::npos)
+            return std::string();
+        const size_t nFrom = nAt + label.size();
+        return report.substr(nFrom, report.find_first_of("\r\n<", nFrom) - nFrom);
+    }
+
     // What a run says when the earlier backup is held open elsewhere, after the file it names.
     static std::string HeldOpenReason()
     {
@@ -205,6 +216,10 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
         const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
         EXPECT_TRUE(WaitLong([&] { return Report().find(done) != std::string::npos; }, 60000)) << Report();
         EXPECT_EQ("", WrongReasons(Report())) << Report();
+        // The report tells the room of the disk put in at the question, which the run wrote to.
+        const std::string freeSpace = FreeSpaceTold(Report());
+        EXPECT_EQ(std::string::npos, freeSpace.find((LPCSTR)LoadText(IDS_SIZECALC_UNREACHABLE))) << Report();
+        EXPECT_FALSE(Digits(freeSpace).empty() || std::stoull(Digits(freeSpace)) == 0) << freeSpace;
         ExpectBackupAndUsersFiles(2, nBig, {{".windows-label", std::string(c.pszDisk) + "\n"}});
         ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
         ASSERT_TRUE(run.WaitForExit());
