@@ -49,7 +49,10 @@ std::string RemovableDisks::FolderOf(const std::string& disk) const
 
 bool RemovableDisks::Insert(const std::string& disk)
 {
-    if (!Eject())
+    // A disk in the drive already stays there as it is.
+    if (disk == m_inDrive && LabelOfDrive() == disk)
+        return true;
+    if (!TakeOut())
         return false;
     const std::string out = FolderOf(disk);
     ::CreateDirectoryA(out.c_str(), nullptr);
@@ -66,9 +69,11 @@ bool RemovableDisks::Insert(const std::string& disk)
 
 bool RemovableDisks::Eject()
 {
-    return Point(CPeerServer::UnixPath(m_folder) + "/no disk",
-                 [] { return ::GetFileAttributesA("R:\\") == INVALID_FILE_ATTRIBUTES; }) &&
-           TakeOut();
+    // The disk's folder back under its own name leaves the drive pointing at nothing.
+    auto shows = [] { return ::GetFileAttributesA("R:\\") == INVALID_FILE_ATTRIBUTES; };
+    if (!m_inDrive.empty())
+        return TakeOut() && ProgramRun::WaitUntil(shows);
+    return Point(CPeerServer::UnixPath(m_folder) + "/no disk", shows);
 }
 
 bool RemovableDisks::TakeOut()

@@ -110,6 +110,20 @@ protected:
         return text.substr(text.find("%1") + 2);
     }
 
+    // Whether a program holds a file of the backup open: it cannot be had alone then.
+    bool IsBackupHeld() const
+    {
+        CStringArray parts;
+        if (!ListBackupParts(BackupPath().c_str(), parts))
+            return false;
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+            CFileHandle part(::CreateFileA(parts[i], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!part.IsOpen())
+                return true;
+        }
+        return false;
+    }
+
     // A click on the visible control of the window, once it shows.
     static void ClickWhenShown(HWND hMain, int nID)
     {
@@ -316,8 +330,9 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
 // its folders to choose from, and restores every file.
 // Meanwhile the job runs as its schedule runs it: while the window has the backup open, the run
 // fails and says once, in its report and its run log, that the earlier backup is open in another
-// window of the program and what to do, leaving the earlier backup as it was; once the window has
-// left the restore page (Home after the restore, or Back before it), the run makes its backup.
+// window of the program and what to do, leaving the earlier backup as it was. Once the window has
+// left the restore pages (Home after the restore, or Back before it), it holds no file of the
+// backup, and the run makes its backup.
 TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
 {
     const size_t nBig = 2500000;
@@ -378,28 +393,29 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
         EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == ReadWholeFile(back)) << back;
     }
 
-    // Home after the restore, or Back from the restore page with the backup opened again: the
-    // window holds the backup no more, and the next run makes its backup.
-    for (int nVersion : {2, 3}) {
-        SCOPED_TRACE(nVersion == 2 ? "home" : "back");
-        if (nVersion == 2) {
-            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_RPROG_HOME));
-        } else {
+    // The window leaves the restore pages: Home after the restore, or Back from the restore page
+    // with the backup opened again. It holds the backup no more, and the next run makes its
+    // backup.
+    for (const int nLeave : {IDC_RPROG_HOME, IDC_PAGES_PREVIOUS}) {
+        SCOPED_TRACE(nLeave == IDC_RPROG_HOME ? "home" : "back");
+        if (nLeave == IDC_PAGES_PREVIOUS) {
             ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_HOME_RESTORE));
             ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
             ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
             ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
-            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_PAGES_PREVIOUS));
+            EXPECT_TRUE(IsBackupHeld()) << "the restore page does not hold the backup it opened";
         }
+        ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, nLeave));
         ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_HOME_RESTORE) != nullptr; }))
             << "the home page does not show";
         // The page shows before it is set up: the window's thread answers once it is done.
         DWORD_PTR nAnswer = 0;
         ASSERT_NE(0, ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &nAnswer));
-        WriteSources(nVersion, nBig);
-        ASSERT_EQ(0u, RunJob()) << Report();
-        ExpectBackupAndUsersFiles(nVersion, nBig, {});
+        EXPECT_FALSE(IsBackupHeld());
     }
+    WriteSources(2, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(2, nBig, {});
     ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(run.WaitForExit());
 }
