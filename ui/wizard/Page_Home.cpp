@@ -1,7 +1,6 @@
 #include "ui/wizard/Page_Home.h"
 
 #include "classlib/MemDC.h"
-#include "engine/BackupManger.h"
 #include "engine/CurrentJob.h"
 #include "engine/JobFolders.h"
 #include "foundation/AppPaths.h"
@@ -17,6 +16,7 @@
 #include "ui/LayoutDlg.h"
 #include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/StandardButtons.h"
+#include "ui/wizard/Page_RestoreInfo.h"
 #include "ui/wizard/ScheduleDlg.h"
 #include "ui/wizard/VaultraDlg.h"
 #include "ui/wizard/WizardPages.h"
@@ -192,7 +192,8 @@ void CPage_Home::OnSetActive()
     StopMyFilesSizeScan();
     GetCurrentJob().ResetSelection();
     // A backup opened on the restore page is not kept open behind the home page.
-    GetBackupManager().LetGoOfRestoreBackup();
+    if (CPage_RestoreInfo* pInfo = dynamic_cast<CPage_RestoreInfo*>(FindSiblingPage(this, IDD_PAGE_RESTORE_INFO)))
+        pInfo->LetGoOfBackup();
     UpdateData(FALSE);
 }
 

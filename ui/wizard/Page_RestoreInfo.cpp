@@ -106,8 +106,7 @@ void CPage_RestoreInfo::OnSetActive()
     GetCurrentJob().ResetSelection();
     SetPageTargets(this, 0, IDD_PAGE_HOME);
     // Each activation starts with no backup loaded, and none held open.
-    engine.LetGoOfRestoreBackup();
-    m_bLoaded = FALSE;
+    LetGoOfBackup();
     ClearTexts();
     UpdateData(FALSE);
     UpdateNextButton();
@@ -119,6 +118,13 @@ void CPage_RestoreInfo::OnSetActive()
     }
     if (!strStart.IsEmpty())
         OpenBackupFile(strStart);
+}
+
+void CPage_RestoreInfo::LetGoOfBackup()
+{
+    if (m_bLoaded)
+        GetBackupManager().LetGoOfRestoreBackup();
+    m_bLoaded = FALSE;
 }
 
 void CPage_RestoreInfo::OnOpen()

@@ -331,8 +331,8 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
 // Meanwhile the job runs as its schedule runs it: while the window has the backup open, the run
 // fails and says once, in its report and its run log, that the earlier backup is open in another
 // window of the program and what to do, leaving the earlier backup as it was. Once the window has
-// left the restore pages (Home after the restore, or Back before it), it holds no file of the
-// backup, and the run makes its backup.
+// left the restore pages (Home after the restore; Back or the menu's New backup before it), it
+// holds no file of the backup, and the run makes its backup.
 TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
 {
     const size_t nBig = 2500000;
@@ -393,21 +393,28 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
         EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == ReadWholeFile(back)) << back;
     }
 
-    // The window leaves the restore pages: Home after the restore, or Back from the restore page
-    // with the backup opened again. It holds the backup no more, and the next run makes its
-    // backup.
-    for (const int nLeave : {IDC_RPROG_HOME, IDC_PAGES_PREVIOUS}) {
-        SCOPED_TRACE(nLeave == IDC_RPROG_HOME ? "home" : "back");
-        if (nLeave == IDC_PAGES_PREVIOUS) {
+    // The window leaves the restore pages: Home after the restore, or, with the backup opened
+    // again, Back from the restore page or the menu's New backup. It holds the backup no more,
+    // and the next run makes its backup.
+    for (const int nLeave : {IDC_RPROG_HOME, IDC_PAGES_PREVIOUS, ID_MAIN_NEW_BACKUP}) {
+        SCOPED_TRACE(nLeave == IDC_RPROG_HOME ? "home" : nLeave == IDC_PAGES_PREVIOUS ? "back" : "new backup");
+        if (nLeave != IDC_RPROG_HOME) {
             ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_HOME_RESTORE));
             ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
             ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
             ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
             EXPECT_TRUE(IsBackupHeld()) << "the restore page does not hold the backup it opened";
         }
-        ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, nLeave));
-        ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_HOME_RESTORE) != nullptr; }))
-            << "the home page does not show";
+        if (nLeave == ID_MAIN_NEW_BACKUP) {
+            ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_NEW_BACKUP, 0);
+            ASSERT_TRUE(ProgramRun::WaitUntil([hMain] {
+                return FindDescendant(hMain, IDC_PSET_JOB_NAME) != nullptr || FindDescendant(hMain, IDC_EASY_NAME) != nullptr;
+            })) << "the backup pages do not show";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, nLeave));
+            ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_HOME_RESTORE) != nullptr; }))
+                << "the home page does not show";
+        }
         // The page shows before it is set up: the window's thread answers once it is done.
         DWORD_PTR nAnswer = 0;
         ASSERT_NE(0, ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &nAnswer));
