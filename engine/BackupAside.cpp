@@ -2,6 +2,7 @@
 
 #include "engine/BackupLock.h"
 #include "engine/BackupParts.h"
+#include "engine/HeldBackupText.h"
 #include "engine/PathChecks.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
@@ -108,7 +109,7 @@ void CBackupAside::SortOut(CRunRecord& record, BOOL bOwn)
              "%d earlier backup files took their names back, %s to %s", back);
 }
 
-BOOL CBackupAside::SetAside(const CString& strBackup, CRunRecord& record)
+BOOL CBackupAside::SetAside(const CString& strBackup, CRunRecord& record, CString* pWhy)
 {
     // Only the parts the backup's trailer lists are its own: files of the same names that no
     // backup wrote are left alone. A file without a trailer is set aside alone.
@@ -129,20 +130,23 @@ BOOL CBackupAside::SetAside(const CString& strBackup, CRunRecord& record)
         CStepHold::Reach("backup-rename");
         int nNoted = record.Note(old[i], CRunRecord::roleOld);
         BOOL bMoved = FALSE;
+        DWORD dwError = 0;
         CString strAside = old[i] + s_szAsideSuffix;
         // A name of the person's is never taken: the next one is tried.
         for (int n = 1; nNoted >= 0 && !bMoved && n <= g_nMaxAsideNames; ++n) {
             if (!record.NoteMove(nNoted, strAside))
                 break;
             bMoved = ::MoveFileA(old[i], strAside);
-            DWORD dwError = bMoved ? 0 : ::GetLastError();
+            dwError = bMoved ? 0 : ::GetLastError();
             if (!bMoved && dwError != ERROR_ALREADY_EXISTS && dwError != ERROR_FILE_EXISTS)
                 break;
             if (!bMoved)
                 strAside.Format("%s%s%d", (LPCSTR)old[i], s_szAsideSuffix, n);
         }
         if (!bMoved) {
-            LogPrintf("Failed to set the old backup file aside : %s", (LPCSTR)old[i]);
+            // The caller says it, once, where the run's reasons are said.
+            if (pWhy != nullptr)
+                *pWhy = BackupInTheWayText(old[i], dwError);
             return FALSE;
         }
     }

@@ -48,8 +48,9 @@ public:
 
     // Sets aside the backup's file, then the parts its trailer lists, as they are found under
     // their names, each noted in the run's record first; FALSE when one cannot be moved (the run's
-    // undo, Settle, puts back what went aside).
-    static BOOL SetAside(const CString& strBackup, CRunRecord& record);
+    // undo, Settle, puts back what went aside), pWhy then getting the sentence for the person
+    // (which file, and why: held open by a program, say).
+    static BOOL SetAside(const CString& strBackup, CRunRecord& record, CString* pWhy = nullptr);
 
 private:
     // One run's record carried out: the run's own (bOwn, at its end) or an ended run's.

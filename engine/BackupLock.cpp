@@ -1,6 +1,8 @@
 #include "engine/BackupLock.h"
 
+#include "engine/PartIdentity.h"
 #include "engine/PathChecks.h"
+#include "foundation/FileHandle.h"
 #include "foundation/Formatting.h"
 #include "foundation/PathParts.h"
 #include "foundation/RunLog.h"
@@ -9,6 +11,23 @@ const char CBackupLock::s_szSuffix[] = ".zblock";
 const int CBackupLock::s_nNames;
 
 namespace {
+
+// What a lock file holds: these words and 16 hexadecimal digits drawn for the lock.
+const char kTextLead[] = "Zelvo backup lock ";
+const int kTextLength = (int)sizeof(kTextLead) - 1 + 16;
+
+// Whether the file holds the text of a lock (its digits whichever they are): a lock that a run
+// could not take away. Said so in the run log; only the run's record acts on it.
+BOOL HoldsLockText(const CString& strPath)
+{
+    CFileHandle file(::CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    char szText[kTextLength + 1] = "";
+    DWORD dwRead = 0;
+    if (!file.IsOpen() || !::ReadFile(file.Get(), szText, sizeof(szText), &dwRead, nullptr) || dwRead != kTextLength)
+        return FALSE;
+    return CString(szText, kTextLength).Left((int)sizeof(kTextLead) - 1) == kTextLead;
+}
 
 // The folder a backup file or set folder lies in; a drive's root itself, not the drive's current
 // folder.
@@ -49,10 +68,11 @@ CBackupLock::State CBackupLock::Take(const CString& strTarget)
     if (strFolder.IsEmpty() || !IsExistingFolder(strFolder))
         return lockNoFolder;
     const CString strName = GetFileNamePart(strTarget);
+    const CString strText = kTextLead + NewRunId();
     DWORD dwError = ERROR_FILE_EXISTS;
     for (int nName = 0; nName < s_nNames; ++nName) {
         const CString strLock = LockName(strName, nName);
-        if (m_lock.Take(strFolder, strLock, TRUE)) {
+        if (m_lock.Take(strFolder, strLock, TRUE, strText)) {
             // A run that took a later name while the person's file lay under this one holds the
             // backup all the same.
             for (int nOther = 0; nOther < s_nNames; ++nOther) {
@@ -63,6 +83,10 @@ CBackupLock::State CBackupLock::Take(const CString& strTarget)
                 }
             }
             m_strTarget = strTarget;
+            m_strPath = PathIn(strFolder, strLock);
+            // A full disk keeps the text out: such a lock is no run's to know later.
+            if (m_lock.HoldsText())
+                m_strText = strText;
             return lockTaken;
         }
         dwError = ::GetLastError();
@@ -74,8 +98,14 @@ CBackupLock::State CBackupLock::Take(const CString& strTarget)
             m_strCause = PathIn(strFolder, strLock) + ": " + SystemErrorText(dwError, true);
             break;
         }
-        // The person's file or folder under the name stays as it is.
-        LogPrintf("%s is not a lock of this program: the next name is tried", (LPCSTR)PathIn(strFolder, strLock));
+        // The person's file or folder under the name stays as it is; so does a lock a run left,
+        // until that run's record is sorted out.
+        const CString strPath = PathIn(strFolder, strLock);
+        if (HoldsLockText(strPath))
+            LogPrintf("%s is a lock that an ended run left: it goes with that run's record, the next name is tried",
+                      (LPCSTR)strPath);
+        else
+            LogPrintf("%s is not a lock of this program: the next name is tried", (LPCSTR)strPath);
     }
     if (m_strCause.IsEmpty())
         m_strCause = PathIn(strFolder, LockName(strName, s_nNames - 1)) + ": " + SystemErrorText(dwError, true);
@@ -87,6 +117,8 @@ void CBackupLock::Release()
 {
     m_lock.Release();
     m_strTarget.Empty();
+    m_strPath.Empty();
+    m_strText.Empty();
 }
 
 BOOL CBackupLock::IsTaken(const CString& strTarget)
@@ -105,5 +137,6 @@ BOOL CBackupLock::IsTaken(const CString& strTarget)
 BOOL CBackupLock::IsLockFile(const CString& strPath, ULONGLONG uSize)
 {
     int nSuffix = (int)sizeof(s_szSuffix) - 1;
-    return uSize == 0 && strPath.GetLength() > nSuffix && strPath.Right(nSuffix).CompareNoCase(s_szSuffix) == 0;
+    return (uSize == 0 || uSize == (ULONGLONG)kTextLength) && strPath.GetLength() > nSuffix &&
+           strPath.Right(nSuffix).CompareNoCase(s_szSuffix) == 0;
 }

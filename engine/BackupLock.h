@@ -4,10 +4,14 @@
 // beside the backup ("<backup file>.zblock" beside a one-file backup and its parts, "<set
 // folder>.zblock" beside a volume set, then "<name>.1.zblock", "<name>.2.zblock" ...): the first
 // name under which nothing lies is made, as a new file; a name that a live run holds means the
-// backup is busy; anything else under a name (the person's file or folder) is left as it is and
-// the walk goes on. Whoever opens a backup tests the same names before sorting out what a run
-// ended from outside left: files aside while a live run swaps them are that run's. A second run of
-// the backup (the same job started twice) cannot take it and changes nothing.
+// backup is busy; anything else under a name (the person's file or folder, a lock an ended run
+// left) is left as it is and the walk goes on. Whoever opens a backup tests the same names before
+// sorting out what a run ended from outside left: files aside while a live run swaps them are that
+// run's. A second run of the backup (the same job started twice) cannot take it and changes
+// nothing.
+// The lock file holds a text drawn anew for each lock (Text), which the run notes in its record
+// (CRunRecord): a lock the system could not delete (its disk was taken out of the drive) is known
+// by that text alone as the run's, and goes with the run's other leftovers when the disk is back.
 // The manager's lock is taken on the user-interface thread by StartBackup, or by the worker once
 // it has made the backup's folder, and given up by the worker before its final status: one
 // thread at a time.
@@ -33,10 +37,15 @@ public:
     BOOL IsHeld() const { return m_lock.IsHeld(); }
     // Why the last Take could not make the lock: the name tried and the system's reason.
     const CString& Cause() const { return m_strCause; }
+    // The lock file held and the text it holds; empty while none is held (the text also when the
+    // disk had no room for it).
+    const CString& Path() const { return m_strPath; }
+    const CString& Text() const { return m_strText; }
 
     // Whether a run holds the lock of the backup file or set folder strTarget.
     static BOOL IsTaken(const CString& strTarget);
-    // Whether the file is one of the lock files (by its name and its size: empty).
+    // Whether the file is one of the lock files (by its name and its size: a lock's text, or
+    // empty as earlier programs made them).
     static BOOL IsLockFile(const CString& strPath, ULONGLONG uSize);
     // The lock file name number nName of the walk beside the backup file or set folder named
     // pszTargetName.
@@ -46,4 +55,6 @@ private:
     CFolderLock m_lock;
     CString m_strTarget;
     CString m_strCause;
+    CString m_strPath;
+    CString m_strText;
 };

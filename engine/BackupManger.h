@@ -176,6 +176,8 @@ public:
     CBackupLock::State LockBackup();
     // Why the last LockBackup could not make the lock (CBackupLock::Cause).
     const CString& LockFailureCause() const { return m_backupLock.Cause(); }
+    // The lock, for the run's record to note it.
+    const CBackupLock& GetBackupLock() const { return m_backupLock; }
     // Given up by the worker when nothing more of the backup's files changes.
     void UnlockBackup() { m_backupLock.Release(); }
     // Asks the running job to stop and waits (handling messages) until its worker has ended.
@@ -314,6 +316,9 @@ public:
     // self-extractor that took the backup's place), the line takes the new size.
     void ReportWrittenSize();
     void ReportWrittenSize(ULONGLONG uBytes);
+    // The report's line of the free space at the destination measured again: a removable disk
+    // put in at the run's question is the one the run writes to. The worker's thread.
+    void ReportDestinationFreeSpace();
     // What a recovery of the backup left for the person to know (a run that did not end whose
     // record waits or cannot be read, an earlier backup kept under another name): each sentence
     // goes into the run's report once, however many times the run's steps sorted it out. The
@@ -374,6 +379,10 @@ public:
     // folder; a zip password is asked for until it opens them or the user gives up. Interactive
     // runs show the wait dialog meanwhile.
     int OpenBackupForRestore(LPCSTR pszPath);
+    // The backup opened for restore let go (user-interface thread), once the person has left
+    // the restore pages: held open, its files could not make way for a run's new backup. Nothing
+    // while a worker reads or writes the archive.
+    void LetGoOfRestoreBackup();
     // The one-file backup opened read-only with the job's password and the restore key. 0, 10, 11.
     int OpenArchiveForRestore(LPCSTR pszPath);
     // The stored files of the names (a one-file backup: each from its part, asked for when it is
@@ -463,6 +472,8 @@ private:
     void AddGatheredCategory(CBackupItem& item, const CString& strDataFile, LPCSTR pszText, DWORD nCode,
                              UINT nCountLineId, UINT nSizeLineId);
     HWND GetOwnerWindow() const;
+    // The report's free-space line: the destination's free space as it is now.
+    CString FreeSpaceLine();
     // A failed self-extractor: the text to the log and the report (and to the user when someone
     // is there), the job ended, 20 and 22 to the window.
     void FailSelfExtractor(const CString& strText);
@@ -472,6 +483,8 @@ private:
     CString m_strDiscFolder;
     // The report's size line as the run last gave it; empty while it holds no size.
     CString m_strReportedSize;
+    // The report's free-space line as it stands; empty before the report's head is written.
+    CString m_strReportedFreeSpace;
     // The recovery notices the run's report has (ReportRecoveryNotices).
     std::set<std::string> m_reportedNotices;
     CBackupItem* m_items[slotCount] = {};

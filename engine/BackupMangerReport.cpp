@@ -53,14 +53,28 @@ void CBackupManger::WriteBackupReport()
     m_report.AddLine(LoadText(IDS_REPORT_SIZE) + " " + g_szBackupSizeMarker);
     m_strReportedSize.Empty();
     AddLabelledLine(m_report, IDS_REPORT_PROTECTION, LoadText(ProtectionText(project.m_nProtection)));
-    // A drive that does not answer has no free space to tell.
-    AddLabelledLine(m_report, IDS_REPORT_FREE_SPACE,
-                    project.IsDestinationReachable() ? FormatFileSize(project.GetDestinationFreeSpace())
-                                                     : LoadText(IDS_SIZECALC_UNREACHABLE));
+    m_strReportedFreeSpace = FreeSpaceLine();
+    m_report.AddLine(m_strReportedFreeSpace);
     if (project.m_nMediaKind == CProjectData::mediaDisc && project.m_bDiscIsFolder)
         m_report.AddLine(LoadText(IDS_REPORT_DISC_FOLDER));
     m_report.SetMarker(g_szBackupStMarker);
     m_reportedNotices.clear();
+}
+
+CString CBackupManger::FreeSpaceLine()
+{
+    CCurrentJob& project = GetCurrentJob();
+    // A drive that does not answer has no free space to tell.
+    const CString strValue = project.IsDestinationReachable() ? FormatFileSize(project.GetDestinationFreeSpace())
+                                                             : LoadText(IDS_SIZECALC_UNREACHABLE);
+    return LoadText(IDS_REPORT_FREE_SPACE) + " " + EscapeReportText(strValue);
+}
+
+void CBackupManger::ReportDestinationFreeSpace()
+{
+    const CString strLine = FreeSpaceLine();
+    if (!m_strReportedFreeSpace.IsEmpty() && m_report.Replace(m_strReportedFreeSpace, strLine) > 0)
+        m_strReportedFreeSpace = strLine;
 }
 
 void CBackupManger::ReportRecoveryNotices(const CStringArray& notices)

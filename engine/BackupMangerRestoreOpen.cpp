@@ -125,6 +125,12 @@ int CBackupManger::OpenBackupForRestore(LPCSTR pszPath)
     return nResult;
 }
 
+void CBackupManger::LetGoOfRestoreBackup()
+{
+    if (!IsWorkerRunning())
+        CloseArchive();
+}
+
 int CBackupManger::OpenArchiveForRestore(LPCSTR pszPath)
 {
     CCurrentJob& job = GetCurrentJob();

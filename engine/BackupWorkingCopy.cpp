@@ -2,6 +2,7 @@
 
 #include "engine/BackupAside.h"
 #include "engine/DiskSpace.h"
+#include "engine/HeldBackupText.h"
 #include "engine/PartIdentity.h"
 #include "foundation/FileHandle.h"
 #include "foundation/FileUtils.h"
@@ -21,7 +22,8 @@ const DWORD g_nCopyChunk = 1 << 20;
 
 }  // namespace
 
-CBackupWorkingCopy::CBackupWorkingCopy(const CString& strBackup) : m_strBackup(strBackup), m_strRunId(NewRunId())
+CBackupWorkingCopy::CBackupWorkingCopy(const CString& strBackup, const CBackupLock* pLock)
+    : m_strBackup(strBackup), m_strRunId(NewRunId()), m_pLock(pLock)
 {
 }
 
@@ -145,7 +147,7 @@ BOOL CBackupWorkingCopy::Make(DWORD& dwError, CStringArray* pNotices)
     // What an ended run left beside the backup is sorted out first (the caller holds the lock).
     CBackupAside::Recover(m_strBackup, pNotices);
     // The backup itself is noted as it is: found so, it shows a later recovery the run's place.
-    if (!m_record.Begin(m_strBackup) || m_record.Note(m_strBackup, CRunRecord::roleOld) < 0) {
+    if (!m_record.Begin(m_strBackup, m_pLock) || m_record.Note(m_strBackup, CRunRecord::roleOld) < 0) {
         dwError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
         m_record.End();
         return FALSE;

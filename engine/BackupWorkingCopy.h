@@ -22,7 +22,8 @@
 class CBackupWorkingCopy
 {
 public:
-    explicit CBackupWorkingCopy(const CString& strBackup);
+    // pLock: the backup's lock the run holds, which its record notes.
+    explicit CBackupWorkingCopy(const CString& strBackup, const CBackupLock* pLock = nullptr);
     ~CBackupWorkingCopy();
     CBackupWorkingCopy(const CBackupWorkingCopy&) = delete;
     CBackupWorkingCopy& operator=(const CBackupWorkingCopy&) = delete;
@@ -59,6 +60,7 @@ private:
     CString m_strBackup;
     CString m_strCopy;
     CString m_strRunId;
+    const CBackupLock* m_pLock;
     CRunRecord m_record;
     int m_nNoted = -1;
     BOOL m_bMade = FALSE;

@@ -162,7 +162,7 @@ BOOL COneArchiveWorker::BeginRecord()
     CStringArray notices;
     CBackupAside::Recover(m_strBackupPath, &notices);
     Engine().ReportRecoveryNotices(notices);
-    if (m_record.Begin(m_strBackupPath))
+    if (m_record.Begin(m_strBackupPath, &Engine().GetBackupLock()))
         return TRUE;
     Report(IDS_REPORT_CANNOT_CREATE);
     return FALSE;
@@ -170,11 +170,16 @@ BOOL COneArchiveWorker::BeginRecord()
 
 BOOL COneArchiveWorker::SetAsideOldBackup()
 {
-    if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
-        ReportWriteFailure(IDS_REPORT_CANNOT_CREATE);
-        return FALSE;
+    CString strWhy;
+    if (CBackupAside::SetAside(m_strBackupPath, m_record, &strWhy))
+        return TRUE;
+    // A disk taken out is the reason, told as such; else the file that stays and why, in the
+    // report, and in the run log as the cause the job ends with.
+    if (!DestinationLost()) {
+        ReportLine(strWhy);
+        Engine().SetFailureCause(strWhy);
     }
-    return TRUE;
+    return FALSE;
 }
 
 BOOL COneArchiveWorker::GiveBackPlace()
@@ -430,8 +435,13 @@ BOOL COneArchiveWorker::PlanMediumPart()
         if (!AskForMedium(strTrouble, bAsked))
             return ReportMediumCancelled();
         m_uPartLimit = measure();
-        if (m_uPartLimit >= CPartPlan::leastPart)
+        if (m_uPartLimit >= CPartPlan::leastPart) {
+            // The report's head told the room of whatever was in the drive before the question:
+            // the first disk the run writes to is the one put in now.
+            if (bAsked && m_nMedium == 0)
+                Engine().ReportDestinationFreeSpace();
             break;
+        }
         // Nobody changes the medium of a run that asks nothing: a full one, or none, ends it.
         strTrouble = trouble();
         if (!bAsked) {
@@ -805,10 +815,8 @@ BOOL COneArchiveWorker::PutInPlace()
     // The earlier backup goes aside until the new parts are in; the backup's own name comes last,
     // so that a backup under it is always whole (CBackupAside::RecoverAside sorts out a run ended
     // in between).
-    if (!CBackupAside::SetAside(m_strBackupPath, m_record)) {
-        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, m_strBackupPath);
+    if (!SetAsideOldBackup())
         return FALSE;
-    }
     for (int nPart = 0; nPart <= m_nPart; ++nPart) {
         BOOL bLast = nPart == m_nPart;
         CString strTarget = bLast ? m_strBackupPath : CBackupAside::PartPath(m_strBackupPath, nPart);

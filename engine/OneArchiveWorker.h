@@ -102,6 +102,8 @@ private:
     void EndSwap();
     // The file of part m_nPart, made new under a free name, noted. FALSE: run-log line.
     BOOL CreatePart(CString& strPart);
+    // The earlier backup set aside (CBackupAside::SetAside). FALSE: its reason in the report, and
+    // the run's failure cause (which the run log gets with the job's end).
     BOOL SetAsideOldBackup();
     // The parts are written where the backup goes and renamed there (removable disks, a disc
     // the system offers as a folder), not beside the backup in a folder or into the temporary

@@ -1,5 +1,6 @@
 #include "engine/RunRecord.h"
 
+#include "engine/BackupLock.h"
 #include "engine/CatalogFiles.h"
 #include "engine/PathChecks.h"
 #include "engine/VolumeSetFiles.h"
@@ -137,6 +138,18 @@ CString ReadFolderMark(const CString& strFolder)
     return strText.Left(nPrefix) == kMarkText ? strText.Mid(nPrefix) : CString();
 }
 
+// The whole text of a small file (a lock's); empty when it cannot be read, also while a run holds
+// it without sharing.
+CString ReadSmallText(const CString& strPath)
+{
+    CFileHandle file(OpenToRead(strPath, GENERIC_READ));
+    char szText[256] = "";
+    DWORD nRead = 0;
+    if (!file.IsOpen() || !::ReadFile(file.Get(), szText, sizeof(szText), &nRead, nullptr) || nRead == sizeof(szText))
+        return CString();
+    return CString(szText, (int)nRead);
+}
+
 CString Hex(ULONGLONG uValue)
 {
     CString strHex;
@@ -212,7 +225,7 @@ CString CRunRecord::KeyOf(const CString& strTarget)
     return strKey;
 }
 
-BOOL CRunRecord::Begin(const CString& strTarget)
+BOOL CRunRecord::Begin(const CString& strTarget, const CBackupLock* pLock)
 {
     Close();
     m_noted.clear();
@@ -256,6 +269,20 @@ BOOL CRunRecord::Begin(const CString& strTarget)
         return FALSE;
     }
     NotePlace(strTarget);
+    // Made before the record (its holder sorts out the records of ended runs first), the lock is
+    // noted at once: only a disk taken out before this line could leave it unnoted.
+    if (pLock != nullptr && pLock->IsHeld() && !pLock->Text().IsEmpty()) {
+        if (!WriteLine("lock\t" + pLock->Text() + "\t" + pLock->Path())) {
+            End();
+            return FALSE;
+        }
+        Noted noted;
+        noted.nRole = roleLock;
+        noted.nKind = kindLock;
+        noted.strMark = pLock->Text();
+        noted.paths.push_back(pLock->Path());
+        m_noted.push_back(noted);
+    }
     return TRUE;
 }
 
@@ -609,6 +636,8 @@ CRunRecord::Found CRunRecord::Confirm(const Noted& noted, const CString& strPath
         return IsFolderEmpty(strPath) ? foundEmpty : foundNone;
     case kindFolder:
         return IsFolderEmpty(strPath) ? foundEmpty : foundNone;
+    case kindLock:
+        return ReadSmallText(strPath) == noted.strMark ? foundOwn : foundNone;
     }
     return foundNone;
 }
@@ -634,20 +663,39 @@ CString CRunRecord::Locate(const Noted& noted)
             m_seenMedia.insert(noted.nMedium);
         return noted.paths[i];
     }
-    // A thing the run never made was never anywhere. What is missing is said once, by the record
-    // that stays (Waiting).
-    if (!noted.paths.empty())
+    // A thing the run never made was never anywhere, and a lock goes with its run. What is
+    // missing is said once, by the record that stays (Waiting).
+    if (!noted.paths.empty() && noted.nRole != roleLock)
         m_missingMedia.insert(noted.nMedium);
     return CString();
 }
 
-void CRunRecord::BeginSortOut()
+void CRunRecord::ResetSortOut()
 {
     m_bFailed = FALSE;
     m_missingMedia.clear();
     m_seenMedia.clear();
     m_strWhyFailed.Empty();
     m_notices.RemoveAll();
+}
+
+void CRunRecord::BeginSortOut()
+{
+    ResetSortOut();
+    RemoveLeftLock();
+}
+
+void CRunRecord::RemoveLeftLock()
+{
+    for (const Noted& noted : m_noted) {
+        if (noted.nRole != roleLock)
+            continue;
+        const CString strNow = Locate(noted);
+        if (strNow.IsEmpty())
+            continue;
+        LogPrintf("Removing the lock %s that the run of the backup %s left", (LPCSTR)strNow, (LPCSTR)m_strTarget);
+        RemoveFound(strNow);
+    }
 }
 
 void CRunRecord::Failed(const CString& strWhy)
@@ -685,7 +733,7 @@ int CRunRecord::MediumAway() const
 
 void CRunRecord::LookAround()
 {
-    BeginSortOut();
+    ResetSortOut();
     for (const Noted& noted : m_noted)
         Locate(noted);
 }
@@ -778,6 +826,13 @@ BOOL CRunRecord::Parse(const CString& strText)
             m_place = ParseIdentity(fields, 1);
             m_bRemovable = fields[4] == "r";
             m_strPlace = fields[5].c_str();
+        } else if (kind == "lock" && fields.size() == 3) {
+            Noted noted;
+            noted.nRole = roleLock;
+            noted.nKind = kindLock;
+            noted.strMark = fields[1].c_str();
+            noted.paths.push_back(fields[2].c_str());
+            m_noted.push_back(noted);
         } else if (kind == "step" && fields.size() == 2) {
             m_steps.push_back(fields[1].c_str());
         } else if (kind == "move" && fields.size() == 3) {

@@ -11,7 +11,10 @@
 // volume serial), and neither do bytes that any copy of the same data shares: a thing is the
 // run's only when what lies there shows the run's mark or the bytes it noted. On a removable
 // drive the volume serial is not compared at all: a drive that has just taken a disk may report
-// none for a moment, or another one than later.
+// none for a moment, or another one than later. The lock the run holds beside its target
+// (CBackupLock) is noted with the text it holds as soon as the record begins: it goes with its
+// holder, unless its disk was out of the drive then, and a sort-out that finds it left with that
+// text removes it first.
 //
 // One record file per run, in the program's own data folder, made new (never opened over) and
 // held open without sharing while the run lives: a recovery that cannot open it knows the run is
@@ -51,16 +54,20 @@
 #include <string>
 #include <vector>
 
+class CBackupLock;
+
 class CRunRecord
 {
 public:
-    enum Role { roleNew, roleOld };   // made by the run; an earlier backup's, set aside by it
+    // Made by the run; an earlier backup's, set aside by it; the lock file the run held.
+    enum Role { roleNew, roleOld, roleLock };
     // How a noted thing is known as the run's.
     enum Kind {
         kindWhole,          // there when noted: identity, size and print
         kindMarkedFile,     // a part or working copy made new: its head mark is the run's identity
         kindMarkedFolder,   // a folder made new: its mark file names the run
         kindFolder,         // a folder made new inside a set: removed only while empty
+        kindLock,           // a lock file: its whole text is the one noted
     };
     struct Noted
     {
@@ -71,7 +78,7 @@ public:
         BOOL bFolder = FALSE;
         ULONGLONG uSize = 0;            // a whole thing's size and print
         ULONGLONG uPrint = 0;
-        CString strMark;                // a marked file's or folder's run identity
+        CString strMark;                // a marked file's or folder's run identity, a lock's text
         std::vector<CString> paths;     // where it was noted, then each name it was to take
         std::vector<CString> inside;    // the names of the files the run made in a folder of its own
         int nMedium = 0;                // the medium of a removable drive it lies on (NoteMedium)
@@ -91,9 +98,9 @@ public:
     CRunRecord& operator=(const CRunRecord&) = delete;
 
     // A new record for a run on the target (a backup's file or a set's folder), which notes the
-    // folder the target lies in. FALSE (a run-log line) when none can be made: the run then
-    // changes nothing.
-    BOOL Begin(const CString& strTarget);
+    // folder the target lies in, and the lock of the target the run holds (when given). FALSE (a
+    // run-log line) when none can be made: the run then changes nothing.
+    BOOL Begin(const CString& strTarget, const CBackupLock* pLock = nullptr);
     BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
     // A file or folder the run is about to make new under the path, and the mark it will be known
     // by (the run's identity): its number in the record, -1 (a run-log line) when it cannot be
@@ -139,7 +146,9 @@ public:
     // The backup's file or set folder the run wrote.
     const CString& GetTarget() const { return m_strTarget; }
 
-    // A sort-out of the record, by whoever carries it out, begins here. Where the noted thing lies now, found
+    // A sort-out of the record, by whoever carries it out, begins here: the lock the run left
+    // goes first, when it lies under its name with the noted text (one still held, by the run
+    // settling its own record, goes with its holder). Where the noted thing lies now, found
     // by its identity and confirmed by its mark or its bytes; empty when it lies nowhere it was
     // to be (which the sort-out counts as missing).
     void BeginSortOut();
@@ -213,6 +222,10 @@ private:
     void Close();
     // Locates every thing the record names, acting on none: whether the run's place is here.
     void LookAround();
+    // The state of a sort-out set back, before one begins.
+    void ResetSortOut();
+    // The lock the run left, when found with its text, removed (BeginSortOut).
+    void RemoveLeftLock();
     // Whether the run found a backup under the target's names (it noted one to set aside).
     BOOL FoundABackup() const;
     // The medium the record waits for after a sort-out that did not settle it.

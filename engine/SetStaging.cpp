@@ -47,7 +47,7 @@ BOOL HasNamesOfRunFolders(const CString& strSetFolder)
 
 }  // namespace
 
-BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish)
+BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish, const CBackupLock* pLock)
 {
     m_strSetFolder = strSetFolder;
     m_bInPlace = bInPlace;
@@ -68,7 +68,7 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
     } else {
         // Left by a run that was killed, as its record names it.
         Recover(strSetFolder, &m_notices);
-        m_strFolder = MakeStagingFolder(strSetFolder);
+        m_strFolder = MakeStagingFolder(strSetFolder, pLock);
         if (m_strFolder.IsEmpty())
             return FALSE;
     }
@@ -78,9 +78,9 @@ BOOL CSetStaging::Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfi
     return m_bActive;
 }
 
-CString CSetStaging::MakeStagingFolder(const CString& strSetFolder)
+CString CSetStaging::MakeStagingFolder(const CString& strSetFolder, const CBackupLock* pLock)
 {
-    if (!m_record.Begin(strSetFolder))
+    if (!m_record.Begin(strSetFolder, pLock))
         return CString();
     // Made new: a folder of the person's under the name is never written into or removed, the
     // next free name is taken. It is named in the record before it is made, and holds the run's

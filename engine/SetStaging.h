@@ -61,8 +61,9 @@ public:
     CSetStaging(const CSetStaging&) = delete;
     CSetStaging& operator=(const CSetStaging&) = delete;
 
-    // Makes the folder the run writes to. FALSE (with a run-log line) when it cannot be made.
-    BOOL Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish);
+    // Makes the folder the run writes to; the run's record notes the set's lock the run holds
+    // (when given). FALSE (with a run-log line) when it cannot be made.
+    BOOL Begin(const CString& strSetFolder, BOOL bInPlace, BOOL bBlowfish, const CBackupLock* pLock = nullptr);
     // The folder the archive writes the copies into.
     const CString& GetFolder() const { return m_strFolder; }
     // A copy about to be written under the stored name: named in the run's record first. FALSE
@@ -136,7 +137,7 @@ private:
     // The folder beside the set for this run, made new ("<set>.zbnew", or "<set>.zbnew1", ...
     // when the person has a folder of that name), named in the run's record before it is made and
     // marked as the run's. Empty (a run-log line) when none can be made.
-    CString MakeStagingFolder(const CString& strSetFolder);
+    CString MakeStagingFolder(const CString& strSetFolder, const CBackupLock* pLock);
 
     CRunRecord m_record;
     int m_nStaging = -1;            // the folder beside the set, in the record

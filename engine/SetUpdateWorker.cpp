@@ -91,7 +91,7 @@ BOOL CSetUpdateWorker::OpenSetForUpdate()
     archive.SetAdvanced(1500000, 65536, 32768);
     archive.SetVolumeBoundaryMode(0);
     // New copies go beside the set: its own stay as they are until the run has succeeded.
-    const BOOL bBegun = m_staging.Begin(m_strSetFolder, FALSE, project.m_nProtection == 2);
+    const BOOL bBegun = m_staging.Begin(m_strSetFolder, FALSE, project.m_nProtection == 2, &Engine().GetBackupLock());
     Engine().ReportRecoveryNotices(m_staging.Notices());
     if (!bBegun) {
         Report(IDS_REPORT_CANNOT_CREATE);

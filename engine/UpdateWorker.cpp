@@ -5,6 +5,7 @@
 #include "engine/BackupParts.h"
 #include "engine/CatalogFiles.h"
 #include "engine/CurrentJob.h"
+#include "engine/HeldBackupText.h"
 #include "engine/KeptRecords.h"
 #include "engine/PartsUpdateWorker.h"
 #include "engine/SetUpdateWorker.h"
@@ -171,7 +172,7 @@ void CUpdateWorker::DecideFiles()
 
 BOOL CUpdateWorker::OpenWorkingCopy(const CString& strPath)
 {
-    m_pCopy.reset(new CBackupWorkingCopy(strPath));
+    m_pCopy.reset(new CBackupWorkingCopy(strPath, &Engine().GetBackupLock()));
     ULONGLONG uNeeded = 0, uFree = 0;
     if (!m_pCopy->HasRoom(m_uToWrite, uNeeded, uFree)) {
         // A drive gone has no free space either: that is not the reason.
@@ -361,7 +362,14 @@ BOOL CUpdateWorker::PutInPlace()
     const BOOL bPlaced = m_pCopy->PutInPlace(dwError, &notices);
     Engine().ReportRecoveryNotices(notices);
     if (!bPlaced) {
-        ReportWriteFailure(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
+        // A program that holds the backup open keeps the update out of its place: said as such.
+        if (IsBackupInTheWay(project.GetBackupFilePath(), dwError)) {
+            const CString strWhy = BackupInTheWayText(project.GetBackupFilePath(), dwError);
+            ReportLine(strWhy);
+            Engine().SetFailureCause(strWhy);
+        } else {
+            ReportWriteFailure(IDS_REPORT_FINISH_FAILED, WriteErrorText(dwError));
+        }
         return FALSE;
     }
     return TRUE;

@@ -95,7 +95,7 @@ BOOL CVolumeSetWorker::OpenSet()
     m_bDiscMode = project.m_nMediaKind == CProjectData::mediaDisc && !project.m_bDiscIsFolder;
     // The set already there stays as it was until the new one is whole: the copies go into a
     // folder beside it, unless the set is spread over disks or burned.
-    m_staging.Begin(m_strSetFolder, bOnDisks || m_bDiscMode, project.m_nProtection == 2);
+    m_staging.Begin(m_strSetFolder, bOnDisks || m_bDiscMode, project.m_nProtection == 2, &Engine().GetBackupLock());
     Engine().ReportRecoveryNotices(m_staging.Notices());
     CString strWriteFolder = m_staging.GetFolder();
     // Beside the set already there, the new one needs room for all its copies and its catalog.

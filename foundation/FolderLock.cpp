@@ -44,7 +44,7 @@ CFolderLock::~CFolderLock()
     Release();
 }
 
-BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock)
+BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock, LPCSTR pszText)
 {
     Release();
     for (int nTry = 0; nTry < kTakeTries && !IsHeld(); ++nTry) {
@@ -77,9 +77,12 @@ BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock)
     }
     if (!IsHeld())
         return FALSE;
-    // A lock that goes with its holder is never found abandoned: it carries no mark.
-    if (bGoesWithLock)
+    // A lock that goes with its holder is never found abandoned: it carries no mark. It holds
+    // its text when the disk has room for it, and is a lock all the same when it has not.
+    if (bGoesWithLock) {
+        m_bHoldsText = pszText != nullptr && *pszText != '\0' && WriteText(pszText);
         return TRUE;
+    }
     const CString strMark = MarkOf(pszFolder);
     DWORD dwWritten = 0;
     if (!::WriteFile(m_hLock, (LPCSTR)strMark, (DWORD)strMark.GetLength(), &dwWritten, nullptr) ||
@@ -92,8 +95,21 @@ BOOL CFolderLock::Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock)
     return TRUE;
 }
 
+BOOL CFolderLock::WriteText(LPCSTR pszText)
+{
+    const DWORD nLength = (DWORD)strlen(pszText);
+    DWORD dwWritten = 0;
+    if (::WriteFile(m_hLock, pszText, nLength, &dwWritten, nullptr) && dwWritten == nLength)
+        return TRUE;
+    // No part of a text: the lock is empty, as one that holds none.
+    ::SetFilePointer(m_hLock, 0, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(m_hLock);
+    return FALSE;
+}
+
 void CFolderLock::Release()
 {
+    m_bHoldsText = FALSE;
     if (m_hLock != INVALID_HANDLE_VALUE) {
         ::CloseHandle(m_hLock);
         m_hLock = INVALID_HANDLE_VALUE;

@@ -4,8 +4,10 @@
 // Take wrote for that very folder), and from folders that are not the program's at all: a file of
 // the same name that the program did not write, or that it wrote for a folder elsewhere (a copy),
 // marks nothing. A run marks the backup it writes with a lock file beside it that goes with the
-// lock (and carries no mark). The lock file is always a new one: a file already under its name is
-// never opened over, emptied or deleted. Used by one thread at a time.
+// lock, holding the run's own text instead of the folder's mark: should the system fail to delete
+// it (a disk taken out of its drive), that text tells it for the run's. The lock file is always a
+// new one: a file already under its name is never opened over, emptied or deleted. Used by one
+// thread at a time.
 #pragma once
 
 #include "mfc/String.h"
@@ -30,12 +32,15 @@ public:
     // and holds it; FALSE when it cannot, the system's error then telling why:
     // ERROR_SHARING_VIOLATION while a run holds it, ERROR_FILE_EXISTS when a file or folder that
     // is no held lock has the name (it is left as it is). A lock held before is given up first.
-    // With bGoesWithLock the file carries no mark and is deleted once the lock is given up, also
-    // by the system when the process ends in any way.
-    BOOL Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock = FALSE);
+    // With bGoesWithLock the file holds pszText (when given, and when the disk has room for it:
+    // HoldsText) instead of the mark, and is deleted once the lock is given up, also by the system
+    // when the process ends in any way.
+    BOOL Take(LPCSTR pszFolder, LPCSTR pszName, BOOL bGoesWithLock = FALSE, LPCSTR pszText = nullptr);
     // Gives the lock up; the file stays until its folder goes (unless it goes with the lock).
     void Release();
     BOOL IsHeld() const { return m_hLock != INVALID_HANDLE_VALUE; }
+    // Whether the lock held holds the text given to Take.
+    BOOL HoldsText() const { return m_bHoldsText; }
 
     // The folder carries the lock file pszName with its mark, and no run holds it.
     static BOOL IsAbandoned(LPCSTR pszFolder, LPCSTR pszName);
@@ -47,5 +52,9 @@ public:
     static Found Look(LPCSTR pszFolder, LPCSTR pszName);
 
 private:
+    // Writes the text into the lock just made; FALSE, the lock left empty, when it does not fit.
+    BOOL WriteText(LPCSTR pszText);
+
     HANDLE m_hLock = INVALID_HANDLE_VALUE;
+    BOOL m_bHoldsText = FALSE;
 };

@@ -402,6 +402,11 @@
 #define IDS_SIZECALC_UNREACHABLE 23964
 // A question an unattended run answered itself, as its report tells it.
 #define IDS_REPORT_ANSWERED 23965
+// The earlier backup's file cannot be set aside for the new one: a program holds it open, the
+// system refuses to change it, or another reason.
+#define IDS_BACKUP_HELD_OPEN 24190
+#define IDS_BACKUP_ASIDE_REFUSED 24191
+#define IDS_BACKUP_NOT_SET_ASIDE 24192
 #define IDS_MISSING_VOLUME 359
 #define IDS_BURN_FAILED 375
 #define IDS_ALL_FOLDERS_FILTER 418

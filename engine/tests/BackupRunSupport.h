@@ -80,10 +80,12 @@ private:
 // announcement (status 13) of file nFile (from 1) the disk is filled or the user asks to stop.
 // Made before the run starts: a disk already full, or the leftover of a run killed after it set
 // the earlier one-file backup aside (that run is then stopped at nFile too). Or the user asks to
-// stop when a synchronising update begins to delete the entries no selected file matched.
+// stop when a synchronising update begins to delete the entries no selected file matched. Or the
+// earlier backup's file is held open all the run long, read-only, as a window's restore page or
+// another program holds it (by the table that runs it).
 struct RunFault
 {
-    enum Kind { diskFull, stop, diskFullBefore, killedLeftover, stopAtDelete };
+    enum Kind { diskFull, stop, diskFullBefore, killedLeftover, stopAtDelete, heldOpen };
     Kind nKind;
     int nFile;
 };

@@ -139,7 +139,8 @@ TEST(OwnOutput, ARootDestinationAndADatedName)
 }
 
 // The lock a run keeps beside the backup it writes, of this job or of any other, wherever the
-// user's folders meet one: left out while it is empty, as a lock file always is.
+// user's folders meet one: left out while it holds a lock's text (a disk taken out left it) or
+// nothing, as earlier programs made it.
 TEST(OwnOutput, TheLockFilesOfRunsAreLeftOut)
 {
     const struct
@@ -150,6 +151,7 @@ TEST(OwnOutput, TheLockFilesOfRunsAreLeftOut)
     } cases[] = {
         {"C:\\Docs\\Backups\\Nightly.zbm.zblock", 0, true},
         {"C:\\Docs\\Backups\\Nightly.zblock", 0, true},
+        {"C:\\Docs\\Backups\\Nightly.zbm.1.zblock", 34, true},
         {"D:\\Shared\\Weekly.ZBLOCK", 0, true},
         {"D:\\Shared\\notes.zblock", 12, false},
         {"D:\\Shared\\zblock", 0, false},

@@ -1,6 +1,7 @@
 // The fault table of the one-file backup runs: a new backup in one archive or in parts, and the
 // updates of types 1 and 2 of both, each failing on purpose (the disk full at the first or a
-// middle file, the user's stop, the leftover of a run ended from outside). Whatever fails, the
+// middle file, the user's stop, the leftover of a run ended from outside, the earlier backup held
+// open by another program, which the report names as the reason once). Whatever fails, the
 // earlier backup must be there afterwards byte for byte, validate and restore, nothing the run
 // wrote may be left beside it, and the status and the report must say that the run failed.
 // While a new backup is written over an earlier one, the earlier one answers to its name, and files
@@ -12,6 +13,7 @@
 #include "engine/PathChecks.h"
 #include "engine/tests/BackupRunSupport.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/FileHandle.h"
 #include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,7 @@ const RunFault kKilledBefore = {RunFault::killedLeftover, 3};
 const RunFault kStopAtReplaced = {RunFault::stop, 2};
 // The deletion of the entries no selected file matched fails (the user's stop ends it).
 const RunFault kStopAtDelete = {RunFault::stopAtDelete, 0};
+const RunFault kHeldOpen = {RunFault::heldOpen, 0};
 
 // With the leftover of a killed run the backup set aside is put back first, and updated (or a new
 // one is written in the place of one of one part).
@@ -94,6 +97,9 @@ const FaultRow kRows[] = {
     {kSynchroniseParts, kStopAtMiddle, IDS_REPORT_BACKUP_STOPPED},
     {kSynchroniseParts, kKilledBefore, IDS_REPORT_BACKUP_STOPPED},
     {kSynchroniseParts, kStopAtReplaced, IDS_REPORT_BACKUP_STOPPED},
+    {kFull, kHeldOpen, IDS_BACKUP_HELD_OPEN},
+    {kFullParts, kHeldOpen, IDS_BACKUP_HELD_OPEN},
+    {kUpdate, kHeldOpen, IDS_BACKUP_HELD_OPEN},
 };
 
 struct Source
@@ -122,7 +128,8 @@ std::string LineLead(UINT nId)
 
 std::string RowName(const ::testing::TestParamInfo<FaultRow>& info)
 {
-    static const char* const s_faults[] = {"DiskFull", "Stop", "DiskFullBefore", "KilledRunLeftover", "StopAtDelete"};
+    static const char* const s_faults[] = {"DiskFull",     "Stop",    "DiskFullBefore", "KilledRunLeftover",
+                                           "StopAtDelete", "HeldOpen"};
     return std::string(info.param.kind.pszName) + "_" + s_faults[info.param.fault.nKind] + "At" +
            std::to_string(info.param.fault.nFile);
 }
@@ -253,14 +260,29 @@ TEST_P(RunFaultTable, TheEarlierBackupStaysAsItWas)
     ChangeSources(row.fault.nKind == RunFault::diskFull ? row.fault.nFile : 0);
     job.m_nBackupType = row.kind.nBackupType;
     MakeFaultBeforeRun(row.fault, Backup(), *m_filler);
-    StartReport(m_manager);
-    JobRun run = RunBackup(m_manager, FaultHook(m_manager, row.fault, *m_filler));
-    m_filler->Remove();
-    m_manager.StopJob();
+    JobRun run;
+    {
+        CFileHandle held(row.fault.nKind == RunFault::heldOpen ? ::CreateFileA(Backup().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                                               nullptr, OPEN_EXISTING, 0, nullptr)
+                                                               : INVALID_HANDLE_VALUE);
+        StartReport(m_manager);
+        run = RunBackup(m_manager, FaultHook(m_manager, row.fault, *m_filler));
+        m_filler->Remove();
+        m_manager.StopJob();
+    }
 
     EXPECT_EQ(11u, run.nFinalStatus);
     EXPECT_EQ(0, run.nFinalValue);
     EXPECT_TRUE(ReportHas(LineLead(row.nReport))) << (LPCSTR)m_manager.m_report.GetText();
+    if (row.fault.nKind == RunFault::heldOpen) {
+        // The reason, once, is the file held and what to do; no system's code stands beside it.
+        CString strReason;
+        AfxFormatString1(strReason, IDS_BACKUP_HELD_OPEN, Backup().c_str());
+        CString strReport = m_manager.m_report.GetText();
+        EXPECT_EQ(1, strReport.Replace(strReason, "")) << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_FALSE(ReportHas("system error")) << (LPCSTR)m_manager.m_report.GetText();
+        EXPECT_EQ(strReason, m_manager.GetFailureCause());
+    }
     EXPECT_TRUE(ReportHas(LineLead(IDS_REPORT_BACKUP_FAILED)));
     if (row.fault.nKind == RunFault::stopAtDelete) {
         EXPECT_TRUE(ReportHas(LineLead(IDS_UPDATE_DELETING))) << "the run ended before its deletion";

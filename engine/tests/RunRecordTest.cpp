@@ -6,6 +6,7 @@
 // the run's things on the disk in the drive leaves the other disk's files and keeps the record, and
 // puts the earlier backup back once the run's own disk is in the drive again.
 #include "engine/BackupAside.h"
+#include "engine/BackupLock.h"
 #include "engine/RunRecord.h"
 #include "engine/TrailerRecord.h"
 #include "engine/tests/BackupRunSupport.h"
@@ -156,6 +157,59 @@ TEST(RunRecordTest, WhatTheRunMadeEmptyIsFoundAndWhatItNeverMadeIsNot)
     EXPECT_TRUE(record.Locate(record.Files()[(size_t)nUnmade]).IsEmpty());
     EXPECT_TRUE(record.IsSettled()) << "what was never made counts as missing";
     record.End();
+}
+
+// The lock a run held beside its backup, found under its name by a later recovery as a disk taken
+// out of the drive left it: it goes only while it holds the text of that run's lock; the person's
+// file saved under its name, or an emptied one, stays. A lock still held (the run settling its own
+// record) stays with its holder, and keeps no record waiting.
+TEST(RunRecordTest, ALockIsTheRunsOnlyByItsText)
+{
+    enum Left { lockLeft, personsFile, emptied, stillHeld };
+    const struct
+    {
+        const char* pszCase;
+        Left nLeft;
+    } cases[] = {
+        {"the lock left", lockLeft},
+        {"the person's file saved over it", personsFile},
+        {"emptied", emptied},
+        {"still held", stillHeld},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        TempFolder folder;
+        const CString strBackup = folder.PathOf("B.zbm").c_str();
+        CBackupLock lock;
+        ASSERT_EQ(CBackupLock::lockTaken, lock.Take(strBackup));
+        const std::string path = (LPCSTR)lock.Path();
+        if (c.nLeft == stillHeld) {
+            CRunRecord record;
+            ASSERT_TRUE(record.Begin(strBackup, &lock));
+            record.BeginSortOut();
+            EXPECT_TRUE(record.IsSettled()) << "the run's own lock keeps its record waiting";
+            EXPECT_TRUE(Exists(path));
+            record.End();
+            lock.Release();
+            EXPECT_FALSE(Exists(path)) << "the lock did not go with its holder";
+            continue;
+        }
+        {
+            // The run ends from outside: its record stays.
+            CRunRecord record;
+            ASSERT_TRUE(record.Begin(strBackup, &lock));
+        }
+        const std::string text = (LPCSTR)lock.Text();
+        lock.Release();
+        // What the disk taken out kept under the lock's name.
+        const std::string left = c.nLeft == lockLeft ? text : c.nLeft == personsFile ? "the person's own notes" : "";
+        ASSERT_TRUE(WriteWholeFile(path, left));
+        CBackupAside::RecoverAside(strBackup);
+        EXPECT_EQ(c.nLeft != lockLeft, Exists(path));
+        if (c.nLeft != lockLeft) {
+            EXPECT_EQ(left, ReadWholeFile(path));
+        }
+    }
 }
 
 // The backup's file as a run of it writes the last part: its bytes, then the trailer.

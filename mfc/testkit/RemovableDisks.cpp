@@ -37,10 +37,13 @@ RemovableDisks::~RemovableDisks()
 {
     // The drive's own folder has no label.
     Point(m_ownFolder, [] { return ::GetFileAttributesA("R:\\") != INVALID_FILE_ATTRIBUTES && LabelOfDrive().empty(); });
+    TakeOut();
 }
 
 std::string RemovableDisks::FolderOf(const std::string& disk) const
 {
+    if (disk == m_inDrive)
+        return m_folder + "\\" + disk + ".in" + std::to_string(m_nInsertions);
     return m_folder + "\\" + disk;
 }
 
@@ -62,17 +65,57 @@ std::string RemovableDisks::OwnFolder() const
 
 bool RemovableDisks::Insert(const std::string& disk)
 {
-    const std::string folder = FolderOf(disk);
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    if (ReadWholeFile(folder + "\\" + kLabelFile) != disk + "\n" && !WriteWholeFile(folder + "\\" + kLabelFile, disk + "\n"))
+    // A disk in the drive already stays there as it is.
+    if (disk == m_inDrive && LabelOfDrive() == disk)
+        return true;
+    if (!TakeOut())
         return false;
-    return Point(CPeerServer::UnixPath(folder), [&disk] { return LabelOfDrive() == disk; });
+    const std::string out = FolderOf(disk);
+    ::CreateDirectoryA(out.c_str(), nullptr);
+    if (ReadWholeFile(out + "\\" + kLabelFile) != disk + "\n" && !WriteWholeFile(out + "\\" + kLabelFile, disk + "\n"))
+        return false;
+    ++m_nInsertions;
+    m_inDrive = disk;
+    if (!Move(out, FolderOf(disk))) {
+        m_inDrive.clear();
+        return false;
+    }
+    return Point(CPeerServer::UnixPath(FolderOf(disk)), [&disk] { return LabelOfDrive() == disk; });
 }
 
 bool RemovableDisks::Eject()
 {
-    return Point(CPeerServer::UnixPath(m_folder) + "/no disk",
-                 [] { return ::GetFileAttributesA("R:\\") == INVALID_FILE_ATTRIBUTES; });
+    // The disk's folder back under its own name leaves the drive pointing at nothing.
+    auto shows = [] { return ::GetFileAttributesA("R:\\") == INVALID_FILE_ATTRIBUTES; };
+    if (!m_inDrive.empty())
+        return TakeOut() && ProgramRun::WaitUntil(shows);
+    return Point(CPeerServer::UnixPath(m_folder) + "/no disk", shows);
+}
+
+bool RemovableDisks::TakeOut()
+{
+    if (m_inDrive.empty())
+        return true;
+    const std::string in = FolderOf(m_inDrive);
+    const std::string disk = m_inDrive;
+    m_inDrive.clear();
+    return Move(in, FolderOf(disk));
+}
+
+bool RemovableDisks::Move(const std::string& from, const std::string& to)
+{
+    std::string commandLine = "mv \"" + CPeerServer::UnixPath(from) + "\" \"" + CPeerServer::UnixPath(to) + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessA("\\\\?\\unix\\bin\\mv", &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &process))
+        return false;
+    // As for the drive's link: the folder itself shows when the move is done.
+    return ProgramRun::WaitUntil([&] {
+        return ::GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES &&
+               ::GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES;
+    });
 }
 
 bool RemovableDisks::Point(const std::string& unixFolder, const std::function<bool()>& shows)

@@ -16,6 +16,7 @@
 #include "ui/LayoutDlg.h"
 #include "ui/dialogs/HtmlPageSource.h"
 #include "ui/dialogs/StandardButtons.h"
+#include "ui/wizard/Page_RestoreInfo.h"
 #include "ui/wizard/ScheduleDlg.h"
 #include "ui/wizard/VaultraDlg.h"
 #include "ui/wizard/WizardPages.h"
@@ -190,6 +191,9 @@ void CPage_Home::OnSetActive()
     CGPageDlg::OnSetActive();
     StopMyFilesSizeScan();
     GetCurrentJob().ResetSelection();
+    // A backup opened on the restore page is not kept open behind the home page.
+    if (CPage_RestoreInfo* pInfo = dynamic_cast<CPage_RestoreInfo*>(FindSiblingPage(this, IDD_PAGE_RESTORE_INFO)))
+        pInfo->LetGoOfBackup();
     UpdateData(FALSE);
 }
 

@@ -105,7 +105,8 @@ void CPage_RestoreInfo::OnSetActive()
     // The restore pages build their trees anew for whatever is opened here.
     GetCurrentJob().ResetSelection();
     SetPageTargets(this, 0, IDD_PAGE_HOME);
-    m_bLoaded = FALSE;
+    // Each activation starts with no backup loaded, and none held open.
+    LetGoOfBackup();
     ClearTexts();
     UpdateData(FALSE);
     UpdateNextButton();
@@ -117,6 +118,13 @@ void CPage_RestoreInfo::OnSetActive()
     }
     if (!strStart.IsEmpty())
         OpenBackupFile(strStart);
+}
+
+void CPage_RestoreInfo::LetGoOfBackup()
+{
+    if (m_bLoaded)
+        GetBackupManager().LetGoOfRestoreBackup();
+    m_bLoaded = FALSE;
 }
 
 void CPage_RestoreInfo::OnOpen()

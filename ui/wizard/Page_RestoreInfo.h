@@ -25,6 +25,9 @@ public:
     // asks for one through the file dialog.
     void OpenBackupFile(LPCSTR pszPath = nullptr);
     BOOL IsLoaded() const { return m_bLoaded; }
+    // The backup this page opened let go, once the person has gone home: held open, its files
+    // could not make way for a run's new backup. What the engine opened otherwise stays open.
+    void LetGoOfBackup();
     const CString& GetBackupPath() const { return m_strPath; }
 
 protected:

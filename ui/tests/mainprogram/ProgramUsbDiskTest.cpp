@@ -1,12 +1,13 @@
 // Vaultra.exe in its own process on jobs whose backups go to the removable drive R:, as a person
 // uses a USB disk: the disk out of the drive when a run starts, run as the schedule runs it and in
 // the window, where a removable disk is asked for by name; the disk taken out while a run writes;
-// a backup on the disk opened on the restore page and tested before it is restored; a leftover of
-// a killed run that the person emptied.
+// a backup on the disk opened on the restore page and tested before it is restored, while the job
+// runs as its schedule runs it; a leftover of a killed run that the person emptied.
 // What the person reads is that the destination cannot be reached, said once in plain words; the
 // person's own files and the program's temporary files are not blamed for it, and the progress
 // page of a failed run keeps what the run did. The disk is taken out by pointing R: at a folder
-// that is not there.
+// that is not there (RemovableDisks).
+#include "engine/BackupLock.h"
 #include "foundation/FileHandle.h"
 #include "mfc/testkit/RemovableDisks.h"
 #include "ui/tests/mainprogram/OwnNamesJobTest.h"
@@ -82,6 +83,53 @@ protected:
                 digits += c;
         }
         return digits;
+    }
+
+    // The path of the lock's name number nName beside the backup or set of the path.
+    static std::string LockPath(const std::string& target, int nName)
+    {
+        const size_t nSlash = target.rfind('\\');
+        return target.substr(0, nSlash + 1) + (LPCSTR)CBackupLock::LockName(target.substr(nSlash + 1).c_str(), nName);
+    }
+
+    // The value of the report's line of the free space at the destination; empty without one.
+    static std::string FreeSpaceTold(const std::string& report)
+    {
+        const std::string label = std::string((LPCSTR)LoadText(IDS_REPORT_FREE_SPACE)) + " ";
+        const size_t nAt = report.find(label);
+        if (nAt == std::string::npos)
+            return std::string();
+        const size_t nFrom = nAt + label.size();
+        return report.substr(nFrom, report.find_first_of("\r\n<", nFrom) - nFrom);
+    }
+
+    // What a run says when the earlier backup is held open elsewhere, after the file it names.
+    static std::string HeldOpenReason()
+    {
+        const std::string text = (LPCSTR)LoadText(IDS_BACKUP_HELD_OPEN);
+        return text.substr(text.find("%1") + 2);
+    }
+
+    // Whether a program holds a file of the backup open: it cannot be had alone then.
+    bool IsBackupHeld() const
+    {
+        CStringArray parts;
+        if (!ListBackupParts(BackupPath().c_str(), parts))
+            return false;
+        for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
+            CFileHandle part(::CreateFileA(parts[i], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!part.IsOpen())
+                return true;
+        }
+        return false;
+    }
+
+    // A click on the visible control of the window, once it shows.
+    static void ClickWhenShown(HWND hMain, int nID)
+    {
+        HWND hControl = nullptr;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] { return (hControl = FindDescendant(hMain, nID)) != nullptr; })) << nID;
+        ::PostMessageA(hControl, BM_CLICK, 0, 0);
     }
 
     // How many times the text holds what.
@@ -182,6 +230,10 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
         const std::string done = (LPCSTR)LoadText(IDS_REPORT_BACKUP_DONE);
         EXPECT_TRUE(WaitLong([&] { return Report().find(done) != std::string::npos; }, 60000)) << Report();
         EXPECT_EQ("", WrongReasons(Report())) << Report();
+        // The report tells the room of the disk put in at the question, which the run wrote to.
+        const std::string freeSpace = FreeSpaceTold(Report());
+        EXPECT_EQ(std::string::npos, freeSpace.find((LPCSTR)LoadText(IDS_SIZECALC_UNREACHABLE))) << Report();
+        EXPECT_FALSE(Digits(freeSpace).empty() || std::stoull(Digits(freeSpace)) == 0) << freeSpace;
         ExpectBackupAndUsersFiles(2, nBig, {{".windows-label", std::string(c.pszDisk) + "\n"}});
         ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
         ASSERT_TRUE(run.WaitForExit());
@@ -196,6 +248,10 @@ TEST_F(ProgramUsbDiskTest, ADiskOutOfTheDriveIsNamedAsSuch)
 // the log of the run that sorts out what was left once the disk is back. The window's progress
 // page keeps what the run did (its bytes, files and item, the bar where it stood) and says why it
 // failed. With the disk back, the job runs.
+// The person keeps a file under the first name of the backup's lock, so the run's lock takes the
+// next one; the disk gone, the system cannot take that lock away, and it stays on the disk. With
+// the disk back it goes with the rest of what the pulled run left, the person's file stays as it
+// was, and no lock is left beside the backup.
 TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
 {
     const struct
@@ -226,6 +282,8 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
             WriteSources(2, nBig);
         }
         ::DeleteFileA(GetBackupSkinPath(GetCurrentJob()));
+        const std::string target = c.nPartSize > 0 ? BackupPath() : SetFolder();
+        ASSERT_TRUE(WriteWholeFile(LockPath(target, 0), "the person's notes"));
         CString strReason;
         AfxFormatString2(strReason, IDS_DESTINATION_LOST, c.pszDestination, "R:");
         const std::map<std::string, size_t> logsBefore = RunLogSizes();
@@ -274,14 +332,24 @@ TEST_F(ProgramUsbDiskTest, ADiskPulledMidRunIsTheReasonSaidOnce)
         if (!c.bWindow) {
             EXPECT_NE(std::string::npos, log.find((LPCSTR)strReason)) << log;
         }
+        ASSERT_TRUE(Exists(m_disks.FolderOf("A") + LockPath(target, 1).substr(2)))
+            << "the pulled run left no lock on its disk";
         ASSERT_NO_FATAL_FAILURE(RunWithTheDiskBack("A"));
         EXPECT_EQ("", RunLogFaultsSince(logsBefore)) << RunLogSince(logsBefore);
+        EXPECT_EQ("the person's notes", ReadWholeFile(LockPath(target, 0)));
+        for (int nName = 1; nName < CBackupLock::s_nNames; ++nName)
+            EXPECT_FALSE(Exists(LockPath(target, nName))) << LockPath(target, nName);
     }
 }
 
 // On the restore page the person opens a backup in parts on the disk, then tests it (Tools, Test a
 // backup, Test, Close) and goes on with Next: the restore still has the backup as it was opened,
 // its folders to choose from, and restores every file.
+// Meanwhile the job runs as its schedule runs it: while the window has the backup open, the run
+// fails and says once, in its report and its run log, that the earlier backup is open in another
+// window of the program and what to do, leaving the earlier backup as it was. Once the window has
+// left the restore pages (Home after the restore; Back or the menu's New backup before it), it
+// holds no file of the backup, and the run makes its backup.
 TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
 {
     const size_t nBig = 2500000;
@@ -303,6 +371,19 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
     ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
+
+    {
+        const std::map<std::string, size_t> logsBefore = RunLogSizes();
+        EXPECT_NE(0u, RunJob()) << "the run replaced a backup open in the window";
+        const std::string report = Report();
+        const std::string log = RunLogSince(logsBefore);
+        const std::string held = HeldOpenReason();
+        EXPECT_EQ(1u, Count(report, held)) << report;
+        EXPECT_EQ(1u, Count(log, held)) << log;
+        EXPECT_EQ(0u, Count(report, (LPCSTR)LoadText(IDS_REPORT_CANNOT_CREATE))) << report;
+        EXPECT_EQ(0u, Count(log, "Failed to set")) << log;
+        ExpectBackupAndUsersFiles(1, nBig, {});
+    }
 
     ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_TEST_BACKUP, 0);
     HWND hTest = run.WaitForWindow(IDC_TEST_START);
@@ -328,6 +409,37 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
         const std::string back = target.Path() + std::string(kSource).substr(2) + "\\" + pszFile;
         EXPECT_TRUE(ReadWholeFile(SourcePath(pszFile)) == ReadWholeFile(back)) << back;
     }
+
+    // The window leaves the restore pages: Home after the restore, or, with the backup opened
+    // again, Back from the restore page or the menu's New backup. It holds the backup no more,
+    // and the next run makes its backup.
+    for (const int nLeave : {IDC_RPROG_HOME, IDC_PAGES_PREVIOUS, ID_MAIN_NEW_BACKUP}) {
+        SCOPED_TRACE(nLeave == IDC_RPROG_HOME ? "home" : nLeave == IDC_PAGES_PREVIOUS ? "back" : "new backup");
+        if (nLeave != IDC_RPROG_HOME) {
+            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, IDC_HOME_RESTORE));
+            ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_RINFO_OPEN) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(OpenOnRestorePage(hMain, BackupPath()));
+            ASSERT_TRUE(ProgramRun::WaitUntil([&] { return PathShown(hMain) == BackupPath(); })) << "no opening";
+            EXPECT_TRUE(IsBackupHeld()) << "the restore page does not hold the backup it opened";
+        }
+        if (nLeave == ID_MAIN_NEW_BACKUP) {
+            ::PostMessageA(hMain, WM_COMMAND, ID_MAIN_NEW_BACKUP, 0);
+            ASSERT_TRUE(ProgramRun::WaitUntil([hMain] {
+                return FindDescendant(hMain, IDC_PSET_JOB_NAME) != nullptr || FindDescendant(hMain, IDC_EASY_NAME) != nullptr;
+            })) << "the backup pages do not show";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickWhenShown(hMain, nLeave));
+            ASSERT_TRUE(ProgramRun::WaitUntil([hMain] { return FindDescendant(hMain, IDC_HOME_RESTORE) != nullptr; }))
+                << "the home page does not show";
+        }
+        // The page shows before it is set up: the window's thread answers once it is done.
+        DWORD_PTR nAnswer = 0;
+        ASSERT_NE(0, ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &nAnswer));
+        EXPECT_FALSE(IsBackupHeld());
+    }
+    WriteSources(2, nBig);
+    ASSERT_EQ(0u, RunJob()) << Report();
+    ExpectBackupAndUsersFiles(2, nBig, {});
     ::PostMessageA(hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(run.WaitForExit());
 }
