@@ -403,12 +403,14 @@ BOOL COneArchiveWorker::PlanDiscPart()
     return TRUE;
 }
 
+ULONGLONG COneArchiveWorker::MeasureMedium()
+{
+    m_uMediumLimit = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
+    return SplitSize() != 0 && SplitSize() < m_uMediumLimit ? SplitSize() : m_uMediumLimit;
+}
+
 BOOL COneArchiveWorker::PlanMediumPart()
 {
-    auto measure = [this] {
-        m_uMediumLimit = CPartPlan::RemovablePart(GetDiskFreeSpaceMB(Project().GetDestinationFolder()));
-        return SplitSize() != 0 && SplitSize() < m_uMediumLimit ? SplitSize() : m_uMediumLimit;
-    };
     // A drive without a disk has no room either: the disk is asked for as what it is.
     auto trouble = [this] {
         const CString strFolder = Project().GetDestinationFolder();
@@ -417,7 +419,7 @@ BOOL COneArchiveWorker::PlanMediumPart()
     // A medium is asked for whenever the backup does not fit on the one in the drive, and for
     // every part after the first (the one before filled its medium), also one that goes on with
     // a cut file.
-    m_uPartLimit = measure();
+    m_uPartLimit = MeasureMedium();
     BOOL bAsk = m_nPart > 0 || m_uTotalCost > m_uPartLimit;
     CString strTrouble;
     if (m_uPartLimit < CPartPlan::leastPart) {
@@ -434,7 +436,7 @@ BOOL COneArchiveWorker::PlanMediumPart()
         BOOL bAsked = FALSE;
         if (!AskForMedium(strTrouble, bAsked))
             return ReportMediumCancelled();
-        m_uPartLimit = measure();
+        m_uPartLimit = MeasureMedium();
         if (m_uPartLimit >= CPartPlan::leastPart) {
             // The report's head told the room of whatever was in the drive before the question:
             // the first disk the run writes to is the one put in now.
@@ -468,8 +470,14 @@ BOOL COneArchiveWorker::StartPart()
         if (!PlanDiscPart())
             return FALSE;
     } else if (IsWrittenInPlace()) {
-        if (!PlanMediumPart() || (!m_bPlaceTaken && !TakeBackupPlace()))
+        if (!PlanMediumPart())
             return FALSE;
+        if (!m_bPlaceTaken) {
+            if (!TakeBackupPlace())
+                return FALSE;
+            // The lock taken with the place holds a text: the medium has that much less room.
+            m_uPartLimit = MeasureMedium();
+        }
     } else {
         m_uPartLimit = project.m_nMediaKind == CProjectData::mediaFolder
                            ? CPartPlan::FolderPart((DWORD)project.m_nVolumeSize0)

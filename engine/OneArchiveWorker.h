@@ -114,6 +114,8 @@ private:
     // The limit of the next part on a removable medium, the next medium asked for when needed;
     // FALSE: the person gave up, or an unattended run found no room.
     BOOL PlanMediumPart();
+    // The room of the removable medium in the drive (m_uMediumLimit) and the next part's limit.
+    ULONGLONG MeasureMedium();
     // The limit of the next part on the disc in the drive, the next disc taken first when needed.
     BOOL PlanDiscPart();
     // The disc for the next parts: the one in the drive at the start when the backup fits on it

@@ -71,7 +71,7 @@ protected:
                 ASSERT_TRUE(ProgramRun::WaitUntil([hBox] { return ::IsWindow(hBox) == FALSE; }));
                 hBox = run.WaitForWindow(kMessageBoxTextId, "Vaultra");
             }
-            ASSERT_NE(nullptr, hBox) << "question " << i + 1 << " is not asked";
+            ASSERT_NE(nullptr, hBox) << "question " << i + 1 << " is not asked: " << Report();
             answers[i]();
             ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hBox, IDOK));
         }
