@@ -78,7 +78,7 @@ CBackupLock::State CBackupLock::Take(const CString& strTarget)
             for (int nOther = 0; nOther < s_nNames; ++nOther) {
                 if (nOther != nName && CFolderLock::Look(strFolder, LockName(strName, nOther)) == CFolderLock::foundHeld) {
                     m_lock.Release();
-                    LogPrintf("The backup %s is being written by another run", (LPCSTR)strTarget);
+                    LogOnce("The backup %s is being written by another run", (LPCSTR)strTarget);
                     return lockBusy;
                 }
             }
@@ -91,25 +91,25 @@ CBackupLock::State CBackupLock::Take(const CString& strTarget)
         }
         dwError = ::GetLastError();
         if (dwError == ERROR_SHARING_VIOLATION) {
-            LogPrintf("The backup %s is being written by another run", (LPCSTR)strTarget);
+            LogOnce("The backup %s is being written by another run", (LPCSTR)strTarget);
             return lockBusy;
         }
         if (dwError != ERROR_FILE_EXISTS) {
-            m_strCause = PathIn(strFolder, strLock) + ": " + SystemErrorText(dwError, true);
+            m_strCause = PathIn(strFolder, strLock) + ": " + SystemErrorText(dwError, false);
             break;
         }
         // The person's file or folder under the name stays as it is; so does a lock a run left,
         // until that run's record is sorted out.
         const CString strPath = PathIn(strFolder, strLock);
         if (HoldsLockText(strPath))
-            LogPrintf("%s is a lock that an ended run left: it goes with that run's record, the next name is tried",
+            LogOnce("%s is a lock that an ended run left: it goes with that run's record, the next name is tried",
                       (LPCSTR)strPath);
         else
-            LogPrintf("%s is not a lock of this program: the next name is tried", (LPCSTR)strPath);
+            LogOnce("%s is not a lock of this program: the next name is tried", (LPCSTR)strPath);
     }
     if (m_strCause.IsEmpty())
-        m_strCause = PathIn(strFolder, LockName(strName, s_nNames - 1)) + ": " + SystemErrorText(dwError, true);
-    LogPrintf("The lock of the backup %s cannot be made: %s", (LPCSTR)strTarget, (LPCSTR)m_strCause);
+        m_strCause = PathIn(strFolder, LockName(strName, s_nNames - 1)) + ": " + SystemErrorText(dwError, false);
+    LogOnce("The lock of the backup %s cannot be made: %s", (LPCSTR)strTarget, (LPCSTR)m_strCause);
     return lockUnavailable;
 }
 
