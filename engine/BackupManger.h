@@ -239,8 +239,16 @@ public:
     void SetArchiveDamaged() { m_bDamaged = TRUE; }
     // Why the last backup run failed, when it knew (the worker sets it before it posts its end;
     // the window reads it after status 11); empty otherwise.
-    void SetFailureCause(LPCSTR pszCause) { m_strFailureCause = pszCause; }
+    void SetFailureCause(LPCSTR pszCause)
+    {
+        m_strFailureCause = pszCause;
+        m_bFailureCauseLogged = FALSE;
+    }
+    // Sets the cause and writes it to the run log as it comes up: the run's last line need not
+    // give it again.
+    void LogFailureCause(LPCSTR pszCause);
     const CString& GetFailureCause() const { return m_strFailureCause; }
+    BOOL IsFailureCauseLogged() const { return m_bFailureCauseLogged; }
 
     // ---- A job's selection, header and report, and the steps after a job ----
     // The steps after a backup (the progress page runs them one after the other).
@@ -345,6 +353,7 @@ public:
     CByteArray m_selectionBytes;
     CHtmlLog m_report;
     CString m_strFailureCause;
+    BOOL m_bFailureCauseLogged = FALSE;
     CManualEvent m_evCancel;   // set to end the items' collection of files early
     // Cursor files were restored: the cursors are reloaded once the restore has ended.
     BOOL m_bCursorRestored = FALSE;

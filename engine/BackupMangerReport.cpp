@@ -7,6 +7,7 @@
 #include "engine/ReportLines.h"
 #include "foundation/AppPaths.h"
 #include "foundation/Formatting.h"
+#include "foundation/RunLog.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -85,6 +86,13 @@ void CBackupManger::ReportRecoveryNotices(const CStringArray& notices)
         m_report.AddLine("");
         AddTextLine(m_report, notices[i]);
     }
+}
+
+void CBackupManger::LogFailureCause(LPCSTR pszCause)
+{
+    LogPrintf("%s", pszCause);
+    m_strFailureCause = pszCause;
+    m_bFailureCauseLogged = TRUE;
 }
 
 void CBackupManger::ReportWrittenSize()

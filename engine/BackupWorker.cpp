@@ -187,9 +187,8 @@ BOOL CBackupWorker::MakeDestinationFolder(const CString& strFolder)
         return TRUE;
     CString strLine;
     AfxFormatString2(strLine, IDS_REPORT_FOLDER_NOT_MADE, strFolder, strCause);
-    LogPrintf("%s", (LPCSTR)strLine);
     ReportLine(strLine);
-    Engine().SetFailureCause(strLine);
+    Engine().LogFailureCause(strLine);
     return FALSE;
 }
 
@@ -208,9 +207,8 @@ BOOL CBackupWorker::LockBackup()
         AfxFormatString1(strLine, IDS_BACKUP_LOCK_NOT_MADE, Engine().LockFailureCause());
         break;
     }
-    LogPrintf("%s", (LPCSTR)strLine);
     ReportLine(strLine);
-    Engine().SetFailureCause(strLine);
+    Engine().LogFailureCause(strLine);
     return FALSE;
 }
 
@@ -262,9 +260,8 @@ BOOL CBackupWorker::DestinationLost()
         return FALSE;
     m_bDestinationLost = TRUE;
     CString strLine = LostDestinationText(strFolder);
-    LogPrintf("%s", (LPCSTR)strLine);
     ReportLine(strLine);
-    Engine().SetFailureCause(strLine);
+    Engine().LogFailureCause(strLine);
     return TRUE;
 }
 

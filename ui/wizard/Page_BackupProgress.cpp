@@ -227,7 +227,9 @@ void CPage_BackupProgress::StartWorker()
 
 void CPage_BackupProgress::EndJobEarly(const CString& strReason)
 {
-    LogPrintf("%s", (LPCSTR)strReason);
+    // The run's last line in the run log gives the reason (EndRun); a run not begun says it here.
+    if (!m_bRunning)
+        LogPrintf("%s", (LPCSTR)strReason);
     CHtmlLog& report = GetBackupManager().m_report;
     report.SetMarker("<!--$BackupSt$-->");
     CString strLine;

@@ -18,6 +18,8 @@
 #include "ui/dialogs/ExitDlg.h"
 #include "ui/wizard/WizardPageTable.h"
 
+#include <cstring>
+
 namespace {
 
 // The system menu's About item.
@@ -186,8 +188,14 @@ void CVaultraDlg::JobRunStarted()
 void CVaultraDlg::JobRunEnded(int nExitCode, LPCSTR pszFailure)
 {
     m_bJobRunning = FALSE;
-    if (pszFailure != nullptr && *pszFailure != '\0')
-        LogPrintf("The job ended without success: %s", pszFailure);
+    // A reason the run log gave when it came up is not given again.
+    const CBackupManger& engine = GetBackupManager();
+    if (pszFailure != nullptr && *pszFailure != '\0') {
+        if (engine.IsFailureCauseLogged() && strstr(pszFailure, engine.GetFailureCause()) != nullptr)
+            LogPrintf("The job ended without success");
+        else
+            LogPrintf("The job ended without success: %s", pszFailure);
+    }
     if (m_bCommandLineRun)
         EndCommandLineRun(nExitCode, nullptr);
 }

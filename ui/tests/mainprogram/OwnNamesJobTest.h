@@ -320,13 +320,14 @@ inline std::string RunLogTextSince(const RunLogEnds& before)
 // What a person reading the run logs written since the sizes were taken stumbles on, each run's
 // text read on its own: a raw text of the system, of a stored file's reader or of a message box
 // (an error's number, "... contains an incorrect path.", "... has an invalid format.", a box's
-// caption and type) and a line said twice. Each such line once, in brackets; empty when the logs
-// read well.
+// caption and type) and a line said twice, also within a later line (a reason the run's last line
+// gives again). Each such line once, in brackets; empty when the logs read well.
 inline std::string RunLogFaultsSince(const RunLogEnds& before)
 {
     std::string faults;
     for (const std::string& log : RunLogTextsSince(before)) {
         std::map<std::string, int> said;
+        std::vector<std::string> sentences;
         size_t nStart = 0;
         while (nStart < log.size()) {
             size_t nEnd = log.find('\n', nStart);
@@ -343,6 +344,13 @@ inline std::string RunLogFaultsSince(const RunLogEnds& before)
                 continue;
             if (++said[line] == 2)
                 faults += "[twice: " + line + "]";
+            // A sentence said before, again inside this line; short lines are names and paths.
+            for (const std::string& sentence : sentences) {
+                if (line.size() > sentence.size() && line.find(sentence) != std::string::npos)
+                    faults += "[again: " + sentence + "]";
+            }
+            if (line.size() >= 40 && (line.back() == '.' || line.find(". ") != std::string::npos) && said[line] == 1)
+                sentences.push_back(line);
             bool bRaw = false;
             for (const char* pszRaw :
                  {"contains an incorrect path", "has an invalid format", "unexpected object", "Message box", "(caption"})

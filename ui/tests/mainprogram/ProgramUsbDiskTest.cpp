@@ -380,6 +380,7 @@ TEST_F(ProgramUsbDiskTest, TestingABackupLeavesTheOpenRestoreAsItWas)
         const std::string held = HeldOpenReason();
         EXPECT_EQ(1u, Count(report, held)) << report;
         EXPECT_EQ(1u, Count(log, held)) << log;
+        EXPECT_EQ("", RunLogFaultsSince(logsBefore)) << log;
         EXPECT_EQ(0u, Count(report, (LPCSTR)LoadText(IDS_REPORT_CANNOT_CREATE))) << report;
         EXPECT_EQ(0u, Count(log, "Failed to set")) << log;
         ExpectBackupAndUsersFiles(1, nBig, {});
