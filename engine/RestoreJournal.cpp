@@ -3,6 +3,7 @@
 #include "engine/CatalogFiles.h"
 #include "foundation/AppPaths.h"
 #include "foundation/FileLists.h"
+#include "foundation/Formatting.h"
 #include "foundation/RunLog.h"
 #include "foundation/StepHold.h"
 
@@ -146,6 +147,12 @@ Leftover NotRemoved(DWORD dwError)
     return dwError == ERROR_SHARING_VIOLATION ? leftoverHeld : leftoverNotRemoved;
 }
 
+// Why a leftover stays where it is, in words.
+CString WhyNotRemoved(DWORD dwError)
+{
+    return dwError == ERROR_SHARING_VIOLATION ? CString("another program has it open") : SystemErrorText(dwError, false);
+}
+
 // Whether the file is no older than the run: made by it, or made since.
 BOOL IsNoOlderThanRun(const BY_HANDLE_FILE_INFORMATION& info, const RecordHead& head)
 {
@@ -206,7 +213,8 @@ Leftover RemoveLeftover(const RecordHead& head, const CString& strPath)
     }
     if (!::DeleteFileA(strPath)) {
         const DWORD dwError = ::GetLastError();
-        LogPrintf("Cannot remove %s, which an ended restore left unfinished (error %lu)", (LPCSTR)strPath, dwError);
+        LogPrintf("Cannot remove %s, which an ended restore left unfinished: %s", (LPCSTR)strPath,
+                  (LPCSTR)WhyNotRemoved(dwError));
         return NotRemoved(dwError);
     }
     LogPrintf("Removed %s, which an ended restore left %s", (LPCSTR)strPath,
@@ -234,7 +242,7 @@ Leftover RemoveCreated(const RecordHead& head, const CString& strPath)
     }
     if (!::DeleteFileA(strPath)) {
         const DWORD dwError = ::GetLastError();
-        LogPrintf("Cannot remove %s, which an ended restore left empty (error %lu)", (LPCSTR)strPath, dwError);
+        LogPrintf("Cannot remove %s, which an ended restore left empty: %s", (LPCSTR)strPath, (LPCSTR)WhyNotRemoved(dwError));
         return NotRemoved(dwError);
     }
     LogPrintf("Removed %s, which an ended restore left empty", (LPCSTR)strPath);
@@ -274,9 +282,9 @@ BOOL CRestoreJournal::Open(LPCSTR pszFolder)
             m_pHead = ::MapViewOfFile(m_hMapping, FILE_MAP_WRITE, 0, 0, kRecordSize);
     }
     if (m_pHead == nullptr) {
-        LogPrintf("Cannot keep the record of the restore in %s (error %lu): what a restore ended from outside "
+        LogPrintf("Cannot keep the record of the restore in %s (%s): what a restore ended from outside "
                   "leaves half written will stay",
-                  pszFolder, ::GetLastError());
+                  pszFolder, (LPCSTR)SystemErrorText(::GetLastError(), false));
         Close();
         return FALSE;
     }
@@ -467,8 +475,8 @@ int CRestoreJournal::RemoveEndedRuns(LPCSTR pszFolder, std::vector<HeldFile>* pH
         case recordLive:
             continue;
         case recordUnreadable:
-            LogPrintf("Cannot read the restore's record %s (error %lu): nothing it names is removed", (LPCSTR)strRecord,
-                      ::GetLastError());
+            LogPrintf("Cannot read the restore's record %s (%s): nothing it names is removed", (LPCSTR)strRecord,
+                      (LPCSTR)SystemErrorText(::GetLastError(), false));
             continue;
         case recordForeign:
             LogPrintf("%s is no record this version of the restore writes: nothing it names is removed",

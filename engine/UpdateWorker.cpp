@@ -25,12 +25,9 @@ namespace {
 // What the system's error says of a write or a rename of the backup's copy.
 CString WriteErrorText(DWORD dwError)
 {
-    CString strText;
     if (dwError == ERROR_DISK_FULL || dwError == ERROR_HANDLE_DISK_FULL)
-        strText.Format("the disk is full (system error %lu)", dwError);
-    else
-        strText.Format("system error %lu", dwError);
-    return strText;
+        return "the disk is full";
+    return SystemErrorText(dwError, false);
 }
 
 // The entry-wise time comparison allows for the ZIP format's two-second times.

@@ -225,6 +225,8 @@ TEST_F(ProgramRecordsTest, ARecordThatCannotBeReadIsNamedWhereThePersonLooks)
     const std::string unread = "A run of " + BackupPath() + " that did not end left a record that cannot be read";
     EXPECT_NE(std::string::npos, log.find(unread)) << log;
     EXPECT_EQ("", RunLogFaultsSince(logs)) << log;
+    // The program keeps a record it cannot read; the record the test made so goes with the test.
+    EXPECT_TRUE(::DeleteFileA(records[0].c_str()));
 }
 
 // A backup in parts on a removable disk, run killed on disk A; the next run meets disk B. Its run
