@@ -18,9 +18,10 @@ BOOL IsHeldOpen(LPCSTR pszFile, DWORD dwError)
 
 }  // namespace
 
-BOOL IsBackupInTheWay(LPCSTR pszFile, DWORD dwError)
+BOOL IsBackupInTheWay(DWORD dwError)
 {
-    return IsHeldOpen(pszFile, dwError) || dwError == ERROR_ACCESS_DENIED || dwError == ERROR_WRITE_PROTECT;
+    return dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION || dwError == ERROR_ACCESS_DENIED ||
+           dwError == ERROR_WRITE_PROTECT;
 }
 
 CString BackupInTheWayText(LPCSTR pszFile, DWORD dwError)

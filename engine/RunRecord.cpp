@@ -302,10 +302,15 @@ void CRunRecord::NotePlace(const CString& strTarget)
     m_place = info.identity;
     m_strPlace = strPlace;
     m_bRemovable = bRemovable;
+    NoteLabel();
+}
+
+void CRunRecord::NoteLabel()
+{
     // The disk's label names it to the person while the record waits for it.
     char szLabel[MAX_PATH] = "";
-    if (bRemovable && ::GetVolumeInformationA(strPlace.Left(3), szLabel, sizeof(szLabel), nullptr, nullptr, nullptr,
-                                              nullptr, 0) &&
+    if (m_bRemovable && ::GetVolumeInformationA(m_strPlace.Left(3), szLabel, sizeof(szLabel), nullptr, nullptr, nullptr,
+                                                nullptr, 0) &&
         szLabel[0] != '\0' && WriteLine(CString("label\t") + szLabel))
         m_labels[m_nMedium] = szLabel;
 }
@@ -449,11 +454,7 @@ BOOL CRunRecord::NoteMedium(int nMedium)
     if (!WriteLine(strLine))
         return FALSE;
     m_nMedium = nMedium;
-    char szLabel[MAX_PATH] = "";
-    if (m_bRemovable && ::GetVolumeInformationA(m_strPlace.Left(3), szLabel, sizeof(szLabel), nullptr, nullptr, nullptr,
-                                                nullptr, 0) &&
-        szLabel[0] != '\0' && WriteLine(CString("label\t") + szLabel))
-        m_labels[m_nMedium] = szLabel;
+    NoteLabel();
     return TRUE;
 }
 

@@ -219,6 +219,8 @@ private:
     BOOL WriteAbout(int nNoted, LPCSTR pszKind, const CString& strRest, BOOL bFlush = TRUE);
     BOOL Parse(const CString& strText);
     void NotePlace(const CString& strTarget);
+    // The label of the removable disk in the drive, as that of the medium the run notes now.
+    void NoteLabel();
     void Close();
     // Locates every thing the record names, acting on none: whether the run's place is here.
     void LookAround();

@@ -360,7 +360,7 @@ BOOL CUpdateWorker::PutInPlace()
     Engine().ReportRecoveryNotices(notices);
     if (!bPlaced) {
         // A program that holds the backup open keeps the update out of its place: said as such.
-        if (IsBackupInTheWay(project.GetBackupFilePath(), dwError)) {
+        if (IsBackupInTheWay(dwError)) {
             const CString strWhy = BackupInTheWayText(project.GetBackupFilePath(), dwError);
             ReportLine(strWhy);
             Engine().SetFailureCause(strWhy);
